@@ -1,0 +1,7 @@
+#include "core/Wyjatki.h"
+
+namespace rpr {
+
+void Przerwij() { throw Przerwanie(); }
+
+}  // namespace rpr

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <exception>
+#include <string>
+
+namespace rpr {
+
+// A failure with a text for the user.
+class Wyjatek : public std::exception {
+public:
+    explicit Wyjatek(QString tekst) : tekst_(std::move(tekst)), utf8_(tekst_.toStdString()) {}
+    const QString& tekst() const noexcept { return tekst_; }
+    const char* what() const noexcept override { return utf8_.c_str(); }
+
+private:
+    QString tekst_;
+    std::string utf8_;
+};
+
+// A silent refusal: the operation stops without a box.
+class Przerwanie : public std::exception {
+public:
+    const char* what() const noexcept override { return "Operation aborted"; }
+};
+
+[[noreturn]] void Przerwij();
+
+}  // namespace rpr

@@ -1,0 +1,8 @@
+#include "core/Edycja.h"
+#include "devices/FunkcjaUrzadzenZave.h"
+#include "shell/Program.h"
+
+int main(int argc, char** argv) {
+    static rpr::FunkcjaUrzadzenZave urzadzenia;
+    return rpr::UruchomProgram(argc, argv, rpr::Edycja::Zave(), &urzadzenia);
+}

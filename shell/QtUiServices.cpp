@@ -1,0 +1,167 @@
+#include "shell/QtUiServices.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QThread>
+#include <QToolTip>
+#include <QUrlQuery>
+#include <QWidget>
+
+namespace rpr {
+
+namespace {
+QWidget* rodzic() { return QApplication::activeWindow(); }
+
+struct Przycisk {
+    int kod;
+    const char* tekst;
+    QMessageBox::ButtonRole rola;
+};
+}  // namespace
+
+int QtUiServices::messageBox(const QString& text, const QString& caption, int flags) {
+    QMessageBox box(rodzic());
+    box.setWindowTitle(caption);
+    box.setText(text);
+    switch (flags & mb::IconMask) {
+        case mb::IconStop: box.setIcon(QMessageBox::Critical); break;
+        case mb::IconQuestion: box.setIcon(QMessageBox::Question); break;
+        case mb::IconExclamation: box.setIcon(QMessageBox::Warning); break;
+        case mb::IconInformation: box.setIcon(QMessageBox::Information); break;
+        default: box.setIcon(QMessageBox::NoIcon); break;
+    }
+    static const Przycisk ok{mrOk, "OK", QMessageBox::AcceptRole};
+    static const Przycisk anuluj{mrCancel, "Anuluj", QMessageBox::RejectRole};
+    static const Przycisk tak{mrYes, "Tak", QMessageBox::YesRole};
+    static const Przycisk nie{mrNo, "Nie", QMessageBox::NoRole};
+    static const Przycisk przerwij{mrAbort, "Przerwij", QMessageBox::RejectRole};
+    static const Przycisk ponow{mrRetry, "Ponów", QMessageBox::AcceptRole};
+    static const Przycisk ignoruj{mrIgnore, "Ignoruj", QMessageBox::AcceptRole};
+    std::vector<Przycisk> przyciski;
+    switch (flags & mb::ButtonMask) {
+        case mb::OkCancel: przyciski = {ok, anuluj}; break;
+        case mb::AbortRetryIgnore: przyciski = {przerwij, ponow, ignoruj}; break;
+        case mb::YesNoCancel: przyciski = {tak, nie, anuluj}; break;
+        case mb::YesNo: przyciski = {tak, nie}; break;
+        case mb::RetryCancel: przyciski = {ponow, anuluj}; break;
+        default: przyciski = {ok}; break;
+    }
+    const int domyslny = (flags & mb::DefButton3) ? 2 : (flags & mb::DefButton2) ? 1 : 0;
+    std::vector<std::pair<QAbstractButton*, int>> mapa;
+    for (size_t i = 0; i < przyciski.size(); ++i) {
+        QPushButton* b = box.addButton(QString::fromUtf8(przyciski[i].tekst), przyciski[i].rola);
+        mapa.emplace_back(b, przyciski[i].kod);
+        if (static_cast<int>(i) == domyslny) box.setDefaultButton(b);
+    }
+    box.exec();
+    for (const auto& [b, kod] : mapa)
+        if (box.clickedButton() == b) return kod;
+    return OdpowiedzBezUzytkownika(flags);
+}
+
+bool QtUiServices::inputBox(const QString& caption, const QString& prompt, QString& value) {
+    bool ok = false;
+    const QString wynik = QInputDialog::getText(rodzic(), caption, prompt, QLineEdit::Normal, value, &ok);
+    if (ok) value = wynik;
+    return ok;
+}
+
+void QtUiServices::balloonHint(QObject* anchor, RodzajDymka, const QString& title, const QString& text, int ms) {
+    auto* w = qobject_cast<QWidget*>(anchor);
+    const QString html = QStringLiteral("<b>%1</b><br>%2").arg(title.toHtmlEscaped(), text.toHtmlEscaped());
+    const QPoint gdzie = w ? w->mapToGlobal(QPoint(w->width() / 2, w->height())) : QCursor::pos();
+    QToolTip::showText(gdzie, html, w, QRect(), ms);
+}
+
+QString QtUiServices::openFileName(const QString& caption, const QString& dir, const QString& filter) {
+    return QFileDialog::getOpenFileName(rodzic(), caption, dir, filter);
+}
+
+QStringList QtUiServices::openFileNames(const QString& caption, const QString& dir, const QString& filter) {
+    return QFileDialog::getOpenFileNames(rodzic(), caption, dir, filter);
+}
+
+QString QtUiServices::saveFileName(const QString& caption, const QString& path, const QString& filter) {
+    return QFileDialog::getSaveFileName(rodzic(), caption, path, filter);
+}
+
+QString QtUiServices::folderName(const QString& caption, const QString& dir) {
+    return QFileDialog::getExistingDirectory(rodzic(), caption, dir);
+}
+
+bool QtUiServices::openUrl(const QUrl& url) { return QDesktopServices::openUrl(url); }
+
+QUrl AdresMailto(const Wiadomosc& mail) {
+    QUrl url;
+    url.setScheme(QStringLiteral("mailto"));
+    QStringList adresy;
+    for (const QString& a : mail.do_) adresy << QString::fromLatin1(QUrl::toPercentEncoding(a.trimmed(), "@"));
+    url.setPath(adresy.join(QLatin1Char(',')), QUrl::StrictMode);
+    QUrlQuery zapytanie;
+    if (!mail.temat.isEmpty())
+        zapytanie.addQueryItem(QStringLiteral("subject"), QString::fromLatin1(QUrl::toPercentEncoding(mail.temat)));
+    if (!mail.tresc.isEmpty())
+        zapytanie.addQueryItem(QStringLiteral("body"), QString::fromLatin1(QUrl::toPercentEncoding(mail.tresc)));
+    if (!zapytanie.isEmpty()) url.setQuery(zapytanie.query(QUrl::FullyEncoded), QUrl::StrictMode);
+    return url;
+}
+
+bool QtUiServices::composeMail(const Wiadomosc& mail) { return QDesktopServices::openUrl(AdresMailto(mail)); }
+
+void QtUiServices::beep() { QApplication::beep(); }
+
+QDateTime QtUiServices::now() { return QDateTime::currentDateTime(); }
+
+qint64 QtUiServices::tickMs() {
+    static QElapsedTimer t = [] {
+        QElapsedTimer e;
+        e.start();
+        return e;
+    }();
+    return t.elapsed();
+}
+
+void QtUiServices::wait(int ms) {
+    const qint64 koniec = tickMs() + ms;
+    while (tickMs() < koniec) {
+        QCoreApplication::processEvents();
+        QThread::msleep(1);
+    }
+}
+
+void QtUiServices::setBusyCursor(bool busy) {
+    if (busy) {
+        if (QGuiApplication::overrideCursor())
+            QGuiApplication::changeOverrideCursor(Qt::WaitCursor);
+        else
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    } else {
+        while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
+    }
+}
+
+void QtUiServices::pressKey(int virtualKey) {
+    QWidget* cel = QApplication::focusWidget();
+    if (!cel) return;
+    int klawisz = 0;
+    switch (virtualKey) {
+        case 35: klawisz = Qt::Key_End; break;
+        case 36: klawisz = Qt::Key_Home; break;
+        case 13: klawisz = Qt::Key_Return; break;
+        case 27: klawisz = Qt::Key_Escape; break;
+        case 9: klawisz = Qt::Key_Tab; break;
+        default: return;
+    }
+    QKeyEvent wcisniety(QEvent::KeyPress, klawisz, Qt::NoModifier);
+    QApplication::sendEvent(cel, &wcisniety);
+    QKeyEvent puszczony(QEvent::KeyRelease, klawisz, Qt::NoModifier);
+    QApplication::sendEvent(cel, &puszczony);
+}
+
+}  // namespace rpr

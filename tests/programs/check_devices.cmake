@@ -1,0 +1,8 @@
+file(STRINGS "${ZAVE}" in_zave REGEX "RPR-MODUL-URZADZEN")
+file(STRINGS "${STANDARD}" in_std REGEX "RPR-MODUL-URZADZEN")
+if(NOT in_zave)
+    message(FATAL_ERROR "ReparantRira does not carry the devices module")
+endif()
+if(in_std)
+    message(FATAL_ERROR "Reparant carries the devices module")
+endif()

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include "support/QtGtest.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+#include <QUrlQuery>
+
+#include "shell/QtUiServices.h"
+
+using namespace rpr;
+
+namespace {
+// Presses the button with the given text on the next message box that opens.
+void nacisnijPozniej(const QString& tekst, QString* widzianeTeksty) {
+    QTimer::singleShot(0, [tekst, widzianeTeksty] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            if (!box || !box->isVisible()) continue;
+            for (QAbstractButton* b : box->buttons()) {
+                *widzianeTeksty += b->text() + QLatin1Char('|');
+            }
+            for (QAbstractButton* b : box->buttons())
+                if (b->text() == tekst) {
+                    b->click();
+                    return;
+                }
+        }
+    });
+}
+}  // namespace
+
+TEST(QtUiServices, PrzyciskiIKodyOkienek) {
+    QtUiServices ui;
+    const std::tuple<int, const char*, int, const char*> przypadki[] = {
+        {35, "Anuluj", mrCancel, "Tak|Nie|Anuluj|"},
+        {36, "Tak", mrYes, "Tak|Nie|"},
+        {36, "Nie", mrNo, "Tak|Nie|"},
+        {16, "OK", mrOk, "OK|"},
+        {49, "OK", mrOk, "OK|Anuluj|"},
+        {64, "OK", mrOk, "OK|"},
+    };
+    for (const auto& [flagi, przycisk, kod, wszystkie] : przypadki) {
+        QString widziane;
+        nacisnijPozniej(QString::fromUtf8(przycisk), &widziane);
+        EXPECT_EQ(ui.messageBox(QStringLiteral("Pytanie?"), QStringLiteral("Tytuł"), flagi), kod) << flagi;
+        QStringList a = widziane.split(QLatin1Char('|'), Qt::SkipEmptyParts),
+                    b = QString::fromUtf8(wszystkie).split(QLatin1Char('|'), Qt::SkipEmptyParts);
+        a.sort();
+        b.sort();
+        EXPECT_EQ(a, b) << flagi;
+    }
+}
+
+TEST(QtUiServices, MailtoKodujeWszystkieCzesci) {
+    Wiadomosc m;
+    m.do_ = {QStringLiteral("biuro@firma.pl"), QStringLiteral("a&b@x.pl")};
+    m.temat = QStringLiteral("Zlecenie 5/2026 & coś?");
+    m.tresc = QStringLiteral("Linia 1\nŁódź");
+    const QUrl url = AdresMailto(m);
+    EXPECT_EQ(url.scheme(), QStringLiteral("mailto"));
+    const QString tekst = url.toString(QUrl::FullyEncoded);
+    EXPECT_FALSE(tekst.contains(QLatin1Char(' ')));
+    EXPECT_FALSE(tekst.contains(QLatin1Char('\n')));
+    EXPECT_TRUE(tekst.startsWith(QStringLiteral("mailto:biuro@firma.pl,a%26b@x.pl?")));
+    QUrlQuery q(url);
+    EXPECT_EQ(QUrl::fromPercentEncoding(q.queryItemValue(QStringLiteral("subject"), QUrl::FullyEncoded).toLatin1()),
+              m.temat);
+}
+
+#include "core/Edycja.h"
+#include "shell/GlownaPusta.h"
+
+TEST(GlownaPusta, TytulEdycji) {
+    for (const Edycja* e : {&Edycja::Zave(), &Edycja::Standard()}) {
+        UstawEdycje(*e);
+        GlownaPusta okno;
+        EXPECT_EQ(okno.windowTitle(), e->zave ? QStringLiteral("Reparant ZAVE") : QStringLiteral("Reparant"));
+    }
+    UstawEdycje(Edycja::Zave());
+}
