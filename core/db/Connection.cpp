@@ -1,0 +1,534 @@
+#include "core/db/Connection.h"
+
+#include <sqlite3.h>
+
+#include <QAtomicInt>
+#include <QDate>
+#include <QDir>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+
+#include "core/db/DataSet.h"
+#include "core/db/DzienSerial.h"
+#include "core/db/FunkcjeSql.h"
+#include "core/db/Waluta.h"
+#include "core/db/WorkstationLock.h"
+
+namespace rpr::db {
+
+int Connection::busyTimeoutMs = 5000;
+
+bool BladBazy::zajeta() const {
+    const int podstawowy = kod_ & 0xFF;
+    return podstawowy == SQLITE_BUSY || podstawowy == SQLITE_LOCKED;
+}
+
+// --- Values -------------------------------------------------------------------------------
+
+QVariant DoSql(const QVariant& v) {
+    if (!v.isValid() || v.isNull()) return {};
+    switch (v.typeId()) {
+        case QMetaType::QDate: return DoSerialu(v.toDate());
+        case QMetaType::QDateTime: return DoSerialu(v.toDateTime());
+        case QMetaType::Bool: return v.toBool() ? 1 : 0;
+        default: break;
+    }
+    if (v.typeId() == qMetaTypeId<Currency>()) return v.value<Currency>().toDouble();
+    return v;
+}
+
+// --- Statement ----------------------------------------------------------------------------
+
+Statement::Statement(Connection* conn, sqlite3_stmt* stmt, bool cached) : conn_(conn), stmt_(stmt), cached_(cached) {}
+
+Statement::Statement(Statement&& o) noexcept : conn_(o.conn_), stmt_(o.stmt_), cached_(o.cached_) {
+    o.stmt_ = nullptr;
+}
+
+Statement& Statement::operator=(Statement&& o) noexcept {
+    if (this != &o) {
+        release();
+        conn_ = o.conn_;
+        stmt_ = o.stmt_;
+        cached_ = o.cached_;
+        o.stmt_ = nullptr;
+    }
+    return *this;
+}
+
+Statement::~Statement() { release(); }
+
+void Statement::release() {
+    if (!stmt_) return;
+    if (cached_ && conn_) {
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+        conn_->giveBack(stmt_);
+    } else {
+        sqlite3_finalize(stmt_);
+    }
+    stmt_ = nullptr;
+}
+
+void Statement::bindValue(int index, const QVariant& value) {
+    const QVariant v = DoSql(value);
+    int rc = SQLITE_OK;
+    if (!v.isValid() || v.isNull()) {
+        rc = sqlite3_bind_null(stmt_, index);
+    } else {
+        switch (v.typeId()) {
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::Long:
+            case QMetaType::LongLong:
+            case QMetaType::Short:
+            case QMetaType::UShort:
+            case QMetaType::Char:
+            case QMetaType::UChar:
+                rc = sqlite3_bind_int64(stmt_, index, v.toLongLong());
+                break;
+            case QMetaType::ULongLong:
+            case QMetaType::ULong:
+                rc = sqlite3_bind_int64(stmt_, index, static_cast<sqlite3_int64>(v.toULongLong()));
+                break;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                rc = sqlite3_bind_double(stmt_, index, v.toDouble());
+                break;
+            case QMetaType::QByteArray: {
+                const QByteArray b = v.toByteArray();
+                rc = sqlite3_bind_blob64(stmt_, index, b.constData(), static_cast<sqlite3_uint64>(b.size()),
+                                         SQLITE_TRANSIENT);
+                break;
+            }
+            default: {
+                const QString s = v.toString();
+                rc = sqlite3_bind_text16(stmt_, index, s.utf16(), static_cast<int>(s.size() * 2), SQLITE_TRANSIENT);
+                break;
+            }
+        }
+    }
+    if (rc != SQLITE_OK) conn_->fail(rc);
+}
+
+void Statement::bind(const Params& params) {
+    const int n = sqlite3_bind_parameter_count(stmt_);
+    for (int i = 1; i <= n; ++i) {
+        const char* nazwa = sqlite3_bind_parameter_name(stmt_, i);
+        if (!nazwa) continue;
+        const QString klucz = QString::fromUtf8(nazwa + 1);
+        auto it = params.constFind(klucz);
+        if (it == params.constEnd()) {
+            for (auto j = params.constBegin(); j != params.constEnd(); ++j)
+                if (j.key().compare(klucz, Qt::CaseInsensitive) == 0) {
+                    it = j;
+                    break;
+                }
+        }
+        if (it == params.constEnd())
+            throw BladBazy(QStringLiteral("Brak wartości parametru \"%1\".").arg(klucz), SQLITE_MISUSE);
+        bindValue(i, it.value());
+    }
+}
+
+void Statement::bind(const QVariantList& positional) {
+    const int n = sqlite3_bind_parameter_count(stmt_);
+    if (n != positional.size())
+        throw BladBazy(QStringLiteral("Nieprawidłowa liczba parametrów zapytania (%1 zamiast %2).")
+                           .arg(positional.size())
+                           .arg(n),
+                       SQLITE_MISUSE);
+    for (int i = 0; i < n; ++i) bindValue(i + 1, positional[i]);
+}
+
+bool Statement::step() {
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    sqlite3_reset(stmt_);
+    conn_->fail(rc);
+}
+
+void Statement::reset() { sqlite3_reset(stmt_); }
+
+int Statement::columnCount() const { return sqlite3_column_count(stmt_); }
+
+QString Statement::columnName(int i) const { return QString::fromUtf8(sqlite3_column_name(stmt_, i)); }
+
+QVariant Statement::value(int i) const {
+    switch (sqlite3_column_type(stmt_, i)) {
+        case SQLITE_INTEGER: return QVariant(static_cast<qlonglong>(sqlite3_column_int64(stmt_, i)));
+        case SQLITE_FLOAT: return QVariant(sqlite3_column_double(stmt_, i));
+        case SQLITE_TEXT: {
+            const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
+            return QVariant(QString::fromUtf8(t, sqlite3_column_bytes(stmt_, i)));
+        }
+        case SQLITE_BLOB: {
+            const auto* b = static_cast<const char*>(sqlite3_column_blob(stmt_, i));
+            return QVariant(QByteArray(b, sqlite3_column_bytes(stmt_, i)));
+        }
+        default: return QVariant();
+    }
+}
+
+// --- Connection ---------------------------------------------------------------------------
+
+namespace {
+QAtomicInt g_licznikPolaczen;
+}
+
+Connection::Connection(QObject* parent) : QObject(parent) {}
+
+Connection::~Connection() { close(); }
+
+void Connection::checkDatabaseFile(const QString& path) {
+    QFile plik(path);
+    if (!plik.exists())
+        throw BladBazy(QStringLiteral("Nie znaleziono pliku bazy danych:\n%1").arg(QDir::toNativeSeparators(path)),
+                       SQLITE_CANTOPEN);
+    if (!plik.open(QIODevice::ReadOnly))
+        throw BladBazy(QStringLiteral("Nie można odczytać pliku bazy danych:\n%1\n%2")
+                           .arg(QDir::toNativeSeparators(path), plik.errorString()),
+                       SQLITE_CANTOPEN);
+    const QByteArray naglowek = plik.read(32);
+    if (naglowek.mid(4, 15) == "Standard Jet DB" || naglowek.mid(4, 15) == "Standard ACE DB")
+        throw BladBazy(QStringLiteral("Plik %1 jest bazą programu Microsoft Access.\n"
+                                      "Ta wersja Reparanta pracuje na bazach SQLite. Plik nie został zmieniony.")
+                           .arg(QDir::toNativeSeparators(path)),
+                       SQLITE_NOTADB);
+    if (!naglowek.startsWith(QByteArray("SQLite format 3\0", 16)))
+        throw BladBazy(QStringLiteral("Plik %1 nie jest bazą danych Reparanta. Plik nie został zmieniony.")
+                           .arg(QDir::toNativeSeparators(path)),
+                       SQLITE_NOTADB);
+}
+
+void Connection::open(const QString& path, Tryb tryb, Blokada blokada) {
+    close();
+    if (tryb != Tryb::Create || QFile::exists(path)) checkDatabaseFile(path);
+
+    std::unique_ptr<WorkstationLock> lock;
+    if (blokada == Blokada::Wspolna) {
+        lock = std::make_unique<WorkstationLock>(path);
+        if (!lock->tryShared())
+            throw BladBazy(QStringLiteral("Nie można otworzyć bazy danych:\n%1\n"
+                                          "Inne stanowisko pracuje na niej w trybie wyłączności "
+                                          "(aktualizacja lub kompaktowanie bazy). Spróbuj ponownie później.")
+                               .arg(QDir::toNativeSeparators(path)),
+                           SQLITE_BUSY);
+    }
+
+    qtName_ = QStringLiteral("rpr_%1").arg(g_licznikPolaczen.fetchAndAddOrdered(1));
+    {
+        QSqlDatabase baza = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), qtName_);
+        baza.setDatabaseName(path);
+        if (tryb == Tryb::ReadOnly) baza.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (!baza.open()) {
+            const QString blad = baza.lastError().text();
+            baza = QSqlDatabase();
+            QSqlDatabase::removeDatabase(qtName_);
+            throw BladBazy(QStringLiteral("Nie można otworzyć bazy danych:\n%1\n%2")
+                               .arg(QDir::toNativeSeparators(path), blad),
+                           SQLITE_CANTOPEN);
+        }
+        db_ = *static_cast<sqlite3**>(baza.driver()->handle().data());
+    }
+    path_ = path;
+    readOnly_ = tryb == Tryb::ReadOnly;
+    lock_ = std::move(lock);
+    try {
+        sqlite3_busy_timeout(db_, busyTimeoutMs);
+        sqlite3_extended_result_codes(db_, 1);
+        ZarejestrujFunkcjeSql(db_);
+        // Reading the schema shows at once whether the file really is a database.
+        scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        if (!readOnly_) executeScript(QStringLiteral("PRAGMA journal_mode=DELETE"));
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+void Connection::finalizeAll() {
+    for (auto it = cache_.begin(); it != cache_.end(); ++it) sqlite3_finalize(it->stmt);
+    cache_.clear();
+}
+
+void Connection::close() {
+    if (!db_) return;
+    finalizeAll();
+    writers_.clear();
+    db_ = nullptr;
+    {
+        QSqlDatabase baza = QSqlDatabase::database(qtName_, false);
+        baza.close();
+    }
+    QSqlDatabase::removeDatabase(qtName_);
+    lock_.reset();
+    forgetSchema();
+}
+
+bool Connection::lockExclusive() {
+    if (!lock_) lock_ = std::make_unique<WorkstationLock>(path_);
+    return lock_->tryExclusive();
+}
+
+void Connection::lockShared() {
+    if (!lock_) lock_ = std::make_unique<WorkstationLock>(path_);
+    if (lock_->exclusive()) lock_->release();
+    lock_->tryShared();
+}
+
+void Connection::unlock() {
+    if (lock_) lock_->release();
+}
+
+bool Connection::holdsExclusive() const { return lock_ && lock_->exclusive(); }
+
+void Connection::fail(int rc, const QString& context) const {
+    const QString sqlite = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(rc));
+    const int podstawowy = rc & 0xFF;
+    QString tekst;
+    if (podstawowy == SQLITE_BUSY || podstawowy == SQLITE_LOCKED)
+        tekst = QStringLiteral("Baza danych jest zajęta przez inne stanowisko.\n"
+                               "Spróbuj ponownie za chwilę.");
+    else if (podstawowy == SQLITE_READONLY)
+        tekst = QStringLiteral("Baza danych jest otwarta tylko do odczytu.");
+    else if (podstawowy == SQLITE_NOTADB || podstawowy == SQLITE_CORRUPT)
+        tekst = QStringLiteral("Plik %1 nie jest bazą danych Reparanta lub jest uszkodzony.")
+                    .arg(QDir::toNativeSeparators(path_));
+    else if (podstawowy == SQLITE_FULL)
+        tekst = QStringLiteral("Brak miejsca na dysku dla bazy danych.");
+    else
+        tekst = QStringLiteral("Błąd bazy danych: %1").arg(sqlite);
+    if (!context.isEmpty()) tekst += QStringLiteral("\n") + context;
+    throw BladBazy(tekst, rc);
+}
+
+Statement Connection::prepare(const QString& sql) {
+    if (!db_) throw BladBazy(QStringLiteral("Baza danych nie jest otwarta."), SQLITE_MISUSE);
+    auto it = cache_.find(sql);
+    if (it != cache_.end() && !it->inUse) {
+        it->inUse = true;
+        return Statement(this, it->stmt, true);
+    }
+    const QByteArray utf8 = sql.toUtf8();
+    sqlite3_stmt* stmt = nullptr;
+    const int rc = sqlite3_prepare_v3(db_, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_PREPARE_PERSISTENT,
+                                      &stmt, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        fail(rc, sql);
+    }
+    if (!stmt) throw BladBazy(QStringLiteral("Puste polecenie SQL."), SQLITE_MISUSE);
+    if (it == cache_.end() && cache_.size() < 256) {
+        cache_.insert(sql, Cached{stmt, true});
+        return Statement(this, stmt, true);
+    }
+    return Statement(this, stmt, false);
+}
+
+void Connection::giveBack(sqlite3_stmt* stmt) {
+    for (auto it = cache_.begin(); it != cache_.end(); ++it)
+        if (it->stmt == stmt) {
+            it->inUse = false;
+            return;
+        }
+    sqlite3_finalize(stmt);
+}
+
+int Connection::execute(const QString& sql, const Params& params) {
+    Statement st = prepare(sql);
+    st.bind(params);
+    while (st.step()) {
+    }
+    return sqlite3_changes(db_);
+}
+
+int Connection::execute(const QString& sql, const QVariantList& positional) {
+    Statement st = prepare(sql);
+    st.bind(positional);
+    while (st.step()) {
+    }
+    return sqlite3_changes(db_);
+}
+
+void Connection::executeScript(const QString& sql) {
+    if (!db_) throw BladBazy(QStringLiteral("Baza danych nie jest otwarta."), SQLITE_MISUSE);
+    char* blad = nullptr;
+    const int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &blad);
+    if (blad) sqlite3_free(blad);
+    if (rc != SQLITE_OK) fail(rc, sql.left(200));
+}
+
+QVariant Connection::scalar(const QString& sql, const Params& params) {
+    Statement st = prepare(sql);
+    st.bind(params);
+    if (!st.step()) return {};
+    return st.value(0);
+}
+
+std::vector<std::vector<QVariant>> Connection::rows(const QString& sql, const Params& params) {
+    Statement st = prepare(sql);
+    st.bind(params);
+    std::vector<std::vector<QVariant>> wynik;
+    const int n = st.columnCount();
+    while (st.step()) {
+        std::vector<QVariant> wiersz(n);
+        for (int i = 0; i < n; ++i) wiersz[i] = st.value(i);
+        wynik.push_back(std::move(wiersz));
+    }
+    return wynik;
+}
+
+qint64 Connection::lastInsertId() const { return sqlite3_last_insert_rowid(db_); }
+int Connection::changes() const { return sqlite3_changes(db_); }
+
+// --- Transactions -------------------------------------------------------------------------
+
+void Connection::beginTrans(TransMode mode) {
+    if (writers_.empty())
+        executeScript(mode == TransMode::Exclusive ? QStringLiteral("BEGIN EXCLUSIVE")
+                                                   : QStringLiteral("BEGIN IMMEDIATE"));
+    else
+        executeScript(QStringLiteral("SAVEPOINT rpr_%1").arg(writers_.size()));
+    writers_.emplace_back();
+}
+
+void Connection::commitTrans() {
+    if (writers_.empty()) throw BladBazy(QStringLiteral("Brak otwartej transakcji."), SQLITE_MISUSE);
+    if (writers_.size() == 1)
+        executeScript(QStringLiteral("COMMIT"));
+    else
+        executeScript(QStringLiteral("RELEASE rpr_%1").arg(writers_.size() - 1));
+    auto poziom = std::move(writers_.back());
+    writers_.pop_back();
+    // A committed inner level's writers belong to the outer level now.
+    if (!writers_.empty())
+        for (auto& w : poziom) writers_.back().push_back(w);
+}
+
+void Connection::rollbackTrans() {
+    if (writers_.empty()) throw BladBazy(QStringLiteral("Brak otwartej transakcji."), SQLITE_MISUSE);
+    if (writers_.size() == 1) {
+        // SQLite may have rolled back already after an error; that is not a failure here.
+        if (!sqlite3_get_autocommit(db_)) executeScript(QStringLiteral("ROLLBACK"));
+    } else {
+        const QString sp = QStringLiteral("rpr_%1").arg(writers_.size() - 1);
+        executeScript(QStringLiteral("ROLLBACK TO %1; RELEASE %1").arg(sp));
+    }
+    auto poziom = std::move(writers_.back());
+    writers_.pop_back();
+    std::vector<DataSet*> doOdswiezenia;
+    for (auto& w : poziom)
+        if (w && std::find(doOdswiezenia.begin(), doOdswiezenia.end(), w.data()) == doOdswiezenia.end())
+            doOdswiezenia.push_back(w.data());
+    for (DataSet* ds : doOdswiezenia) ds->afterRollback();
+}
+
+void Connection::noteWriter(DataSet* dataset) {
+    if (writers_.empty()) return;
+    auto& poziom = writers_.back();
+    for (auto& w : poziom)
+        if (w == dataset) return;
+    poziom.emplace_back(dataset);
+}
+
+Transakcja::Transakcja(Connection& c, Connection::TransMode mode) : c_(c) { c_.beginTrans(mode); }
+
+Transakcja::~Transakcja() {
+    if (!done_) {
+        try {
+            c_.rollbackTrans();
+        } catch (...) {
+        }
+    }
+}
+
+void Transakcja::commit() {
+    c_.commitTrans();
+    done_ = true;
+}
+
+// --- Schema -------------------------------------------------------------------------------
+
+bool Connection::tableExists(const QString& name) {
+    return scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type IN ('table','view') "
+                                 "AND name = :n COLLATE NOCASE"),
+                  {{QStringLiteral("n"), name}})
+               .toInt() > 0;
+}
+
+QStringList Connection::columnNames(const QString& table) {
+    QStringList wynik;
+    for (const auto& w : rows(QStringLiteral("SELECT name FROM pragma_table_info(:t)"), {{QStringLiteral("t"), table}}))
+        wynik << w[0].toString();
+    return wynik;
+}
+
+bool Connection::columnExists(const QString& table, const QString& column) {
+    return scalar(QStringLiteral("SELECT count(*) FROM pragma_table_info(:t) WHERE name = :c COLLATE NOCASE"),
+                  {{QStringLiteral("t"), table}, {QStringLiteral("c"), column}})
+               .toInt() > 0;
+}
+
+QString Connection::baseTableOf(const QString& name) {
+    const QString klucz = name.toLower();
+    auto it = baseTables_.constFind(klucz);
+    if (it != baseTables_.constEnd()) return *it;
+    const auto typ = rows(QStringLiteral("SELECT type, name FROM sqlite_master WHERE name = :n COLLATE NOCASE"),
+                          {{QStringLiteral("n"), name}});
+    QString wynik;
+    if (!typ.empty() && typ[0][0].toString() == QLatin1String("table")) {
+        wynik = typ[0][1].toString();
+    } else if (!typ.empty()) {
+        // The table most columns of the view come from.
+        const QString widok = typ[0][1].toString();
+        Statement st = prepare(QStringLiteral("SELECT * FROM \"%1\" LIMIT 0").arg(QString(widok).replace(QLatin1Char('"'), QLatin1String("\"\""))));
+        QHash<QString, int> ile;
+        for (int i = 0; i < st.columnCount(); ++i) {
+            const char* t = sqlite3_column_table_name(st.get(), i);
+            if (t) ++ile[QString::fromUtf8(t)];
+        }
+        int najwiecej = 0;
+        for (auto j = ile.constBegin(); j != ile.constEnd(); ++j)
+            if (j.value() > najwiecej) {
+                najwiecej = j.value();
+                wynik = j.key();
+            }
+    }
+    baseTables_.insert(klucz, wynik);
+    return wynik;
+}
+
+QString Connection::primaryKeyOf(const QString& table) {
+    const QString klucz = table.toLower();
+    auto it = primaryKeys_.constFind(klucz);
+    if (it != primaryKeys_.constEnd()) return *it;
+    const auto pk = rows(QStringLiteral("SELECT name FROM pragma_table_info(:t) WHERE pk > 0"), {{QStringLiteral("t"), table}});
+    const QString wynik = pk.size() == 1 ? pk[0][0].toString() : QString();
+    primaryKeys_.insert(klucz, wynik);
+    return wynik;
+}
+
+const QList<Connection::ColumnInfo>& Connection::tableInfo(const QString& table) {
+    const QString klucz = table.toLower();
+    auto it = tableInfos_.constFind(klucz);
+    if (it != tableInfos_.constEnd()) return *it;
+    QList<ColumnInfo> wynik;
+    for (const auto& w : rows(QStringLiteral("SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(:t)"),
+                              {{QStringLiteral("t"), table}}))
+        wynik.append({w[0].toString(), w[1].toString(), w[2].toInt() != 0, !w[3].isNull(), w[4].toInt() > 0});
+    return *tableInfos_.insert(klucz, wynik);
+}
+
+void Connection::forgetSchema() {
+    baseTables_.clear();
+    primaryKeys_.clear();
+    tableInfos_.clear();
+}
+
+}  // namespace rpr::db

@@ -1,0 +1,1414 @@
+#include "core/db/DataSet.h"
+
+#include <sqlite3.h>
+
+#include <QRegularExpression>
+#include <algorithm>
+
+#include "core/Wyjatki.h"
+#include "core/db/DataSource.h"
+#include "core/db/DzienSerial.h"
+#include "core/db/Filtr.h"
+#include "core/db/TekstPL.h"
+
+namespace rpr::db {
+
+struct DataSet::Row {
+    std::vector<QVariant> v;
+    std::unique_ptr<std::vector<QVariant>> orig;  // as read from the database, while changes are cached
+    UpdateStatus status = UpdateStatus::Unmodified;
+    quint64 id = 0;
+    bool calcOk = false;
+};
+
+struct DataSet::FieldDef {
+    enum class Rodzaj { Typ, Wyliczane, Ustawienia } rodzaj;
+    QString name;
+    FieldType type = FieldType::Unknown;
+    int size = 0;
+    FieldKind kind = FieldKind::Data;
+    DataSet* lookup = nullptr;
+    QString keyFields, lookupKeys, result;
+    std::function<void(Field&)> setup;
+};
+
+namespace {
+
+quint64 nowyIdWiersza() {
+    static quint64 licznik = 0;
+    return ++licznik;
+}
+
+bool pusta(const QVariant& v) { return !v.isValid() || v.isNull(); }
+
+QString cytuj(const QString& nazwa) {
+    QString n = nazwa;
+    n.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + n + QLatin1Char('"');
+}
+
+FieldType typZDeklaracji(const char* deklaracja, int& rozmiar) {
+    rozmiar = 0;
+    if (!deklaracja || !*deklaracja) return FieldType::Unknown;
+    const QString d = QString::fromUtf8(deklaracja).toUpper();
+    static const QRegularExpression nawias(QStringLiteral("\\(\\s*(\\d+)"));
+    if (d.contains(QLatin1String("BOOL")) || d == QLatin1String("BIT") || d.contains(QLatin1String("YESNO")) ||
+        d.contains(QLatin1String("LOGICAL")))
+        return FieldType::Boolean;
+    if (d.contains(QLatin1String("DATE")) || d.contains(QLatin1String("TIME"))) return FieldType::DateTime;
+    if (d.contains(QLatin1String("CURRENCY")) || d.contains(QLatin1String("MONEY"))) return FieldType::Currency;
+    if (d.contains(QLatin1String("CHAR")) || d.contains(QLatin1String("TEXT")) || d.contains(QLatin1String("CLOB")) ||
+        d.contains(QLatin1String("MEMO")) || d.contains(QLatin1String("STRING"))) {
+        const auto m = nawias.match(d);
+        if (m.hasMatch()) {
+            rozmiar = m.captured(1).toInt();
+            return FieldType::String;
+        }
+        return FieldType::Memo;
+    }
+    if (d.contains(QLatin1String("INT")) || d.contains(QLatin1String("COUNTER")) || d == QLatin1String("LONG") ||
+        d == QLatin1String("BYTE") || d.contains(QLatin1String("AUTOINCREMENT")))
+        return FieldType::Integer;
+    if (d.contains(QLatin1String("REAL")) || d.contains(QLatin1String("FLOA")) || d.contains(QLatin1String("DOUB")) ||
+        d.contains(QLatin1String("NUMERIC")) || d.contains(QLatin1String("DECIMAL")) || d.contains(QLatin1String("SINGLE")))
+        return FieldType::Float;
+    if (d.contains(QLatin1String("BLOB")) || d.contains(QLatin1String("BINARY")) || d.contains(QLatin1String("IMAGE")) ||
+        d.contains(QLatin1String("OLE")))
+        return FieldType::Blob;
+    return FieldType::Unknown;
+}
+
+inline QVariant wartoscKolumny(sqlite3_stmt* st, int i) {
+    switch (sqlite3_column_type(st, i)) {
+        case SQLITE_INTEGER: return QVariant(static_cast<qlonglong>(sqlite3_column_int64(st, i)));
+        case SQLITE_FLOAT: return QVariant(sqlite3_column_double(st, i));
+        case SQLITE_TEXT: {
+            const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+            return QVariant(QString::fromUtf8(t, sqlite3_column_bytes(st, i)));
+        }
+        case SQLITE_BLOB: {
+            const auto* b = static_cast<const char*>(sqlite3_column_blob(st, i));
+            return QVariant(QByteArray(b, sqlite3_column_bytes(st, i)));
+        }
+        default: return QVariant();
+    }
+}
+
+const QString* jakoTekst(const QVariant& v) {
+    return v.typeId() == QMetaType::QString ? static_cast<const QString*>(v.constData()) : nullptr;
+}
+
+bool takieSame(const QVariant& a, const QVariant& b) {
+    const bool na = pusta(a), nb = pusta(b);
+    if (na || nb) return na && nb;
+    const QString* sa = jakoTekst(a);
+    const QString* sb = jakoTekst(b);
+    if (sa && sb) return *sa == *sb;
+    if (sa || sb) return a.toString() == b.toString();
+    if (a.typeId() == QMetaType::QByteArray || b.typeId() == QMetaType::QByteArray) return a.toByteArray() == b.toByteArray();
+    return a.toDouble() == b.toDouble();
+}
+
+// Sort comparison of two stored values: NULL first, text by Polish order, numbers by value.
+int porownajWartosci(const QVariant& a, const QVariant& b) {
+    const bool na = pusta(a), nb = pusta(b);
+    if (na || nb) return na == nb ? 0 : (na ? -1 : 1);
+    const QString* sa = jakoTekst(a);
+    const QString* sb = jakoTekst(b);
+    if (sa && sb) return PorownajPL(*sa, *sb);
+    if (sa || sb) return PorownajPL(a.toString(), b.toString());
+    const double x = a.toDouble(), y = b.toDouble();
+    return x < y ? -1 : (x > y ? 1 : 0);
+}
+
+QString kluczWyszukiwania(const QVariant& v) {
+    if (pusta(v)) return QStringLiteral("\x01");
+    if (const QString* s = jakoTekst(v)) return QLatin1Char('s') + MalePL(*s);
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (ok) return QLatin1Char('n') + QString::number(d, 'g', 17);
+    return QLatin1Char('s') + MalePL(v.toString());
+}
+
+}  // namespace
+
+DataSet::DataSet(QObject* parent) : QObject(parent) {}
+
+DataSet::~DataSet() {
+    if (conn_) conn_ = nullptr;
+}
+
+// --- Source -------------------------------------------------------------------------------
+
+void DataSet::setConnection(Connection* c) {
+    if (active()) close();
+    conn_ = c;
+}
+
+void DataSet::setCommandText(const QString& sql) {
+    if (active()) close();
+    sql_ = sql;
+}
+
+void DataSet::setParameter(const QString& name, const QVariant& value) {
+    for (auto it = params_.begin(); it != params_.end(); ++it)
+        if (it.key().compare(name, Qt::CaseInsensitive) == 0) {
+            it.value() = value;
+            return;
+        }
+    params_.insert(name, value);
+}
+
+QVariant DataSet::parameter(const QString& name) const {
+    for (auto it = params_.constBegin(); it != params_.constEnd(); ++it)
+        if (it.key().compare(name, Qt::CaseInsensitive) == 0) return it.value();
+    return {};
+}
+
+QStringList DataSet::parameterNames() const {
+    static const QRegularExpression re(QStringLiteral("'(?:[^']|'')*'|\"(?:[^\"]|\"\")*\"|:(\\w+)"));
+    QStringList wynik;
+    auto it = re.globalMatch(sql_);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        if (m.captured(1).isEmpty()) continue;
+        bool jest = false;
+        for (const QString& n : wynik)
+            if (n.compare(m.captured(1), Qt::CaseInsensitive) == 0) jest = true;
+        if (!jest) wynik << m.captured(1);
+    }
+    return wynik;
+}
+
+void DataSet::bindParams(Statement& st) {
+    sqlite3_stmt* s = st.get();
+    const int n = sqlite3_bind_parameter_count(s);
+    for (int i = 1; i <= n; ++i) {
+        const char* nazwa = sqlite3_bind_parameter_name(s, i);
+        st.bindValue(i, nazwa ? parameter(QString::fromUtf8(nazwa + 1)) : QVariant());
+    }
+}
+
+// --- Field definitions --------------------------------------------------------------------
+
+void DataSet::setFieldType(const QString& name, FieldType type, int size) {
+    defs_.push_back({FieldDef::Rodzaj::Typ, name, type, size});
+}
+
+Field& DataSet::addCalculatedField(const QString& name, FieldType type, int size) {
+    FieldDef d{FieldDef::Rodzaj::Wyliczane, name, type, size, FieldKind::Calculated};
+    defs_.push_back(d);
+    auto f = std::make_unique<Field>(this, static_cast<int>(fields_.size()), name, type, FieldKind::Calculated, size);
+    Field& ref = *f;
+    if (!active()) fields_.push_back(std::move(f));
+    else throw Wyjatek(QStringLiteral("Pole wyliczane można dodać tylko do zamkniętego zbioru danych."));
+    hasCalc_ = true;
+    return ref;
+}
+
+Field& DataSet::addLookupField(const QString& name, FieldType type, DataSet* lookup, const QString& keyFields,
+                               const QString& lookupKeyFields, const QString& resultField) {
+    if (active()) throw Wyjatek(QStringLiteral("Pole odnośnika można dodać tylko do zamkniętego zbioru danych."));
+    FieldDef d{FieldDef::Rodzaj::Wyliczane, name, type, 0, FieldKind::Lookup, lookup, keyFields, lookupKeyFields, resultField};
+    defs_.push_back(d);
+    auto f = std::make_unique<Field>(this, static_cast<int>(fields_.size()), name, type, FieldKind::Lookup, 0);
+    f->lookupDataSet = lookup;
+    f->keyFields = keyFields;
+    f->lookupKeyFields = lookupKeyFields;
+    f->lookupResultField = resultField;
+    Field& ref = *f;
+    fields_.push_back(std::move(f));
+    hasCalc_ = true;
+    return ref;
+}
+
+void DataSet::onFieldCreated(const QString& name, std::function<void(Field&)> setup) {
+    FieldDef d{FieldDef::Rodzaj::Ustawienia, name};
+    d.setup = std::move(setup);
+    if (Field* f = findField(name)) d.setup(*f);
+    defs_.push_back(std::move(d));
+}
+
+int DataSet::fieldIndex(const QString& name) const {
+    for (size_t i = 0; i < fields_.size(); ++i)
+        if (fields_[i]->fieldName().compare(name, Qt::CaseInsensitive) == 0) return static_cast<int>(i);
+    return -1;
+}
+
+Field* DataSet::findField(const QString& name) const {
+    const int i = fieldIndex(name.trimmed());
+    return i < 0 ? nullptr : fields_[i].get();
+}
+
+Field& DataSet::fieldByName(const QString& name) {
+    Field* f = findField(name);
+    if (!f) throw Wyjatek(QStringLiteral("%1: nie znaleziono pola \"%2\".").arg(objectName(), name));
+    return *f;
+}
+
+std::vector<int> DataSet::fieldList(const QString& names) const {
+    std::vector<int> wynik;
+    for (const QString& n : names.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const int i = fieldIndex(n.trimmed());
+        if (i < 0) throw Wyjatek(QStringLiteral("%1: nie znaleziono pola \"%2\".").arg(objectName(), n.trimmed()));
+        wynik.push_back(i);
+    }
+    return wynik;
+}
+
+// --- Open and close -----------------------------------------------------------------------
+
+void DataSet::checkActive() const {
+    if (!active()) throw Wyjatek(QStringLiteral("Zbiór danych %1 nie jest otwarty.").arg(objectName()));
+}
+
+void DataSet::doBeforeOpen() {
+    if (beforeOpen) beforeOpen(*this);
+}
+
+void DataSet::doBeforePost() {
+    if (beforePost) beforePost(*this);
+}
+
+void DataSet::doBeforeDelete() {
+    if (beforeDelete) beforeDelete(*this);
+}
+
+void DataSet::doMasterChanged() {
+    refreshMasterParams();
+    requery();
+}
+
+void DataSet::buildFields(void* stmtPtr) {
+    auto* st = static_cast<sqlite3_stmt*>(stmtPtr);
+    const int n = sqlite3_column_count(st);
+    std::vector<std::unique_ptr<Field>> stare = std::move(fields_);
+    fields_.clear();
+    auto wezStare = [&](const QString& nazwa, FieldKind kind) -> std::unique_ptr<Field> {
+        for (auto& f : stare)
+            if (f && f->fieldKind() == kind && f->fieldName().compare(nazwa, Qt::CaseInsensitive) == 0) return std::move(f);
+        return nullptr;
+    };
+    for (int i = 0; i < n; ++i) {
+        const QString nazwa = QString::fromUtf8(sqlite3_column_name(st, i));
+        int rozmiar = 0;
+        FieldType typ = typZDeklaracji(sqlite3_column_decltype(st, i), rozmiar);
+        for (const auto& d : defs_)
+            if (d.rodzaj == FieldDef::Rodzaj::Typ && d.name.compare(nazwa, Qt::CaseInsensitive) == 0) {
+                typ = d.type;
+                if (d.size > 0 || typ != FieldType::String) rozmiar = d.size;
+            }
+        auto f = wezStare(nazwa, FieldKind::Data);
+        if (f) {
+            f->index_ = i;
+            f->type_ = typ;
+            f->size_ = rozmiar;
+        } else {
+            f = std::make_unique<Field>(this, i, nazwa, typ, FieldKind::Data, rozmiar);
+        }
+        const char* tabela = sqlite3_column_table_name(st, i);
+        const char* kolumna = sqlite3_column_origin_name(st, i);
+        f->originTable = tabela ? QString::fromUtf8(tabela) : QString();
+        f->originColumn = kolumna ? QString::fromUtf8(kolumna) : QString();
+        if (f->originTable.isEmpty()) f->readOnly = true;
+        fields_.push_back(std::move(f));
+    }
+    dataFieldCount_ = n;
+    for (auto& f : stare) {
+        if (f && f->calculated()) {
+            f->index_ = static_cast<int>(fields_.size());
+            fields_.push_back(std::move(f));
+        }
+    }
+    // Required: NOT NULL columns without a default that are not the key.
+    QHash<QString, const QList<Connection::ColumnInfo>*> info;
+    for (int i = 0; i < n; ++i) {
+        Field& f = *fields_[i];
+        f.required = false;
+        if (f.originTable.isEmpty()) continue;
+        const QString k = f.originTable.toLower();
+        if (!info.contains(k)) info.insert(k, &conn_->tableInfo(f.originTable));
+        for (const auto& c : *info.value(k))
+            if (c.name.compare(f.originColumn, Qt::CaseInsensitive) == 0) {
+                f.required = c.notNull && !c.hasDefault && !c.primaryKey;
+                break;
+            }
+    }
+    for (const auto& d : defs_)
+        if (d.rodzaj == FieldDef::Rodzaj::Ustawienia)
+            if (Field* f = findField(d.name)) d.setup(*f);
+}
+
+void DataSet::fetch() {
+    if (!conn_ || !conn_->isOpen())
+        throw Wyjatek(QStringLiteral("%1: brak połączenia z bazą danych.").arg(objectName()));
+    if (master_) refreshMasterParams();
+    Statement st = conn_->prepare(sql_);
+    bindParams(st);
+    buildFields(st.get());
+    clearRows();
+    const int n = dataFieldCount_;
+    const int razem = fieldCount();
+    sqlite3_stmt* s = st.get();
+    std::vector<bool> nieznany(n);
+    bool sprawdzTypy = false;
+    for (int i = 0; i < n; ++i) {
+        nieznany[i] = fields_[i]->dataType() == FieldType::Unknown;
+        sprawdzTypy |= nieznany[i];
+    }
+    while (st.step()) {
+        auto r = std::make_unique<Row>();
+        r->id = nowyIdWiersza();
+        r->v.resize(razem);
+        for (int i = 0; i < n; ++i) r->v[i] = wartoscKolumny(s, i);
+        if (sprawdzTypy) {
+            sprawdzTypy = false;
+            for (int i = 0; i < n; ++i) {
+                if (!nieznany[i]) continue;
+                FieldType t = FieldType::Unknown;
+                switch (sqlite3_column_type(s, i)) {
+                    case SQLITE_INTEGER: t = FieldType::Integer; break;
+                    case SQLITE_FLOAT: t = FieldType::Float; break;
+                    case SQLITE_TEXT: t = FieldType::String; break;
+                    case SQLITE_BLOB: t = FieldType::Blob; break;
+                    default: sprawdzTypy = true; continue;
+                }
+                fields_[i]->type_ = t;
+                nieznany[i] = false;
+            }
+        }
+        rows_.push_back(std::move(r));
+    }
+    for (int i = 0; i < n; ++i)
+        if (fields_[i]->dataType() == FieldType::Unknown) fields_[i]->type_ = FieldType::String;
+    writeTable_.clear();
+    keyColumn_.clear();
+    ++version_;
+}
+
+void DataSet::clearRows() {
+    view_.clear();
+    rows_.clear();
+    cur_ = -1;
+    editRow_ = nullptr;
+    editBuf_.clear();
+}
+
+void DataSet::open() {
+    if (active()) return;
+    doBeforeOpen();
+    fetch();
+    if (filtered_ && !filterText_.isEmpty()) filtr_ = std::make_unique<Filtr>(filterText_, *this);
+    rebuildView(nullptr);
+    bof_ = true;
+    eof_ = view_.empty();
+    state_ = DataSetState::Browse;
+    if (afterOpen) afterOpen(*this);
+    Q_EMIT stateChanged();
+    notifyDataSet();
+    if (!view_.empty() && afterScroll) afterScroll(*this);
+}
+
+void DataSet::close() {
+    if (!active()) return;
+    if (beforeClose) beforeClose(*this);
+    modified_ = false;
+    clearRows();
+    filtr_.reset();
+    state_ = DataSetState::Inactive;
+    bof_ = eof_ = true;
+    ++version_;
+    if (afterClose) afterClose(*this);
+    Q_EMIT stateChanged();
+    notifyDataSet();
+}
+
+void DataSet::requery() {
+    checkActive();
+    checkBrowseMode();
+    fetch();
+    if (filtered_ && !filterText_.isEmpty()) filtr_ = std::make_unique<Filtr>(filterText_, *this);
+    rebuildView(nullptr);
+    notifyDataSet();
+    first();
+}
+
+void DataSet::refresh() {
+    if (active())
+        requery();
+    else
+        open();
+}
+
+void DataSet::afterRollback() {
+    if (!active()) return;
+    if (editing()) cancel();
+    const Bookmark b = bookmark();
+    fetch();
+    if (filtered_ && !filterText_.isEmpty()) filtr_ = std::make_unique<Filtr>(filterText_, *this);
+    rebuildView(nullptr);
+    if (bookmarkValid(b)) {
+        for (size_t i = 0; i < view_.size(); ++i)
+            if (takieSame(keyOf(view_[i]), b.key)) cur_ = static_cast<int>(i);
+    }
+    bof_ = cur_ <= 0;
+    eof_ = view_.empty();
+    notifyDataSet();
+}
+
+// --- View ---------------------------------------------------------------------------------
+
+bool DataSet::rowVisible(Row* r) {
+    if (!filtered_) return true;
+    if (filtr_) {
+        if (filtr_->czytaPolaWyliczane()) ensureCalc(r);
+        if (!filtr_->pasuje(r->v)) return false;
+    }
+    if (onFilterRecord) {
+        ensureCalc(r);
+        auto* poprzedni = tempBuf_;
+        tempBuf_ = &r->v;
+        bool ok = false;
+        try {
+            ok = onFilterRecord(*this);
+        } catch (...) {
+            tempBuf_ = poprzedni;
+            throw;
+        }
+        tempBuf_ = poprzedni;
+        return ok;
+    }
+    return true;
+}
+
+void DataSet::rebuildView(Row* keep) {
+    view_.clear();
+    view_.reserve(rows_.size());
+    for (auto& r : rows_)
+        if (r->status != UpdateStatus::Deleted && rowVisible(r.get())) view_.push_back(r.get());
+    if (!sortKeys_.empty()) {
+        bool wyliczane = false;
+        for (const auto& k : sortKeys_) wyliczane |= k.field >= dataFieldCount_;
+        if (wyliczane)
+            for (Row* r : view_) ensureCalc(r);
+        std::stable_sort(view_.begin(), view_.end(), [this](const Row* a, const Row* b) {
+            for (const auto& k : sortKeys_) {
+                const int c = porownajWartosci(a->v[k.field], b->v[k.field]);
+                if (c != 0) return k.desc ? c > 0 : c < 0;
+            }
+            return false;
+        });
+    }
+    cur_ = view_.empty() ? -1 : 0;
+    if (keep)
+        for (size_t i = 0; i < view_.size(); ++i)
+            if (view_[i] == keep) cur_ = static_cast<int>(i);
+    ++version_;
+}
+
+void DataSet::applyFilterAndSort() {
+    Row* biezacy = cur_ >= 0 && cur_ < static_cast<int>(view_.size()) ? view_[cur_] : nullptr;
+    const int poprzedni = cur_;
+    rebuildView(biezacy);
+    bof_ = cur_ <= 0;
+    eof_ = view_.empty();
+    notifyDataSet();
+    if (cur_ != poprzedni || (biezacy && (cur_ < 0 || view_[cur_] != biezacy))) {
+        if (afterScroll && !view_.empty()) afterScroll(*this);
+    }
+}
+
+void DataSet::setFilter(const QString& filter) {
+    if (filter == filterText_) return;
+    if (active() && filtered_) {
+        checkBrowseMode();
+        auto nowy = filter.trimmed().isEmpty() ? nullptr : std::make_unique<Filtr>(filter, *this);
+        filterText_ = filter;
+        filtr_ = std::move(nowy);
+        applyFilterAndSort();
+    } else {
+        filterText_ = filter;
+    }
+}
+
+void DataSet::setFiltered(bool f) {
+    if (f == filtered_) return;
+    if (!active()) {
+        filtered_ = f;
+        return;
+    }
+    checkBrowseMode();
+    filtered_ = f;
+    filtr_ = f && !filterText_.trimmed().isEmpty() ? std::make_unique<Filtr>(filterText_, *this) : nullptr;
+    applyFilterAndSort();
+}
+
+void DataSet::setSort(const QString& sort) {
+    std::vector<SortKey> klucze;
+    if (active()) {
+        for (QString czesc : sort.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            czesc = czesc.trimmed();
+            bool desc = false;
+            if (czesc.endsWith(QLatin1String(" DESC"), Qt::CaseInsensitive)) {
+                desc = true;
+                czesc.chop(5);
+            } else if (czesc.endsWith(QLatin1String(" ASC"), Qt::CaseInsensitive)) {
+                czesc.chop(4);
+            }
+            czesc = czesc.trimmed();
+            if (czesc.startsWith(QLatin1Char('[')) && czesc.endsWith(QLatin1Char(']'))) czesc = czesc.mid(1, czesc.size() - 2);
+            const int i = fieldIndex(czesc);
+            if (i < 0) throw Wyjatek(QStringLiteral("%1: nie można sortować według nieznanego pola \"%2\".").arg(objectName(), czesc));
+            klucze.push_back({i, desc});
+        }
+    }
+    sortText_ = sort;
+    if (!active()) return;
+    checkBrowseMode();
+    sortKeys_ = std::move(klucze);
+    applyFilterAndSort();
+}
+
+// --- Calculated and lookup fields ----------------------------------------------------------
+
+void DataSet::computeLookups(std::vector<QVariant>& buf) const {
+    for (const auto& f : fields_) {
+        if (f->fieldKind() != FieldKind::Lookup) continue;
+        QVariant wynik;
+        DataSet* l = f->lookupDataSet;
+        if (l && l->active()) {
+            QVariantList klucze;
+            for (const QString& k : f->keyFields.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+                const int i = fieldIndex(k.trimmed());
+                klucze << (i >= 0 ? buf[i] : QVariant());
+            }
+            bool wszystkie = !klucze.isEmpty();
+            for (const auto& k : klucze) wszystkie &= !pusta(k);
+            if (wszystkie)
+                wynik = l->lookup(f->lookupKeyFields, klucze.size() == 1 ? klucze[0] : QVariant(klucze), f->lookupResultField);
+        }
+        buf[f->index()] = wynik;
+    }
+}
+
+void DataSet::calcRecord(std::vector<QVariant>& buf) const {
+    if (!hasCalc_) return;
+    auto* self = const_cast<DataSet*>(this);
+    auto* poprzedni = tempBuf_;
+    const bool poprzedniCalc = inCalc_;
+    tempBuf_ = &buf;
+    inCalc_ = true;
+    try {
+        for (const auto& f : fields_)
+            if (f->fieldKind() == FieldKind::Calculated) buf[f->index()] = QVariant();
+        computeLookups(buf);
+        if (onCalcFields) onCalcFields(*self);
+    } catch (...) {
+        tempBuf_ = poprzedni;
+        inCalc_ = poprzedniCalc;
+        throw;
+    }
+    tempBuf_ = poprzedni;
+    inCalc_ = poprzedniCalc;
+}
+
+void DataSet::ensureCalc(Row* r) const {
+    if (!hasCalc_ || r->calcOk) return;
+    r->calcOk = true;
+    calcRecord(r->v);
+}
+
+// --- Current record -----------------------------------------------------------------------
+
+std::vector<QVariant>* DataSet::activeBuffer() {
+    if (tempBuf_) return tempBuf_;
+    if (editing()) return &editBuf_;
+    if (cur_ >= 0 && cur_ < static_cast<int>(view_.size())) {
+        ensureCalc(view_[cur_]);
+        return &view_[cur_]->v;
+    }
+    return nullptr;
+}
+
+const std::vector<QVariant>* DataSet::activeBuffer() const { return const_cast<DataSet*>(this)->activeBuffer(); }
+
+QVariant DataSet::oldValueOf(int f) const {
+    if (cur_ < 0 || cur_ >= static_cast<int>(view_.size())) return {};
+    const Row* r = view_[cur_];
+    if (r->orig) return (*r->orig)[f];
+    return r->v[f];
+}
+
+void DataSet::checkCanModify() const {
+    if (!canModify()) throw Wyjatek(QStringLiteral("Zbiór danych %1 jest tylko do odczytu.").arg(objectName()));
+}
+
+void DataSet::setFieldValue(Field& f, const QVariant& stored) {
+    if (inCalc_ && tempBuf_) {
+        if (!f.calculated())
+            throw Wyjatek(QStringLiteral("Pole \"%1\" nie może być zmieniane podczas wyliczania.").arg(f.label()));
+        (*tempBuf_)[f.index()] = stored;
+        return;
+    }
+    if (!editing())
+        throw Wyjatek(QStringLiteral("Zbiór danych %1 nie jest w trybie edycji ani dopisywania.").arg(objectName()));
+    if (f.readOnly || f.calculated())
+        throw Wyjatek(QStringLiteral("Pole \"%1\" nie może być zmieniane.").arg(f.label()));
+    QVariant& miejsce = editBuf_[f.index()];
+    QVariant stara = miejsce;
+    miejsce = stored;
+    if (f.onValidate) {
+        try {
+            f.onValidate(f);
+        } catch (...) {
+            editBuf_[f.index()] = stara;
+            throw;
+        }
+    }
+    modified_ = true;
+    calcRecord(editBuf_);
+    if (f.onChange) f.onChange(f);
+    notifyRecord(&f);
+}
+
+// --- Navigation ---------------------------------------------------------------------------
+
+int DataSet::recordCount() const { return active() ? static_cast<int>(view_.size()) : 0; }
+
+int DataSet::recNo() const { return cur_ < 0 ? 0 : cur_ + 1; }
+
+void DataSet::moveTo(int index, bool withEvents) {
+    if (withEvents && beforeScroll) beforeScroll(*this);
+    cur_ = view_.empty() ? -1 : std::clamp(index, 0, static_cast<int>(view_.size()) - 1);
+    notifyScroll();
+    if (withEvents && afterScroll) afterScroll(*this);
+}
+
+void DataSet::setRecNo(int n) {
+    checkActive();
+    checkBrowseMode();
+    if (n < 1 || n > static_cast<int>(view_.size())) return;
+    bof_ = eof_ = false;
+    moveTo(n - 1, true);
+}
+
+void DataSet::first() {
+    checkActive();
+    checkBrowseMode();
+    bof_ = true;
+    eof_ = view_.empty();
+    moveTo(0, true);
+}
+
+void DataSet::last() {
+    checkActive();
+    checkBrowseMode();
+    eof_ = true;
+    bof_ = view_.empty();
+    moveTo(static_cast<int>(view_.size()) - 1, true);
+}
+
+int DataSet::moveBy(int distance) {
+    checkActive();
+    checkBrowseMode();
+    if (distance == 0 || (distance > 0 && eof_) || (distance < 0 && bof_)) return 0;
+    if (beforeScroll) beforeScroll(*this);
+    bof_ = eof_ = false;
+    const int n = static_cast<int>(view_.size());
+    int cel = cur_ + distance;
+    if (cel >= n) {
+        cel = n - 1;
+        eof_ = true;
+    }
+    if (cel < 0) {
+        cel = 0;
+        bof_ = true;
+    }
+    if (n == 0) bof_ = eof_ = true;
+    const int przesuniecie = cel - cur_;
+    cur_ = n == 0 ? -1 : cel;
+    notifyScroll();
+    if (afterScroll) afterScroll(*this);
+    return przesuniecie;
+}
+
+void DataSet::next() {
+    if (!eof_) moveBy(1);
+}
+
+void DataSet::prior() {
+    if (!bof_) moveBy(-1);
+}
+
+int DataSet::keyFieldIndex() {
+    QString klucz;
+    QString tabela;
+    try {
+        tabela = writeTable();
+        klucz = keyColumn();
+    } catch (const Wyjatek&) {
+    }
+    if (!klucz.isEmpty())
+        for (int i = 0; i < dataFieldCount_; ++i)
+            if (fields_[i]->originTable.compare(tabela, Qt::CaseInsensitive) == 0 &&
+                fields_[i]->originColumn.compare(klucz, Qt::CaseInsensitive) == 0)
+                return i;
+    return fieldIndex(QStringLiteral("ID"));
+}
+
+QVariant DataSet::keyOf(const Row* r) const {
+    const int i = const_cast<DataSet*>(this)->keyFieldIndex();
+    return i >= 0 ? r->v[i] : QVariant();
+}
+
+Bookmark DataSet::bookmark() const {
+    if (cur_ < 0 || cur_ >= static_cast<int>(view_.size())) return {};
+    return {view_[cur_]->id, keyOf(view_[cur_])};
+}
+
+bool DataSet::bookmarkValid(const Bookmark& b) const {
+    if (b.isNull() || !active()) return false;
+    for (const Row* r : view_)
+        if (r->id == b.rowId) return true;
+    if (pusta(b.key)) return false;
+    for (const Row* r : view_)
+        if (takieSame(keyOf(r), b.key)) return true;
+    return false;
+}
+
+void DataSet::gotoBookmark(const Bookmark& b) {
+    checkActive();
+    checkBrowseMode();
+    int cel = -1;
+    for (size_t i = 0; i < view_.size() && cel < 0; ++i)
+        if (view_[i]->id == b.rowId) cel = static_cast<int>(i);
+    if (cel < 0 && !pusta(b.key))
+        for (size_t i = 0; i < view_.size() && cel < 0; ++i)
+            if (takieSame(keyOf(view_[i]), b.key)) cel = static_cast<int>(i);
+    if (cel < 0) throw Wyjatek(QStringLiteral("Nie znaleziono rekordu."));
+    bof_ = eof_ = false;
+    moveTo(cel, true);
+}
+
+bool DataSet::rowMatches(const Row* r, const std::vector<int>& idx, const QVariantList& vals, LocateOptions o) {
+    for (size_t k = 0; k < idx.size(); ++k) {
+        const int fi = idx[k];
+        const QVariant& v = r->v[fi];
+        const QVariant szukana = k < static_cast<size_t>(vals.size()) ? vals[k] : QVariant();
+        if (pusta(szukana) || pusta(v)) {
+            if (pusta(szukana) != pusta(v)) return false;
+            continue;
+        }
+        const FieldType t = fields_[fi]->dataType();
+        if (t == FieldType::String || t == FieldType::Memo) {
+            const QString* s = jakoTekst(v);
+            const QString tekst = s ? *s : v.toString();
+            const QString wzor = szukana.toString();
+            if (o.partialKey) {
+                if (tekst.size() < wzor.size()) return false;
+                const QStringView poczatek = QStringView(tekst).left(wzor.size());
+                if (o.caseInsensitive ? !RowneBezWielkosci(poczatek, wzor) : poczatek != wzor) return false;
+            } else if (o.caseInsensitive ? !RowneBezWielkosci(tekst, wzor) : tekst != wzor) {
+                return false;
+            }
+        } else if (t == FieldType::DateTime) {
+            QVariant s = szukana;
+            if (s.typeId() == QMetaType::QDate) s = DoSerialu(s.toDate());
+            else if (s.typeId() == QMetaType::QDateTime) s = DoSerialu(s.toDateTime());
+            if (!takieSame(v, fields_[fi]->toStored(s))) return false;
+        } else {
+            if (!takieSame(v, fields_[fi]->toStored(szukana))) return false;
+        }
+    }
+    return true;
+}
+
+bool DataSet::locate(const QString& keyFields, const QVariant& values, LocateOptions options) {
+    checkActive();
+    checkBrowseMode();
+    const auto idx = fieldList(keyFields);
+    const QVariantList vals = values.typeId() == QMetaType::QVariantList ? values.toList() : QVariantList{values};
+    bool wyliczane = false;
+    for (int i : idx) wyliczane |= i >= dataFieldCount_;
+    for (size_t i = 0; i < view_.size(); ++i) {
+        if (wyliczane) ensureCalc(view_[i]);
+        if (rowMatches(view_[i], idx, vals, options)) {
+            bof_ = eof_ = false;
+            moveTo(static_cast<int>(i), true);
+            return true;
+        }
+    }
+    return false;
+}
+
+QVariant DataSet::lookup(const QString& keyFields, const QVariant& values, const QString& resultField) {
+    if (!active()) return {};
+    const auto idx = fieldList(keyFields);
+    const int wynik = fieldIndex(resultField);
+    if (wynik < 0) throw Wyjatek(QStringLiteral("%1: nie znaleziono pola \"%2\".").arg(objectName(), resultField));
+    const QVariantList vals = values.typeId() == QMetaType::QVariantList ? values.toList() : QVariantList{values};
+    if (idx.size() == 1 && idx[0] < dataFieldCount_) {
+        // One key: a hash of the rows, built again when the rows change.
+        if (lookupCache_.version != version_ || lookupCache_.keys.compare(keyFields, Qt::CaseInsensitive) != 0) {
+            lookupCache_.map.clear();
+            lookupCache_.map.reserve(static_cast<qsizetype>(view_.size()));
+            for (auto it = view_.rbegin(); it != view_.rend(); ++it)
+                lookupCache_.map.insert(kluczWyszukiwania((*it)->v[idx[0]]), *it);
+            lookupCache_.version = version_;
+            lookupCache_.keys = keyFields;
+        }
+        Row* r = lookupCache_.map.value(kluczWyszukiwania(fields_[idx[0]]->toStored(vals.value(0))), nullptr);
+        if (!r) return {};
+        ensureCalc(r);
+        auto* poprzedni = tempBuf_;
+        tempBuf_ = &r->v;
+        const QVariant v = fields_[wynik]->value();
+        tempBuf_ = poprzedni;
+        return v;
+    }
+    for (Row* r : view_) {
+        ensureCalc(r);
+        if (rowMatches(r, idx, vals, {})) {
+            auto* poprzedni = tempBuf_;
+            tempBuf_ = &r->v;
+            const QVariant v = fields_[wynik]->value();
+            tempBuf_ = poprzedni;
+            return v;
+        }
+    }
+    return {};
+}
+
+// --- Grid access --------------------------------------------------------------------------
+
+QVariant DataSet::rowValue(int row, int f) {
+    if (row < 0 || row >= static_cast<int>(view_.size()) || f < 0 || f >= fieldCount()) return {};
+    if (row == cur_ && editing()) return editBuf_[f];
+    Row* r = view_[row];
+    if (f >= dataFieldCount_) ensureCalc(r);
+    return r->v[f];
+}
+
+QString DataSet::rowDisplayText(int row, int f) {
+    if (row < 0 || row >= static_cast<int>(view_.size()) || f < 0 || f >= fieldCount()) return {};
+    if (row == cur_) return fields_[f]->displayText();
+    Row* r = view_[row];
+    ensureCalc(r);
+    auto* poprzedni = tempBuf_;
+    tempBuf_ = &r->v;
+    QString t;
+    try {
+        t = fields_[f]->displayText();
+    } catch (...) {
+        tempBuf_ = poprzedni;
+        throw;
+    }
+    tempBuf_ = poprzedni;
+    return t;
+}
+
+UpdateStatus DataSet::rowStatus(int row) const {
+    if (row < 0 || row >= static_cast<int>(view_.size())) return UpdateStatus::Unmodified;
+    return view_[row]->status;
+}
+
+// --- Editing ------------------------------------------------------------------------------
+
+void DataSet::setState(DataSetState s) {
+    if (state_ == s) return;
+    state_ = s;
+    Q_EMIT stateChanged();
+}
+
+void DataSet::edit() {
+    checkActive();
+    if (editing()) return;
+    if (view_.empty()) {
+        insert();
+        return;
+    }
+    checkCanModify();
+    if (beforeEdit) beforeEdit(*this);
+    Row* r = view_[cur_];
+    ensureCalc(r);
+    editBuf_ = r->v;
+    editRow_ = r;
+    modified_ = false;
+    setState(DataSetState::Edit);
+    if (afterEdit) afterEdit(*this);
+    notifyRecord(nullptr);
+}
+
+void DataSet::beginInsert(bool append) {
+    checkActive();
+    checkBrowseMode();
+    checkCanModify();
+    if (beforeInsert) beforeInsert(*this);
+    if (beforeScroll) beforeScroll(*this);
+    auto r = std::make_unique<Row>();
+    r->id = nowyIdWiersza();
+    r->status = UpdateStatus::Inserted;
+    r->v.resize(fieldCount());
+    r->calcOk = true;
+    Row* wsk = r.get();
+    rows_.push_back(std::move(r));
+    const int gdzie = append || cur_ < 0 ? static_cast<int>(view_.size()) : cur_;
+    view_.insert(view_.begin() + gdzie, wsk);
+    cur_ = gdzie;
+    bof_ = eof_ = false;
+    editBuf_.assign(fieldCount(), QVariant());
+    editRow_ = wsk;
+    state_ = DataSetState::Insert;
+    // Link fields of a detail come from the master's current record.
+    if (master_ && master_->dataSet() && master_->dataSet()->active()) {
+        DataSet* m = master_->dataSet();
+        std::vector<std::pair<QString, QString>> linki = masterLinks_;
+        if (linki.empty()) {
+            static const QRegularExpression re(QStringLiteral("([\\w.]+)\\s*(?:=|\\bLIKE\\b)\\s*:(\\w+)"),
+                                               QRegularExpression::CaseInsensitiveOption);
+            auto it = re.globalMatch(sql_);
+            while (it.hasNext()) {
+                const auto mt = it.next();
+                QString kol = mt.captured(1);
+                kol = kol.mid(kol.lastIndexOf(QLatin1Char('.')) + 1);
+                linki.emplace_back(kol, mt.captured(2));
+            }
+        }
+        for (const auto& [pole, poleMastera] : linki) {
+            const int i = fieldIndex(pole);
+            Field* mf = m->findField(poleMastera);
+            if (i >= 0 && mf && !fields_[i]->calculated()) editBuf_[i] = mf->rawValue();
+        }
+    }
+    calcRecord(editBuf_);
+    Q_EMIT stateChanged();
+    if (onNewRecord) onNewRecord(*this);
+    modified_ = false;
+    if (afterInsert) afterInsert(*this);
+    notifyDataSet();
+    if (afterScroll) afterScroll(*this);
+}
+
+void DataSet::insert() { beginInsert(false); }
+void DataSet::append() { beginInsert(true); }
+
+void DataSet::post() {
+    checkActive();
+    if (!editing()) return;
+    Q_EMIT updateDataRequested();
+    for (int i = 0; i < dataFieldCount_; ++i) {
+        const Field& f = *fields_[i];
+        if (f.required && !f.readOnly && pusta(editBuf_[i]) &&
+            (uniqueTable_.isEmpty() || f.originTable.compare(writeTable(), Qt::CaseInsensitive) == 0))
+            throw Wyjatek(QStringLiteral("Pole \"%1\" musi mieć wartość.").arg(f.label()));
+    }
+    doBeforePost();
+    Row* r = editRow_;
+    const bool wstawianie = state_ == DataSetState::Insert;
+    if (lockType == LockType::BatchOptimistic) {
+        if (!wstawianie && r->status == UpdateStatus::Unmodified) {
+            bool zmiana = false;
+            for (int i = 0; i < dataFieldCount_ && !zmiana; ++i) zmiana = !takieSame(editBuf_[i], r->v[i]);
+            if (zmiana) {
+                r->orig = std::make_unique<std::vector<QVariant>>(r->v);
+                r->status = UpdateStatus::Modified;
+            }
+        }
+        r->v = editBuf_;
+    } else {
+        std::vector<QVariant> wartosci = editBuf_;
+        writeRow(r, wartosci, wstawianie ? nullptr : &r->v);
+        r->v = std::move(wartosci);
+        r->status = UpdateStatus::Unmodified;
+    }
+    r->calcOk = false;
+    editRow_ = nullptr;
+    editBuf_.clear();
+    modified_ = false;
+    ++version_;
+    setState(DataSetState::Browse);
+    if (afterPost) afterPost(*this);
+    notifyRecord(nullptr);
+}
+
+void DataSet::cancel() {
+    if (!editing()) return;
+    if (beforeCancel) beforeCancel(*this);
+    if (state_ == DataSetState::Insert) {
+        Row* r = editRow_;
+        auto it = std::find(view_.begin(), view_.end(), r);
+        if (it != view_.end()) view_.erase(it);
+        rows_.erase(std::remove_if(rows_.begin(), rows_.end(), [r](const auto& p) { return p.get() == r; }), rows_.end());
+        if (cur_ >= static_cast<int>(view_.size())) cur_ = static_cast<int>(view_.size()) - 1;
+        eof_ = view_.empty();
+    }
+    editRow_ = nullptr;
+    editBuf_.clear();
+    modified_ = false;
+    setState(DataSetState::Browse);
+    if (afterCancel) afterCancel(*this);
+    notifyDataSet();
+}
+
+void DataSet::checkBrowseMode() {
+    if (!editing()) return;
+    Q_EMIT updateDataRequested();
+    if (modified_)
+        post();
+    else
+        cancel();
+}
+
+void DataSet::deleteRecord() {
+    checkActive();
+    if (state_ == DataSetState::Insert) {
+        cancel();
+        return;
+    }
+    if (view_.empty()) throw Wyjatek(QStringLiteral("Brak rekordu do usunięcia."));
+    checkCanModify();
+    if (state_ == DataSetState::Edit) {
+        editRow_ = nullptr;
+        editBuf_.clear();
+        modified_ = false;
+        setState(DataSetState::Browse);
+    }
+    doBeforeDelete();
+    if (beforeScroll) beforeScroll(*this);
+    Row* r = view_[cur_];
+    bool usun = true;
+    if (lockType == LockType::BatchOptimistic) {
+        if (r->status != UpdateStatus::Inserted) {
+            if (!r->orig) r->orig = std::make_unique<std::vector<QVariant>>(r->v);
+            r->status = UpdateStatus::Deleted;
+            usun = false;
+        }
+    } else {
+        deleteRow(r);
+    }
+    view_.erase(view_.begin() + cur_);
+    if (usun)
+        rows_.erase(std::remove_if(rows_.begin(), rows_.end(), [r](const auto& p) { return p.get() == r; }), rows_.end());
+    if (cur_ >= static_cast<int>(view_.size())) cur_ = static_cast<int>(view_.size()) - 1;
+    bof_ = cur_ <= 0;
+    eof_ = view_.empty();
+    ++version_;
+    if (afterDelete) afterDelete(*this);
+    notifyDataSet();
+    if (afterScroll) afterScroll(*this);
+}
+
+// --- Writing back -------------------------------------------------------------------------
+
+void DataSet::setUniqueTable(const QString& t) {
+    if (t == uniqueTable_) return;
+    uniqueTable_ = t;
+    writeTable_.clear();
+    keyColumn_.clear();
+}
+
+void DataSet::setUpdateCriteria(UpdateCriteria c) { criteria_ = c; }
+
+QString DataSet::writeTable() {
+    if (!writeTable_.isEmpty()) return writeTable_;
+    if (!conn_) throw Wyjatek(QStringLiteral("%1: brak połączenia z bazą danych.").arg(objectName()));
+    if (!uniqueTable_.isEmpty()) {
+        writeTable_ = conn_->baseTableOf(uniqueTable_);
+        if (writeTable_.isEmpty())
+            throw Wyjatek(QStringLiteral("%1: w bazie danych nie ma tabeli \"%2\".").arg(objectName(), uniqueTable_));
+        return writeTable_;
+    }
+    QString jedna;
+    for (int i = 0; i < dataFieldCount_; ++i) {
+        const QString& t = fields_[i]->originTable;
+        if (t.isEmpty()) continue;
+        if (jedna.isEmpty()) jedna = t;
+        else if (jedna.compare(t, Qt::CaseInsensitive) != 0)
+            throw Wyjatek(QStringLiteral("%1: zapytanie łączy kilka tabel, a nie wskazano tabeli do zapisu.").arg(objectName()));
+    }
+    if (jedna.isEmpty()) throw Wyjatek(QStringLiteral("%1: nie można ustalić tabeli do zapisu.").arg(objectName()));
+    writeTable_ = jedna;
+    return writeTable_;
+}
+
+QString DataSet::keyColumn() {
+    if (!keyColumn_.isEmpty()) return keyColumn_;
+    keyColumn_ = conn_->primaryKeyOf(writeTable());
+    return keyColumn_;
+}
+
+std::vector<int> DataSet::writeColumns(const QString& table) const {
+    std::vector<int> wynik;
+    for (int i = 0; i < dataFieldCount_; ++i) {
+        const Field& f = *fields_[i];
+        if (f.originTable.compare(table, Qt::CaseInsensitive) != 0 || f.originColumn.isEmpty()) continue;
+        bool jest = false;
+        for (int j : wynik) jest |= fields_[j]->originColumn.compare(f.originColumn, Qt::CaseInsensitive) == 0;
+        if (!jest) wynik.push_back(i);
+    }
+    return wynik;
+}
+
+void DataSet::writeRow(Row* r, std::vector<QVariant>& values, const std::vector<QVariant>* before) {
+    Q_UNUSED(r);
+    const QString tabela = writeTable();
+    const QString klucz = keyColumn();
+    auto kolumny = writeColumns(tabela);
+    int kluczIdx = -1;
+    for (int i : kolumny)
+        if (fields_[i]->originColumn.compare(klucz, Qt::CaseInsensitive) == 0) kluczIdx = i;
+    if (before) {
+        // Only the columns that changed; for two fields of one column the changed one counts.
+        std::vector<int> zmienione;
+        for (int i = 0; i < dataFieldCount_; ++i) {
+            const Field& f = *fields_[i];
+            if (f.originTable.compare(tabela, Qt::CaseInsensitive) != 0 || f.originColumn.isEmpty()) continue;
+            if (takieSame(values[i], (*before)[i])) continue;
+            bool jest = false;
+            for (int j : zmienione) jest |= fields_[j]->originColumn.compare(f.originColumn, Qt::CaseInsensitive) == 0;
+            if (!jest) zmienione.push_back(i);
+        }
+        if (zmienione.empty()) return;
+        if (klucz.isEmpty() || kluczIdx < 0)
+            throw Wyjatek(QStringLiteral("%1: brak klucza tabeli %2 w zapytaniu; zmiany nie można zapisać.")
+                              .arg(objectName(), tabela));
+        QStringList set;
+        QVariantList parametry;
+        for (int i : zmienione) {
+            set << cytuj(fields_[i]->originColumn) + QStringLiteral(" = ?");
+            parametry << DoSql(values[i]);
+        }
+        QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(cytuj(tabela), set.join(QStringLiteral(", ")), cytuj(klucz));
+        parametry << (*before)[kluczIdx];
+        if (criteria_ == UpdateCriteria::UpdCols || criteria_ == UpdateCriteria::AllCols) {
+            const auto& warunki = criteria_ == UpdateCriteria::UpdCols ? zmienione : kolumny;
+            for (int i : warunki) {
+                if (i == kluczIdx) continue;
+                sql += QStringLiteral(" AND %1 IS ?").arg(cytuj(fields_[i]->originColumn));
+                parametry << (*before)[i];
+            }
+        }
+        if (conn_->execute(sql, parametry) == 0)
+            throw Wyjatek(QStringLiteral("Nie można odnaleźć rekordu do zapisania zmian w tabeli %1.\n"
+                                         "Mógł zostać zmieniony lub usunięty przez innego użytkownika.")
+                              .arg(tabela));
+        conn_->noteWriter(this);
+        return;
+    }
+    QStringList nazwy, znaki;
+    QVariantList parametry;
+    for (int i : kolumny) {
+        if (pusta(values[i])) continue;
+        nazwy << cytuj(fields_[i]->originColumn);
+        znaki << QStringLiteral("?");
+        parametry << DoSql(values[i]);
+    }
+    const QString sql = nazwy.isEmpty()
+                            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(cytuj(tabela))
+                            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                  .arg(cytuj(tabela), nazwy.join(QStringLiteral(", ")), znaki.join(QStringLiteral(", ")));
+    conn_->execute(sql, parametry);
+    conn_->noteWriter(this);
+    if (kluczIdx >= 0 && pusta(values[kluczIdx])) values[kluczIdx] = conn_->lastInsertId();
+    if (kluczIdx >= 0) resync(r, values);
+}
+
+void DataSet::resync(Row*, std::vector<QVariant>& values) {
+    // Read the written row back: defaults of the table and the new key reach the record.
+    const QString tabela = writeTable();
+    const QString klucz = keyColumn();
+    const auto kolumny = writeColumns(tabela);
+    int kluczIdx = -1;
+    QStringList nazwy;
+    for (int i : kolumny) {
+        nazwy << cytuj(fields_[i]->originColumn);
+        if (fields_[i]->originColumn.compare(klucz, Qt::CaseInsensitive) == 0) kluczIdx = i;
+    }
+    if (kluczIdx < 0) return;
+    const auto wiersze = conn_->rows(
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :k").arg(nazwy.join(QStringLiteral(", ")), cytuj(tabela), cytuj(klucz)),
+        {{QStringLiteral("k"), values[kluczIdx]}});
+    if (wiersze.empty()) return;
+    for (size_t j = 0; j < kolumny.size(); ++j) {
+        const QString& kol = fields_[kolumny[j]]->originColumn;
+        for (int i = 0; i < dataFieldCount_; ++i)
+            if (fields_[i]->originTable.compare(tabela, Qt::CaseInsensitive) == 0 &&
+                fields_[i]->originColumn.compare(kol, Qt::CaseInsensitive) == 0)
+                values[i] = wiersze[0][j];
+    }
+}
+
+void DataSet::deleteRow(Row* r) {
+    const QString tabela = writeTable();
+    const QString klucz = keyColumn();
+    int kluczIdx = -1;
+    for (int i : writeColumns(tabela))
+        if (fields_[i]->originColumn.compare(klucz, Qt::CaseInsensitive) == 0) kluczIdx = i;
+    if (klucz.isEmpty() || kluczIdx < 0)
+        throw Wyjatek(QStringLiteral("%1: brak klucza tabeli %2 w zapytaniu; rekordu nie można usunąć.").arg(objectName(), tabela));
+    const QVariant wartosc = r->orig ? (*r->orig)[kluczIdx] : r->v[kluczIdx];
+    conn_->execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(cytuj(tabela), cytuj(klucz)), QVariantList{wartosc});
+    conn_->noteWriter(this);
+}
+
+// --- Cached updates -----------------------------------------------------------------------
+
+UpdateStatus DataSet::updateStatus() const {
+    if (cur_ < 0 || cur_ >= static_cast<int>(view_.size())) return UpdateStatus::Unmodified;
+    return view_[cur_]->status;
+}
+
+bool DataSet::hasPendingChanges() const {
+    for (const auto& r : rows_)
+        if (r->status != UpdateStatus::Unmodified) return true;
+    return false;
+}
+
+void DataSet::updateBatch() {
+    checkActive();
+    checkBrowseMode();
+    if (!hasPendingChanges()) return;
+    // All or nothing: on a failure the cache keeps every change.
+    conn_->executeScript(QStringLiteral("SAVEPOINT rpr_batch"));
+    std::vector<std::pair<Row*, std::vector<QVariant>>> kopie;
+    try {
+        for (auto& wsk : rows_) {
+            Row* r = wsk.get();
+            switch (r->status) {
+                case UpdateStatus::Deleted: deleteRow(r); break;
+                case UpdateStatus::Inserted:
+                    kopie.emplace_back(r, r->v);
+                    writeRow(r, r->v, nullptr);
+                    break;
+                case UpdateStatus::Modified: {
+                    kopie.emplace_back(r, r->v);
+                    std::vector<QVariant> wartosci = r->v;
+                    writeRow(r, wartosci, r->orig.get());
+                    r->v = std::move(wartosci);
+                    break;
+                }
+                default: break;
+            }
+        }
+        conn_->executeScript(QStringLiteral("RELEASE rpr_batch"));
+    } catch (...) {
+        try {
+            conn_->executeScript(QStringLiteral("ROLLBACK TO rpr_batch; RELEASE rpr_batch"));
+        } catch (...) {
+        }
+        for (auto& [r, v] : kopie) r->v = std::move(v);
+        throw;
+    }
+    Row* biezacy = cur_ >= 0 ? view_[cur_] : nullptr;
+    rows_.erase(std::remove_if(rows_.begin(), rows_.end(),
+                               [](const auto& p) { return p->status == UpdateStatus::Deleted; }),
+                rows_.end());
+    for (auto& r : rows_) {
+        r->status = UpdateStatus::Unmodified;
+        r->orig.reset();
+        r->calcOk = false;
+    }
+    ++version_;
+    Q_UNUSED(biezacy);
+    notifyDataSet();
+}
+
+void DataSet::cancelBatch() {
+    checkActive();
+    if (editing()) cancel();
+    Row* biezacy = cur_ >= 0 && cur_ < static_cast<int>(view_.size()) ? view_[cur_] : nullptr;
+    std::vector<std::unique_ptr<Row>> zostaja;
+    for (auto& r : rows_) {
+        if (r->status == UpdateStatus::Inserted) {
+            if (r.get() == biezacy) biezacy = nullptr;
+            continue;
+        }
+        if (r->orig) {
+            r->v = std::move(*r->orig);
+            r->orig.reset();
+        }
+        r->status = UpdateStatus::Unmodified;
+        r->calcOk = false;
+        zostaja.push_back(std::move(r));
+    }
+    rows_ = std::move(zostaja);
+    rebuildView(biezacy);
+    bof_ = cur_ <= 0;
+    eof_ = view_.empty();
+    notifyDataSet();
+}
+
+// --- Master-detail ------------------------------------------------------------------------
+
+void DataSet::setMasterSource(DataSource* master) {
+    if (master_) disconnect(master_, nullptr, this, nullptr);
+    master_ = master;
+    if (!master) return;
+    connect(master, &QObject::destroyed, this, [this] { master_ = nullptr; });
+    connect(master, &DataSource::dataSetChanged, this, [this] { masterRecordChanged(nullptr); });
+    connect(master, &DataSource::scrolled, this, [this] { masterRecordChanged(nullptr); });
+    connect(master, &DataSource::recordChanged, this, [this](Field* f) { masterRecordChanged(f); });
+}
+
+void DataSet::setMasterLink(const QString& detailField, const QString& masterField) {
+    masterLinks_.emplace_back(detailField, masterField);
+}
+
+void DataSet::refreshMasterParams() {
+    if (!master_ || !master_->dataSet()) return;
+    DataSet* m = master_->dataSet();
+    for (const QString& p : parameterNames()) {
+        Field* f = m->active() ? m->findField(p) : nullptr;
+        if (f || !m->active()) setParameter(p, f ? f->rawValue() : QVariant());
+    }
+}
+
+void DataSet::masterRecordChanged(Field* f) {
+    if (!active() || !master_ || !master_->dataSet()) return;
+    if (f) {
+        bool parametr = false;
+        for (const QString& p : parameterNames()) parametr |= p.compare(f->fieldName(), Qt::CaseInsensitive) == 0;
+        if (!parametr) return;
+    }
+    if (!master_->dataSet()->active()) return;
+    doMasterChanged();
+}
+
+// --- Notifications ------------------------------------------------------------------------
+
+void DataSet::disableControls() { ++disabled_; }
+
+void DataSet::enableControls() {
+    if (disabled_ == 0) return;
+    if (--disabled_ > 0) return;
+    if (pendingDataSet_ || pendingScroll_) {
+        pendingDataSet_ = pendingScroll_ = false;
+        Q_EMIT dataSetChanged();
+    }
+}
+
+void DataSet::notifyDataSet() {
+    if (disabled_ > 0) {
+        pendingDataSet_ = true;
+        return;
+    }
+    Q_EMIT dataSetChanged();
+}
+
+void DataSet::notifyRecord(Field* f) {
+    if (disabled_ > 0) {
+        pendingDataSet_ = true;
+        return;
+    }
+    Q_EMIT recordChanged(f);
+}
+
+void DataSet::notifyScroll() {
+    if (disabled_ > 0) {
+        pendingScroll_ = true;
+        return;
+    }
+    Q_EMIT scrolled();
+}
+
+}  // namespace rpr::db

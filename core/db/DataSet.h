@@ -1,0 +1,273 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "core/db/Connection.h"
+#include "core/db/Field.h"
+
+namespace rpr::db {
+
+class DataSource;
+class Filtr;
+
+enum class DataSetState { Inactive, Browse, Edit, Insert, CalcFields };
+enum class UpdateStatus { Unmodified, Modified, Inserted, Deleted };
+enum class LockType { Optimistic, BatchOptimistic };
+enum class UpdateCriteria { Key = 0, AllCols = 1, UpdCols = 2, TimeStamp = 3 };
+
+struct LocateOptions {
+    bool caseInsensitive = false;
+    bool partialKey = false;
+};
+
+// A position that survives filtering and sorting; after a requery it finds the row by its key.
+struct Bookmark {
+    quint64 rowId = 0;
+    QVariant key;
+    bool isNull() const { return rowId == 0 && !key.isValid(); }
+};
+
+// A client-side dataset over one SQL text: all rows are read at open, then browsed, filtered,
+// sorted, edited and written back to one table by its key.
+class DataSet : public QObject {
+    Q_OBJECT
+public:
+    explicit DataSet(QObject* parent = nullptr);
+    ~DataSet() override;
+
+    // --- Source
+    void setConnection(Connection* c);
+    Connection* connection() const { return conn_; }
+    void setCommandText(const QString& sql);
+    const QString& commandText() const { return sql_; }
+    void setParameter(const QString& name, const QVariant& value);
+    QVariant parameter(const QString& name) const;
+    Params& parameters() { return params_; }
+    // Names of the parameters in the SQL text, in order of first use.
+    QStringList parameterNames() const;
+
+    // --- Field definitions (before open)
+    void setFieldType(const QString& name, FieldType type, int size = 0);
+    Field& addCalculatedField(const QString& name, FieldType type, int size = 0);
+    Field& addLookupField(const QString& name, FieldType type, DataSet* lookup, const QString& keyFields,
+                          const QString& lookupKeyFields, const QString& resultField);
+    // Settings applied to a field each time the dataset opens (labels, formats, events...).
+    void onFieldCreated(const QString& name, std::function<void(Field&)> setup);
+
+    // --- Open and close
+    void open();
+    void close();
+    bool active() const { return state_ != DataSetState::Inactive; }
+    void setActive(bool a) { a ? open() : close(); }
+    // Runs the SQL again and moves to the first record.
+    void requery();
+    // Requery that opens a closed dataset; the client-cursor settings are applied again.
+    virtual void refresh();
+
+    // --- Navigation
+    int recordCount() const;
+    int recNo() const;  // 1-based; 0 when there is no current record
+    void setRecNo(int n);
+    bool isEmpty() const { return recordCount() == 0; }
+    bool eof() const { return eof_; }
+    bool bof() const { return bof_; }
+    void first();
+    void last();
+    void next();
+    void prior();
+    int moveBy(int distance);
+
+    Bookmark bookmark() const;
+    bool bookmarkValid(const Bookmark& b) const;
+    void gotoBookmark(const Bookmark& b);
+
+    // Fields are ";"-separated; values a single value or a QVariantList.
+    bool locate(const QString& keyFields, const QVariant& values, LocateOptions options = {});
+    QVariant lookup(const QString& keyFields, const QVariant& values, const QString& resultField);
+
+    // --- Fields
+    int fieldCount() const { return static_cast<int>(fields_.size()); }
+    Field& field(int i) { return *fields_[i]; }
+    const Field& field(int i) const { return *fields_[i]; }
+    Field& fieldByName(const QString& name);
+    Field* findField(const QString& name) const;
+    QVariant fieldValue(const QString& name) { return fieldByName(name).value(); }
+
+    // --- Editing
+    DataSetState state() const { return state_; }
+    bool editing() const { return state_ == DataSetState::Edit || state_ == DataSetState::Insert; }
+    void insert();
+    void append();
+    void edit();
+    void post();
+    void cancel();
+    void deleteRecord();
+    void checkBrowseMode();
+    bool modified() const { return modified_; }
+    bool canModify() const { return !readOnly_; }
+    bool readOnly_ = false;
+
+    // --- Writing back
+    QString uniqueTable() const { return uniqueTable_; }
+    void setUniqueTable(const QString& t);
+    UpdateCriteria updateCriteria() const { return criteria_; }
+    void setUpdateCriteria(UpdateCriteria c);
+    LockType lockType = LockType::Optimistic;
+    // The base table and key column that posts write to (throws when there is none).
+    QString writeTable();
+    QString keyColumn();
+
+    // --- Cached updates (LockType::BatchOptimistic)
+    UpdateStatus updateStatus() const;
+    bool hasPendingChanges() const;
+    void updateBatch();
+    void cancelBatch();
+
+    // --- Filter and sort
+    void setFilter(const QString& filter);
+    const QString& filter() const { return filterText_; }
+    void setFiltered(bool f);
+    bool filtered() const { return filtered_; }
+    std::function<bool(DataSet&)> onFilterRecord;
+    void setSort(const QString& sort);
+    const QString& sort() const { return sortText_; }
+
+    // --- Master-detail by parameters
+    void setMasterSource(DataSource* master);
+    DataSource* masterSource() const { return master_; }
+    // Detail field filled from a master field on insert (found from "Column = :Param" when not set).
+    void setMasterLink(const QString& detailField, const QString& masterField);
+
+    // --- Controls
+    void disableControls();
+    void enableControls();
+    bool controlsDisabled() const { return disabled_ > 0; }
+
+    int tag = 0;
+
+    // --- Events, in the toolkit's order.
+    std::function<void(DataSet&)> beforeOpen, afterOpen, beforeClose, afterClose;
+    std::function<void(DataSet&)> beforeInsert, afterInsert, onNewRecord;
+    std::function<void(DataSet&)> beforeEdit, afterEdit;
+    std::function<void(DataSet&)> beforePost, afterPost;
+    std::function<void(DataSet&)> beforeCancel, afterCancel;
+    std::function<void(DataSet&)> beforeDelete, afterDelete;
+    std::function<void(DataSet&)> beforeScroll, afterScroll;
+    std::function<void(DataSet&)> onCalcFields;
+
+    // Read-only access for grids: the value of field `f` in view row `row` (0-based).
+    QVariant rowValue(int row, int f);
+    QString rowDisplayText(int row, int f);
+    // The value of a field as read from the database (before cached or current edits).
+    QVariant oldValueOf(int f) const;
+    int currentRow() const { return cur_; }
+    UpdateStatus rowStatus(int row) const;
+
+    // Called by the connection after a rollback of a transaction this dataset wrote in.
+    virtual void afterRollback();
+
+Q_SIGNALS:
+    void stateChanged();
+    void dataSetChanged();              // rows, order or the whole content changed
+    void recordChanged(rpr::db::Field* field);  // a value of the current record (nullptr: all)
+    void scrolled();                    // another record became current
+    void updateDataRequested();         // controls write their pending text now
+
+protected:
+    // Hooks of derived classes.
+    virtual void doBeforeOpen();
+    virtual void doBeforePost();
+    virtual void doBeforeDelete();
+    virtual void doMasterChanged();
+
+private:
+    friend class Field;
+    struct Row;
+    struct FieldDef;
+
+    std::vector<QVariant>* activeBuffer();
+    const std::vector<QVariant>* activeBuffer() const;
+    void setFieldValue(Field& f, const QVariant& stored);
+    void bindParams(Statement& st);
+    void checkCanModify() const;
+    std::vector<int> writeColumns(const QString& table) const;
+    void fetch();
+    void buildFields(void* stmt);
+    void rebuildView(Row* keep);
+    void applyFilterAndSort();
+    bool rowVisible(Row* r);
+    void ensureCalc(Row* r) const;
+    void calcRecord(std::vector<QVariant>& buf) const;
+    void computeLookups(std::vector<QVariant>& buf) const;
+    void moveTo(int index, bool withEvents);
+    void setState(DataSetState s);
+    void notifyDataSet();
+    void notifyRecord(Field* f);
+    void notifyScroll();
+    void beginInsert(bool append);
+    void writeRow(Row* r, std::vector<QVariant>& values, const std::vector<QVariant>* before);
+    void deleteRow(Row* r);
+    void resync(Row* r, std::vector<QVariant>& values);
+    QVariant keyOf(const Row* r) const;
+    int keyFieldIndex();
+    void refreshMasterParams();
+    void masterRecordChanged(rpr::db::Field* f);
+    int fieldIndex(const QString& name) const;
+    std::vector<int> fieldList(const QString& names) const;
+    bool rowMatches(const Row* r, const std::vector<int>& idx, const QVariantList& vals, LocateOptions o);
+    void clearRows();
+    void checkActive() const;
+
+    Connection* conn_ = nullptr;
+    QString sql_;
+    Params params_;
+    DataSetState state_ = DataSetState::Inactive;
+    std::vector<std::unique_ptr<Field>> fields_;
+    std::vector<FieldDef> defs_;
+    std::vector<std::unique_ptr<Row>> rows_;
+    std::vector<Row*> view_;
+    int cur_ = -1;
+    bool bof_ = true;
+    bool eof_ = true;
+    std::vector<QVariant> editBuf_;
+    Row* editRow_ = nullptr;  // the row being edited or inserted
+    bool modified_ = false;
+    mutable std::vector<QVariant>* tempBuf_ = nullptr;  // the record read during calc/filter/display
+    mutable bool inCalc_ = false;
+    int dataFieldCount_ = 0;
+    bool hasCalc_ = false;
+    QString uniqueTable_;
+    QString appliedUniqueTable_;
+    UpdateCriteria criteria_ = UpdateCriteria::UpdCols;
+    QString writeTable_;
+    QString keyColumn_;
+    QString filterText_;
+    bool filtered_ = false;
+    std::unique_ptr<Filtr> filtr_;
+    QString sortText_;
+    struct SortKey {
+        int field;
+        bool desc;
+    };
+    std::vector<SortKey> sortKeys_;
+    DataSource* master_ = nullptr;
+    std::vector<std::pair<QString, QString>> masterLinks_;
+    int disabled_ = 0;
+    bool pendingDataSet_ = false;
+    bool pendingScroll_ = false;
+    bool inScrollEvents_ = false;
+    quint64 version_ = 0;  // changes whenever the rows change (lookup caches)
+    mutable struct LookupCache {
+        quint64 version = ~0ull;
+        QString keys;
+        QHash<QString, Row*> map;
+    } lookupCache_;
+};
+
+}  // namespace rpr::db

@@ -1,0 +1,4 @@
+#include "core/db/FunkcjeSql.h"
+namespace rpr::db {
+void ZarejestrujFunkcjeSql(sqlite3*) {}
+}
