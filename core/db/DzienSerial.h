@@ -11,7 +11,7 @@ namespace rpr::db {
 // 0 (and NULL in the database) means "no date". Before 1899-12-30 the integer part is the day
 // and the absolute value of the fraction is the time: -1.25 = 1899-12-29 06:00.
 
-// An invalid date gives 0. A date-time in another time spec is taken in local time first.
+// An invalid date gives 0. A date-time in UTC or another zone is converted to local time first.
 double DoSerialu(const QDateTime& data);
 double DoSerialu(const QDate& data);
 
