@@ -92,7 +92,9 @@ void MemoryDataSource::next() {
     moved(old);
 }
 
-bool MemoryDataSource::eof() const { return !open_ || pos_ >= int(view_.size()); }
+bool MemoryDataSource::eof() const {
+    return !open_ || pos_ >= int(view_.size());
+}
 
 QVariant MemoryDataSource::value(const QString& field) const {
     if (eof()) return {};
@@ -101,7 +103,9 @@ QVariant MemoryDataSource::value(const QString& field) const {
     return rows_[view_[pos_]].value(i);
 }
 
-QVariant MemoryDataSource::bookmark() const { return eof() ? -1 : view_[pos_]; }
+QVariant MemoryDataSource::bookmark() const {
+    return eof() ? -1 : view_[pos_];
+}
 
 void MemoryDataSource::gotoBookmark(const QVariant& bookmark) {
     const int old = this->bookmark().toInt();

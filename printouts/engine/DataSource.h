@@ -41,7 +41,8 @@ public:
     ~MemoryDataSource() override;
 
     void addRow(const QVariantList& row);
-    void linkToMaster(MemoryDataSource* master, const QString& masterField, const QString& detailField);
+    void linkToMaster(MemoryDataSource* master, const QString& masterField,
+                      const QString& detailField);
     // Places the current row on the n-th visible row (0-based).
     void setCurrentRow(int n);
     int currentRow() const { return pos_; }

@@ -9,9 +9,21 @@
 namespace rpr::report {
 
 enum class Op {
-    Add, Sub, Mul, Div, Mod,
-    Eq, Ne, Lt, Gt, Le, Ge,
-    And, Or, Not, Neg,
+    Add,
+    Sub,
+    Mul,
+    Div,
+    Mod,
+    Eq,
+    Ne,
+    Lt,
+    Gt,
+    Le,
+    Ge,
+    And,
+    Or,
+    Not,
+    Neg,
 };
 
 enum class NodeKind { Literal, Name, Unary, Binary, Call, Aggregate };
@@ -31,7 +43,9 @@ using NodePtr = std::shared_ptr<const ExprNode>;
 
 namespace {
 
-[[noreturn]] void fail(const QString& text) { throw Wyjatek(text); }
+[[noreturn]] void fail(const QString& text) {
+    throw Wyjatek(text);
+}
 
 // ---- Lexer
 
@@ -83,7 +97,8 @@ public:
                 t.text = quoted(c);
             } else if (c.isLetter() || c == QLatin1Char('_')) {
                 qsizetype j = i_;
-                while (j < s_.size() && (s_[j].isLetterOrNumber() || s_[j] == QLatin1Char('_'))) ++j;
+                while (j < s_.size() && (s_[j].isLetterOrNumber() || s_[j] == QLatin1Char('_')))
+                    ++j;
                 t.kind = Tok::Ident;
                 t.text = s_.mid(i_, j - i_);
                 i_ = j;
@@ -99,7 +114,8 @@ public:
                     t.text = c;
                     ++i_;
                 } else {
-                    fail(QStringLiteral("Niedozwolony znak „%1” na pozycji %2.").arg(c).arg(i_ + 1));
+                    fail(
+                        QStringLiteral("Niedozwolony znak „%1” na pozycji %2.").arg(c).arg(i_ + 1));
                 }
             }
             out.push_back(t);
@@ -114,8 +130,10 @@ private:
         for (;;) {
             if (i_ >= s_.size())
                 fail(q == QLatin1Char('\'')
-                         ? QStringLiteral("Niezamknięty tekst w apostrofach od pozycji %1.").arg(start + 1)
-                         : QStringLiteral("Niezamknięta nazwa w cudzysłowie od pozycji %1.").arg(start + 1));
+                         ? QStringLiteral("Niezamknięty tekst w apostrofach od pozycji %1.")
+                               .arg(start + 1)
+                         : QStringLiteral("Niezamknięta nazwa w cudzysłowie od pozycji %1.")
+                               .arg(start + 1));
             if (s_[i_] == q) {
                 if (i_ + 1 < s_.size() && s_[i_ + 1] == q) {
                     text += q;
@@ -142,19 +160,19 @@ struct FunctionInfo {
 
 const QHash<QString, FunctionInfo>& functions() {
     static const QHash<QString, FunctionInfo> f = {
-        {QStringLiteral("IIF"), {3, 3}},       {QStringLiteral("NVL"), {2, 2}},
-        {QStringLiteral("ISNULL"), {1, 1}},    {QStringLiteral("ISEMPTY"), {1, 1}},
-        {QStringLiteral("UPPER"), {1, 1}},     {QStringLiteral("LOWER"), {1, 1}},
-        {QStringLiteral("TRIM"), {1, 1}},      {QStringLiteral("LENGTH"), {1, 1}},
-        {QStringLiteral("SUBSTR"), {2, 3}},    {QStringLiteral("LEFT"), {2, 2}},
-        {QStringLiteral("RIGHT"), {2, 2}},     {QStringLiteral("POS"), {2, 2}},
-        {QStringLiteral("REPLACE"), {3, 3}},   {QStringLiteral("STR"), {1, 1}},
-        {QStringLiteral("FORMAT"), {2, 2}},    {QStringLiteral("ROUND"), {1, 2}},
-        {QStringLiteral("ABS"), {1, 1}},       {QStringLiteral("TRUNC"), {1, 1}},
-        {QStringLiteral("YEAR"), {1, 1}},      {QStringLiteral("MONTH"), {1, 1}},
-        {QStringLiteral("DAY"), {1, 1}},       {QStringLiteral("DATE"), {3, 3}},
-        {QStringLiteral("TODAY"), {0, 0}},     {QStringLiteral("NOW"), {0, 0}},
-        {QStringLiteral("PAGE"), {0, 0}},      {QStringLiteral("TOTALPAGES"), {0, 0}},
+        {QStringLiteral("IIF"), {3, 3}},     {QStringLiteral("NVL"), {2, 2}},
+        {QStringLiteral("ISNULL"), {1, 1}},  {QStringLiteral("ISEMPTY"), {1, 1}},
+        {QStringLiteral("UPPER"), {1, 1}},   {QStringLiteral("LOWER"), {1, 1}},
+        {QStringLiteral("TRIM"), {1, 1}},    {QStringLiteral("LENGTH"), {1, 1}},
+        {QStringLiteral("SUBSTR"), {2, 3}},  {QStringLiteral("LEFT"), {2, 2}},
+        {QStringLiteral("RIGHT"), {2, 2}},   {QStringLiteral("POS"), {2, 2}},
+        {QStringLiteral("REPLACE"), {3, 3}}, {QStringLiteral("STR"), {1, 1}},
+        {QStringLiteral("FORMAT"), {2, 2}},  {QStringLiteral("ROUND"), {1, 2}},
+        {QStringLiteral("ABS"), {1, 1}},     {QStringLiteral("TRUNC"), {1, 1}},
+        {QStringLiteral("YEAR"), {1, 1}},    {QStringLiteral("MONTH"), {1, 1}},
+        {QStringLiteral("DAY"), {1, 1}},     {QStringLiteral("DATE"), {3, 3}},
+        {QStringLiteral("TODAY"), {0, 0}},   {QStringLiteral("NOW"), {0, 0}},
+        {QStringLiteral("PAGE"), {0, 0}},    {QStringLiteral("TOTALPAGES"), {0, 0}},
     };
     return f;
 }
@@ -178,15 +196,21 @@ private:
         return peek().kind == Tok::Symbol && peek().text == QLatin1String(s);
     }
     bool isKeyword(const char* k) const {
-        return peek().kind == Tok::Ident && peek().text.compare(QLatin1String(k), Qt::CaseInsensitive) == 0;
+        return peek().kind == Tok::Ident &&
+               peek().text.compare(QLatin1String(k), Qt::CaseInsensitive) == 0;
     }
     void expectSymbol(const char* s) {
-        if (!isSymbol(s)) fail(QStringLiteral("Oczekiwano „%1” na pozycji %2.").arg(QLatin1String(s)).arg(peek().pos + 1));
+        if (!isSymbol(s))
+            fail(QStringLiteral("Oczekiwano „%1” na pozycji %2.")
+                     .arg(QLatin1String(s))
+                     .arg(peek().pos + 1));
         take();
     }
     [[noreturn]] void unexpected() const {
         if (peek().kind == Tok::End) fail(QStringLiteral("Niespodziewany koniec wyrażenia."));
-        fail(QStringLiteral("Niespodziewane „%1” na pozycji %2.").arg(peek().text).arg(peek().pos + 1));
+        fail(QStringLiteral("Niespodziewane „%1” na pozycji %2.")
+                 .arg(peek().text)
+                 .arg(peek().pos + 1));
     }
 
     static NodePtr binary(Op op, NodePtr a, NodePtr b) {
@@ -229,8 +253,9 @@ private:
     }
     NodePtr parseCompare() {
         NodePtr n = parseAdd();
-        static const std::pair<const char*, Op> ops[] = {{"=", Op::Eq},  {"<>", Op::Ne}, {"<", Op::Lt},
-                                                          {">", Op::Gt}, {"<=", Op::Le}, {">=", Op::Ge}};
+        static const std::pair<const char*, Op> ops[] = {{"=", Op::Eq},  {"<>", Op::Ne},
+                                                         {"<", Op::Lt},  {">", Op::Gt},
+                                                         {"<=", Op::Le}, {">=", Op::Ge}};
         for (const auto& [s, op] : ops) {
             if (isSymbol(s)) {
                 take();
@@ -322,8 +347,8 @@ private:
                     take();
                     return literal(QVariant());
                 }
-                if (up == QLatin1String("AND") || up == QLatin1String("OR") || up == QLatin1String("NOT") ||
-                    up == QLatin1String("MOD"))
+                if (up == QLatin1String("AND") || up == QLatin1String("OR") ||
+                    up == QLatin1String("NOT") || up == QLatin1String("MOD"))
                     unexpected();
                 if (t_[p_ + 1].kind == Tok::Symbol && t_[p_ + 1].text == QLatin1String("("))
                     return parseCall();
@@ -342,7 +367,8 @@ private:
         while (isSymbol(".")) {
             take();
             if (peek().kind != Tok::Ident && peek().kind != Tok::Quoted)
-                fail(QStringLiteral("Oczekiwano nazwy pola po kropce na pozycji %1.").arg(peek().pos + 1));
+                fail(QStringLiteral("Oczekiwano nazwy pola po kropce na pozycji %1.")
+                         .arg(peek().pos + 1));
             n->parts << take().text;
         }
         return n;
@@ -388,7 +414,8 @@ private:
             return n;
         }
         const auto it = functions().constFind(up);
-        if (it == functions().constEnd()) fail(QStringLiteral("Nieznana funkcja %1.").arg(nameTok.text));
+        if (it == functions().constEnd())
+            fail(QStringLiteral("Nieznana funkcja %1.").arg(nameTok.text));
         n->kind = NodeKind::Call;
         n->function = up;
         if (!isSymbol(")")) {
@@ -403,8 +430,9 @@ private:
         if (count < it->minArgs || count > it->maxArgs)
             fail(QStringLiteral("Funkcja %1 przyjmuje %2 argumentów, podano %3.")
                      .arg(up)
-                     .arg(it->minArgs == it->maxArgs ? QString::number(it->minArgs)
-                                                     : QStringLiteral("%1–%2").arg(it->minArgs).arg(it->maxArgs))
+                     .arg(it->minArgs == it->maxArgs
+                              ? QString::number(it->minArgs)
+                              : QStringLiteral("%1–%2").arg(it->minArgs).arg(it->maxArgs))
                      .arg(count));
         return n;
     }
@@ -418,12 +446,18 @@ private:
 bool isNumber(const QVariant& v) {
     return v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Double;
 }
-bool isInt(const QVariant& v) { return v.typeId() == QMetaType::LongLong; }
-bool isString(const QVariant& v) { return v.typeId() == QMetaType::QString; }
+bool isInt(const QVariant& v) {
+    return v.typeId() == QMetaType::LongLong;
+}
+bool isString(const QVariant& v) {
+    return v.typeId() == QMetaType::QString;
+}
 bool isDate(const QVariant& v) {
     return v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime;
 }
-bool isBool(const QVariant& v) { return v.typeId() == QMetaType::Bool; }
+bool isBool(const QVariant& v) {
+    return v.typeId() == QMetaType::Bool;
+}
 
 QDateTime asDateTime(const QVariant& v) {
     if (v.typeId() == QMetaType::QDate) return QDateTime(v.toDate(), QTime(0, 0));
@@ -452,7 +486,9 @@ bool truth(const QVariant& v) {
     fail(QStringLiteral("Oczekiwano wartości logicznej, jest %1.").arg(typeName(v)));
 }
 
-QString text(const QVariant& v) { return defaultText(v); }
+QString text(const QVariant& v) {
+    return defaultText(v);
+}
 
 QVariant numeric(double d, bool integral) {
     if (integral && std::fabs(d) < 9.0e15) return QVariant(qlonglong(d));
@@ -497,8 +533,10 @@ QVariant evalBinary(const ExprNode& n, EvalContext& ctx) {
         case Op::Eq:
         case Op::Ne: {
             bool eq;
-            if (!a.isValid() || !b.isValid()) eq = !a.isValid() && !b.isValid();
-            else eq = compareValues(a, b) == 0;
+            if (!a.isValid() || !b.isValid())
+                eq = !a.isValid() && !b.isValid();
+            else
+                eq = compareValues(a, b) == 0;
             return n.op == Op::Eq ? eq : !eq;
         }
         case Op::Lt:
@@ -516,7 +554,8 @@ QVariant evalBinary(const ExprNode& n, EvalContext& ctx) {
             if (isString(a) || isString(b)) return text(a) + text(b);
             if (!a.isValid() || !b.isValid()) return {};
             if (isDate(a) && (isNumber(b))) {
-                if (a.typeId() == QMetaType::QDate) return a.toDate().addDays(qint64(std::floor(b.toDouble())));
+                if (a.typeId() == QMetaType::QDate)
+                    return a.toDate().addDays(qint64(std::floor(b.toDouble())));
                 return asDateTime(a).addMSecs(qint64(std::llround(b.toDouble() * 86400000.0)));
             }
             if (isInt(a) && isInt(b)) return QVariant(a.toLongLong() + b.toLongLong());
@@ -529,18 +568,21 @@ QVariant evalBinary(const ExprNode& n, EvalContext& ctx) {
                 return double(asDateTime(b).msecsTo(asDateTime(a))) / 86400000.0;
             }
             if (isDate(a) && isNumber(b)) {
-                if (a.typeId() == QMetaType::QDate) return a.toDate().addDays(-qint64(std::floor(b.toDouble())));
+                if (a.typeId() == QMetaType::QDate)
+                    return a.toDate().addDays(-qint64(std::floor(b.toDouble())));
                 return asDateTime(a).addMSecs(-qint64(std::llround(b.toDouble() * 86400000.0)));
             }
             if (isInt(a) && isInt(b)) return QVariant(a.toLongLong() - b.toLongLong());
-            return number(a, QStringLiteral("Odejmowanie")) - number(b, QStringLiteral("Odejmowanie"));
+            return number(a, QStringLiteral("Odejmowanie")) -
+                   number(b, QStringLiteral("Odejmowanie"));
         case Op::Mul:
             if (!a.isValid() || !b.isValid()) return {};
             if (isInt(a) && isInt(b)) return QVariant(a.toLongLong() * b.toLongLong());
             return number(a, QStringLiteral("Mnożenie")) * number(b, QStringLiteral("Mnożenie"));
         case Op::Div: {
             if (!a.isValid() || !b.isValid()) return {};
-            const double x = number(a, QStringLiteral("Dzielenie")), y = number(b, QStringLiteral("Dzielenie"));
+            const double x = number(a, QStringLiteral("Dzielenie")),
+                         y = number(b, QStringLiteral("Dzielenie"));
             if (y == 0) fail(QStringLiteral("Dzielenie przez zero."));
             return x / y;
         }
@@ -600,8 +642,10 @@ QVariant evalCall(const ExprNode& n, EvalContext& ctx) {
         const qsizetype len = qsizetype(number(a[2], f));
         return len <= 0 ? QString() : s.mid(start, len);
     }
-    if (f == QLatin1String("LEFT")) return text(a[0]).left(std::max<qsizetype>(0, qsizetype(number(a[1], f))));
-    if (f == QLatin1String("RIGHT")) return text(a[0]).right(std::max<qsizetype>(0, qsizetype(number(a[1], f))));
+    if (f == QLatin1String("LEFT"))
+        return text(a[0]).left(std::max<qsizetype>(0, qsizetype(number(a[1], f))));
+    if (f == QLatin1String("RIGHT"))
+        return text(a[0]).right(std::max<qsizetype>(0, qsizetype(number(a[1], f))));
     if (f == QLatin1String("POS")) {
         if (!a[1].isValid()) return QVariant(qlonglong(0));
         return QVariant(qlonglong(text(a[1]).indexOf(text(a[0])) + 1));
@@ -621,9 +665,12 @@ QVariant evalCall(const ExprNode& n, EvalContext& ctx) {
     }
     if (f == QLatin1String("TRUNC")) return numeric(std::trunc(number(a[0], f)), true);
     if (f == QLatin1String("YEAR") || f == QLatin1String("MONTH") || f == QLatin1String("DAY")) {
-        if (!isDate(a[0])) fail(QStringLiteral("%1: oczekiwano daty, jest %2.").arg(f, typeName(a[0])));
+        if (!isDate(a[0]))
+            fail(QStringLiteral("%1: oczekiwano daty, jest %2.").arg(f, typeName(a[0])));
         const QDate d = asDateTime(a[0]).date();
-        const int v = f == QLatin1String("YEAR") ? d.year() : (f == QLatin1String("MONTH") ? d.month() : d.day());
+        const int v = f == QLatin1String("YEAR")
+                          ? d.year()
+                          : (f == QLatin1String("MONTH") ? d.month() : d.day());
         return QVariant(qlonglong(v));
     }
     fail(QStringLiteral("Nieznana funkcja %1.").arg(f));
@@ -669,7 +716,9 @@ QVariant EvalContext::aggregate(AggregateKind, const Expression*, const QString&
     fail(QStringLiteral("Funkcje SUM, COUNT, MIN i MAX działają tylko w wydruku."));
 }
 
-QVariant EvalContext::line(const QString&) { return QVariant(qlonglong(0)); }
+QVariant EvalContext::line(const QString&) {
+    return QVariant(qlonglong(0));
+}
 
 // ---- Expression
 
@@ -687,7 +736,9 @@ QVariant Expression::evaluate(EvalContext& ctx) const {
     return evalNode(*root_, ctx);
 }
 
-bool Expression::evaluateCondition(EvalContext& ctx) const { return truth(evaluate(ctx)); }
+bool Expression::evaluateCondition(EvalContext& ctx) const {
+    return truth(evaluate(ctx));
+}
 
 void Expression::forEachName(const std::function<void(const QStringList&)>& f) const {
     if (!root_) return;
@@ -699,7 +750,8 @@ void Expression::forEachName(const std::function<void(const QStringList&)>& f) c
 void Expression::forEachAggregateBand(const std::function<void(const QString&)>& f) const {
     if (!root_) return;
     visit(*root_, [&](const ExprNode& n) {
-        if ((n.kind == NodeKind::Aggregate || (n.kind == NodeKind::Call && n.function == QLatin1String("LINE"))) &&
+        if ((n.kind == NodeKind::Aggregate ||
+             (n.kind == NodeKind::Call && n.function == QLatin1String("LINE"))) &&
             !n.band.isEmpty())
             f(n.band);
     });
@@ -745,7 +797,8 @@ TextTemplate TextTemplate::parse(const QString& s) {
                     break;
                 }
             }
-            if (j >= s.size()) fail(QStringLiteral("Brak nawiasu „]” zamykającego wyrażenie „%1”.").arg(s.mid(i)));
+            if (j >= s.size())
+                fail(QStringLiteral("Brak nawiasu „]” zamykającego wyrażenie „%1”.").arg(s.mid(i)));
             const QString source = s.mid(i + 1, j - i - 1);
             Expression e;
             try {
@@ -775,7 +828,8 @@ bool TextTemplate::hasExpressions() const {
     return false;
 }
 
-QString TextTemplate::expand(EvalContext& ctx, const std::function<QString(const QVariant&)>& format) const {
+QString TextTemplate::expand(EvalContext& ctx,
+                             const std::function<QString(const QVariant&)>& format) const {
     QString out;
     for (const auto& s : segments_) {
         if (s.expression.isEmpty()) {
@@ -793,7 +847,9 @@ QString TextTemplate::expand(EvalContext& ctx, const std::function<QString(const
 
 // ---- Values
 
-bool isNullValue(const QVariant& v) { return !v.isValid() || v.isNull(); }
+bool isNullValue(const QVariant& v) {
+    return !v.isValid() || v.isNull();
+}
 
 QVariant normalizeValue(const QVariant& v) {
     if (isNullValue(v)) return {};
@@ -841,6 +897,8 @@ QVariant SimpleContext::variable(const QString& name) {
     return {};
 }
 
-QVariant SimpleContext::field(const QString&, const QString&) { return {}; }
+QVariant SimpleContext::field(const QString&, const QString&) {
+    return {};
+}
 
 }  // namespace rpr::report

@@ -76,7 +76,9 @@ QString group(const QString& digits) {
     return out;
 }
 
-bool isDigitPlace(QChar c) { return c == QLatin1Char('0') || c == QLatin1Char('#'); }
+bool isDigitPlace(QChar c) {
+    return c == QLatin1Char('0') || c == QLatin1Char('#');
+}
 
 }  // namespace
 
@@ -131,7 +133,8 @@ QString formatNumber(double value, const QString& pattern) {
     roundDecimal(value, maxFrac, intPart, fracPart);
     while (fracPart.size() > minFrac && fracPart.endsWith(QLatin1Char('0'))) fracPart.chop(1);
     if (intPart == QLatin1String("0") && minInt == 0) intPart.clear();
-    if (intPart.size() < minInt) intPart.prepend(QString(minInt - intPart.size(), QLatin1Char('0')));
+    if (intPart.size() < minInt)
+        intPart.prepend(QString(minInt - intPart.size(), QLatin1Char('0')));
     const auto allZero = [](const QString& d) {
         for (QChar c : d)
             if (c != QLatin1Char('0')) return false;

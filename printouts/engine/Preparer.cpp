@@ -13,7 +13,9 @@ namespace {
 
 constexpr double kEps = 1e-6;
 
-[[noreturn]] void fail(const QString& s) { throw Wyjatek(s); }
+[[noreturn]] void fail(const QString& s) {
+    throw Wyjatek(s);
+}
 
 void forBandExpressions(const Band& b, const std::function<void(const Expression&)>& f) {
     auto expr = [&](const QString& s) {
@@ -44,7 +46,9 @@ void forBandExpressions(const Band& b, const std::function<void(const Expression
     }
 }
 
-QString bandLabel(const Band& b) { return b.name.isEmpty() ? QStringLiteral("bez nazwy") : b.name; }
+QString bandLabel(const Band& b) {
+    return b.name.isEmpty() ? QStringLiteral("bez nazwy") : b.name;
+}
 
 }  // namespace
 
@@ -84,7 +88,8 @@ void Preparer::compileBand(const Band& b, const DataBand* owner, Role role, int 
                 co.text = TextTemplate::parse(rt->html);
             }
         } catch (const Wyjatek& w) {
-            fail(QStringLiteral("Błąd w obiekcie „%1” %2: %3").arg(boxOf(o).name, where, w.tekst()));
+            fail(
+                QStringLiteral("Błąd w obiekcie „%1” %2: %3").arg(boxOf(o).name, where, w.tekst()));
         }
         c.objects.push_back(std::move(co));
     }
@@ -165,7 +170,8 @@ void Preparer::finishSources() {
 DataSource* Preparer::sourceOf(const DataBand& d) {
     DataSource* s = r_.dataSource(d.source);
     if (!s)
-        fail(QStringLiteral("Wzorzec wydruku odwołuje się do nieznanego źródła danych „%1” (pasmo „%2”).")
+        fail(QStringLiteral(
+                 "Wzorzec wydruku odwołuje się do nieznanego źródła danych „%1” (pasmo „%2”).")
                  .arg(d.source, d.band.name));
     return s;
 }
@@ -179,7 +185,8 @@ PrepareResult Preparer::run() {
         compile();
         if (r_.tmpl_.pages.empty()) fail(QStringLiteral("Wzorzec wydruku nie ma żadnej strony."));
         bool twoPasses = false;
-        forEachExpression(r_.tmpl_, [&](const Expression& e) { twoPasses = twoPasses || e.usesTotalPages(); });
+        forEachExpression(
+            r_.tmpl_, [&](const Expression& e) { twoPasses = twoPasses || e.usesTotalPages(); });
         if (r_.beginDocument_) r_.beginDocument_();
         begun = true;
         openSources();
@@ -194,7 +201,8 @@ PrepareResult Preparer::run() {
     } catch (const Wyjatek& w) {
         result.error = w.tekst();
     } catch (const std::exception& e) {
-        result.error = QStringLiteral("Błąd przygotowania wydruku: %1").arg(QString::fromLocal8Bit(e.what()));
+        result.error =
+            QStringLiteral("Błąd przygotowania wydruku: %1").arg(QString::fromLocal8Bit(e.what()));
     } catch (...) {
         result.error = QStringLiteral("Nieznany błąd przygotowania wydruku.");
     }
@@ -205,7 +213,9 @@ PrepareResult Preparer::run() {
     } catch (const Wyjatek& w) {
         if (result.ok) result = PrepareResult{false, w.tekst(), {}};
     } catch (...) {
-        if (result.ok) result = PrepareResult{false, QStringLiteral("Nieznany błąd po przygotowaniu wydruku."), {}};
+        if (result.ok)
+            result =
+                PrepareResult{false, QStringLiteral("Nieznany błąd po przygotowaniu wydruku."), {}};
     }
     if (!result.ok) result.report = {};
     return result;
@@ -237,7 +247,9 @@ double Preparer::limit() const {
     return bottom;
 }
 
-bool Preparer::pageFresh() const { return y_ <= freshY_ + kEps; }
+bool Preparer::pageFresh() const {
+    return y_ <= freshY_ + kEps;
+}
 
 void Preparer::startPage(bool withTitle) {
     PreparedPage pg;
@@ -292,7 +304,8 @@ void Preparer::endPage(bool last) {
             y_ += r.height;
         }
     }
-    if (page_->pageFooter && (!last || page_->pageFooter->printOnLastPage) && visible(*page_->pageFooter)) {
+    if (page_->pageFooter && (!last || page_->pageFooter->printOnLastPage) &&
+        visible(*page_->pageFooter)) {
         const Rendered r = render(*page_->pageFooter);
         place(r, page_->height - page_->marginBottom - r.height);
     }
@@ -316,7 +329,8 @@ bool Preparer::visible(const Band& b) {
         v = c.visibleIf.evaluateCondition(*this);
     } catch (const Wyjatek& w) {
         current_ = saved;
-        fail(QStringLiteral("Błąd w warunku widoczności pasma „%1”: %2").arg(bandLabel(b), w.tekst()));
+        fail(QStringLiteral("Błąd w warunku widoczności pasma „%1”: %2")
+                 .arg(bandLabel(b), w.tekst()));
     }
     current_ = saved;
     return v;
@@ -331,8 +345,10 @@ void Preparer::printBand(const Band& b) {
         y_ += r.height;
         for (const Band& c : b.child) printBand(c);
     };
-    if (b.keepTogether && !b.child.empty()) keepTogether(body);
-    else body();
+    if (b.keepTogether && !b.child.empty())
+        keepTogether(body);
+    else
+        body();
 }
 
 Preparer::Snapshot Preparer::snapshot() const {
@@ -443,8 +459,10 @@ void Preparer::printData(const DataBand& d) {
                 printBand(d.band);
                 for (const DataBand& det : d.details) printData(det);
             };
-            if (d.band.keepTogether) keepTogether(body);
-            else body();
+            if (d.band.keepTogether)
+                keepTogether(body);
+            else
+                body();
         }
         previous = src->bookmark();
         first = false;
@@ -491,7 +509,8 @@ Preparer::Rendered Preparer::render(const Band& b) {
                     return formatValue(v, t->format, t->hideZero);
                 });
                 it.font = t->font;
-                if (!co.condition.isEmpty() && co.condition.evaluateCondition(*this)) it.font.strikeOut = true;
+                if (!co.condition.isEmpty() && co.condition.evaluateCondition(*this))
+                    it.font.strikeOut = true;
                 it.align = t->align;
                 it.valign = t->valign;
                 it.wordWrap = t->wordWrap;
@@ -501,7 +520,8 @@ Preparer::Rendered Preparer::render(const Band& b) {
                 stretch = t->stretch;
                 if (stretch == ObjectStretch::Grow) {
                     const double need =
-                        textHeightMm(it.text, it.font, box.width - 2 * t->padding, t->wordWrap) + 2 * t->padding;
+                        textHeightMm(it.text, it.font, box.width - 2 * t->padding, t->wordWrap) +
+                        2 * t->padding;
                     if (need > box.height) it.rect.setHeight(need);
                 }
             } else if (const auto* l = std::get_if<LineObject>(&o)) {
@@ -515,7 +535,8 @@ Preparer::Rendered Preparer::render(const Band& b) {
                 it.lineWidth = rc->lineWidth;
                 it.color = rc->color;
                 it.fill = rc->fill;
-                stretch = rc->stretch == ObjectStretch::ToBand ? ObjectStretch::ToBand : ObjectStretch::None;
+                stretch = rc->stretch == ObjectStretch::ToBand ? ObjectStretch::ToBand
+                                                               : ObjectStretch::None;
             } else if (const auto* p = std::get_if<PictureObject>(&o)) {
                 it.kind = ItemKind::Picture;
                 it.picture = p->data;
@@ -531,7 +552,8 @@ Preparer::Rendered Preparer::render(const Band& b) {
             } else if (const auto* rt = std::get_if<RichTextObject>(&o)) {
                 it.kind = ItemKind::RichText;
                 it.text = co.text.expand(*this, [](const QVariant& v) {
-                    return defaultText(v).toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("<br>"));
+                    return defaultText(v).toHtmlEscaped().replace(QLatin1Char('\n'),
+                                                                  QLatin1String("<br>"));
                 });
                 stretch = rt->stretch;
                 if (stretch == ObjectStretch::Grow) {
@@ -541,7 +563,8 @@ Preparer::Rendered Preparer::render(const Band& b) {
             }
         } catch (const Wyjatek& w) {
             current_ = saved;
-            fail(QStringLiteral("Błąd w obiekcie „%1” pasma „%2”: %3").arg(box.name, bandLabel(b), w.tekst()));
+            fail(QStringLiteral("Błąd w obiekcie „%1” pasma „%2”: %3")
+                     .arg(box.name, bandLabel(b), w.tekst()));
         }
         geo.push_back(Geometry{box.top, box.top + box.height, box.top, it.rect.bottom(), box.left,
                                box.left + box.width, stretch});
@@ -552,7 +575,8 @@ Preparer::Rendered Preparer::render(const Band& b) {
     // Objects below a grown object move down by its growth (in order from the top).
     std::vector<size_t> order(geo.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b2) { return geo[a].top < geo[b2].top; });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b2) { return geo[a].top < geo[b2].top; });
     double origBottom = 0, newBottom = 0;
     for (size_t k = 0; k < order.size(); ++k) {
         Geometry& g = geo[order[k]];
@@ -560,7 +584,8 @@ Preparer::Rendered Preparer::render(const Band& b) {
         for (size_t j = 0; j < k; ++j) {
             const Geometry& above = geo[order[j]];
             const bool overlaps = above.left < g.right - kEps && g.left < above.right - kEps;
-            if (overlaps && above.bottom <= g.top + kEps) shift = std::max(shift, above.newBottom - above.bottom);
+            if (overlaps && above.bottom <= g.top + kEps)
+                shift = std::max(shift, above.newBottom - above.bottom);
         }
         const double height = g.newBottom - g.top;
         g.newTop = g.top + shift;
@@ -577,7 +602,8 @@ Preparer::Rendered Preparer::render(const Band& b) {
     if (b.stretch && newBottom > origBottom) r.height = b.height + (newBottom - origBottom);
     for (size_t i = 0; i < geo.size(); ++i)
         if (geo[i].stretch == ObjectStretch::ToBand)
-            r.items[i].rect.setHeight(std::max(r.items[i].rect.height(), r.height - r.items[i].rect.top()));
+            r.items[i].rect.setHeight(
+                std::max(r.items[i].rect.height(), r.height - r.items[i].rect.top()));
     return r;
 }
 
@@ -606,22 +632,28 @@ QVariant Preparer::field(const QString& source, const QString& field) {
     return s->value(field);
 }
 
-QDateTime Preparer::now() { return r_.clock_ ? r_.clock_() : EvalContext::now(); }
+QDateTime Preparer::now() {
+    return r_.clock_ ? r_.clock_() : EvalContext::now();
+}
 
 const DataBand* Preparer::findDataBand(const QString& name) const {
     return dataByName_.value(name.toCaseFolded(), nullptr);
 }
 
-const DataBand* Preparer::parentOf(const DataBand* d) const { return parents_.value(d, nullptr); }
+const DataBand* Preparer::parentOf(const DataBand* d) const {
+    return parents_.value(d, nullptr);
+}
 
 QVariant Preparer::line(const QString& band) {
-    const DataBand* d = band.isEmpty() ? (current_ ? info_.value(current_).owner : nullptr) : findDataBand(band);
+    const DataBand* d =
+        band.isEmpty() ? (current_ ? info_.value(current_).owner : nullptr) : findDataBand(band);
     if (!d) return QVariant(qlonglong(0));
     const DataState* s = stateOf(d);
     return QVariant(qlonglong(s ? s->line : 0));
 }
 
-void Preparer::scanPath(const std::vector<const DataBand*>& path, size_t i, const std::function<void()>& visit) {
+void Preparer::scanPath(const std::vector<const DataBand*>& path, size_t i,
+                        const std::function<void()>& visit) {
     if (i == path.size()) {
         visit();
         return;
@@ -634,7 +666,8 @@ void Preparer::scanPath(const std::vector<const DataBand*>& path, size_t i, cons
     for (s->first(); !s->eof(); s->next()) scanPath(path, i + 1, visit);
 }
 
-QVariant Preparer::aggregate(AggregateKind kind, const Expression* argument, const QString& bandName) {
+QVariant Preparer::aggregate(AggregateKind kind, const Expression* argument,
+                             const QString& bandName) {
     const BandInfo ctx = current_ ? info_.value(current_) : BandInfo{};
     const DataBand* target = nullptr;
     if (!bandName.isEmpty()) {
@@ -701,7 +734,8 @@ QVariant Preparer::aggregate(AggregateKind kind, const Expression* argument, con
         cmp.setVariable(QStringLiteral("b"), best);
         static const Expression less = Expression::parse(QStringLiteral("a < b"));
         static const Expression greater = Expression::parse(QStringLiteral("a > b"));
-        const bool better = kind == AggregateKind::Min ? less.evaluateCondition(cmp) : greater.evaluateCondition(cmp);
+        const bool better = kind == AggregateKind::Min ? less.evaluateCondition(cmp)
+                                                       : greater.evaluateCondition(cmp);
         if (better) best = v;
     };
 
@@ -712,7 +746,8 @@ QVariant Preparer::aggregate(AggregateKind kind, const Expression* argument, con
             const std::vector<const DataBand*> below(chain.begin() + anchorAt + 1, chain.end());
             DataSource* s = anchor->source;
             const bool own = ctx.owner == anchor->band;
-            if (own && (ctx.role == Role::GroupHeader || ctx.role == Role::GroupFooter) && ctx.group >= 0) {
+            if (own && (ctx.role == Role::GroupHeader || ctx.role == Role::GroupFooter) &&
+                ctx.group >= 0) {
                 // The rows of the current group.
                 const int level = ctx.group;
                 const std::vector<QVariant> key(anchor->groupValues.begin(),

@@ -24,7 +24,8 @@ public:
     // EvalContext
     QVariant variable(const QString& name) override;
     QVariant field(const QString& source, const QString& field) override;
-    QVariant aggregate(AggregateKind kind, const Expression* argument, const QString& band) override;
+    QVariant aggregate(AggregateKind kind, const Expression* argument,
+                       const QString& band) override;
     QVariant line(const QString& band) override;
     int page() override { return pageNo_; }
     int totalPages() override { return totalPages_; }
@@ -34,7 +35,7 @@ private:
     enum class Role { Page, Header, Footer, GroupHeader, GroupFooter, Row };
 
     struct CompiledObject {
-        TextTemplate text;    // text and rich text
+        TextTemplate text;     // text and rich text
         Expression condition;  // strike-out of a text, mark of a check box
     };
     struct CompiledBand {
@@ -96,7 +97,8 @@ private:
     const DataBand* parentOf(const DataBand* d) const;
     DataState* stateOf(const DataBand* d);
     std::vector<QVariant> groupValues(const DataBand& d);
-    void scanPath(const std::vector<const DataBand*>& path, size_t i, const std::function<void()>& visit);
+    void scanPath(const std::vector<const DataBand*>& path, size_t i,
+                  const std::function<void()>& visit);
 
     Report& r_;
     const Page* page_ = nullptr;
@@ -113,7 +115,7 @@ private:
     QHash<const DataBand*, const DataBand*> parents_;
     QHash<QString, const DataBand*> dataByName_;
     QHash<const DataBand*, std::vector<Expression>> groupConditions_;
-    std::deque<DataState> active_;  // data bands being printed, outermost first
+    std::deque<DataState> active_;   // data bands being printed, outermost first
     const Band* current_ = nullptr;  // band being rendered
 
     struct UsedSource {

@@ -40,7 +40,9 @@ LoadResult Report::loadData(const QByteArray& data) {
     return out;
 }
 
-void Report::setTemplate(Template t) { tmpl_ = std::move(t); }
+void Report::setTemplate(Template t) {
+    tmpl_ = std::move(t);
+}
 
 bool Report::saveFile(const QString& path, QString* error) {
     if (!writeTemplateFile(tmpl_, path, error)) return false;
@@ -52,7 +54,9 @@ void Report::addDataSource(const QString& name, DataSource* source, SourceOption
     sources_.insert(name.toCaseFolded(), SourceEntry{name, source, std::move(options)});
 }
 
-void Report::removeDataSource(const QString& name) { sources_.remove(name.toCaseFolded()); }
+void Report::removeDataSource(const QString& name) {
+    sources_.remove(name.toCaseFolded());
+}
 
 DataSource* Report::dataSource(const QString& name) const {
     const auto it = sources_.constFind(name.toCaseFolded());
@@ -63,9 +67,13 @@ void Report::setVariable(const QString& name, const QVariant& value) {
     variables_.insert(name.toCaseFolded(), value);
 }
 
-QVariant Report::variable(const QString& name) const { return variables_.value(name.toCaseFolded()); }
+QVariant Report::variable(const QString& name) const {
+    return variables_.value(name.toCaseFolded());
+}
 
-void Report::clearVariables() { variables_.clear(); }
+void Report::clearVariables() {
+    variables_.clear();
+}
 
 void Report::setDocumentCallbacks(std::function<void()> begin, std::function<void()> end) {
     beginDocument_ = std::move(begin);

@@ -181,7 +181,7 @@ struct DataBand {
     DataLevel level = DataLevel::Master;
     QString source;
     DataRange range = DataRange::All;
-    bool newPagePerRow = false;      // every row after the first starts a new page
+    bool newPagePerRow = false;       // every row after the first starts a new page
     bool printIfDetailEmpty = false;  // a row whose details are all empty still prints
     std::optional<Band> header;
     std::optional<Band> footer;

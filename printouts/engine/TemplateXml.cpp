@@ -19,16 +19,26 @@ const QString kRoot = QStringLiteral("reparant-report");
 
 QString bandElement(BandKind k) {
     switch (k) {
-        case BandKind::ReportTitle: return QStringLiteral("report-title");
-        case BandKind::ReportSummary: return QStringLiteral("summary");
-        case BandKind::PageHeader: return QStringLiteral("page-header");
-        case BandKind::PageFooter: return QStringLiteral("page-footer");
-        case BandKind::DataHeader: return QStringLiteral("data-header");
-        case BandKind::DataFooter: return QStringLiteral("data-footer");
-        case BandKind::Data: return QStringLiteral("data");
-        case BandKind::GroupHeader: return QStringLiteral("group-header");
-        case BandKind::GroupFooter: return QStringLiteral("group-footer");
-        case BandKind::Child: return QStringLiteral("child");
+        case BandKind::ReportTitle:
+            return QStringLiteral("report-title");
+        case BandKind::ReportSummary:
+            return QStringLiteral("summary");
+        case BandKind::PageHeader:
+            return QStringLiteral("page-header");
+        case BandKind::PageFooter:
+            return QStringLiteral("page-footer");
+        case BandKind::DataHeader:
+            return QStringLiteral("data-header");
+        case BandKind::DataFooter:
+            return QStringLiteral("data-footer");
+        case BandKind::Data:
+            return QStringLiteral("data");
+        case BandKind::GroupHeader:
+            return QStringLiteral("group-header");
+        case BandKind::GroupFooter:
+            return QStringLiteral("group-footer");
+        case BandKind::Child:
+            return QStringLiteral("child");
     }
     return {};
 }
@@ -51,13 +61,18 @@ struct Names {
     }
 };
 
-const Names<HAlign> kAlign{{{HAlign::Left, "left"}, {HAlign::Center, "center"}, {HAlign::Right, "right"},
+const Names<HAlign> kAlign{{{HAlign::Left, "left"},
+                            {HAlign::Center, "center"},
+                            {HAlign::Right, "right"},
                             {HAlign::Justify, "justify"}}};
-const Names<VAlign> kVAlign{{{VAlign::Top, "top"}, {VAlign::Center, "center"}, {VAlign::Bottom, "bottom"}}};
-const Names<ObjectStretch> kStretch{
-    {{ObjectStretch::None, "none"}, {ObjectStretch::Grow, "grow"}, {ObjectStretch::ToBand, "band"}}};
-const Names<DataLevel> kLevel{
-    {{DataLevel::Master, "master"}, {DataLevel::Detail, "detail"}, {DataLevel::SubDetail, "sub-detail"}}};
+const Names<VAlign> kVAlign{
+    {{VAlign::Top, "top"}, {VAlign::Center, "center"}, {VAlign::Bottom, "bottom"}}};
+const Names<ObjectStretch> kStretch{{{ObjectStretch::None, "none"},
+                                     {ObjectStretch::Grow, "grow"},
+                                     {ObjectStretch::ToBand, "band"}}};
+const Names<DataLevel> kLevel{{{DataLevel::Master, "master"},
+                               {DataLevel::Detail, "detail"},
+                               {DataLevel::SubDetail, "sub-detail"}}};
 const Names<DataRange> kRange{{{DataRange::All, "all"}, {DataRange::CurrentRow, "current-row"}}};
 const Names<Orientation> kOrientation{
     {{Orientation::Portrait, "portrait"}, {Orientation::Landscape, "landscape"}}};
@@ -67,7 +82,8 @@ const Names<FormatKind> kFormat{
 
 QString num(double v) {
     QString s = QString::number(v, 'f', 3);
-    while (s.contains(QLatin1Char('.')) && (s.endsWith(QLatin1Char('0')) || s.endsWith(QLatin1Char('.'))))
+    while (s.contains(QLatin1Char('.')) &&
+           (s.endsWith(QLatin1Char('0')) || s.endsWith(QLatin1Char('.'))))
         s.chop(1);
     if (s == QLatin1String("-0")) s = QStringLiteral("0");
     return s;
@@ -87,8 +103,12 @@ QString frameSides(const Frame& f) {
     return s.join(QLatin1Char(' '));
 }
 
-bool isPng(const QByteArray& d) { return d.startsWith("\x89PNG\r\n\x1a\n"); }
-bool isJpeg(const QByteArray& d) { return d.startsWith("\xFF\xD8\xFF"); }
+bool isPng(const QByteArray& d) {
+    return d.startsWith("\x89PNG\r\n\x1a\n");
+}
+bool isJpeg(const QByteArray& d) {
+    return d.startsWith("\xFF\xD8\xFF");
+}
 
 // ---- Writer
 
@@ -304,14 +324,17 @@ public:
         const int version = a.required("version").toInt(&ok);
         if (!ok || version < 1) damaged(QStringLiteral("niepoprawny numer wersji formatu"));
         if (version > Template::kFormatVersion) {
-            throw Wyjatek(QStringLiteral("Wzorzec wydruku zapisano w nowszej wersji formatu (%1); ten program "
-                                         "zna wersję %2.")
+            throw Wyjatek(QStringLiteral(
+                              "Wzorzec wydruku zapisano w nowszej wersji formatu (%1); ten program "
+                              "zna wersję %2.")
                               .arg(version)
                               .arg(Template::kFormatVersion));
         }
         while (x_.readNextStartElement()) {
-            if (x_.name() == QLatin1String("page")) t.pages.push_back(readPage());
-            else unknownElement();
+            if (x_.name() == QLatin1String("page"))
+                t.pages.push_back(readPage());
+            else
+                unknownElement();
         }
         if (x_.hasError()) xmlError();
         if (t.pages.empty()) damaged(QStringLiteral("wzorzec nie ma żadnej strony"));
@@ -405,8 +428,8 @@ private:
 
     Page readPage() {
         Page p;
-        Attrs a(*this, {"name", "paper", "width", "height", "orientation", "margin-left", "margin-top",
-                        "margin-right", "margin-bottom"});
+        Attrs a(*this, {"name", "paper", "width", "height", "orientation", "margin-left",
+                        "margin-top", "margin-right", "margin-bottom"});
         p.name = a.get("name");
         p.paper = a.required("paper");
         p.width = a.requiredNumber("width");
@@ -422,12 +445,18 @@ private:
                 if (slot) damaged(QStringLiteral("powtórzony element <%1>").arg(n.toString()));
                 slot = readBand(k);
             };
-            if (n == QLatin1String("report-title")) single(p.title, BandKind::ReportTitle);
-            else if (n == QLatin1String("page-header")) single(p.pageHeader, BandKind::PageHeader);
-            else if (n == QLatin1String("summary")) single(p.summary, BandKind::ReportSummary);
-            else if (n == QLatin1String("page-footer")) single(p.pageFooter, BandKind::PageFooter);
-            else if (n == QLatin1String("data")) p.data.push_back(readData());
-            else unknownElement();
+            if (n == QLatin1String("report-title"))
+                single(p.title, BandKind::ReportTitle);
+            else if (n == QLatin1String("page-header"))
+                single(p.pageHeader, BandKind::PageHeader);
+            else if (n == QLatin1String("summary"))
+                single(p.summary, BandKind::ReportSummary);
+            else if (n == QLatin1String("page-footer"))
+                single(p.pageFooter, BandKind::PageFooter);
+            else if (n == QLatin1String("data"))
+                p.data.push_back(readData());
+            else
+                unknownElement();
         }
         return p;
     }
@@ -447,7 +476,8 @@ private:
     bool readBandElement(Band& b) {
         const auto n = x_.name();
         if (n == QLatin1String("child")) {
-            if (!b.child.empty()) damaged(QStringLiteral("pasmo ma więcej niż jedno pasmo podrzędne"));
+            if (!b.child.empty())
+                damaged(QStringLiteral("pasmo ma więcej niż jedno pasmo podrzędne"));
             b.child.push_back(readBand(BandKind::Child));
         } else if (n == QLatin1String("text")) {
             b.objects.emplace_back(readText());
@@ -467,9 +497,14 @@ private:
         return true;
     }
 
-    static constexpr std::initializer_list<const char*> kBandAttrs = {
-        "name", "height", "stretch", "visible-if", "keep-together", "repeat", "print-on-first-page",
-        "print-on-last-page"};
+    static constexpr std::initializer_list<const char*> kBandAttrs = {"name",
+                                                                      "height",
+                                                                      "stretch",
+                                                                      "visible-if",
+                                                                      "keep-together",
+                                                                      "repeat",
+                                                                      "print-on-first-page",
+                                                                      "print-on-last-page"};
 
     Band readBand(BandKind kind) {
         Band b;
@@ -553,10 +588,10 @@ private:
 
     TextObject readText() {
         TextObject t;
-        Attrs a(*this, {"name", "left", "top", "width", "height", "font", "size", "bold", "italic",
-                        "underline", "strikeout", "strikeout-if", "color", "align", "valign", "wrap",
-                        "frame", "frame-width", "frame-color", "fill", "format", "hide-zero", "stretch",
-                        "padding"});
+        Attrs a(*this, {"name",        "left",  "top",    "width",     "height",    "font",
+                        "size",        "bold",  "italic", "underline", "strikeout", "strikeout-if",
+                        "color",       "align", "valign", "wrap",      "frame",     "frame-width",
+                        "frame-color", "fill",  "format", "hide-zero", "stretch",   "padding"});
         readBox(a, t);
         t.font.family = a.get("font", t.font.family);
         t.font.size = a.number("size", t.font.size);
@@ -571,12 +606,18 @@ private:
         t.wordWrap = a.flag("wrap", t.wordWrap);
         if (a.has("frame")) {
             for (const QString& side : a.get("frame").split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-                if (side == QLatin1String("all")) t.frame.left = t.frame.top = t.frame.right = t.frame.bottom = true;
-                else if (side == QLatin1String("left")) t.frame.left = true;
-                else if (side == QLatin1String("top")) t.frame.top = true;
-                else if (side == QLatin1String("right")) t.frame.right = true;
-                else if (side == QLatin1String("bottom")) t.frame.bottom = true;
-                else a.bad("frame");
+                if (side == QLatin1String("all"))
+                    t.frame.left = t.frame.top = t.frame.right = t.frame.bottom = true;
+                else if (side == QLatin1String("left"))
+                    t.frame.left = true;
+                else if (side == QLatin1String("top"))
+                    t.frame.top = true;
+                else if (side == QLatin1String("right"))
+                    t.frame.right = true;
+                else if (side == QLatin1String("bottom"))
+                    t.frame.bottom = true;
+                else
+                    a.bad("frame");
             }
         }
         t.frame.width = a.number("frame-width", t.frame.width);
@@ -585,7 +626,8 @@ private:
         if (a.has("format")) {
             const QString f = a.get("format");
             const qsizetype colon = f.indexOf(QLatin1Char(':'));
-            if (colon < 0 || !kFormat.value(f.left(colon), t.format.kind) || t.format.kind == FormatKind::None)
+            if (colon < 0 || !kFormat.value(f.left(colon), t.format.kind) ||
+                t.format.kind == FormatKind::None)
                 a.bad("format");
             t.format.pattern = f.mid(colon + 1);
         }
@@ -608,7 +650,8 @@ private:
 
     RectObject readRect() {
         RectObject r;
-        Attrs a(*this, {"name", "left", "top", "width", "height", "line-width", "color", "fill", "stretch"});
+        Attrs a(*this, {"name", "left", "top", "width", "height", "line-width", "color", "fill",
+                        "stretch"});
         readBox(a, r);
         r.lineWidth = a.number("line-width", r.lineWidth);
         r.color = a.color("color", r.color);
@@ -620,13 +663,14 @@ private:
 
     PictureObject readPicture() {
         PictureObject p;
-        Attrs a(*this, {"name", "left", "top", "width", "height", "format", "keep-aspect", "center"});
+        Attrs a(*this,
+                {"name", "left", "top", "width", "height", "format", "keep-aspect", "center"});
         readBox(a, p);
         const QString format = a.required("format");
         p.keepAspect = a.flag("keep-aspect", p.keepAspect);
         p.center = a.flag("center", p.center);
-        const auto decoded = QByteArray::fromBase64Encoding(leafText().trimmed().toLatin1(),
-                                                            QByteArray::AbortOnBase64DecodingErrors);
+        const auto decoded = QByteArray::fromBase64Encoding(
+            leafText().trimmed().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
         if (!decoded) damaged(QStringLiteral("uszkodzone dane obrazu"));
         p.data = *decoded;
         if (!((format == QLatin1String("png") && isPng(p.data)) ||
@@ -637,8 +681,8 @@ private:
 
     CheckBoxObject readCheckBox() {
         CheckBoxObject c;
-        Attrs a(*this, {"name", "left", "top", "width", "height", "checked-if", "mark", "line-width", "color",
-                        "frame"});
+        Attrs a(*this, {"name", "left", "top", "width", "height", "checked-if", "mark",
+                        "line-width", "color", "frame"});
         readBox(a, c);
         c.checkedIf = a.required("checked-if");
         c.mark = a.pick("mark", kMark, c.mark);
@@ -679,7 +723,8 @@ public:
         for (const Band* b : allBands(t_)) {
             if (b->name.isEmpty()) continue;
             const QString key = b->name.toCaseFolded();
-            if (names.contains(key)) fail(QStringLiteral("Powtórzona nazwa pasma „%1”.").arg(b->name));
+            if (names.contains(key))
+                fail(QStringLiteral("Powtórzona nazwa pasma „%1”.").arg(b->name));
             names.insert(key);
         }
         for (const Page& p : t_.pages) {
@@ -693,17 +738,22 @@ public:
         for (const Band* b : allBands(t_)) checkBand(*b);
         for (const DataBand* d : allDataBands(t_))
             for (const Group& g : d->groups)
-                expression(g.condition, QStringLiteral("warunku grupy pasma „%1”").arg(d->band.name));
+                expression(g.condition,
+                           QStringLiteral("warunku grupy pasma „%1”").arg(d->band.name));
     }
 
 private:
     [[noreturn]] static void fail(const QString& s) { throw Wyjatek(s); }
 
     void checkLevels(const DataBand& d, int depth) {
-        static const DataLevel levels[] = {DataLevel::Master, DataLevel::Detail, DataLevel::SubDetail};
-        if (depth > 2) fail(QStringLiteral("Pasmo danych „%1” jest zagnieżdżone głębiej niż trzy poziomy.").arg(d.band.name));
+        static const DataLevel levels[] = {DataLevel::Master, DataLevel::Detail,
+                                           DataLevel::SubDetail};
+        if (depth > 2)
+            fail(QStringLiteral("Pasmo danych „%1” jest zagnieżdżone głębiej niż trzy poziomy.")
+                     .arg(d.band.name));
         if (d.level != levels[depth])
-            fail(QStringLiteral("Pasmo danych „%1” ma poziom niezgodny z zagnieżdżeniem (oczekiwano „%2”).")
+            fail(QStringLiteral(
+                     "Pasmo danych „%1” ma poziom niezgodny z zagnieżdżeniem (oczekiwano „%2”).")
                      .arg(d.band.name, kLevel.name(levels[depth])));
         for (const DataBand& det : d.details) checkLevels(det, depth + 1);
     }
@@ -711,7 +761,8 @@ private:
     void checkExpr(const Expression& e) {
         e.forEachAggregateBand([&](const QString& band) {
             if (!dataBands_.contains(band.toCaseFolded()))
-                throw Wyjatek(QStringLiteral("odwołanie do nieznanego pasma danych „%1”").arg(band));
+                throw Wyjatek(
+                    QStringLiteral("odwołanie do nieznanego pasma danych „%1”").arg(band));
         });
     }
 
@@ -738,12 +789,14 @@ private:
         const QString band = b.name.isEmpty() ? bandElement(b.kind) : b.name;
         expression(b.visibleIf, QStringLiteral("widoczności pasma „%1”").arg(band));
         for (const TemplateObject& o : b.objects) {
-            const QString where = QStringLiteral("obiektu „%1” (pasmo „%2”)").arg(boxOf(o).name, band);
+            const QString where =
+                QStringLiteral("obiektu „%1” (pasmo „%2”)").arg(boxOf(o).name, band);
             if (const auto* t = std::get_if<TextObject>(&o)) {
                 textTemplate(t->text, where);
                 expression(t->strikeOutIf, where);
             } else if (const auto* c = std::get_if<CheckBoxObject>(&o)) {
-                if (c->checkedIf.isEmpty()) fail(QStringLiteral("Pole wyboru %1 nie ma wyrażenia.").arg(where));
+                if (c->checkedIf.isEmpty())
+                    fail(QStringLiteral("Pole wyboru %1 nie ma wyrażenia.").arg(where));
                 expression(c->checkedIf, where);
             } else if (const auto* r = std::get_if<RichTextObject>(&o)) {
                 textTemplate(r->html, where);
@@ -775,10 +828,12 @@ TemplateReadResult readTemplate(const QByteArray& data) {
         Reader reader(data);
         r.tmpl = reader.read();
     } catch (const Foreign& f) {
-        r.error = f.root.isEmpty()
-                      ? QStringLiteral("Plik nie jest wzorcem wydruku programu Reparant.")
-                      : QStringLiteral("Plik nie jest wzorcem wydruku programu Reparant (element główny <%1>).")
-                            .arg(f.root);
+        r.error =
+            f.root.isEmpty()
+                ? QStringLiteral("Plik nie jest wzorcem wydruku programu Reparant.")
+                : QStringLiteral(
+                      "Plik nie jest wzorcem wydruku programu Reparant (element główny <%1>).")
+                      .arg(f.root);
         return r;
     } catch (const Wyjatek& w) {
         r.error = w.tekst().startsWith(QLatin1String("Wzorzec wydruku zapisano"))
@@ -817,7 +872,8 @@ QByteArray writeTemplate(const Template& t) {
 bool writeTemplateFile(const Template& t, const QString& path, QString* error) {
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(writeTemplate(t)) < 0 || !f.commit()) {
-        if (error) *error = QStringLiteral("Nie można zapisać pliku wzorca wydruku „%1”.").arg(path);
+        if (error)
+            *error = QStringLiteral("Nie można zapisać pliku wzorca wydruku „%1”.").arg(path);
         return false;
     }
     return true;

@@ -21,8 +21,12 @@ QPaintDevice* layoutDevice() {
     return &device;
 }
 
-double pxToMm(double px) { return px * 25.4 / kLayoutDpi; }
-double mmToPx(double mm) { return mm * kLayoutDpi / 25.4; }
+double pxToMm(double px) {
+    return px * 25.4 / kLayoutDpi;
+}
+double mmToPx(double mm) {
+    return mm * kLayoutDpi / 25.4;
+}
 
 }  // namespace
 

@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "support/QtGtest.h"
-
 #include "core/Wyjatki.h"
 #include "printouts/engine/Expression.h"
 #include "printouts/engine/Formatting.h"
+#include "support/QtGtest.h"
 
 using namespace rpr;
 using namespace rpr::report;
@@ -31,10 +30,12 @@ public:
         setClock([] { return QDateTime(QDate(2024, 3, 5), QTime(14, 30)); });
     }
     QVariant field(const QString& source, const QString& field) override {
-        if (source.compare(QStringLiteral("frDBDSZgloszenieKas"), Qt::CaseInsensitive) != 0) return {};
+        if (source.compare(QStringLiteral("frDBDSZgloszenieKas"), Qt::CaseInsensitive) != 0)
+            return {};
         if (field == QLatin1String("TMInstal.Ulica")) return QStringLiteral("Długa");
         if (field == QLatin1String("Nr domu")) return 7;
-        if (field == QLatin1String("Upust")) return QVariant(QMetaType::fromType<double>());  // SQL null
+        if (field == QLatin1String("Upust"))
+            return QVariant(QMetaType::fromType<double>());  // SQL null
         if (field == QLatin1String("CenaNetto")) return 100.0;
         return {};
     }
@@ -137,7 +138,9 @@ TEST(Wyrazenia, Null) {
         {"UPPER(NULL)", ""},
         {"STR(NULL)", ""},
         // Price arithmetic on an empty discount stays empty.
-        {"frDBDSZgloszenieKas.CenaNetto - frDBDSZgloszenieKas.CenaNetto * frDBDSZgloszenieKas.Upust / 100", ""},
+        {"frDBDSZgloszenieKas.CenaNetto - frDBDSZgloszenieKas.CenaNetto * "
+         "frDBDSZgloszenieKas.Upust / 100",
+         ""},
     };
     for (const auto& p : przypadki) sprawdz(p);
 }
@@ -215,7 +218,8 @@ TEST(TekstZWyrazeniami, RozwijaWyrazeniaINawiasy) {
     EXPECT_EQ(rozwin("[']'] i ['[']"), QStringLiteral("] i ["));
     EXPECT_EQ(rozwin("Bez wyrażeń"), QStringLiteral("Bez wyrażeń"));
     const DisplayFormat pieniadze{FormatKind::Number, QStringLiteral("#,##0.00")};
-    EXPECT_EQ(rozwin("Kwota: [Kwota]", pieniadze), QStringLiteral("Kwota: 1") + nbsp + QStringLiteral("234,50"));
+    EXPECT_EQ(rozwin("Kwota: [Kwota]", pieniadze),
+              QStringLiteral("Kwota: 1") + nbsp + QStringLiteral("234,50"));
     EXPECT_EQ(rozwin("[Zero]", pieniadze, true), QString());
     EXPECT_EQ(rozwin("[Zero]", pieniadze, false), QStringLiteral("0,00"));
     const DisplayFormat data{FormatKind::Date, QStringLiteral("yyyy-MM-dd")};
@@ -233,7 +237,8 @@ TEST(TekstZWyrazeniami, RozwijaWyrazeniaINawiasy) {
 }
 
 TEST(TekstZWyrazeniami, WartosciZBazyBezFormatu) {
-    EXPECT_EQ(defaultText(QDateTime(QDate(2023, 12, 31), QTime(0, 0))), QStringLiteral("31.12.2023"));
+    EXPECT_EQ(defaultText(QDateTime(QDate(2023, 12, 31), QTime(0, 0))),
+              QStringLiteral("31.12.2023"));
     EXPECT_EQ(defaultText(QDateTime(QDate(1899, 12, 30), QTime(0, 0))), QString());
     EXPECT_EQ(defaultText(QVariant(QMetaType::fromType<QString>())), QString());
     EXPECT_EQ(defaultText(221.4), QStringLiteral("221,4"));
