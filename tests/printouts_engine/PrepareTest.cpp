@@ -217,9 +217,11 @@ TEST_F(Zawiadomienia, StronyWierszeIWartosci) {
         ASSERT_NE(nr, nullptr);
         EXPECT_EQ(nr->text, QStringLiteral("Strona %1 z 3").arg(i + 1));
         EXPECT_DOUBLE_EQ(nr->rect.top(), 297 - kMargines - kStopka + 2);
-        for (const PageItem& it : s.items)
-            if (it.band != QLatin1String("Stopka"))
+        for (const PageItem& it : s.items) {
+            if (it.band != QLatin1String("Stopka")) {
                 EXPECT_LE(it.rect.bottom(), 297 - kMargines - kStopka + 1e-6);
+            }
+        }
     }
 }
 
