@@ -426,3 +426,96 @@ TEST(Strony, WierszTrzymanyRazemPrzechodziNaNowaStrone) {
     EXPECT_EQ(r.report.pages[1].textsOf("Nr").size(), 10);
     EXPECT_DOUBLE_EQ(r.report.pages[1].itemsOf("Nazwa").front()->rect.top(), 10);
 }
+
+TEST(Obiekty, KazdyRodzajTrafiaNaStroneZeStylem) {
+    MemoryDataSource kasy({"Nr", "Wybrana", "Uwagi"});
+    kasy.addRow({"A1", true, "Kasa <w> serwisie\nod wczoraj"});
+    kasy.addRow({"A2", false, QVariant()});
+    kasy.open();
+
+    Page p;
+    p.marginLeft = 15;
+    p.marginTop = 12;
+    DataBand d = dane("Kasy", "frDSKasy", DataLevel::Master, 10);
+    d.band.stretch = true;
+    TextObject nr = tekst("Nr", "[frDSKasy.Nr]", 0, 0, 20, 5);
+    nr.font.bold = true;
+    nr.align = HAlign::Center;
+    nr.frame = Frame{true, true, true, true, 0.3, QColor(Qt::red)};
+    nr.fill = QColor(Qt::yellow);
+    d.band.objects.emplace_back(nr);
+    CheckBoxObject wybrana;
+    wybrana.name = "Wybrana";
+    wybrana.left = 25;
+    wybrana.width = wybrana.height = 4;
+    wybrana.checkedIf = "frDSKasy.Wybrana";
+    d.band.objects.emplace_back(wybrana);
+    RichTextObject uwagi;
+    uwagi.name = "Uwagi";
+    uwagi.left = 35;
+    uwagi.width = 60;
+    uwagi.height = 4;
+    uwagi.html = "<p>Uwagi: <b>[frDSKasy.Uwagi]</b></p>";
+    uwagi.stretch = ObjectStretch::Grow;
+    d.band.objects.emplace_back(uwagi);
+    RectObject tlo;
+    tlo.name = "Tlo";
+    tlo.left = 100;
+    tlo.width = 10;
+    tlo.height = 2;
+    tlo.stretch = ObjectStretch::ToBand;
+    d.band.objects.emplace_back(tlo);
+    LineObject linia;
+    linia.name = "Linia";
+    linia.top = 9;
+    linia.width = 110;
+    d.band.objects.emplace_back(linia);
+    PictureObject logo;
+    logo.name = "Logo";
+    logo.left = 120;
+    logo.width = logo.height = 5;
+    logo.data = QByteArray("\x89PNG\r\n\x1a\n", 8);
+    d.band.objects.emplace_back(logo);
+    p.data.push_back(d);
+    Template t;
+    t.pages.push_back(p);
+
+    Report raport;
+    raport.addDataSource("frDSKasy", &kasy);
+    raport.setTemplate(t);
+    const PrepareResult r = raport.prepare();
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    const PreparedPage& s = r.report.pages.at(0);
+
+    const auto nry = s.itemsOf("Nr");
+    ASSERT_EQ(nry.size(), 2u);
+    EXPECT_EQ(nry[0]->kind, ItemKind::Text);
+    EXPECT_EQ(nry[0]->rect, QRectF(15, 12, 20, 5));
+    EXPECT_TRUE(nry[0]->font.bold);
+    EXPECT_EQ(nry[0]->align, HAlign::Center);
+    EXPECT_EQ(nry[0]->frame, nr.frame);
+    EXPECT_EQ(nry[0]->fill, QColor(Qt::yellow));
+
+    const auto pola = s.itemsOf("Wybrana");
+    ASSERT_EQ(pola.size(), 2u);
+    EXPECT_TRUE(pola[0]->checked);
+    EXPECT_FALSE(pola[1]->checked);
+
+    // Rich text: values escaped, line breaks kept; it grows and the band with it.
+    const auto bogate = s.itemsOf("Uwagi");
+    ASSERT_EQ(bogate.size(), 2u);
+    EXPECT_EQ(bogate[0]->kind, ItemKind::RichText);
+    EXPECT_TRUE(bogate[0]->text.contains("Kasa &lt;w&gt; serwisie<br>od wczoraj"))
+        << bogate[0]->text.toStdString();
+    EXPECT_GT(bogate[0]->rect.height(), 4);
+    const double wysokosc = 10 + bogate[0]->rect.height() - 4;
+    EXPECT_NEAR(nry[1]->rect.top(), 12 + wysokosc, 1e-6);
+
+    // The rectangle reaches down to the bottom of its (grown) band; the line moves with it.
+    const auto tla = s.itemsOf("Tlo");
+    EXPECT_NEAR(tla[0]->rect.bottom(), 12 + wysokosc, 1e-6);
+    const auto linie = s.itemsOf("Linia");
+    EXPECT_EQ(linie[0]->kind, ItemKind::Line);
+    EXPECT_NEAR(linie[0]->line.y1(), 12 + 9 + bogate[0]->rect.height() - 4, 1e-6);
+    EXPECT_EQ(s.itemsOf("Logo")[0]->picture, logo.data);
+}
