@@ -12,6 +12,8 @@ namespace rpr::report {
 namespace {
 
 constexpr double kEps = 1e-6;
+// Stops a preparation that runs away (e.g. a data source that never reaches its end).
+constexpr int kMaxPages = 50000;
 
 [[noreturn]] void fail(const QString& s) {
     throw Wyjatek(s);
@@ -257,6 +259,9 @@ void Preparer::startPage(bool withTitle) {
     pg.width = page_->width;
     pg.height = page_->height;
     pg.orientation = page_->orientation;
+    if (pageNo_ >= kMaxPages)
+        fail(
+            QStringLiteral("Wydruk przekroczył %1 stron; przygotowanie przerwano.").arg(kMaxPages));
     out_.pages.push_back(std::move(pg));
     ++pageNo_;
     ++pageInDesign_;
@@ -698,12 +703,17 @@ QVariant Preparer::aggregate(AggregateKind kind, const Expression* argument,
         }
     }
 
-    // Remember every position the scan moves, to come back to it.
+    // Remember every position the scan may move, masters before details, to come back to it:
+    // the rows being printed (moving a master makes the data layer move its details) and the
+    // bands of the chain.
     std::vector<std::pair<DataSource*, QVariant>> saved;
-    for (size_t i = anchor ? anchorAt : 0; i < chain.size(); ++i) {
-        DataSource* s = sourceOf(*chain[i]);
+    auto save = [&](DataSource* s) {
+        for (const auto& e : saved)
+            if (e.first == s) return;
         saved.emplace_back(s, s->bookmark());
-    }
+    };
+    for (const DataState& st : active_) save(st.source);
+    for (size_t i = anchor ? anchorAt : 0; i < chain.size(); ++i) save(sourceOf(*chain[i]));
 
     double sum = 0;
     bool integral = true;

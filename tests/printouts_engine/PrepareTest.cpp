@@ -519,3 +519,50 @@ TEST(Obiekty, KazdyRodzajTrafiaNaStroneZeStylem) {
     EXPECT_NEAR(linie[0]->line.y1(), 12 + 9 + bogate[0]->rect.height() - 4, 1e-6);
     EXPECT_EQ(s.itemsOf("Logo")[0]->picture, logo.data);
 }
+
+// An aggregate of a page band moves the masters while a detail beside it is being printed;
+// the detail goes on from where it was.
+TEST(Strony, SumaWStopceNieCofaDrukowanegoDetalu) {
+    MemoryDataSource firmy({"ID"});
+    MemoryDataSource kasy({"FirmaID", "Nr"});
+    MemoryDataSource urzadzenia({"FirmaID", "Nr"});
+    firmy.addRow({1});
+    firmy.addRow({2});
+    kasy.addRow({1, "K1"});
+    kasy.addRow({1, "K2"});
+    kasy.addRow({2, "K3"});
+    for (int i = 1; i <= 40; ++i) urzadzenia.addRow({1, QStringLiteral("U%1").arg(i)});
+    kasy.linkToMaster(&firmy, "ID", "FirmaID");
+    urzadzenia.linkToMaster(&firmy, "ID", "FirmaID");
+    for (MemoryDataSource* s : {&firmy, &kasy, &urzadzenia}) s->open();
+
+    Page p;
+    p.height = 150;
+    DataBand f = dane("Firmy", "frDSFirmy", DataLevel::Master, 5);
+    DataBand k = dane("Kasy", "frDSKasyF", DataLevel::Detail, 5);
+    k.band.objects.emplace_back(tekst("Kasa", "[frDSKasyF.Nr]", 0, 0, 50, 5));
+    DataBand u = dane("Urzadzenia", "frDSUrzadzenia", DataLevel::Detail, 10);
+    u.band.objects.emplace_back(tekst("Urzadzenie", "[frDSUrzadzenia.Nr]", 0, 0, 50, 5));
+    f.details = {k, u};
+    f.printIfDetailEmpty = true;
+    p.data.push_back(f);
+    Band stopka = pasmo(BandKind::PageFooter, "Stopka", 6);
+    stopka.objects.emplace_back(tekst("Kas", "Kas: [COUNT(Kasy)]", 0, 0, 50, 5));
+    p.pageFooter = stopka;
+    Template t;
+    t.pages.push_back(p);
+
+    Report raport;
+    raport.addDataSource("frDSFirmy", &firmy);
+    raport.addDataSource("frDSKasyF", &kasy);
+    raport.addDataSource("frDSUrzadzenia", &urzadzenia);
+    raport.setTemplate(t);
+    const PrepareResult r = raport.prepare();
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    QStringList oczekiwane;
+    for (int i = 1; i <= 40; ++i) oczekiwane << QStringLiteral("U%1").arg(i);
+    EXPECT_EQ(r.report.textsOf("Urzadzenie"), oczekiwane);
+    EXPECT_EQ(r.report.textsOf("Kasa"), (QStringList{"K1", "K2", "K3"}));
+    EXPECT_GT(r.report.pages.size(), 2u);
+    for (const QString& s : r.report.textsOf("Kas")) EXPECT_EQ(s, QStringLiteral("Kas: 3"));
+}
