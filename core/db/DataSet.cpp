@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <algorithm>
 
 #include "core/Wyjatki.h"
@@ -115,13 +116,19 @@ FieldType typZDeklaracji(const char* deklaracja, int& rozmiar) {
     return FieldType::Unknown;
 }
 
-inline QVariant wartoscKolumny(sqlite3_stmt* st, int i) {
+// Texts of fetched rows are decoded into the arena and referenced, not copied, by the row's
+// variants; everything that hands a value out of the dataset takes an owned copy (WlasnaKopia).
+inline QVariant wartoscKolumny(sqlite3_stmt* st, int i, std::pmr::memory_resource& arena, QStringDecoder& utf8) {
     switch (sqlite3_column_type(st, i)) {
         case SQLITE_INTEGER: return QVariant(static_cast<qlonglong>(sqlite3_column_int64(st, i)));
         case SQLITE_FLOAT: return QVariant(sqlite3_column_double(st, i));
         case SQLITE_TEXT: {
             const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-            return QVariant(QString::fromUtf8(t, sqlite3_column_bytes(st, i)));
+            const int n = sqlite3_column_bytes(st, i);
+            if (n == 0) return QVariant(QString(QLatin1String("")));
+            auto* poczatek = static_cast<QChar*>(arena.allocate(static_cast<size_t>(n) * sizeof(QChar), alignof(QChar)));
+            QChar* koniec = utf8.appendToBuffer(poczatek, QByteArrayView(t, n));
+            return QVariant(QString::fromRawData(poczatek, koniec - poczatek));
         }
         case SQLITE_BLOB: {
             const auto* b = static_cast<const char*>(sqlite3_column_blob(st, i));
@@ -156,6 +163,13 @@ QString kluczWyszukiwania(const QVariant& v) {
 }
 
 }  // namespace
+
+QVariant WlasnaKopia(const QVariant& v) {
+    if (v.typeId() != QMetaType::QString) return v;
+    const QString* s = static_cast<const QString*>(v.constData());
+    if (s->isNull() || const_cast<QString*>(s)->data_ptr().d_ptr() != nullptr) return v;
+    return QVariant(QString(s->constData(), s->size()));
+}
 
 DataSet::DataSet(QObject* parent) : QObject(parent) {}
 
@@ -370,6 +384,7 @@ void DataSet::fetch() {
     bindParams(st);
     buildFields(st.get());
     clearRows();
+    arena_ = std::make_unique<std::pmr::monotonic_buffer_resource>(64 * 1024);
     const int n = dataFieldCount_;
     const int razem = fieldCount();
     sqlite3_stmt* s = st.get();
@@ -379,10 +394,11 @@ void DataSet::fetch() {
         nieznany[i] = fields_[i]->dataType() == FieldType::Unknown;
         sprawdzTypy |= nieznany[i];
     }
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     while (st.step()) {
         Row* r = newRow();
         r->v.resize(razem);
-        for (int i = 0; i < n; ++i) r->v[i] = wartoscKolumny(s, i);
+        for (int i = 0; i < n; ++i) r->v[i] = wartoscKolumny(s, i, *arena_, utf8);
         if (sprawdzTypy) {
             sprawdzTypy = false;
             for (int i = 0; i < n; ++i) {
@@ -420,12 +436,12 @@ void DataSet::destroyRow(Row* r) { r->~Row(); }
 
 void DataSet::clearRows() {
     view_.clear();
-    for (Row* r : rows_) destroyRow(r);
-    rows_.clear();
-    arena_.reset();
     cur_ = -1;
     editRow_ = nullptr;
     editBuf_.clear();
+    for (Row* r : rows_) destroyRow(r);
+    rows_.clear();
+    arena_.reset();
 }
 
 void DataSet::open() {
@@ -709,8 +725,8 @@ const QVariant* DataSet::activeBuffer() const { return const_cast<DataSet*>(this
 QVariant DataSet::oldValueOf(int f) const {
     if (cur_ < 0 || cur_ >= static_cast<int>(view_.size())) return {};
     const Row* r = view_[cur_];
-    if (r->orig) return (*r->orig)[f];
-    return r->v[f];
+    if (r->orig) return WlasnaKopia((*r->orig)[f]);
+    return WlasnaKopia(r->v[f]);
 }
 
 void DataSet::checkCanModify() const {
@@ -832,7 +848,7 @@ int DataSet::keyFieldIndex() {
 
 QVariant DataSet::keyOf(const Row* r) const {
     const int i = const_cast<DataSet*>(this)->keyFieldIndex();
-    return i >= 0 ? r->v[i] : QVariant();
+    return i >= 0 ? WlasnaKopia(r->v[i]) : QVariant();
 }
 
 Bookmark DataSet::bookmark() const {
@@ -957,10 +973,10 @@ QVariant DataSet::lookup(const QString& keyFields, const QVariant& values, const
 
 QVariant DataSet::rowValue(int row, int f) {
     if (row < 0 || row >= static_cast<int>(view_.size()) || f < 0 || f >= fieldCount()) return {};
-    if (row == cur_ && editing()) return editBuf_[f];
+    if (row == cur_ && editing()) return WlasnaKopia(editBuf_[f]);
     Row* r = view_[row];
     if (f >= dataFieldCount_) ensureCalc(r);
-    return r->v[f];
+    return WlasnaKopia(r->v[f]);
 }
 
 QString DataSet::rowDisplayText(int row, int f) {

@@ -275,4 +275,7 @@ private:
     } lookupCache_;
 };
 
+// A variant whose text owns its characters (fetched texts point into the dataset's arena).
+QVariant WlasnaKopia(const QVariant& v);
+
 }  // namespace rpr::db

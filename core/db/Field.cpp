@@ -55,7 +55,7 @@ Field::Field(DataSet* ds, int index, QString name, FieldType type, FieldKind kin
 QVariant Field::rawValue() const {
     const auto* buf = ds_->activeBuffer();
     if (!buf) return {};
-    return buf[index_];
+    return WlasnaKopia(buf[index_]);
 }
 
 QVariant Field::oldValue() const { return ds_->oldValueOf(index_); }

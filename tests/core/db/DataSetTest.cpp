@@ -496,3 +496,23 @@ TEST_F(ZbiorTest, PolaOdnosnikaIPustyZbior) {
     EXPECT_TRUE(pusty->isEmpty());
     EXPECT_THROW(pusty->fieldByName(QStringLiteral("Id")).setAsInteger(1), Wyjatek);  // not editing
 }
+
+TEST_F(ZbiorTest, WartosciWydaneNaZewnatrzMajaWlasneZnaki) {
+    auto ds = zbior(QStringLiteral("SELECT * FROM TFirmy ORDER BY Id"));
+    ds->open();
+    auto wlasny = [](const QString& s) { return const_cast<QString&>(s).data_ptr().d_ptr() != nullptr; };
+    const QString tekst = ds->fieldByName(QStringLiteral("Nazwa")).asString();
+    const QVariant wartosc = ds->fieldByName(QStringLiteral("Nazwa")).value();
+    const QVariant wiersz = ds->rowValue(1, ds->fieldByName(QStringLiteral("Nazwa")).index());
+    EXPECT_TRUE(wlasny(tekst));
+    EXPECT_TRUE(wlasny(wartosc.toString()));
+    EXPECT_TRUE(wlasny(wiersz.toString()));
+    const Bookmark b = ds->bookmark();
+    ds->close();
+    EXPECT_EQ(tekst, QStringLiteral("Żak Sp. z o.o."));
+    EXPECT_EQ(wiersz.toString(), QStringLiteral("ABC Handel"));
+    ds->open();
+    ds->next();
+    ds->gotoBookmark(b);
+    EXPECT_EQ(ds->recNo(), 1);
+}
