@@ -27,3 +27,12 @@ public:
 [[noreturn]] void Przerwij();
 
 }  // namespace rpr
+
+namespace rpr {
+
+// The application's exception handler: shows the failure's text in an error box captioned with
+// the program's title. A silent refusal shows nothing.
+void ObsluzWyjatek(const std::exception& e);
+void ObsluzWyjatek(std::exception_ptr e);
+
+}  // namespace rpr

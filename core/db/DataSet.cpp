@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <algorithm>
 
 #include "core/Wyjatki.h"
@@ -13,8 +14,45 @@
 
 namespace rpr::db {
 
+// The values of one row, placed in the dataset's arena.
+class Wartosci {
+public:
+    explicit Wartosci(std::pmr::memory_resource* mr) : mr_(mr) {}
+    ~Wartosci() { std::destroy_n(d_, n_); }
+    Wartosci(const Wartosci&) = delete;
+    Wartosci& operator=(const Wartosci&) = delete;
+    void resize(size_t n) {
+        Q_ASSERT(n_ == 0);
+        d_ = static_cast<QVariant*>(mr_->allocate(n * sizeof(QVariant), alignof(QVariant)));
+        std::uninitialized_value_construct_n(d_, n);
+        n_ = n;
+    }
+    Wartosci& operator=(const std::vector<QVariant>& v) {
+        if (n_ == 0) resize(v.size());
+        std::copy(v.begin(), v.begin() + static_cast<qsizetype>(std::min(n_, v.size())), d_);
+        return *this;
+    }
+    Wartosci& operator=(std::vector<QVariant>&& v) {
+        if (n_ == 0) resize(v.size());
+        std::move(v.begin(), v.begin() + static_cast<qsizetype>(std::min(n_, v.size())), d_);
+        return *this;
+    }
+    std::vector<QVariant> kopia() const { return std::vector<QVariant>(d_, d_ + n_); }
+    QVariant& operator[](size_t i) { return d_[i]; }
+    const QVariant& operator[](size_t i) const { return d_[i]; }
+    QVariant* data() { return d_; }
+    const QVariant* data() const { return d_; }
+    size_t size() const { return n_; }
+
+private:
+    std::pmr::memory_resource* mr_;
+    QVariant* d_ = nullptr;
+    size_t n_ = 0;
+};
+
 struct DataSet::Row {
-    std::vector<QVariant> v;
+    explicit Row(std::pmr::memory_resource* mr) : v(mr) {}
+    Wartosci v;
     std::unique_ptr<std::vector<QVariant>> orig;  // as read from the database, while changes are cached
     UpdateStatus status = UpdateStatus::Unmodified;
     quint64 id = 0;
@@ -78,13 +116,19 @@ FieldType typZDeklaracji(const char* deklaracja, int& rozmiar) {
     return FieldType::Unknown;
 }
 
-inline QVariant wartoscKolumny(sqlite3_stmt* st, int i) {
+// Texts of fetched rows are decoded into the arena and referenced, not copied, by the row's
+// variants; everything that hands a value out of the dataset takes an owned copy (WlasnaKopia).
+inline QVariant wartoscKolumny(sqlite3_stmt* st, int i, std::pmr::memory_resource& arena, QStringDecoder& utf8) {
     switch (sqlite3_column_type(st, i)) {
         case SQLITE_INTEGER: return QVariant(static_cast<qlonglong>(sqlite3_column_int64(st, i)));
         case SQLITE_FLOAT: return QVariant(sqlite3_column_double(st, i));
         case SQLITE_TEXT: {
             const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-            return QVariant(QString::fromUtf8(t, sqlite3_column_bytes(st, i)));
+            const int n = sqlite3_column_bytes(st, i);
+            if (n == 0) return QVariant(QString(QLatin1String("")));
+            auto* poczatek = static_cast<QChar*>(arena.allocate(static_cast<size_t>(n) * sizeof(QChar), alignof(QChar)));
+            QChar* koniec = utf8.appendToBuffer(poczatek, QByteArrayView(t, n));
+            return QVariant(QString::fromRawData(poczatek, koniec - poczatek));
         }
         case SQLITE_BLOB: {
             const auto* b = static_cast<const char*>(sqlite3_column_blob(st, i));
@@ -109,18 +153,6 @@ bool takieSame(const QVariant& a, const QVariant& b) {
     return a.toDouble() == b.toDouble();
 }
 
-// Sort comparison of two stored values: NULL first, text by Polish order, numbers by value.
-int porownajWartosci(const QVariant& a, const QVariant& b) {
-    const bool na = pusta(a), nb = pusta(b);
-    if (na || nb) return na == nb ? 0 : (na ? -1 : 1);
-    const QString* sa = jakoTekst(a);
-    const QString* sb = jakoTekst(b);
-    if (sa && sb) return PorownajPL(*sa, *sb);
-    if (sa || sb) return PorownajPL(a.toString(), b.toString());
-    const double x = a.toDouble(), y = b.toDouble();
-    return x < y ? -1 : (x > y ? 1 : 0);
-}
-
 QString kluczWyszukiwania(const QVariant& v) {
     if (pusta(v)) return QStringLiteral("\x01");
     if (const QString* s = jakoTekst(v)) return QLatin1Char('s') + MalePL(*s);
@@ -132,11 +164,16 @@ QString kluczWyszukiwania(const QVariant& v) {
 
 }  // namespace
 
+QVariant WlasnaKopia(const QVariant& v) {
+    if (v.typeId() != QMetaType::QString) return v;
+    const QString* s = static_cast<const QString*>(v.constData());
+    if (s->isNull() || const_cast<QString*>(s)->data_ptr().d_ptr() != nullptr) return v;
+    return QVariant(QString(s->constData(), s->size()));
+}
+
 DataSet::DataSet(QObject* parent) : QObject(parent) {}
 
-DataSet::~DataSet() {
-    if (conn_) conn_ = nullptr;
-}
+DataSet::~DataSet() { clearRows(); }
 
 // --- Source -------------------------------------------------------------------------------
 
@@ -347,6 +384,7 @@ void DataSet::fetch() {
     bindParams(st);
     buildFields(st.get());
     clearRows();
+    arena_ = std::make_unique<std::pmr::monotonic_buffer_resource>(64 * 1024);
     const int n = dataFieldCount_;
     const int razem = fieldCount();
     sqlite3_stmt* s = st.get();
@@ -356,11 +394,11 @@ void DataSet::fetch() {
         nieznany[i] = fields_[i]->dataType() == FieldType::Unknown;
         sprawdzTypy |= nieznany[i];
     }
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     while (st.step()) {
-        auto r = std::make_unique<Row>();
-        r->id = nowyIdWiersza();
+        Row* r = newRow();
         r->v.resize(razem);
-        for (int i = 0; i < n; ++i) r->v[i] = wartoscKolumny(s, i);
+        for (int i = 0; i < n; ++i) r->v[i] = wartoscKolumny(s, i, *arena_, utf8);
         if (sprawdzTypy) {
             sprawdzTypy = false;
             for (int i = 0; i < n; ++i) {
@@ -377,7 +415,7 @@ void DataSet::fetch() {
                 nieznany[i] = false;
             }
         }
-        rows_.push_back(std::move(r));
+        rows_.push_back(r);
     }
     for (int i = 0; i < n; ++i)
         if (fields_[i]->dataType() == FieldType::Unknown) fields_[i]->type_ = FieldType::String;
@@ -386,12 +424,24 @@ void DataSet::fetch() {
     ++version_;
 }
 
+DataSet::Row* DataSet::newRow() {
+    if (!arena_) arena_ = std::make_unique<std::pmr::monotonic_buffer_resource>(64 * 1024);
+    void* p = arena_->allocate(sizeof(Row), alignof(Row));
+    Row* r = new (p) Row(arena_.get());
+    r->id = nowyIdWiersza();
+    return r;
+}
+
+void DataSet::destroyRow(Row* r) { r->~Row(); }
+
 void DataSet::clearRows() {
     view_.clear();
-    rows_.clear();
     cur_ = -1;
     editRow_ = nullptr;
     editBuf_.clear();
+    for (Row* r : rows_) destroyRow(r);
+    rows_.clear();
+    arena_.reset();
 }
 
 void DataSet::open() {
@@ -462,12 +512,12 @@ bool DataSet::rowVisible(Row* r) {
     if (!filtered_) return true;
     if (filtr_) {
         if (filtr_->czytaPolaWyliczane()) ensureCalc(r);
-        if (!filtr_->pasuje(r->v)) return false;
+        if (!filtr_->pasuje(r->v.data())) return false;
     }
     if (onFilterRecord) {
         ensureCalc(r);
         auto* poprzedni = tempBuf_;
-        tempBuf_ = &r->v;
+        tempBuf_ = r->v.data();
         bool ok = false;
         try {
             ok = onFilterRecord(*this);
@@ -484,20 +534,60 @@ bool DataSet::rowVisible(Row* r) {
 void DataSet::rebuildView(Row* keep) {
     view_.clear();
     view_.reserve(rows_.size());
-    for (auto& r : rows_)
-        if (r->status != UpdateStatus::Deleted && rowVisible(r.get())) view_.push_back(r.get());
+    for (Row* r : rows_)
+        if (r->status != UpdateStatus::Deleted && rowVisible(r)) view_.push_back(r);
     if (!sortKeys_.empty()) {
         bool wyliczane = false;
         for (const auto& k : sortKeys_) wyliczane |= k.field >= dataFieldCount_;
         if (wyliczane)
             for (Row* r : view_) ensureCalc(r);
-        std::stable_sort(view_.begin(), view_.end(), [this](const Row* a, const Row* b) {
-            for (const auto& k : sortKeys_) {
-                const int c = porownajWartosci(a->v[k.field], b->v[k.field]);
-                if (c != 0) return k.desc ? c > 0 : c < 0;
+        // Keys are taken out of the variants once, then compared directly.
+        struct Klucz {
+            QStringView tekst;  // a copy of the view keeps comparisons on this array
+            double liczba;
+            bool pusty;
+            bool jestTekst;
+        };
+        const size_t n = view_.size(), k = sortKeys_.size();
+        std::vector<Klucz> klucze(n * k);
+        for (size_t i = 0; i < n; ++i)
+            for (size_t j = 0; j < k; ++j) {
+                const QVariant& v = view_[i]->v[sortKeys_[j].field];
+                Klucz& kl = klucze[i * k + j];
+                kl.pusty = pusta(v);
+                const QString* t = jakoTekst(v);
+                kl.jestTekst = t != nullptr;
+                if (t) kl.tekst = *t;
+                kl.liczba = kl.pusty || t ? 0.0 : v.toDouble();
+            }
+        auto porownaj = [](const Klucz& x, const Klucz& y) {
+            if (x.pusty || y.pusty) return x.pusty == y.pusty ? 0 : (x.pusty ? -1 : 1);
+            if (x.jestTekst && y.jestTekst) return PorownajPL(x.tekst, y.tekst);
+            if (x.jestTekst || y.jestTekst)
+                return PorownajPL(x.jestTekst ? x.tekst.toString() : QString::number(x.liczba),
+                                  y.jestTekst ? y.tekst.toString() : QString::number(y.liczba));
+            return x.liczba < y.liczba ? -1 : (x.liczba > y.liczba ? 1 : 0);
+        };
+        // The first key travels with the row index, so most comparisons stay in this array.
+        struct Element {
+            Klucz pierwszy;
+            size_t indeks;
+        };
+        std::vector<Element> elementy(n);
+        for (size_t i = 0; i < n; ++i) elementy[i] = {klucze[i * k], i};
+        const bool malejaco = sortKeys_[0].desc;
+        std::stable_sort(elementy.begin(), elementy.end(), [&](const Element& a, const Element& b) {
+            int c = porownaj(a.pierwszy, b.pierwszy);
+            if (c != 0) return malejaco ? c > 0 : c < 0;
+            for (size_t j = 1; j < k; ++j) {
+                c = porownaj(klucze[a.indeks * k + j], klucze[b.indeks * k + j]);
+                if (c != 0) return sortKeys_[j].desc ? c > 0 : c < 0;
             }
             return false;
         });
+        std::vector<Row*> posortowane(n);
+        for (size_t i = 0; i < n; ++i) posortowane[i] = view_[elementy[i].indeks];
+        view_ = std::move(posortowane);
     }
     cur_ = view_.empty() ? -1 : 0;
     if (keep)
@@ -571,7 +661,7 @@ void DataSet::setSort(const QString& sort) {
 
 // --- Calculated and lookup fields ----------------------------------------------------------
 
-void DataSet::computeLookups(std::vector<QVariant>& buf) const {
+void DataSet::computeLookups(QVariant* buf) const {
     for (const auto& f : fields_) {
         if (f->fieldKind() != FieldKind::Lookup) continue;
         QVariant wynik;
@@ -591,12 +681,12 @@ void DataSet::computeLookups(std::vector<QVariant>& buf) const {
     }
 }
 
-void DataSet::calcRecord(std::vector<QVariant>& buf) const {
+void DataSet::calcRecord(QVariant* buf) const {
     if (!hasCalc_) return;
     auto* self = const_cast<DataSet*>(this);
     auto* poprzedni = tempBuf_;
     const bool poprzedniCalc = inCalc_;
-    tempBuf_ = &buf;
+    tempBuf_ = buf;
     inCalc_ = true;
     try {
         for (const auto& f : fields_)
@@ -615,28 +705,28 @@ void DataSet::calcRecord(std::vector<QVariant>& buf) const {
 void DataSet::ensureCalc(Row* r) const {
     if (!hasCalc_ || r->calcOk) return;
     r->calcOk = true;
-    calcRecord(r->v);
+    calcRecord(r->v.data());
 }
 
 // --- Current record -----------------------------------------------------------------------
 
-std::vector<QVariant>* DataSet::activeBuffer() {
+QVariant* DataSet::activeBuffer() {
     if (tempBuf_) return tempBuf_;
-    if (editing()) return &editBuf_;
+    if (editing()) return editBuf_.data();
     if (cur_ >= 0 && cur_ < static_cast<int>(view_.size())) {
         ensureCalc(view_[cur_]);
-        return &view_[cur_]->v;
+        return view_[cur_]->v.data();
     }
     return nullptr;
 }
 
-const std::vector<QVariant>* DataSet::activeBuffer() const { return const_cast<DataSet*>(this)->activeBuffer(); }
+const QVariant* DataSet::activeBuffer() const { return const_cast<DataSet*>(this)->activeBuffer(); }
 
 QVariant DataSet::oldValueOf(int f) const {
     if (cur_ < 0 || cur_ >= static_cast<int>(view_.size())) return {};
     const Row* r = view_[cur_];
-    if (r->orig) return (*r->orig)[f];
-    return r->v[f];
+    if (r->orig) return WlasnaKopia((*r->orig)[f]);
+    return WlasnaKopia(r->v[f]);
 }
 
 void DataSet::checkCanModify() const {
@@ -647,7 +737,7 @@ void DataSet::setFieldValue(Field& f, const QVariant& stored) {
     if (inCalc_ && tempBuf_) {
         if (!f.calculated())
             throw Wyjatek(QStringLiteral("Pole \"%1\" nie może być zmieniane podczas wyliczania.").arg(f.label()));
-        (*tempBuf_)[f.index()] = stored;
+        tempBuf_[f.index()] = stored;
         return;
     }
     if (!editing())
@@ -666,7 +756,7 @@ void DataSet::setFieldValue(Field& f, const QVariant& stored) {
         }
     }
     modified_ = true;
-    calcRecord(editBuf_);
+    calcRecord(editBuf_.data());
     if (f.onChange) f.onChange(f);
     notifyRecord(&f);
 }
@@ -758,7 +848,7 @@ int DataSet::keyFieldIndex() {
 
 QVariant DataSet::keyOf(const Row* r) const {
     const int i = const_cast<DataSet*>(this)->keyFieldIndex();
-    return i >= 0 ? r->v[i] : QVariant();
+    return i >= 0 ? WlasnaKopia(r->v[i]) : QVariant();
 }
 
 Bookmark DataSet::bookmark() const {
@@ -861,7 +951,7 @@ QVariant DataSet::lookup(const QString& keyFields, const QVariant& values, const
         if (!r) return {};
         ensureCalc(r);
         auto* poprzedni = tempBuf_;
-        tempBuf_ = &r->v;
+        tempBuf_ = r->v.data();
         const QVariant v = fields_[wynik]->value();
         tempBuf_ = poprzedni;
         return v;
@@ -870,7 +960,7 @@ QVariant DataSet::lookup(const QString& keyFields, const QVariant& values, const
         ensureCalc(r);
         if (rowMatches(r, idx, vals, {})) {
             auto* poprzedni = tempBuf_;
-            tempBuf_ = &r->v;
+            tempBuf_ = r->v.data();
             const QVariant v = fields_[wynik]->value();
             tempBuf_ = poprzedni;
             return v;
@@ -883,10 +973,10 @@ QVariant DataSet::lookup(const QString& keyFields, const QVariant& values, const
 
 QVariant DataSet::rowValue(int row, int f) {
     if (row < 0 || row >= static_cast<int>(view_.size()) || f < 0 || f >= fieldCount()) return {};
-    if (row == cur_ && editing()) return editBuf_[f];
+    if (row == cur_ && editing()) return WlasnaKopia(editBuf_[f]);
     Row* r = view_[row];
     if (f >= dataFieldCount_) ensureCalc(r);
-    return r->v[f];
+    return WlasnaKopia(r->v[f]);
 }
 
 QString DataSet::rowDisplayText(int row, int f) {
@@ -895,7 +985,7 @@ QString DataSet::rowDisplayText(int row, int f) {
     Row* r = view_[row];
     ensureCalc(r);
     auto* poprzedni = tempBuf_;
-    tempBuf_ = &r->v;
+    tempBuf_ = r->v.data();
     QString t;
     try {
         t = fields_[f]->displayText();
@@ -931,7 +1021,7 @@ void DataSet::edit() {
     if (beforeEdit) beforeEdit(*this);
     Row* r = view_[cur_];
     ensureCalc(r);
-    editBuf_ = r->v;
+    editBuf_ = r->v.kopia();
     editRow_ = r;
     modified_ = false;
     setState(DataSetState::Edit);
@@ -945,13 +1035,11 @@ void DataSet::beginInsert(bool append) {
     checkCanModify();
     if (beforeInsert) beforeInsert(*this);
     if (beforeScroll) beforeScroll(*this);
-    auto r = std::make_unique<Row>();
-    r->id = nowyIdWiersza();
-    r->status = UpdateStatus::Inserted;
-    r->v.resize(fieldCount());
-    r->calcOk = true;
-    Row* wsk = r.get();
-    rows_.push_back(std::move(r));
+    Row* wsk = newRow();
+    wsk->status = UpdateStatus::Inserted;
+    wsk->v.resize(fieldCount());
+    wsk->calcOk = true;
+    rows_.push_back(wsk);
     const int gdzie = append || cur_ < 0 ? static_cast<int>(view_.size()) : cur_;
     view_.insert(view_.begin() + gdzie, wsk);
     cur_ = gdzie;
@@ -980,7 +1068,7 @@ void DataSet::beginInsert(bool append) {
             if (i >= 0 && mf && !fields_[i]->calculated()) editBuf_[i] = mf->rawValue();
         }
     }
-    calcRecord(editBuf_);
+    calcRecord(editBuf_.data());
     Q_EMIT stateChanged();
     if (onNewRecord) onNewRecord(*this);
     modified_ = false;
@@ -1010,14 +1098,14 @@ void DataSet::post() {
             bool zmiana = false;
             for (int i = 0; i < dataFieldCount_ && !zmiana; ++i) zmiana = !takieSame(editBuf_[i], r->v[i]);
             if (zmiana) {
-                r->orig = std::make_unique<std::vector<QVariant>>(r->v);
+                r->orig = std::make_unique<std::vector<QVariant>>(r->v.kopia());
                 r->status = UpdateStatus::Modified;
             }
         }
         r->v = editBuf_;
     } else {
         std::vector<QVariant> wartosci = editBuf_;
-        writeRow(r, wartosci, wstawianie ? nullptr : &r->v);
+        writeRow(wartosci.data(), wstawianie ? nullptr : r->v.data());
         r->v = std::move(wartosci);
         r->status = UpdateStatus::Unmodified;
     }
@@ -1038,7 +1126,8 @@ void DataSet::cancel() {
         Row* r = editRow_;
         auto it = std::find(view_.begin(), view_.end(), r);
         if (it != view_.end()) view_.erase(it);
-        rows_.erase(std::remove_if(rows_.begin(), rows_.end(), [r](const auto& p) { return p.get() == r; }), rows_.end());
+        rows_.erase(std::remove(rows_.begin(), rows_.end(), r), rows_.end());
+        destroyRow(r);
         if (cur_ >= static_cast<int>(view_.size())) cur_ = static_cast<int>(view_.size()) - 1;
         eof_ = view_.empty();
     }
@@ -1079,7 +1168,7 @@ void DataSet::deleteRecord() {
     bool usun = true;
     if (lockType == LockType::BatchOptimistic) {
         if (r->status != UpdateStatus::Inserted) {
-            if (!r->orig) r->orig = std::make_unique<std::vector<QVariant>>(r->v);
+            if (!r->orig) r->orig = std::make_unique<std::vector<QVariant>>(r->v.kopia());
             r->status = UpdateStatus::Deleted;
             usun = false;
         }
@@ -1087,8 +1176,10 @@ void DataSet::deleteRecord() {
         deleteRow(r);
     }
     view_.erase(view_.begin() + cur_);
-    if (usun)
-        rows_.erase(std::remove_if(rows_.begin(), rows_.end(), [r](const auto& p) { return p.get() == r; }), rows_.end());
+    if (usun) {
+        rows_.erase(std::remove(rows_.begin(), rows_.end(), r), rows_.end());
+        destroyRow(r);
+    }
     if (cur_ >= static_cast<int>(view_.size())) cur_ = static_cast<int>(view_.size()) - 1;
     bof_ = cur_ <= 0;
     eof_ = view_.empty();
@@ -1149,8 +1240,7 @@ std::vector<int> DataSet::writeColumns(const QString& table) const {
     return wynik;
 }
 
-void DataSet::writeRow(Row* r, std::vector<QVariant>& values, const std::vector<QVariant>* before) {
-    Q_UNUSED(r);
+void DataSet::writeRow(QVariant* values, const QVariant* before) {
     const QString tabela = writeTable();
     const QString klucz = keyColumn();
     auto kolumny = writeColumns(tabela);
@@ -1163,7 +1253,7 @@ void DataSet::writeRow(Row* r, std::vector<QVariant>& values, const std::vector<
         for (int i = 0; i < dataFieldCount_; ++i) {
             const Field& f = *fields_[i];
             if (f.originTable.compare(tabela, Qt::CaseInsensitive) != 0 || f.originColumn.isEmpty()) continue;
-            if (takieSame(values[i], (*before)[i])) continue;
+            if (takieSame(values[i], before[i])) continue;
             bool jest = false;
             for (int j : zmienione) jest |= fields_[j]->originColumn.compare(f.originColumn, Qt::CaseInsensitive) == 0;
             if (!jest) zmienione.push_back(i);
@@ -1179,13 +1269,13 @@ void DataSet::writeRow(Row* r, std::vector<QVariant>& values, const std::vector<
             parametry << DoSql(values[i]);
         }
         QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(cytuj(tabela), set.join(QStringLiteral(", ")), cytuj(klucz));
-        parametry << (*before)[kluczIdx];
+        parametry << before[kluczIdx];
         if (criteria_ == UpdateCriteria::UpdCols || criteria_ == UpdateCriteria::AllCols) {
             const auto& warunki = criteria_ == UpdateCriteria::UpdCols ? zmienione : kolumny;
             for (int i : warunki) {
                 if (i == kluczIdx) continue;
                 sql += QStringLiteral(" AND %1 IS ?").arg(cytuj(fields_[i]->originColumn));
-                parametry << (*before)[i];
+                parametry << before[i];
             }
         }
         if (conn_->execute(sql, parametry) == 0)
@@ -1210,10 +1300,10 @@ void DataSet::writeRow(Row* r, std::vector<QVariant>& values, const std::vector<
     conn_->execute(sql, parametry);
     conn_->noteWriter(this);
     if (kluczIdx >= 0 && pusta(values[kluczIdx])) values[kluczIdx] = conn_->lastInsertId();
-    if (kluczIdx >= 0) resync(r, values);
+    if (kluczIdx >= 0) resync(values);
 }
 
-void DataSet::resync(Row*, std::vector<QVariant>& values) {
+void DataSet::resync(QVariant* values) {
     // Read the written row back: defaults of the table and the new key reach the record.
     const QString tabela = writeTable();
     const QString klucz = keyColumn();
@@ -1272,18 +1362,17 @@ void DataSet::updateBatch() {
     conn_->executeScript(QStringLiteral("SAVEPOINT rpr_batch"));
     std::vector<std::pair<Row*, std::vector<QVariant>>> kopie;
     try {
-        for (auto& wsk : rows_) {
-            Row* r = wsk.get();
+        for (Row* r : rows_) {
             switch (r->status) {
                 case UpdateStatus::Deleted: deleteRow(r); break;
                 case UpdateStatus::Inserted:
-                    kopie.emplace_back(r, r->v);
-                    writeRow(r, r->v, nullptr);
+                    kopie.emplace_back(r, r->v.kopia());
+                    writeRow(r->v.data(), nullptr);
                     break;
                 case UpdateStatus::Modified: {
-                    kopie.emplace_back(r, r->v);
-                    std::vector<QVariant> wartosci = r->v;
-                    writeRow(r, wartosci, r->orig.get());
+                    kopie.emplace_back(r, r->v.kopia());
+                    std::vector<QVariant> wartosci = r->v.kopia();
+                    writeRow(wartosci.data(), r->orig->data());
                     r->v = std::move(wartosci);
                     break;
                 }
@@ -1300,10 +1389,15 @@ void DataSet::updateBatch() {
         throw;
     }
     Row* biezacy = cur_ >= 0 ? view_[cur_] : nullptr;
-    rows_.erase(std::remove_if(rows_.begin(), rows_.end(),
-                               [](const auto& p) { return p->status == UpdateStatus::Deleted; }),
-                rows_.end());
-    for (auto& r : rows_) {
+    std::vector<Row*> zostaja;
+    for (Row* r : rows_) {
+        if (r->status == UpdateStatus::Deleted)
+            destroyRow(r);
+        else
+            zostaja.push_back(r);
+    }
+    rows_ = std::move(zostaja);
+    for (Row* r : rows_) {
         r->status = UpdateStatus::Unmodified;
         r->orig.reset();
         r->calcOk = false;
@@ -1317,10 +1411,11 @@ void DataSet::cancelBatch() {
     checkActive();
     if (editing()) cancel();
     Row* biezacy = cur_ >= 0 && cur_ < static_cast<int>(view_.size()) ? view_[cur_] : nullptr;
-    std::vector<std::unique_ptr<Row>> zostaja;
-    for (auto& r : rows_) {
+    std::vector<Row*> zostaja;
+    for (Row* r : rows_) {
         if (r->status == UpdateStatus::Inserted) {
-            if (r.get() == biezacy) biezacy = nullptr;
+            if (r == biezacy) biezacy = nullptr;
+            destroyRow(r);
             continue;
         }
         if (r->orig) {
@@ -1329,7 +1424,7 @@ void DataSet::cancelBatch() {
         }
         r->status = UpdateStatus::Unmodified;
         r->calcOk = false;
-        zostaja.push_back(std::move(r));
+        zostaja.push_back(r);
     }
     rows_ = std::move(zostaja);
     rebuildView(biezacy);

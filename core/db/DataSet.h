@@ -6,6 +6,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <memory_resource>
 #include <vector>
 
 #include "core/db/Connection.h"
@@ -191,8 +192,8 @@ private:
     struct Row;
     struct FieldDef;
 
-    std::vector<QVariant>* activeBuffer();
-    const std::vector<QVariant>* activeBuffer() const;
+    QVariant* activeBuffer();
+    const QVariant* activeBuffer() const;
     void setFieldValue(Field& f, const QVariant& stored);
     void bindParams(Statement& st);
     void checkCanModify() const;
@@ -203,17 +204,17 @@ private:
     void applyFilterAndSort();
     bool rowVisible(Row* r);
     void ensureCalc(Row* r) const;
-    void calcRecord(std::vector<QVariant>& buf) const;
-    void computeLookups(std::vector<QVariant>& buf) const;
+    void calcRecord(QVariant* buf) const;
+    void computeLookups(QVariant* buf) const;
     void moveTo(int index, bool withEvents);
     void setState(DataSetState s);
     void notifyDataSet();
     void notifyRecord(Field* f);
     void notifyScroll();
     void beginInsert(bool append);
-    void writeRow(Row* r, std::vector<QVariant>& values, const std::vector<QVariant>* before);
+    void writeRow(QVariant* values, const QVariant* before);
     void deleteRow(Row* r);
-    void resync(Row* r, std::vector<QVariant>& values);
+    void resync(QVariant* values);
     QVariant keyOf(const Row* r) const;
     int keyFieldIndex();
     void refreshMasterParams();
@@ -230,7 +231,11 @@ private:
     DataSetState state_ = DataSetState::Inactive;
     std::vector<std::unique_ptr<Field>> fields_;
     std::vector<FieldDef> defs_;
-    std::vector<std::unique_ptr<Row>> rows_;
+    // Rows and their values live in one arena per fetch, released when the rows go.
+    std::unique_ptr<std::pmr::monotonic_buffer_resource> arena_;
+    std::vector<Row*> rows_;
+    Row* newRow();
+    void destroyRow(Row* r);
     std::vector<Row*> view_;
     int cur_ = -1;
     bool bof_ = true;
@@ -238,7 +243,7 @@ private:
     std::vector<QVariant> editBuf_;
     Row* editRow_ = nullptr;  // the row being edited or inserted
     bool modified_ = false;
-    mutable std::vector<QVariant>* tempBuf_ = nullptr;  // the record read during calc/filter/display
+    mutable QVariant* tempBuf_ = nullptr;  // the record read during calc/filter/display
     mutable bool inCalc_ = false;
     int dataFieldCount_ = 0;
     bool hasCalc_ = false;
@@ -269,5 +274,8 @@ private:
         QHash<QString, Row*> map;
     } lookupCache_;
 };
+
+// A variant whose text owns its characters (fetched texts point into the dataset's arena).
+QVariant WlasnaKopia(const QVariant& v);
 
 }  // namespace rpr::db

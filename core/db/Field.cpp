@@ -1,6 +1,5 @@
 #include "core/db/Field.h"
 
-#include <QLocale>
 #include <cmath>
 
 #include "core/Wyjatki.h"
@@ -12,11 +11,6 @@ namespace rpr::db {
 QString FormatDatyKrotki() { return QStringLiteral("yyyy-MM-dd"); }
 
 namespace {
-const QLocale& polski() {
-    static const QLocale l(QLocale::Polish, QLocale::Poland);
-    return l;
-}
-
 bool pusta(const QVariant& v) { return !v.isValid() || v.isNull(); }
 }  // namespace
 
@@ -40,10 +34,18 @@ QString FormatujLiczbe(double v, const QString& format, int decimalsWhenNoFormat
     const qsizetype kropka = wzor.indexOf(QLatin1Char('.'));
     const int miejsca = kropka < 0 ? 0 : static_cast<int>(wzor.size() - kropka - 1);
     const bool grupy = wzor.contains(QLatin1Char(','));
-    QLocale l = polski();
-    if (!grupy) l.setNumberOptions(QLocale::OmitGroupSeparator);
-    QString liczba = l.toString(v, 'f', miejsca);
-    liczba.replace(QChar(0x00A0), QLatin1Char(' '));
+    QString liczba = QString::number(v, 'f', miejsca);
+    const bool minus = liczba.startsWith(QLatin1Char('-'));
+    if (minus) liczba.remove(0, 1);
+    qsizetype kropkaLiczby = liczba.indexOf(QLatin1Char('.'));
+    if (kropkaLiczby < 0) kropkaLiczby = liczba.size();
+    else liczba[kropkaLiczby] = QLatin1Char(',');
+    if (grupy)
+        for (qsizetype i = kropkaLiczby - 3; i > 0; i -= 3) liczba.insert(i, QLatin1Char(' '));
+    // "-0,00" is shown as "0,00".
+    bool zero = true;
+    for (QChar c : liczba) zero &= !c.isDigit() || c == QLatin1Char('0');
+    if (minus && !zero) liczba.prepend(QLatin1Char('-'));
     return format.left(start) + liczba + format.mid(end);
 }
 
@@ -53,7 +55,7 @@ Field::Field(DataSet* ds, int index, QString name, FieldType type, FieldKind kin
 QVariant Field::rawValue() const {
     const auto* buf = ds_->activeBuffer();
     if (!buf) return {};
-    return (*buf)[index_];
+    return WlasnaKopia(buf[index_]);
 }
 
 QVariant Field::oldValue() const { return ds_->oldValueOf(index_); }

@@ -140,7 +140,7 @@ struct Filtr::Wezel {
     QString wzorzec;
     bool stala = false;
 
-    QVariant wartosc(const std::vector<QVariant>& w, bool lewa) const {
+    QVariant wartosc(const QVariant* w, bool lewa) const {
         const int p = lewa ? poleL : poleP;
         return p >= 0 ? w[p] : (lewa ? stalaL : stalaP);
     }
@@ -312,7 +312,7 @@ int porownaj(const QVariant& a, FieldType ta, const QVariant& b, FieldType tb, b
     return x < y ? -1 : (x > y ? 1 : 0);
 }
 
-bool ocen(const Filtr::Wezel& w, const std::vector<QVariant>& r) {
+bool ocen(const Filtr::Wezel& w, const QVariant* r) {
     using R = Filtr::Wezel::Rodzaj;
     switch (w.rodzaj) {
         case R::And: return ocen(*w.lewy, r) && ocen(*w.prawy, r);
@@ -371,7 +371,7 @@ Filtr::Filtr(const QString& tekst, const DataSet& ds) {
 
 Filtr::~Filtr() = default;
 
-bool Filtr::pasuje(const std::vector<QVariant>& wiersz) const { return ocen(*korzen_, wiersz); }
+bool Filtr::pasuje(const QVariant* wiersz) const { return ocen(*korzen_, wiersz); }
 
 QString TekstDoLike(const QString& tekst) {
     QString wynik;

@@ -19,7 +19,7 @@ public:
     // Throws Wyjatek with a Polish text for a filter that does not parse or names an unknown field.
     Filtr(const QString& tekst, const DataSet& ds);
     ~Filtr();
-    bool pasuje(const std::vector<QVariant>& wiersz) const;
+    bool pasuje(const QVariant* wiersz) const;
     // True when the filter reads a calculated or lookup field.
     bool czytaPolaWyliczane() const { return wyliczane_; }
 

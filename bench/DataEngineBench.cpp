@@ -1,0 +1,256 @@
+// The dataset class against the raw SQLite C API on a generated 100,000-row joined query.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QCoreApplication>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "core/db/Connection.h"
+#include "core/db/DataSet.h"
+#include "core/db/TekstPL.h"
+
+using namespace rpr::db;
+
+namespace {
+
+const char* kZapytanie =
+    "SELECT kasy.Id, kasy.NrUnikatowy, kasy.NrFabryczny, kasy.DataPrzegl, kasy.Status, "
+    "TFirmy.Nazwa, TFirmy.Nip, TFirmy.Miasto, TFirmy.Ulica, us.Nazwa AS \"us.Nazwa\" "
+    "FROM (kasy INNER JOIN TFirmy ON TFirmy.Id = kasy.PodatnikID) LEFT JOIN us ON us.Id = TFirmy.USID";
+
+struct Baza {
+    QTemporaryDir dir;
+    QString sciezka;
+    Baza() : sciezka(dir.filePath(QStringLiteral("bench.mdb"))) {
+        Connection c;
+        c.open(sciezka, Connection::Tryb::Create);
+        c.executeScript(QStringLiteral(
+            "CREATE TABLE us (Id INTEGER PRIMARY KEY AUTOINCREMENT, Nazwa TEXT(80));"
+            "CREATE TABLE TFirmy (Id INTEGER PRIMARY KEY AUTOINCREMENT, Nazwa TEXT(100), Nip TEXT(13), "
+            "Miasto TEXT(40), Ulica TEXT(60), USID INTEGER);"
+            "CREATE TABLE kasy (Id INTEGER PRIMARY KEY AUTOINCREMENT, NrUnikatowy TEXT(13), NrFabryczny TEXT(20), "
+            "PodatnikID INTEGER, DataPrzegl DATETIME, Status INTEGER);"));
+        const char* imiona[] = {"Łukasz", "Żaneta", "Świętosław", "Zenon", "Anna", "Bożena", "Ćwikła", "Jan", "Ólga", "Ewa"};
+        const char* rzeczy[] = {"Sklep", "Piekarnia", "Apteka", "Kiosk", "Warsztat", "Hurtownia", "Bar", "Salon"};
+        const char* miasta[] = {"Łódź", "Kraków", "Gdańsk", "Żory", "Zabrze", "Ełk", "Opole", "Świdnica", "Warszawa"};
+        auto* los = QRandomGenerator::global();
+        QRandomGenerator gen(12345);
+        Q_UNUSED(los);
+        c.beginTrans();
+        for (int i = 1; i <= 400; ++i)
+            c.execute(QStringLiteral("INSERT INTO us (Nazwa) VALUES (?)"), QVariantList{QStringLiteral("Urząd Skarbowy nr %1").arg(i)});
+        for (int i = 1; i <= 20000; ++i)
+            c.execute(QStringLiteral("INSERT INTO TFirmy (Nazwa, Nip, Miasto, Ulica, USID) VALUES (?, ?, ?, ?, ?)"),
+                      QVariantList{QStringLiteral("%1 %2 %3").arg(QString::fromUtf8(rzeczy[gen.bounded(8)]),
+                                                                    QString::fromUtf8(imiona[gen.bounded(10)]))
+                                       .arg(i),
+                                   QStringLiteral("%1").arg(gen.bounded(1000000000, 2000000000)),
+                                   QString::fromUtf8(miasta[gen.bounded(9)]),
+                                   QStringLiteral("ul. %1 %2").arg(QString::fromUtf8(imiona[gen.bounded(10)])).arg(gen.bounded(200)),
+                                   gen.bounded(1, 401)});
+        for (int i = 1; i <= 100000; ++i)
+            c.execute(QStringLiteral("INSERT INTO kasy (NrUnikatowy, NrFabryczny, PodatnikID, DataPrzegl, Status) VALUES (?, ?, ?, ?, ?)"),
+                      QVariantList{QStringLiteral("ABC%1").arg(i, 8, 10, QLatin1Char('0')), QStringLiteral("F%1").arg(gen.bounded(1000000)),
+                                   gen.bounded(1, 20001), 44000.0 + gen.bounded(3000), 1});
+        c.commitTrans();
+    }
+};
+
+Baza& baza() {
+    static Baza b;
+    return b;
+}
+
+Connection& polaczenie() {
+    static Connection c;
+    if (!c.isOpen()) c.open(baza().sciezka);
+    return c;
+}
+
+using Wartosc = std::variant<std::monostate, sqlite3_int64, double, std::string>;
+using Wiersz = std::vector<Wartosc>;
+
+std::vector<Wiersz> surowePobranie(sqlite3* db) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, kZapytanie, -1, &st, nullptr);
+    std::vector<Wiersz> wynik;
+    const int n = sqlite3_column_count(st);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        Wiersz w(n);
+        for (int i = 0; i < n; ++i) {
+            switch (sqlite3_column_type(st, i)) {
+                case SQLITE_INTEGER: w[i] = sqlite3_column_int64(st, i); break;
+                case SQLITE_FLOAT: w[i] = sqlite3_column_double(st, i); break;
+                case SQLITE_TEXT:
+                    w[i] = std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i));
+                    break;
+                default: break;
+            }
+        }
+        wynik.push_back(std::move(w));
+    }
+    sqlite3_finalize(st);
+    return wynik;
+}
+
+std::unique_ptr<DataSet> otwartyZbior() {
+    auto ds = std::make_unique<DataSet>();
+    ds->setConnection(&polaczenie());
+    ds->setCommandText(QString::fromUtf8(kZapytanie));
+    ds->open();
+    return ds;
+}
+
+const std::vector<Wiersz>& surowe() {
+    static const auto w = surowePobranie(polaczenie().handle());
+    return w;
+}
+
+void Otwarcie_Zbior(benchmark::State& s) {
+    for (auto _ : s) {
+        DataSet ds;
+        ds.setConnection(&polaczenie());
+        ds.setCommandText(QString::fromUtf8(kZapytanie));
+        ds.open();
+        benchmark::DoNotOptimize(ds.recordCount());
+    }
+}
+BENCHMARK(Otwarcie_Zbior)->Unit(benchmark::kMillisecond);
+
+void Otwarcie_SurowySQLite(benchmark::State& s) {
+    for (auto _ : s) {
+        auto w = surowePobranie(polaczenie().handle());
+        benchmark::DoNotOptimize(w.size());
+    }
+}
+BENCHMARK(Otwarcie_SurowySQLite)->Unit(benchmark::kMillisecond);
+
+void Przewijanie_Zbior(benchmark::State& s) {
+    auto ds = otwartyZbior();
+    Field& a = ds->fieldByName(QStringLiteral("NrUnikatowy"));
+    Field& b = ds->fieldByName(QStringLiteral("Nazwa"));
+    Field& c = ds->fieldByName(QStringLiteral("DataPrzegl"));
+    Field& d = ds->fieldByName(QStringLiteral("Status"));
+    Field& e = ds->fieldByName(QStringLiteral("us.Nazwa"));
+    for (auto _ : s) {
+        qint64 suma = 0;
+        for (ds->first(); !ds->eof(); ds->next()) {
+            suma += a.asString().size() + b.asString().size() + e.asString().size();
+            suma += static_cast<qint64>(c.asFloat()) + d.asInteger();
+        }
+        benchmark::DoNotOptimize(suma);
+    }
+}
+BENCHMARK(Przewijanie_Zbior)->Unit(benchmark::kMillisecond);
+
+void Przewijanie_PetlaSurowa(benchmark::State& s) {
+    const auto& w = surowe();
+    for (auto _ : s) {
+        qint64 suma = 0;
+        for (const auto& r : w) {
+            suma += std::get<std::string>(r[1]).size() + std::get<std::string>(r[5]).size();
+            if (auto* t = std::get_if<std::string>(&r[9])) suma += t->size();
+            suma += static_cast<qint64>(std::holds_alternative<double>(r[3]) ? std::get<double>(r[3]) : std::get<sqlite3_int64>(r[3]));
+            suma += std::get<sqlite3_int64>(r[4]);
+        }
+        benchmark::DoNotOptimize(suma);
+    }
+}
+BENCHMARK(Przewijanie_PetlaSurowa)->Unit(benchmark::kMillisecond);
+
+void Filtr_Zbior(benchmark::State& s) {
+    auto ds = otwartyZbior();
+    ds->setFiltered(true);
+    bool naprzemian = false;
+    for (auto _ : s) {
+        naprzemian = !naprzemian;
+        ds->setFilter(naprzemian ? QStringLiteral("Nazwa LIKE '%żan%' OR Miasto LIKE '%ŁÓ%'")
+                                 : QStringLiteral("Nazwa LIKE '%ŻAN%' OR Miasto LIKE '%łó%'"));
+        benchmark::DoNotOptimize(ds->recordCount());
+    }
+}
+BENCHMARK(Filtr_Zbior)->Unit(benchmark::kMillisecond);
+
+void Filtr_PetlaSurowa(benchmark::State& s) {
+    const auto& w = surowe();
+    const QString a = QStringLiteral("%żan%"), b = QStringLiteral("%ŁÓ%");
+    for (auto _ : s) {
+        int ile = 0;
+        for (const auto& r : w) {
+            // The same Unicode case-insensitive match, on texts converted in the loop.
+            const QString nazwa = QString::fromStdString(std::get<std::string>(r[5]));
+            const QString miasto = QString::fromStdString(std::get<std::string>(r[7]));
+            if (PasujeLike(nazwa, a) || PasujeLike(miasto, b)) ++ile;
+        }
+        benchmark::DoNotOptimize(ile);
+    }
+}
+BENCHMARK(Filtr_PetlaSurowa)->Unit(benchmark::kMillisecond);
+
+void Sortowanie_Zbior(benchmark::State& s) {
+    auto ds = otwartyZbior();
+    bool naprzemian = false;
+    for (auto _ : s) {
+        naprzemian = !naprzemian;
+        ds->setSort(naprzemian ? QStringLiteral("Nazwa") : QStringLiteral("Nazwa DESC"));
+        benchmark::DoNotOptimize(ds->recNo());
+    }
+}
+BENCHMARK(Sortowanie_Zbior)->Unit(benchmark::kMillisecond);
+
+void Sortowanie_StdSort(benchmark::State& s) {
+    std::vector<QString> teksty;
+    for (const auto& r : surowe()) teksty.push_back(QString::fromStdString(std::get<std::string>(r[5])));
+    bool naprzemian = false;
+    for (auto _ : s) {
+        naprzemian = !naprzemian;
+        std::vector<const QString*> kolejnosc;
+        kolejnosc.reserve(teksty.size());
+        for (const auto& t : teksty) kolejnosc.push_back(&t);
+        std::stable_sort(kolejnosc.begin(), kolejnosc.end(), [&](const QString* x, const QString* y) {
+            const int c = PorownajPL(*x, *y);
+            return naprzemian ? c < 0 : c > 0;
+        });
+        benchmark::DoNotOptimize(kolejnosc.data());
+    }
+}
+BENCHMARK(Sortowanie_StdSort)->Unit(benchmark::kMillisecond);
+
+void Locate_Zbior(benchmark::State& s) {
+    auto ds = otwartyZbior();
+    for (auto _ : s) {
+        ds->first();
+        benchmark::DoNotOptimize(ds->locate(QStringLiteral("NrUnikatowy"), QStringLiteral("abc000999"), {true, true}));
+    }
+}
+BENCHMARK(Locate_Zbior)->Unit(benchmark::kMillisecond);
+
+void Locate_PetlaSurowa(benchmark::State& s) {
+    const auto& w = surowe();
+    const QString szukany = QStringLiteral("abc000999");
+    for (auto _ : s) {
+        size_t i = 0;
+        for (; i < w.size(); ++i) {
+            const QString t = QString::fromStdString(std::get<std::string>(w[i][1]));
+            if (t.size() >= szukany.size() && RowneBezWielkosci(QStringView(t).left(szukany.size()), szukany)) break;
+        }
+        benchmark::DoNotOptimize(i);
+    }
+}
+BENCHMARK(Locate_PetlaSurowa)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    baza();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

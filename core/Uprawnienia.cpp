@@ -1,0 +1,7 @@
+#include "core/Uprawnienia.h"
+
+namespace rpr {
+
+TPrawaUzytkownika PrawaUzytkownika;
+
+}  // namespace rpr

@@ -1,0 +1,139 @@
+#include "core/db/DataSetModel.h"
+
+#include "core/Wyjatki.h"
+
+namespace rpr::db {
+
+DataSetModel::DataSetModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void DataSetModel::setDataSource(DataSource* ds) {
+    if (src_) disconnect(src_, nullptr, this, nullptr);
+    src_ = ds;
+    if (src_) {
+        connect(src_, &DataSource::dataSetChanged, this, &DataSetModel::reset);
+        connect(src_, &DataSource::dataSetReplaced, this, &DataSetModel::reset);
+        connect(src_, &DataSource::stateChanged, this, [this] {
+            DataSet* d = dataSet();
+            if (d && d->active() && d->currentRow() >= 0 && columnCount() > 0)
+                Q_EMIT dataChanged(index(d->currentRow(), 0), index(d->currentRow(), columnCount() - 1));
+        });
+        connect(src_, &DataSource::recordChanged, this, [this](Field*) {
+            DataSet* d = dataSet();
+            if (d && d->currentRow() >= 0 && d->currentRow() < rowCount() && columnCount() > 0)
+                Q_EMIT dataChanged(index(d->currentRow(), 0), index(d->currentRow(), columnCount() - 1));
+        });
+        connect(src_, &DataSource::scrolled, this, [this] {
+            if (DataSet* d = dataSet()) Q_EMIT currentRowChanged(d->currentRow());
+        });
+    }
+    reset();
+}
+
+void DataSetModel::setColumns(const QStringList& fieldNames) {
+    names_ = fieldNames;
+    reset();
+}
+
+void DataSetModel::rebuildColumns() {
+    cols_.clear();
+    DataSet* d = dataSet();
+    if (!d || !d->active()) return;
+    if (names_.isEmpty()) {
+        for (int i = 0; i < d->fieldCount(); ++i)
+            if (d->field(i).visible) cols_.push_back(i);
+    } else {
+        for (const QString& n : names_)
+            if (Field* f = d->findField(n)) cols_.push_back(f->index());
+    }
+}
+
+void DataSetModel::reset() {
+    beginResetModel();
+    rebuildColumns();
+    endResetModel();
+    if (DataSet* d = dataSet()) Q_EMIT currentRowChanged(d->active() ? d->currentRow() : -1);
+}
+
+Field* DataSetModel::fieldAt(int column) const {
+    DataSet* d = dataSet();
+    if (!d || column < 0 || column >= static_cast<int>(cols_.size())) return nullptr;
+    return &d->field(cols_[column]);
+}
+
+int DataSetModel::columnOf(const QString& fieldName) const {
+    for (size_t i = 0; i < cols_.size(); ++i)
+        if (fieldAt(static_cast<int>(i))->fieldName().compare(fieldName, Qt::CaseInsensitive) == 0)
+            return static_cast<int>(i);
+    return -1;
+}
+
+int DataSetModel::rowCount(const QModelIndex& parent) const {
+    if (parent.isValid()) return 0;
+    DataSet* d = dataSet();
+    return d && d->active() ? d->recordCount() : 0;
+}
+
+int DataSetModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(cols_.size());
+}
+
+QVariant DataSetModel::data(const QModelIndex& index, int role) const {
+    DataSet* d = dataSet();
+    Field* f = fieldAt(index.column());
+    if (!d || !f || !index.isValid()) return {};
+    switch (role) {
+        case Qt::DisplayRole:
+            if (f->dataType() == FieldType::Boolean) return {};
+            return d->rowDisplayText(index.row(), f->index());
+        case Qt::EditRole: {
+            if (index.row() != d->currentRow()) return d->rowDisplayText(index.row(), f->index());
+            return f->text();
+        }
+        case Qt::CheckStateRole:
+            if (f->dataType() != FieldType::Boolean) return {};
+            {
+                const QVariant v = d->rowValue(index.row(), f->index());
+                return v.isNull() || v.toLongLong() == 0 ? Qt::Unchecked : Qt::Checked;
+            }
+        case Qt::TextAlignmentRole:
+            switch (f->dataType()) {
+                case FieldType::Integer:
+                case FieldType::Float:
+                case FieldType::Currency: return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+                default: return {};
+            }
+        default: return {};
+    }
+}
+
+QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
+        if (Field* f = fieldAt(section)) return f->label();
+    }
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+Qt::ItemFlags DataSetModel::flags(const QModelIndex& index) const {
+    Qt::ItemFlags fl = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    Field* f = fieldAt(index.column());
+    DataSet* d = dataSet();
+    if (f && d && !readOnly_ && d->canModify() && !f->readOnly && !f->calculated()) {
+        fl |= f->dataType() == FieldType::Boolean ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable;
+    }
+    return fl;
+}
+
+bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    DataSet* d = dataSet();
+    Field* f = fieldAt(index.column());
+    if (!d || !f || readOnly_) return false;
+    if (d->currentRow() != index.row()) d->setRecNo(index.row() + 1);
+    if (!src_->edit()) return false;
+    if (role == Qt::CheckStateRole)
+        f->setAsBoolean(value.toInt() == Qt::Checked);
+    else
+        f->setText(value.toString());
+    return true;
+}
+
+}  // namespace rpr::db

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QPointer>
+#include <QStringList>
+
+#include "core/db/DataSource.h"
+
+namespace rpr::db {
+
+// A table model over a dataset for grids: one row per record of the dataset's view, one column
+// per visible field (or the fields named). Edits go through the dataset's current record.
+class DataSetModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit DataSetModel(QObject* parent = nullptr);
+    void setDataSource(DataSource* ds);
+    DataSource* dataSource() const { return src_; }
+    DataSet* dataSet() const { return src_ ? src_->dataSet() : nullptr; }
+    // Columns by field name; empty = every visible field.
+    void setColumns(const QStringList& fieldNames);
+    void setReadOnly(bool ro) { readOnly_ = ro; }
+    bool readOnly() const { return readOnly_; }
+
+    Field* fieldAt(int column) const;
+    int columnOf(const QString& fieldName) const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+Q_SIGNALS:
+    void currentRowChanged(int row);
+
+private:
+    void reset();
+    void rebuildColumns();
+    QPointer<DataSource> src_;
+    QStringList names_;
+    std::vector<int> cols_;  // field indexes
+    bool readOnly_ = false;
+};
+
+}  // namespace rpr::db

@@ -1,0 +1,138 @@
+#include "core/moduly/TDMUtils.h"
+
+#include "core/Funkcje.h"
+#include "core/UiServices.h"
+#include "core/Wyjatki.h"
+#include "core/db/Connection.h"
+
+namespace rpr {
+
+TDMUtils* DMUtils = nullptr;
+
+namespace {
+const QString kCzytaj = QStringLiteral("SELECT nr FROM Numery WHERE NazwaNr = :TypNr");
+const QString kDodaj = QStringLiteral("INSERT INTO Numery (NazwaNr, nr) VALUES (:TypNr, 1)");
+const QString kUstaw = QStringLiteral("UPDATE Numery SET nr = (:nr + 1) WHERE NazwaNr = :typnr");
+}  // namespace
+
+TDMUtils::TDMUtils(QObject* parent) : QObject(parent) {}
+
+TDMUtils::~TDMUtils() {
+    if (DMUtils == this) DMUtils = nullptr;
+}
+
+void TDMUtils::PodlaczBaze(const QString& sciezka) { sciezka_ = sciezka; }
+
+void TDMUtils::polacz() {
+    if (con_ && con_->isOpen()) return;
+    con_ = std::make_unique<db::Connection>();
+    const int poprzedni = db::Connection::busyTimeoutMs;
+    db::Connection::busyTimeoutMs = czasOczekiwaniaMs;
+    try {
+        con_->open(sciezka_);
+    } catch (...) {
+        db::Connection::busyTimeoutMs = poprzedni;
+        con_.reset();
+        throw;
+    }
+    db::Connection::busyTimeoutMs = poprzedni;
+}
+
+void TDMUtils::rozlacz() { con_.reset(); }
+
+// Reads the counter inside the open exclusive transaction, creating it with 1.
+int TDMUtils::czytajWTransakcji(const QString& typ) {
+    const QVariant nr = con_->scalar(kCzytaj, db::Params{{QStringLiteral("TypNr"), typ}});
+    if (nr.isValid() && !nr.isNull()) return nr.toInt();
+    con_->execute(kDodaj, db::Params{{QStringLiteral("TypNr"), typ}});
+    return 1;
+}
+
+int TDMUtils::CzytajNr(const QString& TypNumeru) {
+    Klepsydra k;
+    for (;;) {
+        try {
+            polacz();
+            db::Transakcja t(*con_, db::Connection::TransMode::Exclusive);
+            const int nr = czytajWTransakcji(TypNumeru);
+            t.commit();
+            rozlacz();
+            return nr;
+        } catch (const std::exception&) {
+            rozlacz();
+            if (OstrzezenieOkAnuluj(QStringLiteral("Odczyt z bazy numeracji nie powiódł się!\r\n"
+                                                   "Prawdopodobnie zajęta jest przez innego użytkownika w sieci.\r\n"
+                                                   "Czy spróbować ponowie???"),
+                                    QStringLiteral("Błąd odczytu")) != mrOk)
+                return 0;
+        }
+    }
+}
+
+int TDMUtils::ZapiszNr(const QString& TypNumeru) {
+    // Read and write in one exclusive transaction: two workstations never get one number.
+    for (;;) {
+        try {
+            polacz();
+            db::Transakcja t(*con_, db::Connection::TransMode::Exclusive);
+            const int nr = czytajWTransakcji(TypNumeru);
+            con_->execute(kUstaw, db::Params{{QStringLiteral("nr"), nr}, {QStringLiteral("typnr"), TypNumeru}});
+            t.commit();
+            rozlacz();
+            return nr;
+        } catch (const db::BladBazy& b) {
+            rozlacz();
+            if (!b.zajeta()) {
+                ObsluzWyjatek(b);
+                KomunikatBledu(QStringLiteral("Zmiana numeracji nie powiodła się!"), QStringLiteral("Błąd!!!"));
+                return 0;
+            }
+            // A busy file: the same retry question as reading.
+            if (OstrzezenieOkAnuluj(QStringLiteral("Odczyt z bazy numeracji nie powiódł się!\r\n"
+                                                   "Prawdopodobnie zajęta jest przez innego użytkownika w sieci.\r\n"
+                                                   "Czy spróbować ponowie???"),
+                                    QStringLiteral("Błąd odczytu")) != mrOk)
+                return 0;
+        } catch (const std::exception& e) {
+            rozlacz();
+            ObsluzWyjatek(e);
+            KomunikatBledu(QStringLiteral("Zmiana numeracji nie powiodła się!"), QStringLiteral("Błąd!!!"));
+            return 0;
+        }
+    }
+}
+
+void TDMUtils::ZmniejszNr(const QString& TypNumeru, int Numer) {
+    try {
+        polacz();
+        // Read and give back in one exclusive transaction, so a number taken meanwhile by
+        // another workstation is never handed out twice.
+        db::Transakcja t(*con_, db::Connection::TransMode::Exclusive);
+        if (czytajWTransakcji(TypNumeru) == Numer + 1)
+            con_->execute(kUstaw, db::Params{{QStringLiteral("nr"), Numer - 1}, {QStringLiteral("typnr"), TypNumeru}});
+        t.commit();
+    } catch (const std::exception& e) {
+        rozlacz();
+        ObsluzWyjatek(e);
+        return;
+    }
+    rozlacz();
+}
+
+void TDMUtils::UstawNr(const QString& TypNumeru, int numer) {
+    try {
+        polacz();
+        db::Transakcja t(*con_, db::Connection::TransMode::Exclusive);
+        czytajWTransakcji(TypNumeru);
+        con_->execute(kUstaw, db::Params{{QStringLiteral("nr"), numer}, {QStringLiteral("typnr"), TypNumeru}});
+        t.commit();
+        rozlacz();
+        Informacja(QStringLiteral("Dokonano zmiany numeracji!"), QStringLiteral("Zmiana numeracji"));
+    } catch (const std::exception& e) {
+        rozlacz();
+        ObsluzWyjatek(e);
+        KomunikatBledu(QStringLiteral("Zmiana numeracji nie powiodła się!"), QStringLiteral("Błąd!!!"));
+    }
+}
+
+}  // namespace rpr

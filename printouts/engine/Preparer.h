@@ -1,0 +1,128 @@
+#pragma once
+
+#include <QHash>
+#include <deque>
+#include <functional>
+#include <vector>
+
+#include "printouts/engine/Expression.h"
+#include "printouts/engine/PageModel.h"
+#include "printouts/engine/Report.h"
+
+// Inside of the report engine: preparation of a report into pages.
+namespace rpr::report {
+
+// Every parsable expression of the template (conditions and the [expressions] of texts).
+void forEachExpression(const Template& t, const std::function<void(const Expression&)>& f);
+
+class Preparer : public EvalContext {
+public:
+    explicit Preparer(Report& report);
+    ~Preparer() override;
+    PrepareResult run();
+
+    // EvalContext
+    QVariant variable(const QString& name) override;
+    QVariant field(const QString& source, const QString& field) override;
+    QVariant aggregate(AggregateKind kind, const Expression* argument,
+                       const QString& band) override;
+    QVariant line(const QString& band) override;
+    int page() override { return pageNo_; }
+    int totalPages() override { return totalPages_; }
+    QDateTime now() override;
+
+private:
+    enum class Role { Page, Header, Footer, GroupHeader, GroupFooter, Row };
+
+    struct CompiledObject {
+        TextTemplate text;     // text and rich text
+        Expression condition;  // strike-out of a text, mark of a check box
+    };
+    struct CompiledBand {
+        Expression visibleIf;
+        std::vector<CompiledObject> objects;
+    };
+    struct BandInfo {
+        const DataBand* owner = nullptr;  // data band the band belongs to (null: page bands)
+        Role role = Role::Page;
+        int group = -1;  // group level of group headers and footers
+    };
+    struct DataState {
+        const DataBand* band = nullptr;
+        DataSource* source = nullptr;
+        int line = 0;
+        std::vector<QVariant> groupValues;
+        std::vector<QVariant> groupStart;  // bookmark of the first row of each open group
+        bool groupsOpen = false;
+    };
+    struct Snapshot {
+        size_t pages = 0;
+        size_t items = 0;
+        double y = 0;
+        int pageNo = 0;
+        double freshY = 0;
+    };
+
+    void compile();
+    void compileBand(const Band& b, const DataBand* owner, Role role, int group);
+    void compileData(const DataBand& d, const DataBand* parent);
+    void openSources();
+    void restoreSources();
+    void finishSources();
+    void pass();
+
+    DataSource* sourceOf(const DataBand& d);
+    void printPage(const Page& p);
+    void startPage(bool withTitle);
+    void endPage(bool last);
+    void newPage();
+    bool pageFresh() const;
+    double limit() const;
+    void printBand(const Band& b);
+    void printData(const DataBand& d);
+    bool allDetailsEmpty(const DataBand& d);
+    void keepTogether(const std::function<void()>& body);
+    Snapshot snapshot() const;
+    void rollback(const Snapshot& s);
+
+    struct Rendered {
+        std::vector<PageItem> items;  // relative to the band's top-left corner
+        double height = 0;
+    };
+    bool visible(const Band& b);
+    Rendered render(const Band& b);
+    void place(const Rendered& r, double y);
+
+    const DataBand* findDataBand(const QString& name) const;
+    const DataBand* parentOf(const DataBand* d) const;
+    DataState* stateOf(const DataBand* d);
+    std::vector<QVariant> groupValues(const DataBand& d);
+    void scanPath(const std::vector<const DataBand*>& path, size_t i,
+                  const std::function<void()>& visit);
+
+    Report& r_;
+    const Page* page_ = nullptr;
+    PreparedReport out_;
+    double y_ = 0;
+    double freshY_ = 0;
+    int pageNo_ = 0;
+    int pageInDesign_ = 0;
+    int totalPages_ = 0;
+    bool inPageBand_ = false;
+
+    QHash<const Band*, CompiledBand> compiled_;
+    QHash<const Band*, BandInfo> info_;
+    QHash<const DataBand*, const DataBand*> parents_;
+    QHash<QString, const DataBand*> dataByName_;
+    QHash<const DataBand*, std::vector<Expression>> groupConditions_;
+    std::deque<DataState> active_;   // data bands being printed, outermost first
+    const Band* current_ = nullptr;  // band being rendered
+
+    struct UsedSource {
+        Report::SourceEntry entry;
+        QVariant bookmark;
+    };
+    std::vector<UsedSource> used_;
+};
+
+}  // namespace rpr::report

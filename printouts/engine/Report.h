@@ -1,0 +1,99 @@
+#pragma once
+
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+
+#include "printouts/engine/DataSource.h"
+#include "printouts/engine/PageModel.h"
+#include "printouts/engine/Template.h"
+
+// The report: a template, the data sources and variables it reads, and its preparation
+// into pages.
+namespace rpr::report {
+
+struct SourceOptions {
+    // Called for every source the template uses when preparation starts, before the engine
+    // opens a source that is closed.
+    std::function<void()> beforeOpen;
+    // The engine closes the source when preparation ends...
+    bool closeAfterReport = false;
+    // ...and then calls this.
+    std::function<void()> afterClose;
+};
+
+struct LoadResult {
+    bool ok = false;
+    QString error;             // why the file was refused
+    QStringList unknownNames;  // data sources and fields the template reads but nobody provides
+};
+
+struct PrepareResult {
+    bool ok = false;
+    QString error;
+    PreparedReport report;
+};
+
+class Report {
+public:
+    // Answers a name that is not a report variable; an invalid QVariant means unknown (null).
+    using ValueCallback = std::function<QVariant(const QString& name)>;
+
+    Report();
+    ~Report();
+    Report(const Report&) = delete;
+    Report& operator=(const Report&) = delete;
+
+    // --- Template
+    // A refused file leaves the loaded template unchanged.
+    LoadResult loadFile(const QString& path);
+    LoadResult loadData(const QByteArray& data);
+    void setTemplate(Template t);
+    const Template& tmpl() const { return tmpl_; }
+    Template& tmpl() { return tmpl_; }
+    const QString& fileName() const { return fileName_; }
+    bool saveFile(const QString& path, QString* error);
+
+    // --- Data
+    void addDataSource(const QString& name, DataSource* source, SourceOptions options = {});
+    void removeDataSource(const QString& name);
+    DataSource* dataSource(const QString& name) const;
+
+    // --- Variables (names compared without letter case)
+    void setVariable(const QString& name, const QVariant& value);
+    QVariant variable(const QString& name) const;
+    void clearVariables();
+    void setValueCallback(ValueCallback cb) { callback_ = std::move(cb); }
+    void setClock(std::function<QDateTime()> clock) { clock_ = std::move(clock); }
+    void setDocumentCallbacks(std::function<void()> begin, std::function<void()> end);
+
+    // Data sources ("name") and fields ("name.field") that the template reads but the report
+    // does not provide. Fields are checked for sources that list their fields.
+    QStringList unknownNames() const;
+    static QString unknownNamesMessage(const QStringList& names);
+
+    // Never throws: a failure gives ok false and a Polish text.
+    PrepareResult prepare();
+
+    struct SourceEntry {
+        QString name;
+        DataSource* source = nullptr;
+        SourceOptions options;
+    };
+
+private:
+    friend class Preparer;
+    Template tmpl_;
+    QString fileName_;
+    QHash<QString, SourceEntry> sources_;  // by case-folded name
+    QHash<QString, QVariant> variables_;   // by case-folded name
+    ValueCallback callback_;
+    std::function<QDateTime()> clock_;
+    std::function<void()> beginDocument_;
+    std::function<void()> endDocument_;
+};
+
+}  // namespace rpr::report

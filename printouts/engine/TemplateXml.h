@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include "printouts/engine/Template.h"
+
+// The template file: our own XML (root <reparant-report version="1">), kept under the
+// .fr3 names of the printouts. See docs/report-template-format.md.
+namespace rpr::report {
+
+struct TemplateReadResult {
+    bool ok = false;
+    QString error;  // Polish, for the user
+    Template tmpl;
+};
+
+TemplateReadResult readTemplate(const QByteArray& data);
+TemplateReadResult readTemplateFile(const QString& path);
+
+QByteArray writeTemplate(const Template& t);
+bool writeTemplateFile(const Template& t, const QString& path, QString* error);
+
+// Structure and expressions of a template; empty when sound, else the first fault.
+QString validateTemplate(const Template& t);
+
+}  // namespace rpr::report

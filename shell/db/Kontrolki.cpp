@@ -1,0 +1,364 @@
+#include "shell/db/Kontrolki.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+
+#include "core/Funkcje.h"
+#include "core/UiServices.h"
+#include "core/Wyjatki.h"
+
+namespace rpr::db {
+
+namespace {
+// Errors of a control's write reach the user as a box; the control shows the field again.
+template <typename F>
+bool bezpiecznie(F&& f) {
+    try {
+        f();
+        return true;
+    } catch (const Przerwanie&) {
+    } catch (const Wyjatek& w) {
+        KomunikatBledu(w.tekst(), QStringLiteral("Błąd"));
+    }
+    return false;
+}
+}  // namespace
+
+// --- FieldLink ----------------------------------------------------------------------------
+
+FieldLink::FieldLink(QWidget* control) : QObject(control), control_(control) {}
+
+void FieldLink::setDataSource(DataSource* ds) {
+    if (src_) disconnect(src_, nullptr, this, nullptr);
+    src_ = ds;
+    if (src_) {
+        connect(src_, &DataSource::recordChanged, this, [this](Field* f) {
+            if (!f || f->fieldName().compare(name_, Qt::CaseInsensitive) == 0) reload();
+        });
+        connect(src_, &DataSource::dataSetChanged, this, &FieldLink::reload);
+        connect(src_, &DataSource::scrolled, this, &FieldLink::reload);
+        connect(src_, &DataSource::stateChanged, this, &FieldLink::reload);
+        connect(src_, &DataSource::dataSetReplaced, this, &FieldLink::reload);
+        connect(src_, &DataSource::updateData, this, &FieldLink::commit);
+    }
+    Q_EMIT load();
+}
+
+void FieldLink::reload() {
+    if (!entering_) Q_EMIT load();
+}
+
+void FieldLink::setFieldName(const QString& name) {
+    name_ = name;
+    Q_EMIT load();
+}
+
+Field* FieldLink::field() const {
+    if (!src_ || !src_->dataSet() || !src_->dataSet()->active() || name_.isEmpty()) return nullptr;
+    return src_->dataSet()->findField(name_);
+}
+
+bool FieldLink::canEdit() const {
+    Field* f = field();
+    return f && !readOnly && !f->readOnly && !f->calculated() && src_->dataSet()->canModify();
+}
+
+bool FieldLink::editing() const { return src_ && src_->dataSet() && src_->dataSet()->editing(); }
+
+bool FieldLink::edit() {
+    if (!canEdit()) return false;
+    bool ok = false;
+    entering_ = true;
+    bezpiecznie([&] { ok = src_->edit(); });
+    entering_ = false;
+    return ok;
+}
+
+// --- DBEdit -------------------------------------------------------------------------------
+
+DBEdit::DBEdit(QWidget* parent) : QLineEdit(parent), link_(this) {
+    connect(&link_, &FieldLink::load, this, &DBEdit::loadValue);
+    connect(&link_, &FieldLink::commit, this, &DBEdit::updateRecord);
+    connect(this, &QLineEdit::textEdited, this, [this](const QString&) {
+        if (!link_.edit()) {
+            ui().beep();
+            loadValue();
+            return;
+        }
+        dirty_ = true;
+    });
+}
+
+void DBEdit::loadValue() {
+    Field* f = link_.field();
+    dirty_ = false;
+    const QString t = f ? f->text() : QString();
+    if (text() != t) setText(t);
+    setMaxLength(f && f->size() > 0 ? f->size() : 32767);
+    setReadOnly(!f || !link_.canEdit());
+}
+
+void DBEdit::updateRecord() {
+    if (!dirty_) return;
+    Field* f = link_.field();
+    if (!f || !link_.editing()) return;
+    dirty_ = false;
+    const QString t = text();
+    f->setText(t);
+}
+
+void DBEdit::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape && dirty_) {
+        loadValue();
+        selectAll();
+        return;
+    }
+    QLineEdit::keyPressEvent(e);
+}
+
+void DBEdit::focusOutEvent(QFocusEvent* e) {
+    if (!bezpiecznie([this] { updateRecord(); })) {
+        loadValue();
+    }
+    QLineEdit::focusOutEvent(e);
+}
+
+// --- DBMemo -------------------------------------------------------------------------------
+
+DBMemo::DBMemo(QWidget* parent) : QPlainTextEdit(parent), link_(this) {
+    connect(&link_, &FieldLink::load, this, &DBMemo::loadValue);
+    connect(&link_, &FieldLink::commit, this, &DBMemo::updateRecord);
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        if (loading_) return;
+        if (!link_.edit()) {
+            loadValue();
+            return;
+        }
+        dirty_ = true;
+    });
+}
+
+void DBMemo::loadValue() {
+    Field* f = link_.field();
+    loading_ = true;
+    dirty_ = false;
+    const QString t = f ? f->text() : QString();
+    if (toPlainText() != t) setPlainText(t);
+    setReadOnly(!f || !link_.canEdit());
+    loading_ = false;
+}
+
+void DBMemo::updateRecord() {
+    if (!dirty_) return;
+    Field* f = link_.field();
+    if (!f || !link_.editing()) return;
+    dirty_ = false;
+    f->setText(toPlainText());
+}
+
+void DBMemo::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape && dirty_) {
+        loadValue();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(e);
+}
+
+void DBMemo::focusOutEvent(QFocusEvent* e) {
+    if (!bezpiecznie([this] { updateRecord(); })) loadValue();
+    QPlainTextEdit::focusOutEvent(e);
+}
+
+// --- DBCheckBox ---------------------------------------------------------------------------
+
+DBCheckBox::DBCheckBox(QWidget* parent) : QCheckBox(parent), link_(this) {
+    connect(&link_, &FieldLink::load, this, &DBCheckBox::loadValue);
+    connect(this, &QCheckBox::toggled, this, [this](bool on) {
+        if (loading_) return;
+        Field* f = link_.field();
+        if (!f || !link_.edit() || !bezpiecznie([&] { f->setAsBoolean(on); })) loadValue();
+    });
+}
+
+void DBCheckBox::loadValue() {
+    Field* f = link_.field();
+    loading_ = true;
+    setChecked(f && f->asBoolean());
+    setEnabled(f != nullptr && link_.canEdit());
+    loading_ = false;
+}
+
+// --- DBComboBox ---------------------------------------------------------------------------
+
+DBComboBox::DBComboBox(QWidget* parent) : QComboBox(parent), link_(this) {
+    connect(&link_, &FieldLink::load, this, &DBComboBox::loadValue);
+    connect(&link_, &FieldLink::commit, this, &DBComboBox::updateRecord);
+    auto zmiana = [this] {
+        if (loading_) return;
+        if (!link_.edit()) {
+            loadValue();
+            return;
+        }
+        dirty_ = true;
+        if (!isEditable()) bezpiecznie([this] { updateRecord(); });
+    };
+    connect(this, &QComboBox::currentTextChanged, this, zmiana);
+}
+
+void DBComboBox::loadValue() {
+    Field* f = link_.field();
+    loading_ = true;
+    dirty_ = false;
+    const QString t = f ? f->text() : QString();
+    const int i = findText(t);
+    if (isEditable())
+        setEditText(t);
+    else
+        setCurrentIndex(i);
+    setEnabled(f != nullptr && link_.canEdit());
+    loading_ = false;
+}
+
+void DBComboBox::updateRecord() {
+    if (!dirty_) return;
+    Field* f = link_.field();
+    if (!f || !link_.editing()) return;
+    dirty_ = false;
+    f->setText(currentText());
+}
+
+// --- DBDateEdit ---------------------------------------------------------------------------
+
+DBDateEdit::DBDateEdit(QWidget* parent) : QDateEdit(parent), link_(this) {
+    setCalendarPopup(true);
+    setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    setMinimumDate(QDate(1899, 12, 30));
+    setSpecialValueText(QStringLiteral(" "));
+    connect(&link_, &FieldLink::load, this, &DBDateEdit::loadValue);
+    connect(&link_, &FieldLink::commit, this, &DBDateEdit::updateRecord);
+    connect(this, &QDateEdit::dateChanged, this, [this](const QDate&) {
+        if (loading_) return;
+        if (!link_.edit()) {
+            loadValue();
+            return;
+        }
+        dirty_ = true;
+        if (!hasFocus()) bezpiecznie([this] { updateRecord(); });
+    });
+    connect(this, &QDateEdit::editingFinished, this, [this] { bezpiecznie([this] { updateRecord(); }); });
+}
+
+void DBDateEdit::loadValue() {
+    Field* f = link_.field();
+    loading_ = true;
+    dirty_ = false;
+    const QDate d = f ? f->asDate() : QDate();
+    setDate(d.isValid() ? d : minimumDate());
+    setReadOnly(!f || !link_.canEdit());
+    loading_ = false;
+}
+
+void DBDateEdit::updateRecord() {
+    if (!dirty_) return;
+    Field* f = link_.field();
+    if (!f || !link_.editing()) return;
+    dirty_ = false;
+    if (isEmptyDate())
+        f->clear();
+    else
+        f->setAsDate(date());
+}
+
+void DBDateEdit::keyPressEvent(QKeyEvent* e) {
+    if ((e->key() == Qt::Key_Delete || e->key() == Qt::Key_Backspace) && e->modifiers() == Qt::ControlModifier) {
+        clearDate();
+        return;
+    }
+    QDateEdit::keyPressEvent(e);
+}
+
+// --- DBSpinEdit ---------------------------------------------------------------------------
+
+DBSpinEdit::DBSpinEdit(QWidget* parent) : QDoubleSpinBox(parent), link_(this) {
+    setDecimals(0);
+    setRange(-2147483647, 2147483647);
+    connect(&link_, &FieldLink::load, this, &DBSpinEdit::loadValue);
+    connect(&link_, &FieldLink::commit, this, &DBSpinEdit::updateRecord);
+    connect(this, &QDoubleSpinBox::valueChanged, this, [this](double) {
+        if (loading_) return;
+        if (!link_.edit()) {
+            loadValue();
+            return;
+        }
+        dirty_ = true;
+    });
+    connect(this, &QDoubleSpinBox::editingFinished, this, [this] { bezpiecznie([this] { updateRecord(); }); });
+}
+
+void DBSpinEdit::loadValue() {
+    Field* f = link_.field();
+    loading_ = true;
+    dirty_ = false;
+    setValue(f ? f->asFloat() : 0.0);
+    setReadOnly(!f || !link_.canEdit());
+    loading_ = false;
+}
+
+void DBSpinEdit::updateRecord() {
+    if (!dirty_) return;
+    Field* f = link_.field();
+    if (!f || !link_.editing()) return;
+    dirty_ = false;
+    if (decimals() == 0)
+        f->setValue(static_cast<qlonglong>(value()));
+    else
+        f->setValue(value());
+}
+
+// --- DBText -------------------------------------------------------------------------------
+
+DBText::DBText(QWidget* parent) : QLabel(parent), link_(this) {
+    connect(&link_, &FieldLink::load, this, [this] {
+        Field* f = link_.field();
+        setText(f ? f->displayText() : QString());
+    });
+}
+
+// --- DBGrid -------------------------------------------------------------------------------
+
+DBGrid::DBGrid(QWidget* parent) : QTableView(parent), model_(new DataSetModel(this)) {
+    setModel(model_);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    connect(model_, &DataSetModel::currentRowChanged, this, &DBGrid::syncFromDataSet);
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current, const QModelIndex&) {
+                if (syncing_ || !current.isValid()) return;
+                DataSet* d = model_->dataSet();
+                if (!d || !d->active() || d->currentRow() == current.row()) return;
+                if (!bezpiecznie([&] { d->setRecNo(current.row() + 1); })) syncFromDataSet(d->currentRow());
+            });
+}
+
+void DBGrid::setDataSource(DataSource* ds) { model_->setDataSource(ds); }
+
+void DBGrid::setReadOnly(bool ro) {
+    model_->setReadOnly(ro);
+    setEditTriggers(ro ? QAbstractItemView::NoEditTriggers
+                       : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                             QAbstractItemView::AnyKeyPressed);
+}
+
+void DBGrid::syncFromDataSet(int row) {
+    syncing_ = true;
+    if (row >= 0 && row < model_->rowCount()) {
+        const int kol = std::max(0, currentIndex().column());
+        setCurrentIndex(model_->index(row, kol));
+    } else {
+        clearSelection();
+    }
+    syncing_ = false;
+}
+
+}  // namespace rpr::db

@@ -1,0 +1,185 @@
+#pragma once
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QSpinBox>
+#include <QTableView>
+
+#include "core/db/DataSetModel.h"
+#include "core/db/DataSource.h"
+
+namespace rpr::db {
+
+// The link of one control to one field of a data source.
+class FieldLink : public QObject {
+    Q_OBJECT
+public:
+    explicit FieldLink(QWidget* control);
+    void setDataSource(DataSource* ds);
+    DataSource* dataSource() const { return src_; }
+    void setFieldName(const QString& name);
+    const QString& fieldName() const { return name_; }
+    Field* field() const;
+    // Puts the dataset into edit mode when the control may change it.
+    bool edit();
+    bool canEdit() const;
+    bool editing() const;
+    bool readOnly = false;
+
+Q_SIGNALS:
+    void load();    // show the field's value again
+    void commit();  // write the control's pending value now
+
+private:
+    void reload();
+    QWidget* control_;
+    QPointer<DataSource> src_;
+    QString name_;
+    bool entering_ = false;  // the control itself is starting the edit
+};
+
+class DBEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit DBEdit(QWidget* parent = nullptr);
+    FieldLink& link() { return link_; }
+    void setDataSource(DataSource* ds) { link_.setDataSource(ds); }
+    void setDataField(const QString& f) { link_.setFieldName(f); }
+    void updateRecord();  // writes the typed text into the field
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+
+private:
+    void loadValue();
+    FieldLink link_;
+    bool dirty_ = false;
+};
+
+class DBMemo : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit DBMemo(QWidget* parent = nullptr);
+    FieldLink& link() { return link_; }
+    void setDataSource(DataSource* ds) { link_.setDataSource(ds); }
+    void setDataField(const QString& f) { link_.setFieldName(f); }
+    void updateRecord();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+
+private:
+    void loadValue();
+    FieldLink link_;
+    bool dirty_ = false;
+    bool loading_ = false;
+};
+
+class DBCheckBox : public QCheckBox {
+    Q_OBJECT
+public:
+    explicit DBCheckBox(QWidget* parent = nullptr);
+    FieldLink& link() { return link_; }
+    void setDataSource(DataSource* ds) { link_.setDataSource(ds); }
+    void setDataField(const QString& f) { link_.setFieldName(f); }
+
+private:
+    void loadValue();
+    FieldLink link_;
+    bool loading_ = false;
+};
+
+// A combo box whose text is the field's value (a list of choices or free text).
+class DBComboBox : public QComboBox {
+    Q_OBJECT
+public:
+    explicit DBComboBox(QWidget* parent = nullptr);
+    FieldLink& link() { return link_; }
+    void setDataSource(DataSource* ds) { link_.setDataSource(ds); }
+    void setDataField(const QString& f) { link_.setFieldName(f); }
+    void updateRecord();
+
+private:
+    void loadValue();
+    FieldLink link_;
+    bool loading_ = false;
+    bool dirty_ = false;
+};
+
+// A date edit in which an empty text means "no date".
+class DBDateEdit : public QDateEdit {
+    Q_OBJECT
+public:
+    explicit DBDateEdit(QWidget* parent = nullptr);
+    FieldLink& link() { return link_; }
+    void setDataSource(DataSource* ds) { link_.setDataSource(ds); }
+    void setDataField(const QString& f) { link_.setFieldName(f); }
+    void updateRecord();
+    bool isEmptyDate() const { return date() == minimumDate(); }
+    void clearDate() { setDate(minimumDate()); }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void loadValue();
+    FieldLink link_;
+    bool loading_ = false;
+    bool dirty_ = false;
+};
+
+class DBSpinEdit : public QDoubleSpinBox {
+    Q_OBJECT
+public:
+    explicit DBSpinEdit(QWidget* parent = nullptr);
+    FieldLink& link() { return link_; }
+    void setDataSource(DataSource* ds) { link_.setDataSource(ds); }
+    void setDataField(const QString& f) { link_.setFieldName(f); }
+    void updateRecord();
+
+private:
+    void loadValue();
+    FieldLink link_;
+    bool loading_ = false;
+    bool dirty_ = false;
+};
+
+// Shows the field's display text.
+class DBText : public QLabel {
+    Q_OBJECT
+public:
+    explicit DBText(QWidget* parent = nullptr);
+    FieldLink& link() { return link_; }
+    void setDataSource(DataSource* ds) { link_.setDataSource(ds); }
+    void setDataField(const QString& f) { link_.setFieldName(f); }
+
+private:
+    FieldLink link_;
+};
+
+// A grid over a data source: the selected row is the dataset's current record.
+class DBGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit DBGrid(QWidget* parent = nullptr);
+    void setDataSource(DataSource* ds);
+    DataSource* dataSource() const { return model_->dataSource(); }
+    DataSetModel* dataSetModel() const { return model_; }
+    void setReadOnly(bool ro);
+    bool readOnly() const { return model_->readOnly(); }
+
+private:
+    void syncFromDataSet(int row);
+    DataSetModel* model_;
+    bool syncing_ = false;
+};
+
+}  // namespace rpr::db

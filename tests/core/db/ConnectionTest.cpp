@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include "core/db/Connection.h"
+#include "core/db/DataSet.h"
+#include "support/FixtureDb.h"
+#include "support/QtGtest.h"
+
+using namespace rpr;
+using namespace rpr::db;
+
+namespace {
+QByteArray skrot(const QString& sciezka) {
+    QFile f(sciezka);
+    f.open(QIODevice::ReadOnly);
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+void zapisz(const QString& sciezka, const QByteArray& tresc) {
+    QFile f(sciezka);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(tresc);
+}
+}  // namespace
+
+TEST(Polaczenie, ObcePlikiOdrzuconeINietkniete) {
+    QTemporaryDir dir;
+    QByteArray jet(2048, '\0');
+    jet.replace(4, 15, "Standard Jet DB");
+    QByteArray ace(2048, '\0');
+    ace.replace(4, 15, "Standard ACE DB");
+    const std::tuple<const char*, QByteArray, const char*> przypadki[] = {
+        {"jet.mdb", jet, "Microsoft Access"},
+        {"ace.accdb", ace, "Microsoft Access"},
+        {"tekst.mdb", QByteArray("to nie jest baza danych\n"), "nie jest bazą danych"},
+        {"pusty.mdb", QByteArray(), "nie jest bazą danych"},
+    };
+    for (const auto& [nazwa, tresc, tekst] : przypadki) {
+        const QString sciezka = dir.filePath(QString::fromLatin1(nazwa));
+        zapisz(sciezka, tresc);
+        const QByteArray przed = skrot(sciezka);
+        const auto czas = QFileInfo(sciezka).lastModified();
+        Connection c;
+        try {
+            c.open(sciezka);
+            FAIL() << nazwa;
+        } catch (const BladBazy& b) {
+            EXPECT_TRUE(b.tekst().contains(QString::fromUtf8(tekst))) << b.tekst().toStdString();
+        }
+        EXPECT_FALSE(c.isOpen());
+        EXPECT_EQ(skrot(sciezka), przed) << nazwa;
+        EXPECT_EQ(QFileInfo(sciezka).lastModified(), czas) << nazwa;
+        EXPECT_FALSE(QFile::exists(dir.filePath(QString::fromLatin1(nazwa)) + QStringLiteral("-journal")));
+    }
+}
+
+TEST(Polaczenie, BrakPliku) {
+    QTemporaryDir dir;
+    Connection c;
+    EXPECT_THROW(c.open(dir.filePath(QStringLiteral("brak.mdb"))), BladBazy);
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("brak.mdb"))));
+}
+
+TEST(Polaczenie, DziennikWycofanIParametry) {
+    test::FixtureDb db;
+    EXPECT_EQ(db.conn().scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("delete"));
+    // A name may repeat; names match without regard to letter case.
+    EXPECT_EQ(db.conn().scalar(QStringLiteral("SELECT count(*) FROM kasy WHERE PodatnikID = :p OR Id = :P"),
+                               {{QStringLiteral("p"), 2}})
+                  .toInt(),
+              2);
+    // Text with quotes stays a value.
+    EXPECT_EQ(db.conn().scalar(QStringLiteral("SELECT count(*) FROM TFirmy WHERE Nazwa = :n"),
+                               {{QStringLiteral("n"), QStringLiteral("Zebra 'Kwiaciarnia'")}})
+                  .toInt(),
+              1);
+    EXPECT_THROW(db.conn().scalar(QStringLiteral("SELECT :brak")), BladBazy);
+}
+
+TEST(Polaczenie, ZajetaBazaDajeCzytelnyKomunikat) {
+    test::FixtureDb db;
+    const int poprzedni = Connection::busyTimeoutMs;
+    Connection::busyTimeoutMs = 50;
+    Connection druga;
+    druga.open(db.path());
+    Connection::busyTimeoutMs = poprzedni;
+    db.conn().beginTrans(Connection::TransMode::Exclusive);
+    db.conn().execute(QStringLiteral("UPDATE kasy SET Status = 2"));
+    try {
+        druga.execute(QStringLiteral("UPDATE kasy SET Status = 3"));
+        FAIL();
+    } catch (const BladBazy& b) {
+        EXPECT_TRUE(b.zajeta());
+        EXPECT_TRUE(b.tekst().startsWith(QStringLiteral("Baza danych jest zajęta przez inne stanowisko.")));
+    }
+    db.conn().rollbackTrans();
+}
+
+TEST(Polaczenie, BlokadaStanowiskaDwaProcesy) {
+    test::FixtureDb db;
+    auto trzymaj = [&](const char* tryb) {
+        auto p = std::make_unique<QProcess>();
+        p->start(QStringLiteral(RPR_LOCK_HOLDER), {db.path(), QString::fromLatin1(tryb)});
+        EXPECT_TRUE(p->waitForStarted());
+        EXPECT_TRUE(p->waitForReadyRead(10000));
+        return p;
+    };
+    {
+        // Another workstation works: no exclusive lock, but a shared open is fine.
+        auto p = trzymaj("shared");
+        EXPECT_EQ(p->readLine().trimmed(), QByteArray("READY"));
+        EXPECT_FALSE(db.conn().lockExclusive());
+        Connection druga;
+        EXPECT_NO_THROW(druga.open(db.path(), Connection::Tryb::ReadWrite, Connection::Blokada::Wspolna));
+        p->write("\n");
+        p->closeWriteChannel();
+        EXPECT_TRUE(p->waitForFinished());
+    }
+    EXPECT_TRUE(db.conn().lockExclusive());
+    db.conn().unlock();
+    {
+        // Maintenance on another workstation: opening for work is refused with a clear message.
+        auto p = trzymaj("exclusive");
+        EXPECT_EQ(p->readLine().trimmed(), QByteArray("READY"));
+        Connection druga;
+        try {
+            druga.open(db.path(), Connection::Tryb::ReadWrite, Connection::Blokada::Wspolna);
+            FAIL();
+        } catch (const BladBazy& b) {
+            EXPECT_TRUE(b.tekst().contains(QStringLiteral("trybie wyłączności")));
+        }
+        p->write("\n");
+        p->closeWriteChannel();
+        EXPECT_TRUE(p->waitForFinished());
+    }
+    {
+        // We hold it shared; the other process cannot take it exclusively.
+        db.conn().lockShared();
+        auto p = trzymaj("exclusive");
+        EXPECT_TRUE(p->waitForFinished());
+        EXPECT_EQ(p->readAllStandardOutput().trimmed(), QByteArray("FAILED"));
+        db.conn().unlock();
+    }
+}
+
+TEST(Polaczenie, WatekCzytaWlasnymPolaczeniemTylkoDoOdczytu) {
+    test::FixtureDb db;
+    int ile = -1;
+    bool zapisOdrzucony = false;
+    QThread* watek = QThread::create([&] {
+        Connection c;
+        c.open(db.path(), Connection::Tryb::ReadOnly);
+        ile = c.scalar(QStringLiteral("SELECT count(*) FROM kasy")).toInt();
+        try {
+            c.execute(QStringLiteral("DELETE FROM kasy"));
+        } catch (const BladBazy&) {
+            zapisOdrzucony = true;
+        }
+    });
+    watek->start();
+    watek->wait();
+    delete watek;
+    EXPECT_EQ(ile, 3);
+    EXPECT_TRUE(zapisOdrzucony);
+    EXPECT_EQ(db.conn().scalar(QStringLiteral("SELECT count(*) FROM kasy")).toInt(), 3);
+}
+
+TEST(Polaczenie, TransakcjaObejmujeZbioryIPolecenia) {
+    test::FixtureDb db;
+    DataSet ds;
+    ds.setConnection(&db.conn());
+    ds.setCommandText(QStringLiteral("SELECT * FROM kasy ORDER BY Id"));
+    ds.open();
+    db.conn().beginTrans();
+    ds.edit();
+    ds.fieldByName(QStringLiteral("NrFabryczny")).setAsString(QStringLiteral("ZMIANA"));
+    ds.post();
+    db.conn().execute(QStringLiteral("DELETE FROM kasy WHERE Id = 3"));
+    EXPECT_EQ(db.conn().scalar(QStringLiteral("SELECT NrFabryczny FROM kasy WHERE Id = 1")).toString(), QStringLiteral("ZMIANA"));
+    db.conn().rollbackTrans();
+    EXPECT_EQ(db.conn().scalar(QStringLiteral("SELECT NrFabryczny FROM kasy WHERE Id = 1")).toString(), QStringLiteral("F-001"));
+    EXPECT_EQ(db.conn().scalar(QStringLiteral("SELECT count(*) FROM kasy")).toInt(), 3);
+    // The dataset that wrote shows the database again.
+    EXPECT_EQ(ds.fieldByName(QStringLiteral("NrFabryczny")).asString(), QStringLiteral("F-001"));
+
+    db.conn().beginTrans();
+    db.conn().execute(QStringLiteral("DELETE FROM kasy WHERE Id = 3"));
+    db.conn().beginTrans();
+    db.conn().execute(QStringLiteral("DELETE FROM kasy WHERE Id = 2"));
+    db.conn().rollbackTrans();  // inner level only
+    db.conn().commitTrans();
+    EXPECT_EQ(db.conn().scalar(QStringLiteral("SELECT group_concat(Id) FROM kasy")).toString(), QStringLiteral("1,2"));
+}
+
+TEST(Polaczenie, TabelaBazowaWidoku) {
+    test::FixtureDb db;
+    EXPECT_EQ(db.conn().baseTableOf(QStringLiteral("k_Kasy")), QStringLiteral("kasy"));
+    EXPECT_EQ(db.conn().baseTableOf(QStringLiteral("K_KASY")), QStringLiteral("kasy"));
+    EXPECT_EQ(db.conn().baseTableOf(QStringLiteral("tfirmy")), QStringLiteral("TFirmy"));
+    EXPECT_EQ(db.conn().baseTableOf(QStringLiteral("nie_ma")), QString());
+    EXPECT_EQ(db.conn().primaryKeyOf(QStringLiteral("PozDZlec")), QStringLiteral("IDPozDZlec"));
+}
+
+#include "core/db/Command.h"
+
+TEST(Polaczenie, PolecenieRobocze) {
+    test::FixtureDb db;
+    Command cmd(&db.conn());
+    cmd.setCommandText(QStringLiteral("UPDATE kasy SET Uwagi = :u WHERE PodatnikID = :p"));
+    cmd.setParameter(QStringLiteral("u"), QStringLiteral("'; DROP TABLE kasy; --"));
+    cmd.setParameter(QStringLiteral("p"), 1);
+    EXPECT_EQ(cmd.execute(), 2);
+    EXPECT_EQ(db.conn().scalar(QStringLiteral("SELECT count(*) FROM kasy WHERE Uwagi LIKE '%DROP%'")).toInt(), 2);
+    cmd.setCommandText(QStringLiteral("DELETE FROM kasy WHERE Id = :brak"));
+    EXPECT_THROW(cmd.execute(), BladBazy);
+}

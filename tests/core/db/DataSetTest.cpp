@@ -1,0 +1,518 @@
+#include <gtest/gtest.h>
+
+#include "core/Wyjatki.h"
+#include "core/db/DataSet.h"
+#include "core/db/DataSource.h"
+#include "core/db/Filtr.h"
+#include "core/db/TqvADODataSet.h"
+#include "support/FixtureDb.h"
+#include "support/QtGtest.h"
+
+using namespace rpr;
+using namespace rpr::db;
+
+namespace {
+
+class ZbiorTest : public ::testing::Test {
+protected:
+    test::FixtureDb db;
+
+    std::unique_ptr<DataSet> zbior(const QString& sql) {
+        auto ds = std::make_unique<DataSet>();
+        ds->setObjectName(QStringLiteral("ds"));
+        ds->setConnection(&db.conn());
+        ds->setCommandText(sql);
+        return ds;
+    }
+    QVariant sql(const QString& s) { return db.conn().scalar(s); }
+};
+
+// Records the events of a dataset in order.
+struct Dziennik {
+    QStringList wpisy;
+    void podepnij(DataSet& ds) {
+        auto zapisz = [this](const char* n) { return [this, n](DataSet&) { wpisy << QString::fromLatin1(n); }; };
+        ds.beforeOpen = zapisz("BeforeOpen");
+        ds.afterOpen = zapisz("AfterOpen");
+        ds.beforeClose = zapisz("BeforeClose");
+        ds.afterClose = zapisz("AfterClose");
+        ds.beforeInsert = zapisz("BeforeInsert");
+        ds.afterInsert = zapisz("AfterInsert");
+        ds.onNewRecord = zapisz("OnNewRecord");
+        ds.beforeEdit = zapisz("BeforeEdit");
+        ds.afterEdit = zapisz("AfterEdit");
+        ds.beforePost = zapisz("BeforePost");
+        ds.afterPost = zapisz("AfterPost");
+        ds.beforeCancel = zapisz("BeforeCancel");
+        ds.afterCancel = zapisz("AfterCancel");
+        ds.beforeDelete = zapisz("BeforeDelete");
+        ds.afterDelete = zapisz("AfterDelete");
+        ds.beforeScroll = zapisz("BeforeScroll");
+        ds.afterScroll = zapisz("AfterScroll");
+    }
+    QString zabierz() {
+        const QString t = wpisy.join(QLatin1Char(' '));
+        wpisy.clear();
+        return t;
+    }
+};
+
+}  // namespace
+
+TEST_F(ZbiorTest, KolejnoscZdarzen) {
+    auto ds = zbior(QStringLiteral("SELECT * FROM kasy ORDER BY Id"));
+    Dziennik d;
+    d.podepnij(*ds);
+    ds->open();
+    EXPECT_EQ(d.zabierz(), QStringLiteral("BeforeOpen AfterOpen AfterScroll"));
+    ds->next();
+    EXPECT_EQ(d.zabierz(), QStringLiteral("BeforeScroll AfterScroll"));
+    ds->edit();
+    ds->fieldByName(QStringLiteral("Uwagi")).setAsString(QStringLiteral("x"));
+    EXPECT_EQ(d.zabierz(), QStringLiteral("BeforeEdit AfterEdit"));
+    ds->next();  // moving off an edited record posts it
+    EXPECT_EQ(d.zabierz(), QStringLiteral("BeforePost AfterPost BeforeScroll AfterScroll"));
+    ds->insert();
+    EXPECT_EQ(d.zabierz(), QStringLiteral("BeforeInsert BeforeScroll OnNewRecord AfterInsert AfterScroll"));
+    ds->cancel();
+    EXPECT_EQ(d.zabierz(), QStringLiteral("BeforeCancel AfterCancel"));
+    ds->deleteRecord();
+    EXPECT_EQ(d.zabierz(), QStringLiteral("BeforeDelete BeforeScroll AfterDelete AfterScroll"));
+    ds->close();
+    EXPECT_EQ(d.zabierz(), QStringLiteral("BeforeClose AfterClose"));
+    EXPECT_EQ(sql(QStringLiteral("SELECT Uwagi FROM kasy WHERE Id = 2")).toString(), QStringLiteral("x"));
+    EXPECT_EQ(sql(QStringLiteral("SELECT count(*) FROM kasy")).toInt(), 2);
+}
+
+TEST_F(ZbiorTest, CichaOdmowaPrzerywaBezZmian) {
+    auto ds = zbior(QStringLiteral("SELECT * FROM kasy ORDER BY Id"));
+    ds->beforePost = [](DataSet&) { Przerwij(); };
+    ds->open();
+    ds->edit();
+    ds->fieldByName(QStringLiteral("NrFabryczny")).setAsString(QStringLiteral("nowy"));
+    EXPECT_THROW(ds->post(), Przerwanie);
+    EXPECT_EQ(ds->state(), DataSetState::Edit);  // the typed value is kept
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("NrFabryczny")).asString(), QStringLiteral("nowy"));
+    EXPECT_EQ(sql(QStringLiteral("SELECT NrFabryczny FROM kasy WHERE Id = 1")).toString(), QStringLiteral("F-001"));
+}
+
+TEST_F(ZbiorTest, ZapisujeTylkoZmienioneKolumny) {
+    auto ds = zbior(QStringLiteral("SELECT * FROM kasy ORDER BY Id"));
+    ds->open();
+    ds->edit();
+    ds->fieldByName(QStringLiteral("NrFabryczny")).setAsString(QStringLiteral("F-999"));
+    // Another user changes another column of the same record meanwhile.
+    db.conn().execute(QStringLiteral("UPDATE kasy SET Uwagi = 'od innego' WHERE Id = 1"));
+    ds->post();
+    EXPECT_EQ(sql(QStringLiteral("SELECT NrFabryczny || '/' || Uwagi FROM kasy WHERE Id = 1")).toString(),
+              QStringLiteral("F-999/od innego"));
+}
+
+TEST_F(ZbiorTest, KolumnyZlaczoneIWyliczaneNigdyNieZapisywane) {
+    auto ds = zbior(QStringLiteral("SELECT kasy.*, TFirmy.Nazwa, TFirmy.Nazwa || '!' AS Opis FROM kasy "
+                                   "LEFT JOIN TFirmy ON TFirmy.Id = kasy.PodatnikID ORDER BY kasy.Id"));
+    ds->setUniqueTable(QStringLiteral("kasy"));
+    ds->addCalculatedField(QStringLiteral("Wyliczone"), FieldType::String, 20);
+    ds->onCalcFields = [](DataSet& d) {
+        d.fieldByName(QStringLiteral("Wyliczone")).setAsString(d.fieldByName(QStringLiteral("NrFabryczny")).asString() + QStringLiteral("*"));
+    };
+    ds->open();
+    EXPECT_TRUE(ds->fieldByName(QStringLiteral("Opis")).readOnly);
+    EXPECT_THROW(ds->fieldByName(QStringLiteral("Wyliczone")).setAsString(QStringLiteral("a")), Wyjatek);
+    ds->edit();
+    ds->fieldByName(QStringLiteral("Nazwa")).setAsString(QStringLiteral("Inna nazwa"));
+    ds->fieldByName(QStringLiteral("NrFabryczny")).setAsString(QStringLiteral("F-777"));
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("Wyliczone")).asString(), QStringLiteral("F-777*"));  // recalculated while editing
+    ds->post();
+    EXPECT_EQ(sql(QStringLiteral("SELECT Nazwa FROM TFirmy WHERE Id = 1")).toString(), QStringLiteral("Żak Sp. z o.o."));
+    EXPECT_EQ(sql(QStringLiteral("SELECT NrFabryczny FROM kasy WHERE Id = 1")).toString(), QStringLiteral("F-777"));
+}
+
+TEST_F(ZbiorTest, NowyKluczPoZapisieIDomyslneWartosci) {
+    auto ds = zbior(QStringLiteral("SELECT * FROM kasy"));
+    ds->open();
+    ds->append();
+    ds->fieldByName(QStringLiteral("NrUnikatowy")).setAsString(QStringLiteral("ZZZ12345678"));
+    EXPECT_TRUE(ds->fieldByName(QStringLiteral("Id")).isNull());
+    ds->post();
+    const int id = ds->fieldByName(QStringLiteral("Id")).asInteger();
+    EXPECT_GT(id, 3);
+    EXPECT_EQ(sql(QStringLiteral("SELECT NrUnikatowy FROM kasy WHERE Id = %1").arg(id)).toString(), QStringLiteral("ZZZ12345678"));
+    // Defaults of the table reach the record.
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("Status")).asInteger(), 1);
+    EXPECT_FALSE(ds->fieldByName(QStringLiteral("Wybrana")).isNull());
+}
+
+TEST_F(ZbiorTest, ZapisDoTabeliUnikalnejPrzezWidokZPrefiksem) {
+    TqvADODataSet ds;
+    ds.setConnection(&db.conn());
+    ds.setCommandText(QStringLiteral("SELECT kasy.*, TFirmy.Nazwa FROM kasy INNER JOIN TFirmy ON TFirmy.Id = kasy.PodatnikID ORDER BY kasy.Id"));
+    ds.setUnique_Table(QStringLiteral("k_Kasy"));
+    ds.setUpdate_Criteria(UpdateCriteria::Key);
+    ds.open();
+    ds.edit();
+    ds.fieldByName(QStringLiteral("nrfabryczny")).setAsString(QStringLiteral("PRZEZ-WIDOK"));
+    ds.post();
+    EXPECT_EQ(sql(QStringLiteral("SELECT kNrFabryczny FROM k_Kasy WHERE Id = 1")).toString(), QStringLiteral("PRZEZ-WIDOK"));
+    ds.append();
+    ds.fieldByName(QStringLiteral("NrUnikatowy")).setAsString(QStringLiteral("NEW12345678"));
+    ds.fieldByName(QStringLiteral("PodatnikID")).setAsInteger(2);
+    ds.post();
+    EXPECT_GT(ds.fieldByName(QStringLiteral("Id")).asInteger(), 0);
+    ds.deleteRecord();
+    EXPECT_EQ(sql(QStringLiteral("SELECT count(*) FROM kasy WHERE NrUnikatowy = 'NEW12345678'")).toInt(), 0);
+}
+
+TEST_F(ZbiorTest, KryteriumZmienionychKolumnWykrywaCudzaZmiane) {
+    auto ds = zbior(QStringLiteral("SELECT * FROM kasy ORDER BY Id"));
+    ds->setUpdateCriteria(UpdateCriteria::UpdCols);
+    ds->open();
+    ds->edit();
+    ds->fieldByName(QStringLiteral("NrFabryczny")).setAsString(QStringLiteral("moja"));
+    db.conn().execute(QStringLiteral("UPDATE kasy SET NrFabryczny = 'cudza' WHERE Id = 1"));
+    EXPECT_THROW(ds->post(), Wyjatek);
+    EXPECT_EQ(ds->state(), DataSetState::Edit);
+    ds->cancel();
+    ds->setUpdateCriteria(UpdateCriteria::Key);
+    ds->requery();
+    ds->edit();
+    ds->fieldByName(QStringLiteral("NrFabryczny")).setAsString(QStringLiteral("moja"));
+    db.conn().execute(QStringLiteral("UPDATE kasy SET NrFabryczny = 'cudza2' WHERE Id = 1"));
+    EXPECT_NO_THROW(ds->post());
+    EXPECT_EQ(sql(QStringLiteral("SELECT NrFabryczny FROM kasy WHERE Id = 1")).toString(), QStringLiteral("moja"));
+}
+
+TEST_F(ZbiorTest, ZmianyBuforowane) {
+    auto ds = zbior(QStringLiteral("SELECT * FROM PozDZlec ORDER BY IDPozDZlec"));
+    ds->lockType = LockType::BatchOptimistic;
+    ds->open();
+    ASSERT_EQ(ds->recordCount(), 3);
+    ds->edit();
+    ds->fieldByName(QStringLiteral("Ilosc")).setAsFloat(3);
+    ds->post();
+    EXPECT_EQ(ds->updateStatus(), UpdateStatus::Modified);
+    ds->next();
+    ds->deleteRecord();
+    ds->append();
+    ds->fieldByName(QStringLiteral("Nazwa")).setAsString(QStringLiteral("Nowa pozycja"));
+    ds->fieldByName(QStringLiteral("newIDZlecenia")).setAsInteger(1001);
+    ds->post();
+    EXPECT_EQ(ds->updateStatus(), UpdateStatus::Inserted);
+    EXPECT_TRUE(ds->hasPendingChanges());
+    EXPECT_EQ(ds->recordCount(), 3);
+    // Nothing reached the database yet.
+    EXPECT_EQ(sql(QStringLiteral("SELECT group_concat(Nazwa || ':' || Ilosc, ',') FROM PozDZlec")).toString(),
+              QStringLiteral("Przegląd techniczny:1.0,Wymiana:1.0,Dojazd:1.0"));
+    ds->cancelBatch();
+    EXPECT_FALSE(ds->hasPendingChanges());
+    EXPECT_EQ(ds->recordCount(), 3);
+    ds->first();
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("Ilosc")).asFloat(), 1.0);
+
+    ds->edit();
+    ds->fieldByName(QStringLiteral("Ilosc")).setAsFloat(2);
+    ds->post();
+    ds->last();
+    ds->deleteRecord();
+    ds->append();
+    ds->fieldByName(QStringLiteral("Nazwa")).setAsString(QStringLiteral("Nowa"));
+    ds->post();
+    ds->updateBatch();
+    EXPECT_FALSE(ds->hasPendingChanges());
+    EXPECT_GT(ds->fieldByName(QStringLiteral("IDPozDZlec")).asInteger(), 3);
+    EXPECT_EQ(sql(QStringLiteral("SELECT group_concat(Nazwa || ':' || coalesce(Ilosc, '-'), ',') FROM PozDZlec")).toString(),
+              QStringLiteral("Przegląd techniczny:2.0,Wymiana:1.0,Nowa:-"));
+}
+
+TEST_F(ZbiorTest, NieudanyZapisPaczkiZachowujeZmiany) {
+    db.conn().executeScript(QStringLiteral(
+        "CREATE TRIGGER nie_dojazd BEFORE INSERT ON PozDZlec WHEN NEW.Nazwa = 'Zła' BEGIN SELECT RAISE(ABORT, 'odmowa'); END"));
+    auto ds = zbior(QStringLiteral("SELECT * FROM PozDZlec ORDER BY IDPozDZlec"));
+    ds->lockType = LockType::BatchOptimistic;
+    ds->open();
+    ds->edit();
+    ds->fieldByName(QStringLiteral("Ilosc")).setAsFloat(5);
+    ds->post();
+    ds->append();
+    ds->fieldByName(QStringLiteral("Nazwa")).setAsString(QStringLiteral("Zła"));
+    ds->post();
+    EXPECT_THROW(ds->updateBatch(), BladBazy);
+    EXPECT_TRUE(ds->hasPendingChanges());
+    EXPECT_TRUE(ds->fieldByName(QStringLiteral("IDPozDZlec")).isNull());
+    EXPECT_EQ(sql(QStringLiteral("SELECT Ilosc FROM PozDZlec WHERE IDPozDZlec = 1")).toDouble(), 1.0);
+    ds->edit();
+    ds->fieldByName(QStringLiteral("Nazwa")).setAsString(QStringLiteral("Dobra"));
+    ds->post();
+    ds->updateBatch();
+    EXPECT_EQ(sql(QStringLiteral("SELECT count(*) FROM PozDZlec WHERE Nazwa = 'Dobra'")).toInt(), 1);
+    EXPECT_EQ(sql(QStringLiteral("SELECT Ilosc FROM PozDZlec WHERE IDPozDZlec = 1")).toDouble(), 5.0);
+}
+
+TEST_F(ZbiorTest, MasterDetailIPoleLaczace) {
+    auto master = zbior(QStringLiteral("SELECT * FROM zlec_kasy ORDER BY Id"));
+    DataSource src(nullptr, master.get());
+    auto detal = zbior(QStringLiteral("SELECT * FROM PozDZlec WHERE newIDZlecenia = :newID ORDER BY IDPozDZlec"));
+    detal->setMasterSource(&src);
+    master->open();
+    detal->open();
+    EXPECT_EQ(detal->recordCount(), 1);
+    master->next();
+    EXPECT_EQ(detal->recordCount(), 2);
+    EXPECT_EQ(detal->fieldByName(QStringLiteral("Nazwa")).asString(), QStringLiteral("Wymiana"));
+    detal->append();
+    EXPECT_EQ(detal->fieldByName(QStringLiteral("newIDZlecenia")).asInteger(), 1002);
+    detal->fieldByName(QStringLiteral("Nazwa")).setAsString(QStringLiteral("Części"));
+    detal->post();
+    master->first();
+    EXPECT_EQ(detal->recordCount(), 1);
+    master->last();
+    EXPECT_EQ(detal->recordCount(), 3);
+    // While the master's controls are disabled the detail does not follow; it catches up after.
+    master->disableControls();
+    master->first();
+    EXPECT_EQ(detal->recordCount(), 3);
+    master->enableControls();
+    EXPECT_EQ(detal->recordCount(), 1);
+}
+
+struct PrzypadekFiltra {
+    const char* filtr;
+    const char* kody;  // Kodfirmy of the rows kept, in order
+};
+
+TEST_F(ZbiorTest, GramatykaFiltra) {
+    auto ds = zbior(QStringLiteral("SELECT * FROM TFirmy ORDER BY Id"));
+    ds->open();
+    ds->setFiltered(true);
+    const PrzypadekFiltra przypadki[] = {
+        {"Nazwa LIKE '%sp%'", "ŻAK"},
+        {"Nazwa LIKE '%SP. Z%'", "ŻAK"},
+        {"Nazwa LIKE 'ż%'", "ŻAK"},
+        {"Nazwa LIKE 'Ł*'", "ŁAN"},
+        {"Nazwa = 'łan i syn'", "ŁAN"},
+        {"Nazwa = 'Zebra ''Kwiaciarnia'''", "ZEB"},
+        {"Nazwa LIKE '%''%'", "ZEB"},
+        {"USID = 1 AND Aktywny = TRUE", "ŻAK,ŁAN"},
+        {"USID = 2 OR (Kodfirmy = 'ŁAN' AND NOT Aktywny = False)", "ABC,ŁAN,ZEB"},
+        {"Nip IS NULL", "ŁAN"},
+        {"Nip IS NOT NULL AND Saldo > 100", "ŻAK"},
+        {"[Kodfirmy] <> 'ABC'", "ŻAK,ŁAN,ZEB"},
+        {"Kodfirmy >= 'Ł'", "ŻAK,ŁAN,ZEB"},
+        {"Kodfirmy > 'Z'", "ŻAK,ZEB"},
+        {"DataWpisu >= #2023-03-15#", "ŻAK,ABC"},
+        {"DataWpisu > #2023-03-15#", "ABC"},
+        {"Saldo = 10.25", "ZEB"},
+        {"Nazwa LIKE '%" "\\%" "%'", ""},
+        {"Nazwa NOT LIKE '%a%'", ""},
+        {"", "ŻAK,ABC,ŁAN,ZEB"},
+    };
+    for (const auto& p : przypadki) {
+        ds->setFilter(QString::fromUtf8(p.filtr));
+        QStringList kody;
+        for (ds->first(); !ds->eof(); ds->next()) kody << ds->fieldByName(QStringLiteral("Kodfirmy")).asString();
+        EXPECT_EQ(kody.join(QLatin1Char(',')), QString::fromUtf8(p.kody)) << p.filtr;
+    }
+}
+
+TEST_F(ZbiorTest, FiltrTekstuUzytkownikaDoslownie) {
+    db.conn().execute(QStringLiteral("INSERT INTO TFirmy (Kodfirmy, Nazwa) VALUES ('PROC', 'Rabat 50% na_wszystko')"));
+    auto ds = zbior(QStringLiteral("SELECT * FROM TFirmy ORDER BY Id"));
+    ds->open();
+    ds->setFiltered(true);
+    const std::pair<const char*, int> przypadki[] = {{"50%", 1}, {"%", 1}, {"_", 1}, {"a_w", 1}, {"n_w", 0}, {"'K", 1}, {"*", 0}, {"ŻAK", 1}};
+    for (const auto& [tekst, ile] : przypadki) {
+        ds->setFilter(QStringLiteral("Nazwa LIKE '%%1%'").arg(TekstDoLike(QString::fromUtf8(tekst))));
+        EXPECT_EQ(ds->recordCount(), ile) << tekst;
+    }
+    EXPECT_THROW(ds->setFilter(QStringLiteral("Nazwa LIKE 'x")), Wyjatek);
+    EXPECT_THROW(ds->setFilter(QStringLiteral("NieMa = 1")), Wyjatek);
+}
+
+TEST_F(ZbiorTest, SortowanieZachowujeBiezacy) {
+    auto ds = zbior(QStringLiteral("SELECT * FROM TFirmy ORDER BY Id"));
+    ds->open();
+    ds->locate(QStringLiteral("Kodfirmy"), QStringLiteral("ABC"));
+    ds->setSort(QStringLiteral("Nazwa ASC"));
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("Kodfirmy")).asString(), QStringLiteral("ABC"));
+    QStringList nazwy;
+    for (ds->first(); !ds->eof(); ds->next()) nazwy << ds->fieldByName(QStringLiteral("Kodfirmy")).asString();
+    EXPECT_EQ(nazwy.join(QLatin1Char(',')), QStringLiteral("ABC,ŁAN,ZEB,ŻAK"));
+    ds->setSort(QStringLiteral("[Aktywny] DESC, Kodfirmy DESC"));
+    nazwy.clear();
+    for (ds->first(); !ds->eof(); ds->next()) nazwy << ds->fieldByName(QStringLiteral("Kodfirmy")).asString();
+    EXPECT_EQ(nazwy.join(QLatin1Char(',')), QStringLiteral("ŻAK,ZEB,ŁAN,ABC"));
+}
+
+TEST_F(ZbiorTest, LocateDokladnyICzesciowy) {
+    auto ds = zbior(QStringLiteral("SELECT * FROM TFirmy ORDER BY Id"));
+    ds->open();
+    EXPECT_FALSE(ds->locate(QStringLiteral("Nazwa"), QStringLiteral("łan"), {}));
+    EXPECT_TRUE(ds->locate(QStringLiteral("Nazwa"), QStringLiteral("ŁAN I SYN"), {true, false}));
+    EXPECT_EQ(ds->recNo(), 3);
+    EXPECT_TRUE(ds->locate(QStringLiteral("Nazwa"), QStringLiteral("żak"), {true, true}));
+    EXPECT_EQ(ds->recNo(), 1);
+    EXPECT_FALSE(ds->locate(QStringLiteral("Nazwa"), QStringLiteral("żak"), {false, true}));
+    EXPECT_TRUE(ds->locate(QStringLiteral("USID;Aktywny"), QVariantList{2, true}));
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("Kodfirmy")).asString(), QStringLiteral("ZEB"));
+    // On the filtered and sorted view.
+    ds->setFiltered(true);
+    ds->setFilter(QStringLiteral("USID = 1"));
+    EXPECT_FALSE(ds->locate(QStringLiteral("Kodfirmy"), QStringLiteral("ABC")));
+    ds->setSort(QStringLiteral("Nazwa DESC"));
+    EXPECT_TRUE(ds->locate(QStringLiteral("Kodfirmy"), QStringLiteral("ŁAN")));
+    EXPECT_EQ(ds->recNo(), 2);
+}
+
+TEST_F(ZbiorTest, ZakladkiPrzezRequery) {
+    auto ds = zbior(QStringLiteral("SELECT * FROM TFirmy ORDER BY Id"));
+    ds->open();
+    ds->locate(QStringLiteral("Kodfirmy"), QStringLiteral("ŁAN"));
+    const Bookmark b = ds->bookmark();
+    db.conn().execute(QStringLiteral("INSERT INTO TFirmy (Kodfirmy, Nazwa) VALUES ('AAA', 'Alfa')"));
+    ds->requery();
+    EXPECT_EQ(ds->recNo(), 1);
+    ASSERT_TRUE(ds->bookmarkValid(b));
+    ds->gotoBookmark(b);
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("Kodfirmy")).asString(), QStringLiteral("ŁAN"));
+    db.conn().execute(QStringLiteral("DELETE FROM TFirmy WHERE Kodfirmy = 'ŁAN'"));
+    ds->requery();
+    EXPECT_FALSE(ds->bookmarkValid(b));
+    EXPECT_THROW(ds->gotoBookmark(b), Wyjatek);
+}
+
+TEST_F(ZbiorTest, AliasyKwalifikowaneINazwyBezWielkosciLiter) {
+    auto ds = zbior(QStringLiteral("SELECT kasy.Id, kasy.NrUnikatowy, TMInstal.Ulica AS \"TMInstal.Ulica\", TMInstal.Id AS \"TMInstal.Id\" "
+                                   "FROM kasy LEFT JOIN TMInstal ON TMInstal.Id = kasy.MInstalID ORDER BY kasy.Id"));
+    ds->setUniqueTable(QStringLiteral("kasy"));
+    ds->open();
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("TMInstal.Ulica")).asString(), QStringLiteral("Piotrkowska 1"));
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("tminstal.ulica")).asString(), QStringLiteral("Piotrkowska 1"));
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("ID")).asInteger(), 1);
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("id")).asInteger(), 1);
+    EXPECT_EQ(ds->findField(QStringLiteral("Ulica")), nullptr);
+    ds->edit();
+    ds->fieldByName(QStringLiteral("NrUnikatowy")).setAsString(QStringLiteral("QQQ12345678"));
+    ds->post();  // the Id of the other table does not confuse the key
+    EXPECT_EQ(sql(QStringLiteral("SELECT NrUnikatowy FROM kasy WHERE Id = 1")).toString(), QStringLiteral("QQQ12345678"));
+}
+
+TEST_F(ZbiorTest, TypyPolIDlugoscTekstu) {
+    auto ds = zbior(QStringLiteral("SELECT * FROM TFirmy ORDER BY Id"));
+    ds->open();
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("Aktywny")).dataType(), FieldType::Boolean);
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("DataWpisu")).dataType(), FieldType::DateTime);
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("Saldo")).dataType(), FieldType::Currency);
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("Kodfirmy")).size(), 20);
+    EXPECT_TRUE(ds->fieldByName(QStringLiteral("Nazwa")).required);
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("DataWpisu")).asDate(), QDate(2023, 3, 15));
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("Saldo")).displayText(), QStringLiteral("1 234,50"));
+    EXPECT_TRUE(ds->fieldByName(QStringLiteral("Aktywny")).asBoolean());
+    ds->last();  // DataWpisu = 0: no date
+    EXPECT_FALSE(ds->fieldByName(QStringLiteral("DataWpisu")).asDateTime().isValid());
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("DataWpisu")).displayText(), QString());
+    ds->edit();
+    EXPECT_THROW(ds->fieldByName(QStringLiteral("Kodfirmy")).setAsString(QString(21, QLatin1Char('x'))), Wyjatek);
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("Kodfirmy")).asString(), QStringLiteral("ZEB"));
+    ds->fieldByName(QStringLiteral("Kodfirmy")).setAsString(QStringLiteral("ŹĆŻ"));
+    ds->fieldByName(QStringLiteral("Nazwa")).clear();
+    EXPECT_THROW(ds->post(), Wyjatek);  // required
+    ds->fieldByName(QStringLiteral("Nazwa")).setAsString(QStringLiteral("Nowa"));
+    ds->fieldByName(QStringLiteral("DataWpisu")).setAsDateTime(QDateTime(QDate(2026, 1, 2), QTime(12, 0)));
+    ds->fieldByName(QStringLiteral("Aktywny")).setAsBoolean(false);
+    ds->fieldByName(QStringLiteral("Saldo")).setAsString(QStringLiteral("1 000,125"));
+    ds->post();
+    const auto w = db.conn().rows(QStringLiteral("SELECT DataWpisu, Aktywny, Saldo, typeof(DataWpisu) FROM TFirmy WHERE Id = 4"));
+    EXPECT_DOUBLE_EQ(w[0][0].toDouble(), 46024.5);
+    EXPECT_EQ(w[0][1].toInt(), 0);
+    EXPECT_DOUBLE_EQ(w[0][2].toDouble(), 1000.125);
+    EXPECT_EQ(w[0][3].toString(), QStringLiteral("real"));
+}
+
+TEST_F(ZbiorTest, RequeryTqvOtwieraZamkniety) {
+    TqvADODataSet ds;
+    ds.setConnection(&db.conn());
+    ds.setCommandText(QStringLiteral("SELECT * FROM kasy"));
+    int otwarcia = 0;
+    ds.afterOpen = [&](DataSet&) { ++otwarcia; };
+    ds.Requery();
+    EXPECT_TRUE(ds.active());
+    EXPECT_EQ(otwarcia, 1);
+    ds.Requery();
+    EXPECT_EQ(otwarcia, 1);
+}
+
+TEST_F(ZbiorTest, UstawieniaKursoraTqv) {
+    TqvADODataSet ds;
+    ds.setConnection(&db.conn());
+    ds.setCommandText(QStringLiteral("SELECT kasy.*, TFirmy.Nazwa FROM kasy JOIN TFirmy ON TFirmy.Id = kasy.PodatnikID ORDER BY kasy.Id"));
+    ds.setUnique_Table(QStringLiteral("k_Kasy"));
+    EXPECT_EQ(ds.recordsetUniqueTable(), QString());  // closed: only stored
+    ds.open();
+    EXPECT_EQ(ds.recordsetUniqueTable(), QString());  // opening alone does not write it
+    ds.Requery();
+    EXPECT_EQ(ds.recordsetUniqueTable(), QStringLiteral("k_Kasy"));
+    ds.close();
+    ds.open();
+    EXPECT_EQ(ds.recordsetUniqueTable(), QString());
+    ds.edit();
+    ds.fieldByName(QStringLiteral("Uwagi")).setAsString(QStringLiteral("przed zapisem"));
+    ds.post();  // before the post the settings are written, so the joined result writes to kasy
+    EXPECT_EQ(ds.recordsetUniqueTable(), QStringLiteral("k_Kasy"));
+    EXPECT_EQ(sql(QStringLiteral("SELECT Uwagi FROM kasy WHERE Id = 1")).toString(), QStringLiteral("przed zapisem"));
+    ds.setUnique_Table(QString());
+    EXPECT_EQ(ds.recordsetUniqueTable(), QString());  // clearing clears the cursor's setting too
+    TqvADODataSet serwer;
+    serwer.cursorLocation = TqvADODataSet::CursorLocation::Server;
+    serwer.setConnection(&db.conn());
+    serwer.setCommandText(QStringLiteral("SELECT * FROM kasy"));
+    serwer.setUnique_Table(QStringLiteral("k_Kasy"));
+    serwer.open();
+    serwer.Requery();
+    EXPECT_EQ(serwer.recordsetUniqueTable(), QString());
+}
+
+TEST_F(ZbiorTest, PolaOdnosnikaIPustyZbior) {
+    auto firmy = zbior(QStringLiteral("SELECT * FROM TFirmy"));
+    firmy->open();
+    auto ds = zbior(QStringLiteral("SELECT * FROM kasy ORDER BY Id"));
+    ds->addLookupField(QStringLiteral("Podatnik"), FieldType::String, firmy.get(), QStringLiteral("PodatnikID"),
+                       QStringLiteral("Id"), QStringLiteral("Nazwa"));
+    ds->open();
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("Podatnik")).asString(), QStringLiteral("Żak Sp. z o.o."));
+    ds->last();
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("Podatnik")).asString(), QStringLiteral("ABC Handel"));
+    EXPECT_EQ(ds->rowDisplayText(0, ds->fieldByName(QStringLiteral("Podatnik")).index()), QStringLiteral("Żak Sp. z o.o."));
+
+    auto pusty = zbior(QStringLiteral("SELECT * FROM kasy WHERE Id < 0"));
+    pusty->open();
+    EXPECT_TRUE(pusty->isEmpty());
+    EXPECT_TRUE(pusty->eof());
+    EXPECT_TRUE(pusty->bof());
+    EXPECT_TRUE(pusty->fieldByName(QStringLiteral("Id")).isNull());
+    EXPECT_THROW(pusty->deleteRecord(), Wyjatek);
+    pusty->edit();  // editing an empty dataset inserts
+    EXPECT_EQ(pusty->state(), DataSetState::Insert);
+    pusty->cancel();
+    EXPECT_TRUE(pusty->isEmpty());
+    EXPECT_THROW(pusty->fieldByName(QStringLiteral("Id")).setAsInteger(1), Wyjatek);  // not editing
+}
+
+TEST_F(ZbiorTest, WartosciWydaneNaZewnatrzMajaWlasneZnaki) {
+    auto ds = zbior(QStringLiteral("SELECT * FROM TFirmy ORDER BY Id"));
+    ds->open();
+    auto wlasny = [](const QString& s) { return const_cast<QString&>(s).data_ptr().d_ptr() != nullptr; };
+    const QString tekst = ds->fieldByName(QStringLiteral("Nazwa")).asString();
+    const QVariant wartosc = ds->fieldByName(QStringLiteral("Nazwa")).value();
+    const QVariant wiersz = ds->rowValue(1, ds->fieldByName(QStringLiteral("Nazwa")).index());
+    EXPECT_TRUE(wlasny(tekst));
+    EXPECT_TRUE(wlasny(wartosc.toString()));
+    EXPECT_TRUE(wlasny(wiersz.toString()));
+    const Bookmark b = ds->bookmark();
+    ds->close();
+    EXPECT_EQ(tekst, QStringLiteral("Żak Sp. z o.o."));
+    EXPECT_EQ(wiersz.toString(), QStringLiteral("ABC Handel"));
+    ds->open();
+    ds->next();
+    ds->gotoBookmark(b);
+    EXPECT_EQ(ds->recNo(), 1);
+}

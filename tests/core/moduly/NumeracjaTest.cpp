@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include "core/db/Connection.h"
+#include "core/moduly/TDMUtils.h"
+#include "support/QtGtest.h"
+#include "support/ScriptedUi.h"
+
+using namespace rpr;
+
+namespace {
+class NumeracjaTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString plik = dir.filePath(QStringLiteral("numery.mdb"));
+    TDMUtils utils;
+    void SetUp() override {
+        db::Connection c;
+        c.open(plik, db::Connection::Tryb::Create);
+        QFile skrypt(QStringLiteral(RPR_SOURCE_DIR "/resources/sql/numery/numery.sql"));
+        ASSERT_TRUE(skrypt.open(QIODevice::ReadOnly));
+        c.executeScript(QString::fromUtf8(skrypt.readAll()));
+        utils.PodlaczBaze(plik);
+        utils.czasOczekiwaniaMs = 50;
+    }
+    int licznik(const QString& typ) {
+        db::Connection c;
+        c.open(plik);
+        return c.scalar(QStringLiteral("SELECT nr FROM Numery WHERE NazwaNr = :t"), db::Params{{QStringLiteral("t"), typ}}).toInt();
+    }
+};
+
+// Holds the numbering file like another workstation in the middle of its operation.
+struct InneStanowisko {
+    db::Connection c;
+    explicit InneStanowisko(const QString& plik) {
+        c.open(plik);
+        c.beginTrans(db::Connection::TransMode::Exclusive);
+    }
+    void zwolnij() {
+        if (c.inTransaction()) c.rollbackTrans();
+    }
+};
+}  // namespace
+
+TEST_F(NumeracjaTest, PierwszeUzycieTworzyLicznik) {
+    test::ScriptedUi ui;
+    EXPECT_EQ(utils.CzytajNr(kNrZleceniaKasy), 1);
+    EXPECT_EQ(utils.ZapiszNr(kNrZleceniaKasy), 1);
+    EXPECT_EQ(licznik(kNrZleceniaKasy), 2);
+    EXPECT_EQ(utils.ZapiszNr(kNrZleceniaKasy), 2);
+    EXPECT_EQ(utils.ZapiszNr(kNrTowary), 1);  // counters are separate
+    EXPECT_EQ(utils.CzytajNr(kNrZleceniaKasy), 3);
+    EXPECT_TRUE(ui.pokazane.empty());
+}
+
+TEST_F(NumeracjaTest, ZwrotTylkoOstatniego) {
+    test::ScriptedUi ui;
+    utils.ZapiszNr(kNrZleceniaKasy);
+    const int drugi = utils.ZapiszNr(kNrZleceniaKasy);
+    utils.ZmniejszNr(kNrZleceniaKasy, 1);  // an older number: nothing
+    EXPECT_EQ(licznik(kNrZleceniaKasy), 3);
+    utils.ZmniejszNr(kNrZleceniaKasy, drugi);
+    EXPECT_EQ(licznik(kNrZleceniaKasy), 2);
+    EXPECT_EQ(utils.ZapiszNr(kNrZleceniaKasy), 2);
+}
+
+TEST_F(NumeracjaTest, UstawienieLicznika) {
+    test::ScriptedUi ui;
+    utils.UstawNr(kNrZleceniaUrzadzenia, 100);
+    ASSERT_EQ(ui.okna().size(), 1u);
+    EXPECT_EQ(ui.okna()[0].tekst, QStringLiteral("Dokonano zmiany numeracji!"));
+    EXPECT_EQ(ui.okna()[0].tytul, QStringLiteral("Zmiana numeracji"));
+    EXPECT_EQ(utils.ZapiszNr(kNrZleceniaUrzadzenia), 101);
+}
+
+TEST_F(NumeracjaTest, ZajetyPlikPytaOPonowienie) {
+    InneStanowisko inne(plik);
+    {
+        // Decline: no number.
+        test::ScriptedUi ui;
+        ui.odpowiedzi = {mrCancel};
+        EXPECT_EQ(utils.CzytajNr(kNrZleceniaKasy), 0);
+        ASSERT_EQ(ui.okna().size(), 1u);
+        EXPECT_EQ(ui.okna()[0].tytul, QStringLiteral("Błąd odczytu"));
+        EXPECT_EQ(ui.okna()[0].flagi, 49);
+        ui.odpowiedzi = {mrCancel};
+        EXPECT_EQ(utils.ZapiszNr(kNrZleceniaKasy), 0);
+    }
+    {
+        // Retry twice; the other workstation finishes meanwhile.
+        struct Zwalniajacy : test::ScriptedUi {
+            InneStanowisko* inne = nullptr;
+            int messageBox(const QString& t, const QString& c, int f) override {
+                const int odp = ScriptedUi::messageBox(t, c, f);
+                if (okna().size() == 2) inne->zwolnij();
+                return odp;
+            }
+        } ui;
+        ui.inne = &inne;
+        ui.odpowiedzi = {mrOk, mrOk};
+        EXPECT_EQ(utils.ZapiszNr(kNrZleceniaKasy), 1);
+        EXPECT_EQ(ui.okna().size(), 2u);
+    }
+    EXPECT_EQ(licznik(kNrZleceniaKasy), 2);
+}
+
+TEST_F(NumeracjaTest, DwaProcesyNigdyNieDostajaTegoSamegoNumeru) {
+    test::ScriptedUi ui;
+    QProcess a, b;
+    const QStringList arg{plik, kNrZleceniaKasy, QStringLiteral("200")};
+    a.start(QStringLiteral(RPR_NUMERATOR), arg);
+    b.start(QStringLiteral(RPR_NUMERATOR), arg);
+    ASSERT_TRUE(a.waitForFinished(120000));
+    ASSERT_TRUE(b.waitForFinished(120000));
+    QSet<int> numery;
+    int razem = 0;
+    for (QProcess* p : {&a, &b})
+        for (const QByteArray& linia : p->readAllStandardOutput().split('\n'))
+            if (!linia.trimmed().isEmpty()) {
+                EXPECT_GT(linia.toInt(), 0);
+                numery.insert(linia.toInt());
+                ++razem;
+            }
+    EXPECT_EQ(razem, 400);
+    EXPECT_EQ(numery.size(), 400);
+    EXPECT_EQ(licznik(kNrZleceniaKasy), 401);
+}

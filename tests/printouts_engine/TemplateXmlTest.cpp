@@ -1,0 +1,347 @@
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include "printouts/engine/Report.h"
+#include "printouts/engine/TemplateXml.h"
+#include "support/QtGtest.h"
+
+using namespace rpr::report;
+
+namespace {
+
+QByteArray obrazPng() {
+    QImage img(4, 3, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    QByteArray data;
+    QBuffer buf(&data);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "PNG");
+    return data;
+}
+
+QByteArray obrazJpeg() {
+    QImage img(4, 3, QImage::Format_RGB32);
+    img.fill(Qt::blue);
+    QByteArray data;
+    QBuffer buf(&data);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "JPEG");
+    return data;
+}
+
+Band pasmo(BandKind k, const QString& nazwa, double wys) {
+    Band b;
+    b.kind = k;
+    b.name = nazwa;
+    b.height = wys;
+    return b;
+}
+
+TextObject tekst(const QString& nazwa, const QString& t) {
+    TextObject o;
+    o.name = nazwa;
+    o.left = 1.5;
+    o.top = 2;
+    o.width = 40;
+    o.height = 5;
+    o.text = t;
+    return o;
+}
+
+// A template using every element and attribute of the format.
+Template pelnyWzorzec() {
+    Template t;
+    Page p;
+    p.name = QStringLiteral("Strona1");
+    p.paper = QStringLiteral("C6");
+    p.width = 162;
+    p.height = 114;
+    p.orientation = Orientation::Landscape;
+    p.marginLeft = 5;
+    p.marginTop = 6.25;
+    p.marginRight = 7;
+    p.marginBottom = 8;
+
+    Band tytul = pasmo(BandKind::ReportTitle, QStringLiteral("Tytul"), 20);
+    TextObject naglowek =
+        tekst(QStringLiteral("Memo1"), QStringLiteral("ZGŁOSZENIE / AKTUALIZACJA\n[DodText]"));
+    naglowek.font = FontSpec{
+        QStringLiteral("Liberation Sans"), 12.5, true, true, true, true, QColor(10, 20, 30)};
+    naglowek.strikeOutIf = QStringLiteral("WykrZgloszenie AND NOT WykrAutom");
+    naglowek.align = HAlign::Justify;
+    naglowek.valign = VAlign::Bottom;
+    naglowek.wordWrap = false;
+    naglowek.frame = Frame{true, false, true, true, 0.5, QColor(255, 0, 0)};
+    naglowek.fill = QColor(255, 255, 200);
+    naglowek.stretch = ObjectStretch::Grow;
+    naglowek.padding = 1;
+    tytul.objects.emplace_back(naglowek);
+    LineObject linia;
+    linia.name = QStringLiteral("Line1");
+    linia.top = 18;
+    linia.width = 150;
+    linia.lineWidth = 0.3;
+    linia.color = QColor(0, 0, 255);
+    tytul.objects.emplace_back(linia);
+    RectObject ramka;
+    ramka.name = QStringLiteral("Shape1");
+    ramka.width = 10;
+    ramka.height = 10;
+    ramka.fill = QColor(0, 128, 0, 100);
+    ramka.stretch = ObjectStretch::ToBand;
+    tytul.objects.emplace_back(ramka);
+    PictureObject obraz;
+    obraz.name = QStringLiteral("Picture1");
+    obraz.left = 120;
+    obraz.width = 20;
+    obraz.height = 15;
+    obraz.data = obrazPng();
+    obraz.keepAspect = false;
+    obraz.center = false;
+    tytul.objects.emplace_back(obraz);
+    PictureObject logo = obraz;
+    logo.name = QStringLiteral("Picture2");
+    logo.data = obrazJpeg();
+    tytul.objects.emplace_back(logo);
+    Band dziecko = pasmo(BandKind::Child, QStringLiteral("Child1"), 4);
+    dziecko.visibleIf = QStringLiteral("Uwagi = 1");
+    RichTextObject rich;
+    rich.name = QStringLiteral("rich1");
+    rich.width = 150;
+    rich.height = 4;
+    rich.html =
+        QStringLiteral("<p>Szanowni <b>Państwo</b>, [frDBDSKasy.Nazwa] & <i>reszta</i></p>");
+    rich.stretch = ObjectStretch::Grow;
+    dziecko.objects.emplace_back(rich);
+    tytul.child.push_back(dziecko);
+    tytul.keepTogether = true;
+    p.title = tytul;
+
+    Band gora = pasmo(BandKind::PageHeader, QStringLiteral("PageHeader1"), 8);
+    gora.printOnFirstPage = false;
+    p.pageHeader = gora;
+
+    DataBand urzedy;
+    urzedy.band = pasmo(BandKind::Data, QStringLiteral("Urzedy"), 10);
+    urzedy.band.stretch = true;
+    urzedy.band.keepTogether = true;
+    urzedy.source = QStringLiteral("frDBUsDoZglRpr");
+    urzedy.newPagePerRow = true;
+    urzedy.printIfDetailEmpty = true;
+    TextObject kwota = tekst(QStringLiteral("Memo2"), QStringLiteral("[frDBUsDoZglRpr.Kwota]"));
+    kwota.format = DisplayFormat{FormatKind::Number, QStringLiteral("#,##0.00")};
+    kwota.hideZero = true;
+    kwota.align = HAlign::Right;
+    kwota.valign = VAlign::Center;
+    urzedy.band.objects.emplace_back(kwota);
+    TextObject data = tekst(QStringLiteral("Memo3"), QStringLiteral("[frDBUsDoZglRpr.Data]"));
+    data.format = DisplayFormat{FormatKind::Date, QStringLiteral("dd.MM.yyyy")};
+    data.frame = Frame{true, true, true, true, 0.2, QColor(Qt::black)};
+    data.stretch = ObjectStretch::ToBand;
+    urzedy.band.objects.emplace_back(data);
+    CheckBoxObject pole;
+    pole.name = QStringLiteral("CheckBox1");
+    pole.width = 4;
+    pole.height = 4;
+    pole.checkedIf = QStringLiteral("frDBUsDoZglRpr.Wybrana");
+    pole.mark = CheckMark::Check;
+    pole.frame = false;
+    pole.lineWidth = 0.4;
+    urzedy.band.objects.emplace_back(pole);
+    Band nagl = pasmo(BandKind::DataHeader, QStringLiteral("Header1"), 6);
+    nagl.repeat = true;
+    urzedy.header = nagl;
+    Band stopa = pasmo(BandKind::DataFooter, QStringLiteral("Footer1"), 6);
+    stopa.objects.emplace_back(
+        tekst(QStringLiteral("Memo4"), QStringLiteral("[SUM(frDBUsDoZglRpr.Kwota, Urzedy)]")));
+    urzedy.footer = stopa;
+    Group grupa;
+    grupa.condition = QStringLiteral("frDBUsDoZglRpr.Kod");
+    grupa.header = pasmo(BandKind::GroupHeader, QStringLiteral("GroupHeader1"), 5);
+    grupa.header.repeat = true;
+    grupa.footer = pasmo(BandKind::GroupFooter, QStringLiteral("GroupFooter1"), 5);
+    urzedy.groups.push_back(grupa);
+
+    DataBand modele;
+    modele.band = pasmo(BandKind::Data, QStringLiteral("Modele"), 5);
+    modele.level = DataLevel::Detail;
+    modele.source = QStringLiteral("frxDBRoKasDoZglRpr");
+    DataBand kasy;
+    kasy.band = pasmo(BandKind::Data, QStringLiteral("Kasy"), 5);
+    kasy.level = DataLevel::SubDetail;
+    kasy.source = QStringLiteral("frDBKasyDoZglRpr");
+    modele.details.push_back(kasy);
+    DataBand reparant;
+    reparant.band = pasmo(BandKind::Data, QStringLiteral("Reparant"), 5);
+    reparant.level = DataLevel::Detail;
+    reparant.source = QStringLiteral("frDBRprDoZglRpr");
+    reparant.range = DataRange::CurrentRow;
+    urzedy.details.push_back(modele);
+    urzedy.details.push_back(reparant);
+    p.data.push_back(urzedy);
+
+    p.summary = pasmo(BandKind::ReportSummary, QStringLiteral("Summary1"), 10);
+    Band dol = pasmo(BandKind::PageFooter, QStringLiteral("PageFooter1"), 6);
+    dol.printOnLastPage = false;
+    dol.objects.emplace_back(
+        tekst(QStringLiteral("Memo5"), QStringLiteral("Strona [PAGE()] z [TOTALPAGES()]")));
+    p.pageFooter = dol;
+    t.pages.push_back(p);
+
+    Page druga;
+    druga.name = QStringLiteral("Strona2");
+    druga.summary = pasmo(BandKind::ReportSummary, QStringLiteral("Summary2"), 0);
+    t.pages.push_back(druga);
+    return t;
+}
+
+QString blad(const QByteArray& dane) {
+    return readTemplate(dane).error;
+}
+
+}  // namespace
+
+TEST(FormatWzorca, ZapisIOdczytDajaToSamo) {
+    const Template t = pelnyWzorzec();
+    ASSERT_EQ(validateTemplate(t), QString());
+    const QByteArray zapis = writeTemplate(t);
+    const TemplateReadResult r = readTemplate(zapis);
+    ASSERT_TRUE(r.ok) << r.error.toStdString() << "\n" << zapis.toStdString();
+    EXPECT_TRUE(r.tmpl == t);
+    EXPECT_EQ(writeTemplate(r.tmpl), zapis);
+    EXPECT_TRUE(zapis.contains("<reparant-report version=\"1\">"));
+}
+
+TEST(FormatWzorca, PlikPrzechodziPrzezRaportBezZmian) {
+    QTemporaryDir dir;
+    const QString sciezka = dir.filePath(QStringLiteral("Zawiadomienie_serwisu.fr3"));
+    QString err;
+    ASSERT_TRUE(writeTemplateFile(pelnyWzorzec(), sciezka, &err)) << err.toStdString();
+    QFile f(sciezka);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray przed = f.readAll();
+    f.close();
+
+    Report raport;
+    const LoadResult wynik = raport.loadFile(sciezka);
+    ASSERT_TRUE(wynik.ok) << wynik.error.toStdString();
+    EXPECT_EQ(raport.fileName(), sciezka);
+    ASSERT_TRUE(raport.saveFile(sciezka, &err));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), przed);
+}
+
+TEST(FormatWzorca, ObcyPlikJestOdrzucony) {
+    const char* obce[] = {
+        // A report file of another program: XML with a different root element.
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TfrxReport "
+        "Version=\"4\"><TfrxReportPage/></TfrxReport>",
+        // Not XML at all.
+        "\x01\x02\x03binary",
+        "",
+    };
+    for (const char* d : obce) {
+        const QString e = blad(QByteArray(d));
+        EXPECT_TRUE(e.contains(QStringLiteral("nie jest wzorcem wydruku programu Reparant")))
+            << e.toStdString();
+    }
+    EXPECT_TRUE(blad(QByteArray(obce[0])).contains(QStringLiteral("<TfrxReport>")));
+}
+
+TEST(FormatWzorca, UszkodzonyPlikJestOdrzuconyZOpisem) {
+    const QByteArray dobry = writeTemplate(pelnyWzorzec());
+    const QByteArray strona =
+        "<?xml version=\"1.0\"?>\n<reparant-report version=\"1\">\n<page paper=\"A4\" "
+        "width=\"210\" height=\"297\">\n";
+    struct Przypadek {
+        QByteArray dane;
+        const char* fragment;
+    };
+    const Przypadek przypadki[] = {
+        {dobry.left(dobry.size() / 2), "przedwcześnie"},
+        {strona + "<summary height=\"abc\"/></page></reparant-report>",
+         "niepoprawna wartość atrybutu „height”"},
+        {strona + "<summary height=\"5\" colour=\"red\"/></page></reparant-report>",
+         "nieznany atrybut „colour”"},
+        {strona + "<summary height=\"5\"><memo/></summary></page></reparant-report>",
+         "nieznany element <memo>"},
+        {strona + "<summary/></page></reparant-report>", "brak atrybutu „height”"},
+        {strona + "<summary height=\"5\"><text name=\"Memo9\" left=\"0\" top=\"0\" width=\"5\" "
+                  "height=\"5\">[1 +]</text>"
+                  "</summary></page></reparant-report>",
+         "Memo9"},
+        {strona + "<data name=\"A\" level=\"detail\" source=\"x\" "
+                  "height=\"5\"/></page></reparant-report>",
+         "poziom niezgodny"},
+        {strona + "<summary height=\"5\"><text name=\"M\" left=\"0\" top=\"0\" width=\"5\" "
+                  "height=\"5\">[SUM(1, Nieznane)]"
+                  "</text></summary></page></reparant-report>",
+         "nieznanego pasma danych „Nieznane”"},
+        {strona + "<summary height=\"5\"><picture left=\"0\" top=\"0\" width=\"5\" height=\"5\" "
+                  "format=\"png\">"
+                  "AAAA</picture></summary></page></reparant-report>",
+         "PNG"},
+        {"<?xml version=\"1.0\"?>\n<reparant-report version=\"1\"/>", "nie ma żadnej strony"},
+        {"<?xml version=\"1.0\"?>\n<reparant-report version=\"1\"><page paper=\"A4\" width=\"210\" "
+         "height=\"297\"></reparant-report>",
+         "błąd składni XML"},
+    };
+    for (const auto& p : przypadki) {
+        const QString e = blad(p.dane);
+        EXPECT_TRUE(e.startsWith(QStringLiteral("Wzorzec wydruku jest uszkodzony")))
+            << e.toStdString();
+        EXPECT_TRUE(e.contains(QString::fromUtf8(p.fragment))) << e.toStdString();
+    }
+    const QString nowszy = blad("<?xml version=\"1.0\"?>\n<reparant-report version=\"7\"/>");
+    EXPECT_TRUE(nowszy.contains(QStringLiteral("nowszej wersji formatu (7)")))
+        << nowszy.toStdString();
+}
+
+TEST(FormatWzorca, OdrzuconyPlikNieZmieniaWczytanegoWzorca) {
+    QTemporaryDir dir;
+    const QString dobry = dir.filePath(QStringLiteral("Zg_kasy.fr3"));
+    const QString zly = dir.filePath(QStringLiteral("Obcy.fr3"));
+    ASSERT_TRUE(writeTemplateFile(pelnyWzorzec(), dobry, nullptr));
+    QFile f(zly);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<?xml version=\"1.0\"?><TfrxReport/>");
+    f.close();
+
+    Report raport;
+    ASSERT_TRUE(raport.loadFile(dobry).ok);
+    const LoadResult r = raport.loadFile(zly);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.error.contains(zly));
+    EXPECT_EQ(raport.fileName(), dobry);
+    EXPECT_TRUE(raport.tmpl() == pelnyWzorzec());
+    const LoadResult brak = raport.loadFile(dir.filePath(QStringLiteral("brak.fr3")));
+    EXPECT_TRUE(brak.error.startsWith(QStringLiteral("Nie można otworzyć pliku wzorca wydruku")));
+}
+
+TEST(FormatWzorca, NieznaneZrodlaIPolaSaWymienianePrzyWczytaniu) {
+    MemoryDataSource urzedy({QStringLiteral("Kod"), QStringLiteral("Kwota"), QStringLiteral("Data"),
+                             QStringLiteral("Wybrana")});
+    MemoryDataSource modele({QStringLiteral("Nazwa")});
+    MemoryDataSource kasy({});  // lists no fields: its fields are not checked
+    Report raport;
+    raport.addDataSource(QStringLiteral("frDBUsDoZglRpr"), &urzedy);
+    raport.addDataSource(QStringLiteral("frxDBRoKasDoZglRpr"), &modele);
+    raport.addDataSource(QStringLiteral("frDBKasyDoZglRpr"), &kasy);
+    Template t = pelnyWzorzec();
+    std::get<TextObject>(t.pages[0].data[0].band.objects[0]).text = QStringLiteral(
+        "[frDBUsDoZglRpr.Kwotaa] [frxDBRoKasDoZglRpr.Nazwa] [frDBKasyDoZglRpr.Cokolwiek]");
+    const LoadResult r = raport.loadData(writeTemplate(t));
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(r.unknownNames,
+              (QStringList{QStringLiteral("frDBRprDoZglRpr"), QStringLiteral("frDBDSKasy"),
+                           QStringLiteral("frDBUsDoZglRpr.Kwotaa")}));
+    EXPECT_EQ(
+        Report::unknownNamesMessage(r.unknownNames),
+        QStringLiteral(
+            "Wzorzec wydruku odwołuje się do nieznanych źródeł danych lub pól: frDBRprDoZglRpr, "
+            "frDBDSKasy, frDBUsDoZglRpr.Kwotaa."));
+}

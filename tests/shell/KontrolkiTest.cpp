@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTest>
+
+#include "core/db/DataSet.h"
+#include "shell/db/Kontrolki.h"
+#include "support/FixtureDb.h"
+#include "support/QtGtest.h"
+#include "support/ScriptedUi.h"
+
+using namespace rpr;
+using namespace rpr::db;
+
+namespace {
+// Types text key by key, Polish letters included.
+void wpisz(QWidget* w, const QString& tekst) {
+    for (QChar c : tekst) {
+        QKeyEvent wcisniety(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &wcisniety);
+        QKeyEvent puszczony(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &puszczony);
+    }
+}
+
+class KontrolkiTest : public ::testing::Test {
+protected:
+    test::FixtureDb db;
+    test::ScriptedUi ui;
+    DataSet ds;
+    DataSource src{nullptr, &ds};
+    void SetUp() override {
+        ds.setConnection(&db.conn());
+        ds.setCommandText(QStringLiteral("SELECT * FROM TFirmy ORDER BY Id"));
+        ds.open();
+    }
+    QVariant sql(const QString& s) { return db.conn().scalar(s); }
+};
+}  // namespace
+
+TEST_F(KontrolkiTest, EdycjaDocieraDoZbioruIZbiorDoKontrolki) {
+    DBEdit edit;
+    edit.setDataSource(&src);
+    edit.setDataField(QStringLiteral("Nazwa"));
+    EXPECT_EQ(edit.text(), QStringLiteral("Żak Sp. z o.o."));
+    EXPECT_EQ(edit.maxLength(), 100);
+    ds.next();
+    EXPECT_EQ(edit.text(), QStringLiteral("ABC Handel"));
+
+    edit.selectAll();
+    wpisz(&edit, QStringLiteral("Łąka"));
+    EXPECT_EQ(ds.state(), DataSetState::Edit);  // typing starts editing
+    ds.post();                                  // the typed text is written before the post
+    EXPECT_EQ(sql(QStringLiteral("SELECT Nazwa FROM TFirmy WHERE Id = 2")).toString(), QStringLiteral("Łąka"));
+
+    ds.edit();
+    ds.fieldByName(QStringLiteral("Nazwa")).setAsString(QStringLiteral("Z kodu"));
+    EXPECT_EQ(edit.text(), QStringLiteral("Z kodu"));
+    ds.cancel();
+    EXPECT_EQ(edit.text(), QStringLiteral("Łąka"));
+}
+
+TEST_F(KontrolkiTest, EscPrzywracaIPoleTylkoDoOdczytu) {
+    DBEdit edit;
+    edit.setDataSource(&src);
+    edit.setDataField(QStringLiteral("Kodfirmy"));
+    edit.selectAll();
+    wpisz(&edit, QStringLiteral("XYZ"));
+    QTest::keyClick(&edit, Qt::Key_Escape);
+    EXPECT_EQ(edit.text(), QStringLiteral("ŻAK"));
+
+    ds.readOnly_ = true;
+    DBEdit tylko;
+    tylko.setDataSource(&src);
+    tylko.setDataField(QStringLiteral("Kodfirmy"));
+    EXPECT_TRUE(tylko.isReadOnly());
+    ds.readOnly_ = false;
+}
+
+TEST_F(KontrolkiTest, PoleWyboruDataIPokretlo) {
+    DBCheckBox check;
+    check.setDataSource(&src);
+    check.setDataField(QStringLiteral("Aktywny"));
+    EXPECT_TRUE(check.isChecked());
+    check.click();
+    EXPECT_EQ(ds.state(), DataSetState::Edit);
+    EXPECT_FALSE(ds.fieldByName(QStringLiteral("Aktywny")).asBoolean());
+
+    DBDateEdit data;
+    data.setDataSource(&src);
+    data.setDataField(QStringLiteral("DataWpisu"));
+    EXPECT_EQ(data.date(), QDate(2023, 3, 15));
+    data.setDate(QDate(2026, 12, 1));
+    data.clearDate();
+    data.updateRecord();
+    EXPECT_TRUE(ds.fieldByName(QStringLiteral("DataWpisu")).isNull());
+    data.setDate(QDate(2026, 12, 1));
+    data.updateRecord();
+
+    DBSpinEdit spin;
+    spin.setDataSource(&src);
+    spin.setDataField(QStringLiteral("USID"));
+    EXPECT_EQ(spin.value(), 1);
+    spin.setValue(2);
+    ds.post();
+    EXPECT_EQ(sql(QStringLiteral("SELECT Aktywny || '/' || USID || '/' || DataWpisu FROM TFirmy WHERE Id = 1")).toString(),
+              QStringLiteral("0/2/46357"));
+}
+
+TEST_F(KontrolkiTest, ListaNotatkaIEtykieta) {
+    DBComboBox combo;
+    combo.addItems({QStringLiteral("ABC"), QStringLiteral("ŻAK"), QStringLiteral("NOWY")});
+    combo.setDataSource(&src);
+    combo.setDataField(QStringLiteral("Kodfirmy"));
+    EXPECT_EQ(combo.currentText(), QStringLiteral("ŻAK"));
+    combo.setCurrentIndex(2);
+    EXPECT_EQ(ds.fieldByName(QStringLiteral("Kodfirmy")).asString(), QStringLiteral("NOWY"));
+
+    DBMemo memo;
+    memo.setDataSource(&src);
+    memo.setDataField(QStringLiteral("Nazwa"));
+    memo.setPlainText(QStringLiteral("Wiele\nlinii"));
+    DBText etykieta;
+    etykieta.setDataSource(&src);
+    etykieta.setDataField(QStringLiteral("Saldo"));
+    EXPECT_EQ(etykieta.text(), QStringLiteral("1 234,50"));
+    ds.post();
+    EXPECT_EQ(sql(QStringLiteral("SELECT Kodfirmy || '|' || Nazwa FROM TFirmy WHERE Id = 1")).toString(),
+              QStringLiteral("NOWY|Wiele\nlinii"));
+}
+
+TEST_F(KontrolkiTest, SiatkaIWierszBiezacy) {
+    DBGrid siatka;
+    siatka.setDataSource(&src);
+    siatka.resize(600, 300);
+    EXPECT_EQ(siatka.model()->rowCount(), 4);
+    EXPECT_EQ(siatka.model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Kodfirmy"));
+    siatka.selectRow(2);
+    EXPECT_EQ(ds.recNo(), 3);
+    ds.first();
+    EXPECT_EQ(siatka.currentIndex().row(), 0);
+    const int kol = siatka.dataSetModel()->columnOf(QStringLiteral("Nazwa"));
+    EXPECT_TRUE(siatka.model()->setData(siatka.model()->index(3, kol), QStringLiteral("Z siatki")));
+    EXPECT_EQ(ds.recNo(), 4);
+    ds.post();
+    EXPECT_EQ(sql(QStringLiteral("SELECT Nazwa FROM TFirmy WHERE Id = 4")).toString(), QStringLiteral("Z siatki"));
+    ds.setFiltered(true);
+    ds.setFilter(QStringLiteral("USID = 2"));
+    EXPECT_EQ(siatka.model()->rowCount(), 2);
+    siatka.setReadOnly(true);
+    EXPECT_FALSE(siatka.model()->flags(siatka.model()->index(0, kol)) & Qt::ItemIsEditable);
+}
