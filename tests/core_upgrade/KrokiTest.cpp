@@ -156,9 +156,6 @@ TEST_F(Kroki, Krok7RaportyIDatyZlikwidowanych) {
 }
 
 TEST_F(Kroki, Krok7DodajeOkresDoOstatniegoPrzegladuZKoncemMiesiaca) {
-    const double styczen31 = db::DoSerialu(QDate(2010, 1, 31));
-    if (db::DodajDoDaty(QStringLiteral("m"), 1, styczen31) != db::DoSerialu(QDate(2010, 2, 28)))
-        GTEST_SKIP() << "month arithmetic of the date functions is not available in this build";
     DoWersji(a, 8);
     EXPECT_EQ(w(QStringLiteral("SELECT DataNastPrzegladu FROM kasy WHERE Id = 3")).toDouble(),
               db::DoSerialu(QDate(2010, 2, 28)));
