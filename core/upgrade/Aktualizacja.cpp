@@ -114,15 +114,7 @@ void TdmAktualizacje::ExecUpdate(const QString& plikBazy, quint16& DBCurVersion,
         }
         ZrobKopie(plikBazy);
         if (DBCurVersion == 0) DBCurVersion = 1;
-        while (DBCurVersion < kWersjaPoKrokach) {
-            if (!maKrok(DBCurVersion))
-                throw Wyjatek(
-                    QStringLiteral("Ta wersja programu nie zawiera kroku aktualizacji bazy danych "
-                                   "z wersji %1.")
-                        .arg(DBCurVersion));
-            WykonajKrok(DBCurVersion);
-            ++DBCurVersion;
-        }
+        for (; DBCurVersion < kWersjaPoKrokach; ++DBCurVersion) WykonajKrok(DBCurVersion);
         Result = true;
         if (DBCurVersion < kWymaganaWersjaBazy) Result = UruchomFolderySQL(DBCurVersion);
         if (Result) {
