@@ -304,6 +304,13 @@ TEST_F(Sterownik, SprawdzenieWersjiBazy) {
         nieaktualne;
     const Przypadek przypadki[] = {
         {"brak wiersza", -1, {mrCancel}, {QStringLiteral("Aktualizacja baz")}, nieaktualne, 0},
+        // The program's own steps end before the tax offices of version 21.
+        {"brak wiersza, aktualizacja",
+         -1,
+         {mrOk, mrOk},
+         {QStringLiteral("Aktualizacja baz"), kTytulSprawdzenia, TytulBledu()},
+         nieudana,
+         21},
         {"37 odmowa", 37, {mrCancel}, {QStringLiteral("Aktualizacja baz")}, nieaktualne, 37},
         {"22",
          22,
