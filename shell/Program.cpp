@@ -6,6 +6,8 @@
 #include "core/Edycja.h"
 #include "core/Globalne.h"
 #include "core/Urzadzenia.h"
+#include "core/upgrade/OknoAktualizacji.h"
+#include "shell/AktualizujDB.h"
 #include "shell/GlownaPusta.h"
 #include "shell/QtUiServices.h"
 
@@ -17,6 +19,7 @@ int UruchomProgram(int argc, char** argv, const Edycja& edycja, FunkcjaUrzadzen*
     ZarejestrujUrzadzenia(urzadzenia);
     QtUiServices uslugi;
     UstawUiServices(&uslugi);
+    ZarejestrujOknaAktualizacji();
     InicjujWartosciProcesu(edycja, QCoreApplication::applicationDirPath());
     QApplication::setApplicationDisplayName(QString());
 
@@ -31,6 +34,7 @@ int UruchomProgram(int argc, char** argv, const Edycja& edycja, FunkcjaUrzadzen*
         glowne.show();
         wynik = QApplication::exec();
     }
+    UstawOknaAktualizacji(nullptr);
     UstawUiServices(nullptr);
     ZarejestrujUrzadzenia(nullptr);
     return wynik;

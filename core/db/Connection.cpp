@@ -416,7 +416,8 @@ void Connection::rollbackTrans() {
     if (writers_.size() == 1) {
         // SQLite may have rolled back already after an error; that is not a failure here.
         if (!sqlite3_get_autocommit(db_)) executeScript(QStringLiteral("ROLLBACK"));
-    } else {
+    } else if (!sqlite3_get_autocommit(db_)) {
+        // After an error that ended the whole transaction there is no savepoint left to undo.
         const QString sp = QStringLiteral("rpr_%1").arg(writers_.size() - 1);
         executeScript(QStringLiteral("ROLLBACK TO %1; RELEASE %1").arg(sp));
     }

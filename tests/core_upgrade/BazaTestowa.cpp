@@ -1,0 +1,70 @@
+#include "BazaTestowa.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "support/TestEnv.h"
+
+namespace rpr::test {
+
+namespace {
+QString Czytaj(const QString& plik) {
+    QFile f(plik);
+    if (!f.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << "Cannot read " << plik.toStdString();
+        return {};
+    }
+    return QString::fromUtf8(f.readAll());
+}
+}  // namespace
+
+QString SkryptBazowy() {
+    return Czytaj(
+        QDir(FolderProgramowTestu()).filePath(QStringLiteral("sql/base/reparant_v1.sql")));
+}
+
+void UtworzBazeV1(const QString& plik, bool zWierszami) {
+    db::Connection c;
+    c.open(plik, db::Connection::Tryb::Create);
+    c.executeScript(SkryptBazowy());
+    if (zWierszami)
+        c.executeScript(
+            Czytaj(QDir(FolderDanychTestu()).filePath(QStringLiteral("wiersze_v1.sql"))));
+}
+
+void KrokPusty(TdmAktualizacje&) {}
+
+void Otworz(TdmAktualizacje& a, const QString& plik) {
+    a.Con().open(plik);
+    ASSERT_TRUE(a.Con().lockExclusive());
+}
+
+void DoWersji(TdmAktualizacje& a, int doWersji) {
+    if (!a.maKrok(21)) a.UstawKrok(21, KrokPusty);
+    int v = a.Con().scalar(QStringLiteral("SELECT Wersja FROM Wersje")).toInt();
+    if (v == 0) v = 1;
+    for (; v < doWersji; ++v) a.WykonajKrok(v);
+}
+
+void UtworzBazeWWersji(const QString& plik, int wersja, bool zWierszami) {
+    UtworzBazeV1(plik, zWierszami);
+    TdmAktualizacje a;
+    Otworz(a, plik);
+    if (wersja > 1) DoWersji(a, wersja);
+    if (wersja == 0) a.Con().execute(QStringLiteral("UPDATE Wersje SET Wersja = 0"));
+    a.Con().close();
+}
+
+int WersjaBazy(const QString& plik) {
+    db::Connection c;
+    c.open(plik, db::Connection::Tryb::ReadOnly);
+    return c.scalar(QStringLiteral("SELECT Wersja FROM Wersje")).toInt();
+}
+
+QVariant Wartosc(db::Connection& c, const QString& sql) {
+    return c.scalar(sql);
+}
+
+}  // namespace rpr::test
