@@ -19,6 +19,7 @@ QString ProfilRejestru;
 QString KluczSzyfruTekst;
 QString WersjaProgramu;
 bool StartPrzerwany = false;
+QString NipSerwisu;
 
 namespace {
 constexpr unsigned char kKluczProgramu[16] = {0x5A, 0x3C, 0x9E, 0x17, 0xB2, 0xD4, 0x8F, 0x60,

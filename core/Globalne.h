@@ -15,6 +15,7 @@ extern QString ProfilRejestru;
 extern QString KluczSzyfruTekst;        // 32 upper-case hex digits of the cipher key
 extern QString WersjaProgramu;
 extern bool StartPrzerwany;
+extern QString NipSerwisu;              // the service company's NIP, read at start-up
 
 // The program's built-in cipher key; a setting may replace it.
 QString DomyslnyKluczSzyfruTekst();

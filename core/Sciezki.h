@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+namespace rpr {
+
+// The locations of the database files as the paths window keeps them.
+class ZrodloSciezek {
+public:
+    virtual ~ZrodloSciezek() = default;
+    // The text of the database edit; it may carry double quotes around the path.
+    virtual QString PlikBazDanych() const = 0;
+    // The text of the numbering database edit, likewise.
+    virtual QString PlikNumeracji() const = 0;
+    // Shows the paths window modally; true when it closed with OK.
+    virtual bool PokazModalnie() = 0;
+};
+
+// The paths in use: the paths window once the shell installs it, before that a source that
+// knows no file and whose window is always cancelled.
+ZrodloSciezek& Sciezki();
+// Installs a source (not owned); nullptr restores the empty one. Returns the previous one.
+ZrodloSciezek* UstawSciezki(ZrodloSciezek* zrodlo);
+
+// A path as typed into a paths edit: without its double quotes, trimmed.
+QString BezCudzyslowow(const QString& sciezka);
+
+}  // namespace rpr
