@@ -285,6 +285,7 @@ void TQVDBLookupCombo::CloseUp(bool accept) {
     if (accept && CanModify() && wartoscListy != FValue) SelectKeyValue(wartoscListy);
     if (FUseFilter) {
         WriteGuarded([&] { ClearListFilter(ListDataSet()); });
+        l->FFilteredSet = nullptr;
         if (!FValue.isEmpty()) AfterKeyValueChange();
     }
     if (OnCloseUp) OnCloseUp();

@@ -304,8 +304,6 @@ public:
 
 protected:
     friend class TQVDBLookupCombo;
-    void SetListStyle(TLookupListStyle s) override;
-    void SetFieldsDelimiter(QChar c) override;
     void AfterKeyValueChange() override;
     void AfterDisplayValueChange() override;
     void SyncWithDataField() override;

@@ -172,14 +172,6 @@ void TQVDBLookupList::ScrollBarAction(int action) {
 
 // --- Behaviour of the descendant ----------------------------------------------------------
 
-void TQVDBLookupList::SetListStyle(TLookupListStyle s) {
-    TQVLookupControl::SetListStyle(s);
-}
-
-void TQVDBLookupList::SetFieldsDelimiter(QChar c) {
-    TQVLookupControl::SetFieldsDelimiter(c);
-}
-
 void TQVDBLookupList::AfterKeyValueChange() {
     if (!ListActive()) {
         FDisplayValue.clear();

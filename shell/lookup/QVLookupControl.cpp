@@ -662,6 +662,7 @@ void TQVLookupControl::SearchText(const QString& s) {
         StopDelayFilter();
         try {
             d->setFiltered(false);
+            FFilteredSet = nullptr;
         } catch (const Wyjatek& w) {
             KomunikatBledu(w.tekst(), QStringLiteral("Błąd"));
         }
