@@ -209,3 +209,28 @@ TEST_F(FiltrTest, PustaListaZFiltremCzytaPustaWartosc) {
     EXPECT_EQ(lista->Value(), QString());
     EXPECT_EQ(podatnikKasy().toInt(), 1);
 }
+
+TEST_F(FiltrTest, PoleOdnosnikaFiltrowaneWedlugPokazanegoTekstu) {
+    rpr::db::DataSet kasyZPodatnikiem;
+    kasyZPodatnikiem.setConnection(&db.conn());
+    kasyZPodatnikiem.setCommandText(
+        QStringLiteral("SELECT Id, NrUnikatowy, PodatnikID FROM kasy ORDER BY Id"));
+    kasyZPodatnikiem.addLookupField(QStringLiteral("Podatnik"), rpr::db::FieldType::String, &firmy,
+                                    QStringLiteral("PodatnikID"), QStringLiteral("Id"),
+                                    QStringLiteral("Nazwa"));
+    kasyZPodatnikiem.open();
+    DataSource src(nullptr, &kasyZPodatnikiem);
+    auto* c = new TQVDBLookupCombo(&okno);
+    c->setLookupSource(&src);
+    c->setLookupField(QStringLiteral("Id"));
+    c->setLookupDisplay(QStringLiteral("NrUnikatowy;Podatnik"));
+    c->setUseFilter(true);
+    pokaz(c);
+    wpisz(c, QStringLiteral("handel"));
+    ASSERT_EQ(kasyZPodatnikiem.recordCount(), 1);
+    EXPECT_EQ(kasyZPodatnikiem.fieldByName(QStringLiteral("Id")).asInteger(), 3);
+    klawisz(c, Qt::Key_Return);
+    EXPECT_EQ(c->Value(), QStringLiteral("3"));
+    EXPECT_EQ(kasyZPodatnikiem.recordCount(), 3);
+    EXPECT_TRUE(ui.okna().empty());
+}

@@ -222,3 +222,16 @@ TEST_F(LookupTest, FormatWierszaJestSprawdzany) {
     EXPECT_EQ(c->LookupFormat(), QString());
     EXPECT_EQ(c->Text(), QStringLiteral("ŻAK; Żak Sp. z o.o."));
 }
+
+TEST_F(LookupTest, EdytowanaListaNieJestPrzesuwana) {
+    TQVDBLookupCombo* c = combo();
+    firmy.edit();
+    firmy.fieldByName(QStringLiteral("Nazwa")).setAsString(QStringLiteral("Żak i Córka"));
+    kasy.last();  // the combo shows taxpayer 2 without moving the taxpayer being edited
+    EXPECT_EQ(c->Text(), QStringLiteral("ABC Handel"));
+    EXPECT_EQ(firmy.state(), DataSetState::Edit);
+    EXPECT_EQ(biezacaFirma(), 1);
+    firmy.cancel();
+    EXPECT_EQ(sql(QStringLiteral("SELECT Nazwa FROM TFirmy WHERE Id = 1")).toString(),
+              QStringLiteral("Żak Sp. z o.o."));
+}
