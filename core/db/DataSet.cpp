@@ -997,6 +997,24 @@ QString DataSet::rowDisplayText(int row, int f) {
     return t;
 }
 
+QString DataSet::rowText(int row, int f) {
+    if (row < 0 || row >= static_cast<int>(view_.size()) || f < 0 || f >= fieldCount()) return {};
+    if (row == cur_) return fields_[f]->text();
+    Row* r = view_[row];
+    ensureCalc(r);
+    auto* poprzedni = tempBuf_;
+    tempBuf_ = r->v.data();
+    QString t;
+    try {
+        t = fields_[f]->text();
+    } catch (...) {
+        tempBuf_ = poprzedni;
+        throw;
+    }
+    tempBuf_ = poprzedni;
+    return t;
+}
+
 UpdateStatus DataSet::rowStatus(int row) const {
     if (row < 0 || row >= static_cast<int>(view_.size())) return UpdateStatus::Unmodified;
     return view_[row]->status;

@@ -165,6 +165,8 @@ public:
     // Read-only access for grids: the value of field `f` in view row `row` (0-based).
     QVariant rowValue(int row, int f);
     QString rowDisplayText(int row, int f);
+    // The same with the field's edit text (Field::text) instead of its display text.
+    QString rowText(int row, int f);
     // The value of a field as read from the database (before cached or current edits).
     QVariant oldValueOf(int f) const;
     int currentRow() const { return cur_; }
