@@ -89,11 +89,11 @@ TextBlock::TextBlock(const QString& text, const FontSpec& font, double widthMm, 
 }
 
 void TextBlock::draw(QPainter& painter, QPointF topLeftMm) const {
-    painter.save();
+    const QTransform saved = painter.worldTransform();
     painter.translate(topLeftMm);
     painter.scale(25.4 / kLayoutDpi, 25.4 / kLayoutDpi);
     layout_.draw(&painter, QPointF(0, 0));
-    painter.restore();
+    painter.setWorldTransform(saved);
 }
 
 double textHeightMm(const QString& text, const FontSpec& font, double widthMm, bool wordWrap) {
