@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QFile>
 #include <QMenu>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -88,6 +89,17 @@ TEST_F(DrukowanieTest, DrukarkaOdmawia) {
     ASSERT_EQ(ui.okna().size(), 1u);
     EXPECT_TRUE(ui.okna()[0].tekst.startsWith(QStringLiteral("Nie można rozpocząć drukowania")))
         << ui.okna()[0].tekst.toStdString();
+}
+
+TEST_F(DrukowanieTest, BezDrukarki) {
+    if (!QPrinterInfo::availablePrinterNames().isEmpty())
+        GTEST_SKIP() << "this machine has printers";
+    r.raport.printOptions().showDialog = false;
+    r.raport.printOptions().outputFileName.clear();
+    EXPECT_FALSE(printReport(r.raport));
+    EXPECT_EQ(r.przekazaneDoDrukarki, 0);
+    ASSERT_EQ(ui.okna().size(), 1u);
+    EXPECT_EQ(ui.okna()[0].tekst, QStringLiteral("Nie znaleziono drukarki."));
 }
 
 TEST_F(DrukowanieTest, NieudanePrzygotowanieNieDrukuje) {

@@ -98,7 +98,9 @@ bool printPrepared(Report& report, const PreparedReport& pages, QWidget* parent)
     printer.setPageLayout(printerPageLayout(pages.pages.front()));
     const int count = int(pages.pages.size());
     if (o.showDialog && !printDialogs().askPrinter(printer, count, parent)) return false;
-    if (printer.outputFormat() == QPrinter::NativeFormat && printer.printerName().isEmpty()) {
+    // Without any printer Qt falls back to a PDF file that nobody named.
+    if (printer.outputFileName().isEmpty() &&
+        (printer.outputFormat() == QPrinter::PdfFormat || printer.printerName().isEmpty())) {
         showError(QStringLiteral("Nie znaleziono drukarki."));
         return false;
     }
