@@ -22,13 +22,14 @@ bool sameValue(const QVariant& a, const QVariant& b) {
     return a == b;
 }
 
-bool follow(db::DataSet& detail, int depth) {
+// `names`: the detail's parameter names when the caller knows them.
+bool follow(db::DataSet& detail, int depth, const QStringList* names = nullptr) {
     db::DataSet* master = masterOf(&detail);
     if (!master || !detail.active() || depth > kMaxMasterDepth) return false;
     bool changed = follow(*master, depth + 1);
     if (!master->active()) return changed;
     // The parameters the data layer fills from the master's fields of the same name.
-    for (const QString& p : detail.parameterNames()) {
+    for (const QString& p : names ? *names : detail.parameterNames()) {
         const db::Field* f = master->findField(p);
         if (f && !sameValue(detail.parameter(p), f->rawValue())) {
             detail.refresh();
@@ -59,7 +60,13 @@ QVariant DataSetSource::reportValue(const QVariant& v) {
 }
 
 void DataSetSource::followMaster() const {
-    if (ds_ && masterOf(ds_)) followMasterRow(*ds_);
+    if (!ds_ || !masterOf(ds_)) return;
+    // Values are read often: the parameter names are worked out once per SQL text.
+    if (ds_->commandText() != sql_) {
+        sql_ = ds_->commandText();
+        parameters_ = ds_->parameterNames();
+    }
+    follow(*ds_, 0, &parameters_);
 }
 
 QStringList DataSetSource::fieldNames() const {

@@ -48,6 +48,8 @@ private:
 
     QPointer<db::DataSet> ds_;
     int disabled_ = 0;  // controls disabled by this source and not yet enabled again
+    mutable QString sql_;
+    mutable QStringList parameters_;  // of sql_
 };
 
 // Brings a detail dataset (and the details above it) up to date with its master's current row
