@@ -421,6 +421,7 @@ void DataSet::fetch() {
         if (fields_[i]->dataType() == FieldType::Unknown) fields_[i]->type_ = FieldType::String;
     writeTable_.clear();
     keyColumn_.clear();
+    keyIdx_ = -2;
     ++version_;
 }
 
@@ -831,6 +832,12 @@ void DataSet::prior() {
 }
 
 int DataSet::keyFieldIndex() {
+    if (keyIdx_ != -2) return keyIdx_;
+    keyIdx_ = znajdzIndeksKlucza();
+    return keyIdx_;
+}
+
+int DataSet::znajdzIndeksKlucza() {
     QString klucz;
     QString tabela;
     try {
@@ -1214,6 +1221,7 @@ void DataSet::setUniqueTable(const QString& t) {
     uniqueTable_ = t;
     writeTable_.clear();
     keyColumn_.clear();
+    keyIdx_ = -2;
 }
 
 void DataSet::setUpdateCriteria(UpdateCriteria c) { criteria_ = c; }

@@ -219,6 +219,8 @@ private:
     void resync(QVariant* values);
     QVariant keyOf(const Row* r) const;
     int keyFieldIndex();
+    int znajdzIndeksKlucza();
+    int keyIdx_ = -2;  // -2: not worked out since the last fetch
     void refreshMasterParams();
     void masterRecordChanged(rpr::db::Field* f);
     int fieldIndex(const QString& name) const;
