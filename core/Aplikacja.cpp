@@ -7,6 +7,7 @@ namespace rpr {
 namespace {
 bool g_konczy = false;
 std::function<void()> g_posun;
+std::function<void()> g_zamknij;
 }  // namespace
 
 void ZakonczProgram() {
@@ -23,5 +24,11 @@ void PosunWinietke() {
 }
 
 void UstawPosuwanieWinietki(std::function<void()> f) { g_posun = std::move(f); }
+
+void ZamknijWinietke() {
+    if (g_zamknij) g_zamknij();
+}
+
+void UstawZamykanieWinietki(std::function<void()> f) { g_zamknij = std::move(f); }
 
 }  // namespace rpr

@@ -14,5 +14,8 @@ void ResetujZakonczenie();
 // Advances the splash when it exists; the shell installs how.
 void PosunWinietke();
 void UstawPosuwanieWinietki(std::function<void()> f);
+// Closes the splash when it exists; the shell installs how.
+void ZamknijWinietke();
+void UstawZamykanieWinietki(std::function<void()> f);
 
 }  // namespace rpr

@@ -24,8 +24,4 @@ ZrodloSciezek* UstawSciezki(ZrodloSciezek* zrodlo) {
     return poprzednie;
 }
 
-QString BezCudzyslowow(const QString& sciezka) {
-    return QString(sciezka).remove(QLatin1Char('"')).trimmed();
-}
-
 }  // namespace rpr

@@ -2,12 +2,12 @@
 
 #include <QFileInfo>
 
+#include "core/Aplikacja.h"
 #include "core/Funkcje.h"
 #include "core/FunkcjeBazy.h"
 #include "core/Globalne.h"
 #include "core/Hasla.h"
 #include "core/Sciezki.h"
-#include "core/Start.h"
 #include "core/Szyfr.h"
 #include "core/Uprawnienia.h"
 #include "core/Wyjatki.h"
@@ -396,6 +396,11 @@ const QString kTekstWylacznosci = QStringLiteral(
     "Nie można otworzyć bazy danych Reparanta! Bazy są już otwarte w trybie wyłączności.\r\n"
     "Brak uprawnień do pracy sieciowej lub otwarta druga kopia Reparanta");
 
+// The database edit may carry double quotes around the path.
+QString PlikZEdycji(const QString& tekst) {
+    return QString(tekst).remove(QLatin1Char('"')).trimmed();
+}
+
 void PrzerwijStart() {
     ZamknijWinietke();
     StartPrzerwany = true;
@@ -421,7 +426,7 @@ TModul_bazy::TModul_bazy(QObject* parent) : QObject(parent) {
     try {
         PosunWinietke();
         PodlaczBaze();
-        if (ProgramKonczy()) return;
+        if (AplikacjaKonczy()) return;
         PosunWinietke();
         if (!ADSSerwis->active()) ADSSerwis->open();
         NipSerwisu = ADSSerwis->fieldByName(QStringLiteral("Nip")).asString();
@@ -562,7 +567,7 @@ TqvADODataSet* TModul_bazy::zbior(const QString& nazwa) const {
 
 void TModul_bazy::PodlaczBaze() {
     for (;;) {
-        const QString plik = BezCudzyslowow(Sciezki().PlikBazDanych());
+        const QString plik = PlikZEdycji(Sciezki().PlikBazDanych());
         if (!plik.isEmpty() && QFileInfo(plik).isFile()) {
             ADOConReparant.close();
             try {

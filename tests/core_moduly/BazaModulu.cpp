@@ -169,15 +169,16 @@ bool SciezkiTestowe::PokazModalnie() {
 }
 
 StartTestowy::StartTestowy() {
-    ZapomnijKoniecProgramu();
+    ResetujZakonczenie();
     StartPrzerwany = false;
-    poprzednie_ = UstawUslugiStartu(
-        {[this] { ++posuniec; }, [this] { ++zamkniecWinietki; }, [this] { ++zakonczen; }});
+    UstawPosuwanieWinietki([this] { ++posuniec; });
+    UstawZamykanieWinietki([this] { ++zamkniecWinietki; });
 }
 
 StartTestowy::~StartTestowy() {
-    UstawUslugiStartu(poprzednie_);
-    ZapomnijKoniecProgramu();
+    UstawPosuwanieWinietki(nullptr);
+    UstawZamykanieWinietki(nullptr);
+    ResetujZakonczenie();
     StartPrzerwany = false;
 }
 

@@ -8,8 +8,8 @@
 #include <memory>
 #include <optional>
 
+#include "core/Aplikacja.h"
 #include "core/Sciezki.h"
-#include "core/Start.h"
 #include "core/moduly/TModul_bazy.h"
 #include "support/ScriptedUi.h"
 
@@ -36,16 +36,12 @@ private:
     ZrodloSciezek* poprzednie_;
 };
 
-// What the start-up services were asked to do.
+// Counts what the splash was asked to do; a start that ended is forgotten on both sides.
 struct StartTestowy {
     StartTestowy();
     ~StartTestowy();
     int posuniec = 0;
     int zamkniecWinietki = 0;
-    int zakonczen = 0;
-
-private:
-    UslugiStartu poprzednie_;
 };
 
 // A test with its own copy of the database, scripted boxes, paths and start-up services.

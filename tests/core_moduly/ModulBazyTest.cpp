@@ -31,7 +31,7 @@ TEST_F(PodlaczenieTest, TworzenieLaczySieIPamietaNipSerwisu) {
     EXPECT_TRUE(modul->ADSSerwis->active());
     EXPECT_EQ(NipSerwisu, QStringLiteral("1234563218"));
     EXPECT_EQ(start.posuniec, 3);
-    EXPECT_EQ(start.zakonczen, 0);
+    EXPECT_FALSE(AplikacjaKonczy());
     EXPECT_FALSE(StartPrzerwany);
     EXPECT_TRUE(ui.okna().empty());
     modul.reset();
@@ -51,7 +51,7 @@ TEST_F(PodlaczenieTest, BrakPlikuPokazujeOknoSciezekAzDoDobregoPliku) {
         EXPECT_EQ(o.flagi, mb::Ok | mb::IconStop);
     }
     EXPECT_TRUE(modul->ADOConReparant.isOpen());
-    EXPECT_EQ(start.zakonczen, 0);
+    EXPECT_FALSE(AplikacjaKonczy());
 }
 
 TEST_F(PodlaczenieTest, AnulowanieOknaSciezekKonczyProgramBezPrzerwaniaStartu) {
@@ -61,8 +61,7 @@ TEST_F(PodlaczenieTest, AnulowanieOknaSciezekKonczyProgramBezPrzerwaniaStartu) {
     ASSERT_EQ(ui.okna().size(), 2u);
     EXPECT_EQ(ui.okna()[1].tekst, QStringLiteral("Reparant nie może pracować bez baz danych"));
     EXPECT_EQ(ui.okna()[1].tytul, QStringLiteral("Brak baz"));
-    EXPECT_EQ(start.zakonczen, 1);
-    EXPECT_TRUE(ProgramKonczy());
+    EXPECT_TRUE(AplikacjaKonczy());
     EXPECT_FALSE(StartPrzerwany);
     EXPECT_EQ(start.zamkniecWinietki, 0);
     EXPECT_FALSE(modul->ADOConReparant.isOpen());
@@ -79,9 +78,8 @@ protected:
         EXPECT_EQ(ui.okna()[0].tytul, tytul);
         EXPECT_EQ(ui.okna()[0].flagi, mb::Ok | mb::IconStop);
         EXPECT_TRUE(StartPrzerwany);
-        EXPECT_EQ(start.zakonczen, 1);
         EXPECT_EQ(start.zamkniecWinietki, 1);
-        EXPECT_TRUE(ProgramKonczy());
+        EXPECT_TRUE(AplikacjaKonczy());
     }
 };
 
@@ -113,7 +111,7 @@ TEST_F(BledyPodlaczeniaTest, PlikKtoryNieJestBazaPokazujeZwyklyBlad) {
     EXPECT_NE(ui.okna()[0].tekst, kWylacznosc);
     EXPECT_EQ(ui.okna()[0].tytul, BiezacaEdycja().tytul);
     EXPECT_TRUE(StartPrzerwany);
-    EXPECT_EQ(start.zakonczen, 1);
+    EXPECT_TRUE(AplikacjaKonczy());
 }
 
 TEST_F(BledyPodlaczeniaTest, Wersja39JestOdrzucana) {
@@ -137,7 +135,7 @@ TEST_F(BledyPodlaczeniaTest, Wersja37PytaOAktualizacjeIAnulowanieKonczyProgram) 
     EXPECT_EQ(ui.okna()[0].flagi, mb::OkCancel | mb::IconExclamation);
     EXPECT_EQ(ui.okna()[1].tekst, kNieaktualne);
     EXPECT_TRUE(StartPrzerwany);
-    EXPECT_EQ(start.zakonczen, 1);
+    EXPECT_TRUE(AplikacjaKonczy());
     EXPECT_EQ(inne().scalar(QStringLiteral("SELECT Wersja FROM Wersje")).toInt(), 37);
 }
 
