@@ -333,6 +333,31 @@ TEST_F(KatalogTest, ZapisyDochodzaDoTabel) {
             .scalar(QStringLiteral("SELECT IDOsoby FROM Legitymacje WHERE NrLegitymacji = 'E-9'"))
             .toInt(),
         2);
+    // Cached: the order's status under its qualified name, and a protocol read through a view.
+    modul->ADSZlecKas->setParameter(QStringLiteral("Rok"), 2026);
+    modul->OtworzBazy({modul->ADSZlecKas, modul->ADSProtOdczytu});
+    ASSERT_TRUE(modul->ADSZlecKas->locate(QStringLiteral("newID"), 1001));
+    modul->ADSZlecKas->edit();
+    modul->ADSZlecKas->fieldByName(QStringLiteral("zlec_kasy.Status")).setAsInteger(1);
+    modul->ADSZlecKas->post();
+    ASSERT_TRUE(modul->ADSKasy->locate(QStringLiteral("Id"), 1));
+    modul->ADSProtOdczytu->edit();
+    modul->ADSProtOdczytu->fieldByName(QStringLiteral("Miejsce"))
+        .setAsString(QStringLiteral("Łódź"));
+    modul->ADSProtOdczytu->post();
+    EXPECT_EQ(
+        inne().scalar(QStringLiteral("SELECT Status FROM zlec_kasy WHERE newID = 1001")).toInt(),
+        0);
+    modul->ADSZlecKas->updateBatch();
+    modul->ADSProtOdczytu->updateBatch();
+    EXPECT_EQ(
+        inne().scalar(QStringLiteral("SELECT Status FROM zlec_kasy WHERE newID = 1001")).toInt(),
+        1);
+    EXPECT_EQ(inne().scalar(QStringLiteral("SELECT Status FROM kasy WHERE Id = 1")).toInt(), 1);
+    EXPECT_EQ(inne()
+                  .scalar(QStringLiteral("SELECT Miejsce FROM TProtokolOdczytu WHERE newID = 5001"))
+                  .toString(),
+              QStringLiteral("Łódź"));
 }
 
 }  // namespace
