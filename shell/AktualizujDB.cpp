@@ -10,7 +10,9 @@
 #include <QVBoxLayout>
 
 #include "core/Globalne.h"
+#include "core/Pobieranie.h"
 #include "core/UiServices.h"
+#include "shell/OknoPobierania.h"
 
 namespace rpr {
 
@@ -163,6 +165,14 @@ int OknaAktualizacjiQt::SprawdzenieBazy(const ParametryAktualizacji& p) {
 }
 
 void OknaAktualizacjiQt::SzefSerwisu(db::Connection&) {}
+
+bool OknaAktualizacjiQt::PobierzPlik(const QUrl& adres, const QString& plik, QString& blad) {
+    OknoPobierania okno(adres, plik);
+    const bool ok = okno.Pobierz();
+    blad = ok ? QString() : okno.pobieranie().blad();
+    if (okno.pobieranie().anulowane()) blad.clear();
+    return ok;
+}
 
 void ZarejestrujOknaAktualizacji() {
     static OknaAktualizacjiQt okna;

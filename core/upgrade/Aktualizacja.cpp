@@ -76,6 +76,8 @@ void UstawKompaktowanieBazy(KompaktowanieBazy kompaktowanie) {
 TdmAktualizacje::TdmAktualizacje() {
     DodajKroki1do10(kroki_);
     DodajKroki11do22(kroki_);
+    DodajKrok21(kroki_);
+    DodajKroki23do34(kroki_);
 }
 
 TdmAktualizacje::~TdmAktualizacje() = default;

@@ -93,5 +93,7 @@ private:
 // Built-in steps, by the version they start from.
 void DodajKroki1do10(std::map<int, TdmAktualizacje::Krok>& kroki);
 void DodajKroki11do22(std::map<int, TdmAktualizacje::Krok>& kroki);
+void DodajKrok21(std::map<int, TdmAktualizacje::Krok>& kroki);
+void DodajKroki23do34(std::map<int, TdmAktualizacje::Krok>& kroki);
 
 }  // namespace rpr
