@@ -62,6 +62,8 @@ public:
     static QString FolderSQL(int wersja);
     // Runs one script file; an unreadable file or a failing statement raises an error.
     void UruchomPlikSQL(const QString& plik);
+    // The columns added before the scripts of version 35 (each unless it exists).
+    void DodajKolumnyWersji35();
     // Runs the script folders from `wersja` up to the required version; false on an error
     // (shown to the user), and then the version stays at the last folder completed.
     bool UruchomFolderySQL(quint16& wersja);
