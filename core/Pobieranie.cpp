@@ -27,6 +27,7 @@ PobieraniePliku::~PobieraniePliku() {
 void PobieraniePliku::start() {
     udane_ = false;
     anulowane_ = false;
+    pobrano_ = 0;
     blad_.clear();
     const QString schemat = adres_.scheme().toLower();
     if (!adres_.isValid() || (schemat != QLatin1String("https") && schemat != QLatin1String("http"))) {
@@ -49,7 +50,6 @@ void PobieraniePliku::start() {
     zadanie.setTransferTimeout(limitMs_);
     odpowiedz_ = siec_->get(zadanie);
     connect(odpowiedz_, &QNetworkReply::readyRead, this, &PobieraniePliku::daneNadeszly);
-    connect(odpowiedz_, &QNetworkReply::downloadProgress, this, &PobieraniePliku::postep);
     connect(odpowiedz_, &QNetworkReply::finished, this, &PobieraniePliku::koniec);
 }
 
@@ -58,11 +58,16 @@ void PobieraniePliku::daneNadeszly() {
     const int status = odpowiedz_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status >= 300 && status < 400) return;  // the body of a redirect
     const QByteArray dane = odpowiedz_->readAll();
+    if (dane.isEmpty()) return;
     if (cel_->write(dane) != dane.size()) {
         blad_ = QStringLiteral("Nie można zapisać pliku %1:\r\n%2")
                     .arg(QDir::toNativeSeparators(plik_), cel_->errorString());
         odpowiedz_->abort();
+        return;
     }
+    pobrano_ += dane.size();
+    const QVariant calosc = odpowiedz_->header(QNetworkRequest::ContentLengthHeader);
+    Q_EMIT postep(pobrano_, calosc.isValid() ? calosc.toLongLong() : -1);
 }
 
 void PobieraniePliku::koniec() {
@@ -76,15 +81,15 @@ void PobieraniePliku::koniec() {
         przerwij(QStringLiteral("Pobieranie zostało przerwane."));
     } else if (!blad_.isEmpty()) {
         przerwij(blad_);
+    } else if (status != 0 && (status < 200 || status > 299)) {
+        przerwij(QStringLiteral("Nie udało się pobrać pliku %1:\r\nserwer odpowiedział kodem %2.")
+                     .arg(adres_.toDisplayString())
+                     .arg(status));
     } else if (r->error() == QNetworkReply::OperationCanceledError) {
         przerwij(QStringLiteral("Serwer nie odpowiada: przekroczono czas oczekiwania."));
     } else if (r->error() != QNetworkReply::NoError) {
         przerwij(QStringLiteral("Nie udało się pobrać pliku %1:\r\n%2")
                      .arg(adres_.toDisplayString(), r->errorString()));
-    } else if (status != 0 && (status < 200 || status > 299)) {
-        przerwij(QStringLiteral("Nie udało się pobrać pliku %1:\r\nserwer odpowiedział kodem %2.")
-                     .arg(adres_.toDisplayString())
-                     .arg(status));
     } else if (!cel_->commit()) {
         const QString tekst = cel_->errorString();
         cel_.reset();

@@ -49,6 +49,7 @@ private:
     std::unique_ptr<QNetworkAccessManager> siec_;
     QNetworkReply* odpowiedz_ = nullptr;
     std::unique_ptr<QSaveFile> cel_;
+    qint64 pobrano_ = 0;
     bool udane_ = false;
     bool anulowane_ = false;
     QString blad_;
