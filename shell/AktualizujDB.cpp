@@ -13,6 +13,7 @@
 #include "core/Pobieranie.h"
 #include "core/UiServices.h"
 #include "shell/OknoPobierania.h"
+#include "shell/SzefSerwisu.h"
 
 namespace rpr {
 
@@ -164,7 +165,11 @@ int OknaAktualizacjiQt::SprawdzenieBazy(const ParametryAktualizacji& p) {
     return frmAktualizujDB->exec() == QDialog::Accepted ? mrOk : mrCancel;
 }
 
-void OknaAktualizacjiQt::SzefSerwisu(db::Connection&) {}
+void OknaAktualizacjiQt::SzefSerwisu(db::Connection& con) {
+    TfrmSzefSerwisu okno(con);
+    frmSzefSerwisu = &okno;
+    okno.exec();
+}
 
 bool OknaAktualizacjiQt::PobierzPlik(const QUrl& adres, const QString& plik, QString& blad) {
     OknoPobierania okno(adres, plik);
