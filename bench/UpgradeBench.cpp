@@ -32,9 +32,11 @@ namespace {
 class Odpowiedzi : public rpr::HeadlessUiServices {
 public:
     int messageBox(const QString& tekst, const QString&, int flags) override {
-        if ((flags & rpr::mb::ButtonMask) == rpr::mb::Ok) std::fprintf(stderr, "%s\n", tekst.toUtf8().constData());
-        return (flags & rpr::mb::ButtonMask) == rpr::mb::OkCancel ? rpr::mrOk
-                                                                   : rpr::OdpowiedzBezUzytkownika(flags);
+        if ((flags & rpr::mb::ButtonMask) == rpr::mb::Ok)
+            std::fprintf(stderr, "%s\n", tekst.toUtf8().constData());
+        return (flags & rpr::mb::ButtonMask) == rpr::mb::OkCancel
+                   ? rpr::mrOk
+                   : rpr::OdpowiedzBezUzytkownika(flags);
     }
 };
 

@@ -30,7 +30,8 @@ void PobieraniePliku::start() {
     pobrano_ = 0;
     blad_.clear();
     const QString schemat = adres_.scheme().toLower();
-    if (!adres_.isValid() || (schemat != QLatin1String("https") && schemat != QLatin1String("http"))) {
+    if (!adres_.isValid() ||
+        (schemat != QLatin1String("https") && schemat != QLatin1String("http"))) {
         przerwij(QStringLiteral("Nieprawidłowy adres pliku: %1").arg(adres_.toDisplayString()));
         Q_EMIT zakonczone(false);
         return;

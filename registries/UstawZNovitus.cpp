@@ -44,8 +44,9 @@ TFormUstawZNovitus::TFormUstawZNovitus(db::Connection& con, QWidget* parent) : Q
     setWindowTitle(QStringLiteral("Ustwienie powiązań Urzędów Skarbowych do aktualizacji."));
     for (auto* ds : {&adsUS, &adsUS_new, &adsIleRec}) ds->setConnection(&con);
     adsUS.setObjectName(QStringLiteral("adsUS"));
-    adsUS.setCommandText(QStringLiteral("SELECT * FROM US \r\nWHERE (ID > 357) AND \r\n((tUsKod_US='') "
-                                        "OR (tUsKod_US is Null))"));
+    adsUS.setCommandText(
+        QStringLiteral("SELECT * FROM US \r\nWHERE (ID > 357) AND \r\n((tUsKod_US='') "
+                       "OR (tUsKod_US is Null))"));
     adsUS.setUnique_Table(QStringLiteral("us"));
     adsUS.addCalculatedField(QStringLiteral("Adres"), db::FieldType::String, 255);
     adsUS.onCalcFields = AdresZUlicy;
@@ -55,8 +56,9 @@ TFormUstawZNovitus::TFormUstawZNovitus(db::Connection& con, QWidget* parent) : Q
     adsUS_new.addCalculatedField(QStringLiteral("Adres"), db::FieldType::String, 255);
     adsUS_new.onCalcFields = AdresZUlicy;
     adsIleRec.setObjectName(QStringLiteral("adsIleRec"));
-    adsIleRec.setCommandText(QStringLiteral("SELECT count(*) AS ile FROM US WHERE (ID > 357) AND "
-                                            "((tUsKod_US='') OR (tUsKod_US is Null))"));
+    adsIleRec.setCommandText(
+        QStringLiteral("SELECT count(*) AS ile FROM US WHERE (ID > 357) AND "
+                       "((tUsKod_US='') OR (tUsKod_US is Null))"));
     dsUS_new.setDataSet(&adsUS_new);
 
     auto* dane = new QGroupBox(QStringLiteral("  Dane urzędów skarbowych: "), this);
@@ -218,9 +220,9 @@ void TFormUstawZNovitus::Odswiez() {
                    kTytulInformacji);
     }
     PokazUrzad();
-    const QString miasto = adsUS.isEmpty()
-                               ? QString()
-                               : adsUS.fieldByName(QStringLiteral("Miejscowosc")).asString().toUpper();
+    const QString miasto =
+        adsUS.isEmpty() ? QString()
+                        : adsUS.fieldByName(QStringLiteral("Miejscowosc")).asString().toUpper();
     chkMiejscowosc->setText(kOgranicz + miasto);
     adsUS_new.setFilter(QStringLiteral("Miejscowosc LIKE ") + LiteralFiltra(miasto));
     adsUS_new.setFiltered(chkMiejscowosc->isChecked());
@@ -229,7 +231,8 @@ void TFormUstawZNovitus::Odswiez() {
 void TFormUstawZNovitus::Propozycja() {
     bool znaleziono = false;
     if (!adsUS.isEmpty() && adsUS.fieldValue(QStringLiteral("tUsKod_US")).isNull()) {
-        znaleziono = adsUS_new.locate(QStringLiteral("Kod"), adsUS.fieldValue(QStringLiteral("Kod")));
+        znaleziono =
+            adsUS_new.locate(QStringLiteral("Kod"), adsUS.fieldValue(QStringLiteral("Kod")));
         if (!znaleziono)
             znaleziono = adsUS_new.locate(QStringLiteral("KodPocztowy"),
                                           adsUS.fieldValue(QStringLiteral("KodPocztowy")));
@@ -245,10 +248,12 @@ void TFormUstawZNovitus::ZatwierdzINastepny() {
         {"KOD_US", "tUsKod_US"}, {"NOVITUS_ID", "NovitusID"}, {"Email", "tUsEmail"},
         {"Fax", "Fax"},          {"Telefon1", "Telefon1"},    {"Naczelnik", "tUsNaczelnik"}};
     for (const auto& [z, d] : zawsze)
-        adsUS.fieldByName(QString::fromLatin1(d)).setValue(adsUS_new.fieldValue(QString::fromLatin1(z)));
+        adsUS.fieldByName(QString::fromLatin1(d))
+            .setValue(adsUS_new.fieldValue(QString::fromLatin1(z)));
     if (AdvSmoothSlider1->isChecked())
         for (const char* k : {"Kod", "Nazwa", "Ulica", "NrDomu", "KodPocztowy", "Miejscowosc"})
-            adsUS.fieldByName(QString::fromLatin1(k)).setValue(adsUS_new.fieldValue(QString::fromLatin1(k)));
+            adsUS.fieldByName(QString::fromLatin1(k))
+                .setValue(adsUS_new.fieldValue(QString::fromLatin1(k)));
     adsUS.post();
     adsUS.next();
     chkMiejscowosc->setChecked(false);

@@ -35,10 +35,12 @@ TfrmSzefSerwisu::TfrmSzefSerwisu(db::Connection& con, QWidget* parent)
         "SELECT ID, rprImie, rprNazwisko, coalesce(rprImie, '') || ' ' || coalesce(rprNazwisko, "
         "'') AS rprReparant FROM rprReparanci"));
 
-    auto* l1 = new QLabel(QStringLiteral("Proszę podać który z reparantów jest Kierownikiem Serwisu  "), this);
-    auto* l2 = new QLabel(QStringLiteral("Wpis do książki serwisowej kasy musi potwierdzać Kierownik "
-                                         "Serwisu podmiotu prowadzącego serwis kas.  "),
-                          this);
+    auto* l1 = new QLabel(
+        QStringLiteral("Proszę podać który z reparantów jest Kierownikiem Serwisu  "), this);
+    auto* l2 =
+        new QLabel(QStringLiteral("Wpis do książki serwisowej kasy musi potwierdzać Kierownik "
+                                  "Serwisu podmiotu prowadzącego serwis kas.  "),
+                   this);
     l2->setWordWrap(true);
     cbKierSerwisu = new QComboBox(this);
     cbKierSerwisu->setObjectName(QStringLiteral("cbKierSerwisu"));
@@ -98,14 +100,15 @@ void TfrmSzefSerwisu::Przygotuj() {
 }
 
 void TfrmSzefSerwisu::PokazKierownika() {
-    const QVariant id = adsSerwis.isEmpty() ? QVariant()
-                                            : adsSerwis.fieldValue(QStringLiteral("sKierSerwisuID"));
+    const QVariant id =
+        adsSerwis.isEmpty() ? QVariant() : adsSerwis.fieldValue(QStringLiteral("sKierSerwisuID"));
     cbKierSerwisu->setCurrentIndex(BezKierownika(id) ? -1 : cbKierSerwisu->findData(id));
 }
 
 void TfrmSzefSerwisu::WybranoKierownika(int indeks) {
     if (!adsSerwis.editing() || indeks < 0) return;
-    adsSerwis.fieldByName(QStringLiteral("sKierSerwisuID")).setValue(cbKierSerwisu->itemData(indeks));
+    adsSerwis.fieldByName(QStringLiteral("sKierSerwisuID"))
+        .setValue(cbKierSerwisu->itemData(indeks));
 }
 
 void TfrmSzefSerwisu::acZapiszExecute() {

@@ -56,7 +56,8 @@ private:
 
 void Kompaktuj(db::Connection& con, const QString& plik) {
     if (QFile::exists(plik) && !QFile::remove(plik))
-        throw Wyjatek(QStringLiteral("Nie można zastąpić pliku %1.").arg(QDir::toNativeSeparators(plik)));
+        throw Wyjatek(
+            QStringLiteral("Nie można zastąpić pliku %1.").arg(QDir::toNativeSeparators(plik)));
     QDir().mkpath(QFileInfo(plik).absolutePath());
     con.execute(QStringLiteral("VACUUM INTO :plik"), db::Params{{QStringLiteral("plik"), plik}});
 }
@@ -109,8 +110,7 @@ void ZbudujPustaBaze(const QString& folderProgramu, const QString& plik, int doW
     if (!a.Con().lockExclusive()) throw Wyjatek(QStringLiteral("Baza jest zajęta."));
     for (int v = 1; v < doWersji; ++v) a.WykonajKrok(v);
     if (doWersji == kWersjaPoKrokach) a.DodajKolumnyWersji35();
-    if (!odpowiedzi.bledy.isEmpty())
-        throw Wyjatek(odpowiedzi.bledy.join(QStringLiteral("\r\n")));
+    if (!odpowiedzi.bledy.isEmpty()) throw Wyjatek(odpowiedzi.bledy.join(QStringLiteral("\r\n")));
     Kompaktuj(a.Con(), plik);
     a.Con().close();
 }
@@ -140,7 +140,8 @@ QString ZrzutSchematu(db::Connection& con) {
                  con.rows(QStringLiteral("SELECT name, type, \"notnull\", dflt_value, pk FROM "
                                          "pragma_table_info(:t) ORDER BY cid"),
                           {{QStringLiteral("t"), nazwa}})) {
-                QString l = QStringLiteral("  ") + k[0].toString() + QLatin1Char(' ') + k[1].toString();
+                QString l =
+                    QStringLiteral("  ") + k[0].toString() + QLatin1Char(' ') + k[1].toString();
                 if (k[4].toInt() > 0)
                     l += autoinc ? QStringLiteral(" PRIMARY KEY AUTOINCREMENT")
                                  : QStringLiteral(" PRIMARY KEY");
@@ -149,14 +150,16 @@ QString ZrzutSchematu(db::Connection& con) {
                 linie << l;
             }
             linie << QStringLiteral("  rows: ") +
-                         con.scalar(QStringLiteral("SELECT count(*) FROM ") + Cytuj(nazwa)).toString();
+                         con.scalar(QStringLiteral("SELECT count(*) FROM ") + Cytuj(nazwa))
+                             .toString();
         } else if (typ == QLatin1String("view")) {
             linie << QStringLiteral("VIEW ") + nazwa;
             try {
                 QStringList kolumny;
-                for (const auto& k : con.rows(QStringLiteral("SELECT name FROM pragma_table_info(:t) "
-                                                             "ORDER BY cid"),
-                                              {{QStringLiteral("t"), nazwa}}))
+                for (const auto& k :
+                     con.rows(QStringLiteral("SELECT name FROM pragma_table_info(:t) "
+                                             "ORDER BY cid"),
+                              {{QStringLiteral("t"), nazwa}}))
                     kolumny << k[0].toString();
                 linie << QStringLiteral("  columns: ") + kolumny.join(QStringLiteral(", "));
             } catch (const Wyjatek& e) {

@@ -19,11 +19,11 @@ const QString kPytanie = QStringLiteral("Pytanie");
 
 // The columns of the reference table, with the types of the copy.
 const std::pair<const char*, const char*> kKolumnyUsNew[] = {
-    {"SERW_ID", "INTEGER"},        {"KOD_US", "TEXT(5)"},        {"NOVITUS_ID", "INTEGER"},
-    {"Kod", "TEXT(50)"},           {"Kod_RPR", "TEXT(50)"},      {"Nazwa", "TEXT(200)"},
-    {"Ulica", "TEXT(100)"},        {"NrDomu", "TEXT(15)"},       {"KodPocztowy", "TEXT(6)"},
-    {"Miejscowosc", "TEXT(100)"},  {"Telefon1", "TEXT(100)"},    {"Fax", "TEXT(100)"},
-    {"Email", "TEXT(100)"},        {"NACZELNIK", "TEXT(100)"}};
+    {"SERW_ID", "INTEGER"},       {"KOD_US", "TEXT(5)"},     {"NOVITUS_ID", "INTEGER"},
+    {"Kod", "TEXT(50)"},          {"Kod_RPR", "TEXT(50)"},   {"Nazwa", "TEXT(200)"},
+    {"Ulica", "TEXT(100)"},       {"NrDomu", "TEXT(15)"},    {"KodPocztowy", "TEXT(6)"},
+    {"Miejscowosc", "TEXT(100)"}, {"Telefon1", "TEXT(100)"}, {"Fax", "TEXT(100)"},
+    {"Email", "TEXT(100)"},       {"NACZELNIK", "TEXT(100)"}};
 
 // Asks for the file while it is missing and downloads it on Yes.
 void ZapewnijPlik(const QString& plik) {
@@ -51,13 +51,14 @@ void KopiujUrzedy(db::Connection& con, const QString& plik) {
     std::vector<std::vector<QVariant>> wiersze;
     try {
         zrodlo.open(plik, db::Connection::Tryb::ReadOnly);
-        wiersze = zrodlo.rows(QStringLiteral("SELECT %1 FROM us_new").arg(nazwy.join(QStringLiteral(", "))));
+        wiersze = zrodlo.rows(
+            QStringLiteral("SELECT %1 FROM us_new").arg(nazwy.join(QStringLiteral(", "))));
     } catch (const std::exception& e) {
         const auto* w = dynamic_cast<const Wyjatek*>(&e);
-        throw Wyjatek(QStringLiteral("Plik aktualizacyjny Urzędów Skarbowych %1 jest "
-                                     "nieprawidłowy:\r\n%2\r\nUsuń go i uruchom Reparanta ponownie.")
-                          .arg(QDir::toNativeSeparators(plik),
-                               w ? w->tekst() : QString::fromUtf8(e.what())));
+        throw Wyjatek(
+            QStringLiteral("Plik aktualizacyjny Urzędów Skarbowych %1 jest "
+                           "nieprawidłowy:\r\n%2\r\nUsuń go i uruchom Reparanta ponownie.")
+                .arg(QDir::toNativeSeparators(plik), w ? w->tekst() : QString::fromUtf8(e.what())));
     }
     zrodlo.close();
     con.executeScript(
@@ -119,10 +120,9 @@ void Krok21(A& a) {
                   .arg(wszystkieDane ? kontakty + QStringLiteral(", ") + adresy : kontakty));
 
     // The rest are linked by the user.
-    const int doPowiazania =
-        con.scalar(QStringLiteral("SELECT count(*) FROM us WHERE Id > 357 AND "
-                                  "(tUsKod_US = '' OR tUsKod_US IS NULL)"))
-            .toInt();
+    const int doPowiazania = con.scalar(QStringLiteral("SELECT count(*) FROM us WHERE Id > 357 AND "
+                                                       "(tUsKod_US = '' OR tUsKod_US IS NULL)"))
+                                 .toInt();
     if (doPowiazania > 0) {
         PowiazanieUrzedow* okno = powiazanieUrzedow();
         if (!okno || okno->Powiaz(con, wszystkieDane) != mrOk)

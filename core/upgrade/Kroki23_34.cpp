@@ -176,7 +176,8 @@ void Krok30(A& a) {
                 {"APIPassDatecs", "RZSAPIPass", true},
                 {"APIURLDatecs", "RZSAPIUrl", false}};
     for (const auto& d : dane) {
-        const QString w = a.PobierzWartosc(QString::fromLatin1(d.zrodlo), QStringLiteral("TSerwisy"));
+        const QString w =
+            a.PobierzWartosc(QString::fromLatin1(d.zrodlo), QStringLiteral("TSerwisy"));
         a.Wykonaj(QStringLiteral("UPDATE Producent SET %1 = ? WHERE SzablEksportuID = 4")
                       .arg(QString::fromLatin1(d.cel)),
                   {d.tajne ? szyfr(w) : w});
@@ -202,40 +203,46 @@ QString WidokPosnet(const QString& nazwa, const QString& kolumnyKasy, const QStr
                "TMInstal.NrDomu AS miNrDomu, TMInstal.NrLokalu AS miNrLokalu, "
                "us.tUsKod_US AS usKod_US, ") +
            reszta +
-           QStringLiteral(" FROM kasy LEFT JOIN TFirmy ON kasy.PodatnikID = TFirmy.Id "
-                          "LEFT JOIN TMInstal ON kasy.MInstalacjiID = TMInstal.Id "
-                          "LEFT JOIN us ON TFirmy.UrzadSkarbowyID = us.Id ") +
+           QStringLiteral(
+               " FROM kasy LEFT JOIN TFirmy ON kasy.PodatnikID = TFirmy.Id "
+               "LEFT JOIN TMInstal ON kasy.MInstalacjiID = TMInstal.Id "
+               "LEFT JOIN us ON TFirmy.UrzadSkarbowyID = us.Id ") +
            zlaczenie;
 }
 
 // Inspections: the register numbers from `kasy` (first form) or from the snapshot.
 QString WidokPosnetHist(bool migawka) {
     const QString kasa =
-        migawka ? QStringLiteral("HistPrzegladow.hpNrSeryjny AS kNrSeryjny, "
-                                 "HistPrzegladow.hpNrUnikatowy AS kNrUnikatowy, "
-                                 "HistPrzegladow.hpDtFiskalizacji AS kDataFiskalizacji")
-                : QStringLiteral("kasy.NrSeryjny AS kNrSeryjny, kasy.NrUnikatowy AS kNrUnikatowy, "
-                                 "kasy.DataFiskalizacji AS kDataFiskalizacji");
+        migawka ? QStringLiteral(
+                      "HistPrzegladow.hpNrSeryjny AS kNrSeryjny, "
+                      "HistPrzegladow.hpNrUnikatowy AS kNrUnikatowy, "
+                      "HistPrzegladow.hpDtFiskalizacji AS kDataFiskalizacji")
+                : QStringLiteral(
+                      "kasy.NrSeryjny AS kNrSeryjny, kasy.NrUnikatowy AS kNrUnikatowy, "
+                      "kasy.DataFiskalizacji AS kDataFiskalizacji");
     const QString ewid = migawka ? QStringLiteral("HistPrzegladow.hpNrEwidencyjny")
                                  : QStringLiteral("kasy.NrEwidencyjny");
-    return WidokPosnet(QStringLiteral("vPosnetHist"), kasa,
-                       ewid + QStringLiteral(" AS kNrEwidencyjny, HistPrzegladow.DataWykonania "
-                                             "AS DtWykonania, HistPrzegladow.DataWykonania AS "
-                                             "DtZdarzenia, kasy.ProducentID AS prID, "
-                                             "HistPrzegladow.tHistPrzeglRodzaj AS Opis"),
-                       QStringLiteral("LEFT JOIN HistPrzegladow ON kasy.Id = HistPrzegladow.KasaID"));
+    return WidokPosnet(
+        QStringLiteral("vPosnetHist"), kasa,
+        ewid + QStringLiteral(" AS kNrEwidencyjny, HistPrzegladow.DataWykonania "
+                              "AS DtWykonania, HistPrzegladow.DataWykonania AS "
+                              "DtZdarzenia, kasy.ProducentID AS prID, "
+                              "HistPrzegladow.tHistPrzeglRodzaj AS Opis"),
+        QStringLiteral("LEFT JOIN HistPrzegladow ON kasy.Id = HistPrzegladow.KasaID"));
 }
 
 // Orders of registers only: an order of a device carries the device's id in KasaID.
 QString WidokPosnetZlec(bool migawka) {
     const QString kasa =
-        migawka ? QStringLiteral("zlec_kasy.zlNrSeryjny AS kNrSeryjny, "
-                                 "zlec_kasy.zlNrUnikatowy AS kNrUnikatowy, "
-                                 "zlec_kasy.zlDtFiskalizacji AS kDataFiskalizacji")
-                : QStringLiteral("kasy.NrSeryjny AS kNrSeryjny, kasy.NrUnikatowy AS kNrUnikatowy, "
-                                 "kasy.DataFiskalizacji AS kDataFiskalizacji");
-    const QString ewid =
-        migawka ? QStringLiteral("zlec_kasy.zlNrEwidencyjny") : QStringLiteral("kasy.NrEwidencyjny");
+        migawka ? QStringLiteral(
+                      "zlec_kasy.zlNrSeryjny AS kNrSeryjny, "
+                      "zlec_kasy.zlNrUnikatowy AS kNrUnikatowy, "
+                      "zlec_kasy.zlDtFiskalizacji AS kDataFiskalizacji")
+                : QStringLiteral(
+                      "kasy.NrSeryjny AS kNrSeryjny, kasy.NrUnikatowy AS kNrUnikatowy, "
+                      "kasy.DataFiskalizacji AS kDataFiskalizacji");
+    const QString ewid = migawka ? QStringLiteral("zlec_kasy.zlNrEwidencyjny")
+                                 : QStringLiteral("kasy.NrEwidencyjny");
     return WidokPosnet(QStringLiteral("vPosnetZlec"), kasa,
                        ewid + QStringLiteral(" AS kNrEwidencyjny, zlec_kasy.DatZakZlec AS "
                                              "DtWykonania, zlec_kasy.DataRozPZlec AS DtZdarzenia, "
@@ -248,9 +255,8 @@ QString WidokPosnetZlec(bool migawka) {
 void Krok31(A& a) {
     a.Polacz();
     const std::pair<const char*, const char*> kolumny[] = {
-        {"RprLegitymacja", "TEXT(60)"},  {"Reparant", "TEXT(150)"},
-        {"NrUnikatowy", "TEXT(15)"},     {"NrSeryjny", "TEXT(30)"},
-        {"NrEwidencyjny", "TEXT(30)"},   {"DtSprzedazy", "DATETIME"},
+        {"RprLegitymacja", "TEXT(60)"}, {"Reparant", "TEXT(150)"},     {"NrUnikatowy", "TEXT(15)"},
+        {"NrSeryjny", "TEXT(30)"},      {"NrEwidencyjny", "TEXT(30)"}, {"DtSprzedazy", "DATETIME"},
         {"DtFiskalizacji", "DATETIME"}};
     for (const auto& [k, typ] : kolumny)
         a.DodajKolumne("HistPrzegladow", QStringLiteral("hp") + QString::fromLatin1(k), typ);
@@ -318,11 +324,12 @@ QString WidokRzsFiskalizacja(bool zKluczem) {
                "lgNrLegitymacji, kasy.NrUnikatowy AS kNrUnikatowy, kasy.NrSeryjny AS kNrSeryjny, "
                "kasy.ProducentID AS prID, kasy.NrEwidencyjny AS kNrEwidencyjny, ") +
            QString::fromLatin1(kAdresyRzs) +
-           QStringLiteral(" FROM kasy LEFT JOIN TMInstal ON kasy.MInstalacjiID = TMInstal.Id "
-                          "LEFT JOIN TFirmy ON kasy.PodatnikID = TFirmy.Id "
-                          "LEFT JOIN Wojewodztwa ON TFirmy.WojewodztwoID = Wojewodztwa.ID "
-                          "LEFT JOIN Legitymacje ON kasy.ProducentID = Legitymacje.IDProducenta "
-                          "WHERE kasy.IReparantID = Legitymacje.IDOsoby");
+           QStringLiteral(
+               " FROM kasy LEFT JOIN TMInstal ON kasy.MInstalacjiID = TMInstal.Id "
+               "LEFT JOIN TFirmy ON kasy.PodatnikID = TFirmy.Id "
+               "LEFT JOIN Wojewodztwa ON TFirmy.WojewodztwoID = Wojewodztwa.ID "
+               "LEFT JOIN Legitymacje ON kasy.ProducentID = Legitymacje.IDProducenta "
+               "WHERE kasy.IReparantID = Legitymacje.IDOsoby");
 }
 
 QString WidokRzsPrzegl(bool zKluczem) {
@@ -334,10 +341,11 @@ QString WidokRzsPrzegl(bool zKluczem) {
                "HistPrzegladow.hpNrSeryjny AS hpNrSeryjny, kasy.ProducentID AS prID, "
                "HistPrzegladow.hpNrEwidencyjny AS hpNrEwidencyjny, ") +
            QString::fromLatin1(kAdresyRzs) +
-           QStringLiteral(" FROM HistPrzegladow LEFT JOIN kasy ON HistPrzegladow.KasaID = kasy.Id "
-                          "LEFT JOIN TMInstal ON kasy.MInstalacjiID = TMInstal.Id "
-                          "LEFT JOIN TFirmy ON kasy.PodatnikID = TFirmy.Id "
-                          "LEFT JOIN Wojewodztwa ON TFirmy.WojewodztwoID = Wojewodztwa.ID");
+           QStringLiteral(
+               " FROM HistPrzegladow LEFT JOIN kasy ON HistPrzegladow.KasaID = kasy.Id "
+               "LEFT JOIN TMInstal ON kasy.MInstalacjiID = TMInstal.Id "
+               "LEFT JOIN TFirmy ON kasy.PodatnikID = TFirmy.Id "
+               "LEFT JOIN Wojewodztwa ON TFirmy.WojewodztwoID = Wojewodztwa.ID");
 }
 
 // Orders of registers only: an order of a device carries the device's id in KasaID.
@@ -384,8 +392,9 @@ void Krok33(A& a) {
 
 QString PytanieOPoczte(const QString& dane) {
     return QStringLiteral("Jeżeli pole \"Poczta\" w danych  ") + dane +
-           QStringLiteral("  jest puste \r\nProgram może automatycznie skopiować tam dane z pola "
-                          "Miasto.\r\n\r\nCzy chcesz to zrobić?");
+           QStringLiteral(
+               "  jest puste \r\nProgram może automatycznie skopiować tam dane z pola "
+               "Miasto.\r\n\r\nCzy chcesz to zrobić?");
 }
 
 void Krok34(A& a) {
@@ -393,8 +402,7 @@ void Krok34(A& a) {
     a.ZmienKolumne("tMInstal", "Poczta", "TEXT(50)");
     if (PytanieTakNie(PytanieOPoczte(QStringLiteral("FIRMY")), kPytanie) == mrYes)
         a.Wykonaj("UPDATE TFirmy SET Poczta = Miasto WHERE (Poczta IS NULL) OR (Poczta = '')");
-    if (PytanieTakNie(PytanieOPoczte(QStringLiteral("MIEJSCA INSTALACJI KASY")), kPytanie) ==
-        mrYes)
+    if (PytanieTakNie(PytanieOPoczte(QStringLiteral("MIEJSCA INSTALACJI KASY")), kPytanie) == mrYes)
         a.Wykonaj("UPDATE TMInstal SET Poczta = Miasto WHERE (Poczta IS NULL) OR (Poczta = '')");
     a.Wykonaj("DROP VIEW vPosnetHist");
     a.Wykonaj(WidokPosnetHist(true));

@@ -72,8 +72,7 @@ int OknaAktualizacjiBezEkranu::SprawdzenieBazy(const ParametryAktualizacji& p) {
 
 void OknaAktualizacjiBezEkranu::SzefSerwisu(db::Connection&) {}
 
-bool OknaAktualizacjiBezEkranu::PobierzPlik(const QUrl& adres, const QString& plik,
-                                            QString& blad) {
+bool OknaAktualizacjiBezEkranu::PobierzPlik(const QUrl& adres, const QString& plik, QString& blad) {
     PobieraniePliku pobieranie(adres, plik);
     const bool ok = pobieranie.pobierz();
     blad = ok ? QString() : pobieranie.blad();
@@ -92,8 +91,9 @@ PowiazanieUrzedow* UstawPowiazanieUrzedow(PowiazanieUrzedow* powiazanie) {
 
 QUrl SerwerProducenta() {
     const auto u = OtworzUstawieniaWspolne();
-    return QUrl(u->value(QStringLiteral("SerwerProducenta"), QStringLiteral("https://www.halvasoft.pl"))
-                    .toString());
+    return QUrl(
+        u->value(QStringLiteral("SerwerProducenta"), QStringLiteral("https://www.halvasoft.pl"))
+            .toString());
 }
 
 QUrl AdresPlikuUrzedow() {

@@ -31,8 +31,8 @@ const QList<QVariantList> kPlikPieciuUrzedow = {
      "Wrocław", "71 333 33 33", N, "us0207@example.pl", "Piotr Wrocławski"},
     {402, "1471", 402, "1471", N, "Trzeci Urząd Skarbowy Warszawa-Śródmieście", "Lindleya", "14",
      "02-013", "Warszawa", "22 444 44 44", N, "us1471@example.pl", "Ewa Stołeczna"},
-    {403, "2206", 403, "2206", "GDY", "Urząd Skarbowy w Gdyni", "Śląska", "49", "81-310",
-     "Gdynia", "58 555 55 55", N, "us2206@example.pl", "Marek Morski"},
+    {403, "2206", 403, "2206", "GDY", "Urząd Skarbowy w Gdyni", "Śląska", "49", "81-310", "Gdynia",
+     "58 555 55 55", N, "us2206@example.pl", "Marek Morski"},
 };
 
 // The linking dialog as the user would use it: the office of Wrocław gets its code.
@@ -43,8 +43,9 @@ public:
     int Powiaz(db::Connection& con, bool wszystkieDane) override {
         wywolania.push_back(wszystkieDane);
         if (wynik == mrOk)
-            con.execute(QStringLiteral("UPDATE us SET tUsKod_US = '0207', NovitusID = 301 "
-                                       "WHERE Id = 359"));
+            con.execute(
+                QStringLiteral("UPDATE us SET tUsKod_US = '0207', NovitusID = 301 "
+                               "WHERE Id = 359"));
         return wynik;
     }
     int wynik = mrOk;
@@ -126,12 +127,14 @@ TEST_F(Krok21, UrzedyZPobranegoPliku) {
         QVariant nie;
     };
     const Przypadek przypadki[] = {
-        {"wbudowany: kod i kontakty", "SELECT tUsKod_US || '|' || NovitusID || '|' || tUsEmail || "
-                                      "'|' || Telefon1 || '|' || Fax || '|' || tUsNaczelnik FROM us "
-                                      "WHERE Id = 7",
+        {"wbudowany: kod i kontakty",
+         "SELECT tUsKod_US || '|' || NovitusID || '|' || tUsEmail || "
+         "'|' || Telefon1 || '|' || Fax || '|' || tUsNaczelnik FROM us "
+         "WHERE Id = 7",
          "1206|107|us1206@example.pl|12 111 11 11|12 111 11 12|Jan Naczelny",
          "1206|107|us1206@example.pl|12 111 11 11|12 111 11 12|Jan Naczelny"},
-        {"wbudowany: adres", "SELECT Nazwa || '|' || Ulica || '|' || KodPocztowy FROM us WHERE Id = 7",
+        {"wbudowany: adres",
+         "SELECT Nazwa || '|' || Ulica || '|' || KodPocztowy FROM us WHERE Id = 7",
          "Pierwszy Urząd Skarbowy w Krakowie|Wrocławska|30-006", "US Kraków (stary)|Stara|30-000"},
         {"własny po kodzie: kod i kontakty",
          "SELECT tUsKod_US || '|' || NovitusID || '|' || tUsNaczelnik FROM us WHERE Id = 358",
@@ -166,8 +169,7 @@ TEST_F(Krok21, UrzedyZPobranegoPliku) {
         db::Connection c;
         c.open(plik);
         for (const auto& p : przypadki) {
-            EXPECT_EQ(c.scalar(p.sql).toString(),
-                      (odpowiedz == mrYes ? p.tak : p.nie).toString())
+            EXPECT_EQ(c.scalar(p.sql).toString(), (odpowiedz == mrYes ? p.tak : p.nie).toString())
                 << p.opis;
         }
     }
@@ -204,9 +206,11 @@ TEST_F(Krok21, NieudanePobranieNieZostawiaPliku) {
     EXPECT_EQ(krok(), QStringLiteral("Nie można zaktualizować baz Reparanta"));
     ASSERT_EQ(tytuly(), (QStringList{QStringLiteral("Pytanie"), QStringLiteral("Błąd"),
                                      QStringLiteral("Pytanie")}));
-    EXPECT_NE(ui.okna()[1].tekst.indexOf(QStringLiteral("404")), -1) << ui.okna()[1].tekst.toStdString();
+    EXPECT_NE(ui.okna()[1].tekst.indexOf(QStringLiteral("404")), -1)
+        << ui.okna()[1].tekst.toStdString();
     EXPECT_FALSE(QFile::exists(plikUs));
-    for (const QString& p : plikiDanych()) EXPECT_FALSE(p.startsWith(QStringLiteral("us"))) << p.toStdString();
+    for (const QString& p : plikiDanych())
+        EXPECT_FALSE(p.startsWith(QStringLiteral("us"))) << p.toStdString();
 }
 
 // A file that is no reference file is refused with a message naming it.
@@ -280,13 +284,15 @@ TEST_F(Krok21, PrzerwanePobranieNieZostawiaPliku) {
     QObject::connect(&p, &PobieraniePliku::postep, &p, [&](qint64 pobrano, qint64 calosc) {
         ostatnio = pobrano;
         EXPECT_EQ(calosc, serwer.tresc.size());
-        if (pobrano >= 1000) QMetaObject::invokeMethod(&p, &PobieraniePliku::anuluj, Qt::QueuedConnection);
+        if (pobrano >= 1000)
+            QMetaObject::invokeMethod(&p, &PobieraniePliku::anuluj, Qt::QueuedConnection);
     });
     EXPECT_FALSE(p.pobierz());
     EXPECT_TRUE(p.anulowane());
     EXPECT_EQ(ostatnio, 1000);
     EXPECT_FALSE(QFile::exists(plikUs));
-    for (const QString& n : plikiDanych()) EXPECT_FALSE(n.startsWith(QStringLiteral("us"))) << n.toStdString();
+    for (const QString& n : plikiDanych())
+        EXPECT_FALSE(n.startsWith(QStringLiteral("us"))) << n.toStdString();
 }
 
 TEST_F(Krok21, SerwerMilczyPrzezLimitCzasu) {

@@ -50,18 +50,20 @@ TEST_F(Kroki23, OdWersjiPierwszejDo35BezPominietychPolecen) {
     EXPECT_EQ(w(QStringLiteral("SELECT count(*) FROM tBranza")).toInt(), 18);
     EXPECT_EQ(w(QStringLiteral("SELECT tBranzaNazwa FROM tBranza ORDER BY tBranzaID DESC LIMIT 1")),
               QStringLiteral("ZAKŁADY POGRZEBOWE"));
-    for (const char* v : {"vZlecDTran_bez_leg", "vZlecDTransferu", "vPrzeglDTransferu",
-                          "vElzab2Przegl", "vRZSZlec", "vRZSFiskalizacja", "vRZSPrzegl",
-                          "vPosnetHist", "vPosnetZlec"})
+    for (const char* v :
+         {"vZlecDTran_bez_leg", "vZlecDTransferu", "vPrzeglDTransferu", "vElzab2Przegl", "vRZSZlec",
+          "vRZSFiskalizacja", "vRZSPrzegl", "vPosnetHist", "vPosnetZlec"})
         EXPECT_NO_THROW(con().rows(QStringLiteral("SELECT * FROM %1").arg(QString::fromLatin1(v))))
             << v;
-    EXPECT_EQ(con().columnNames(QStringLiteral("vRZSFiskalizacja")).value(0), QStringLiteral("kID"));
+    EXPECT_EQ(con().columnNames(QStringLiteral("vRZSFiskalizacja")).value(0),
+              QStringLiteral("kID"));
     EXPECT_EQ(con().columnNames(QStringLiteral("vRZSPrzegl")).value(0), QStringLiteral("hpID"));
     EXPECT_EQ(w(QStringLiteral("SELECT APIURLDatecs FROM TSerwisy")).toString(),
               QStringLiteral("https://partner.datecs.pl/api.php"));
     // The orders of the fixture keep their register's numbers of the time.
-    EXPECT_EQ(w(QStringLiteral("SELECT zlNrUnikatowy || '/' || zlReparant FROM zlec_kasy WHERE Id = 15")),
-              QStringLiteral("ABC12345678/Jan Kowalski"));
+    EXPECT_EQ(
+        w(QStringLiteral("SELECT zlNrUnikatowy || '/' || zlReparant FROM zlec_kasy WHERE Id = 15")),
+        QStringLiteral("ABC12345678/Jan Kowalski"));
 }
 
 // The export format of a manufacturer follows its code, in any letter case.
@@ -77,8 +79,10 @@ TEST_F(Kroki23, FormatEksportuWedlugKoduProducenta) {
     DoWersji(a, 31);
     id = 100;
     for (const auto& [kod, format] : przypadki)
-        EXPECT_EQ(con().scalar(QStringLiteral("SELECT SzablEksportuID FROM Producent WHERE Id = :i"),
-                               {{QStringLiteral("i"), id++}}).toInt(),
+        EXPECT_EQ(con()
+                      .scalar(QStringLiteral("SELECT SzablEksportuID FROM Producent WHERE Id = :i"),
+                              {{QStringLiteral("i"), id++}})
+                      .toInt(),
                   format)
             << kod;
     EXPECT_EQ(w(QStringLiteral("SELECT min(GlSerwisKas) FROM Producent")).toInt(), 1);
@@ -138,16 +142,19 @@ TEST_F(Kroki23, Krok31Migawki) {
     DoWersji(a, 31);
     con().executeScript(QStringLiteral(
         "INSERT INTO Legitymacje (IDOsoby, IDProducenta, NrLegitymacji) VALUES (1, 1, 'NOV-1');"
-        "UPDATE kasy SET NrSeryjny = 'S1', NrEwidencyjny = 'E1', DataSprzedazy = 39000 WHERE Id = 1;"
-        "INSERT INTO HistPrzegladow (IDHistPrzegladow, KasaID, ReparantID) VALUES (1, 1, 2), (2, 1, 1), (3, 99, 1);"));
+        "UPDATE kasy SET NrSeryjny = 'S1', NrEwidencyjny = 'E1', DataSprzedazy = 39000 WHERE Id = "
+        "1;"
+        "INSERT INTO HistPrzegladow (IDHistPrzegladow, KasaID, ReparantID) VALUES (1, 1, 2), (2, "
+        "1, 1), (3, 99, 1);"));
     krok(31, {});
-    EXPECT_EQ(w(QStringLiteral("SELECT group_concat(coalesce(hpNrUnikatowy, '-') || '|' || "
-                               "coalesce(hpNrSeryjny, '-') || '|' || coalesce(hpDtSprzedazy, '-') || "
-                               "'|' || hpReparant || '|' || coalesce(hpRprLegitymacja, '-'), ';') "
-                               "FROM (SELECT * FROM HistPrzegladow ORDER BY IDHistPrzegladow)"))
-                  .toString(),
-              QStringLiteral("ABC12345678|S1|39000|Anna Nowak|-;ABC12345678|S1|39000|Jan "
-                             "Kowalski|NOV-1;-|-|-|Jan Kowalski|-"));
+    EXPECT_EQ(
+        w(QStringLiteral("SELECT group_concat(coalesce(hpNrUnikatowy, '-') || '|' || "
+                         "coalesce(hpNrSeryjny, '-') || '|' || coalesce(hpDtSprzedazy, '-') || "
+                         "'|' || hpReparant || '|' || coalesce(hpRprLegitymacja, '-'), ';') "
+                         "FROM (SELECT * FROM HistPrzegladow ORDER BY IDHistPrzegladow)"))
+            .toString(),
+        QStringLiteral("ABC12345678|S1|39000|Anna Nowak|-;ABC12345678|S1|39000|Jan "
+                       "Kowalski|NOV-1;-|-|-|Jan Kowalski|-"));
     EXPECT_EQ(w(QStringLiteral("SELECT zlNrUnikatowy || '|' || zlNrEwidencyjny || '|' || "
                                "zlDtFiskalizacji || '|' || zlReparant || '|' || zlRprLegitymacja "
                                "FROM zlec_kasy WHERE Id = 15"))
@@ -162,14 +169,16 @@ TEST_F(Kroki23, Krok34Poczta) {
     for (const auto& [firmy, miejsca] : przypadki) {
         SetUp();
         DoWersji(a, 34);
-        con().executeScript(QStringLiteral(
-            "UPDATE TFirmy SET Poczta = '' WHERE Id = 1; UPDATE TMInstal SET Poczta = NULL WHERE Id = 1;"));
+        con().executeScript(
+            QStringLiteral("UPDATE TFirmy SET Poczta = '' WHERE Id = 1; UPDATE TMInstal SET Poczta "
+                           "= NULL WHERE Id = 1;"));
         krok(34, {firmy, miejsca});
         ASSERT_EQ(pytania.size(), 2);
         EXPECT_EQ(pytania[0], QStringLiteral("Jeżeli pole \"Poczta\" w danych  FIRMY  jest puste "
                                              "\r\nProgram może automatycznie skopiować tam dane z "
                                              "pola Miasto.\r\n\r\nCzy chcesz to zrobić?"));
-        EXPECT_NE(pytania[1].indexOf(QStringLiteral("w danych  MIEJSCA INSTALACJI KASY  jest")), -1);
+        EXPECT_NE(pytania[1].indexOf(QStringLiteral("w danych  MIEJSCA INSTALACJI KASY  jest")),
+                  -1);
         EXPECT_EQ(w(QStringLiteral("SELECT Poczta FROM TFirmy WHERE Id = 1")).toString(),
                   firmy == mrYes ? QStringLiteral("Kraków") : QString());
         EXPECT_EQ(w(QStringLiteral("SELECT Poczta FROM TMInstal WHERE Id = 1")),

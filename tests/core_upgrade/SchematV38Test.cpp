@@ -30,7 +30,8 @@ QString PustaBazaProgramu() {
 
 const char* const kJakOdnowic =
     "The schema changed. If that was meant, write the new text with\n"
-    "  build/bin/rpr_baza_pusta --zrzut build/bin/Dane/reparant.mdb > tests/core_upgrade/schemat_v38.txt";
+    "  build/bin/rpr_baza_pusta --zrzut build/bin/Dane/reparant.mdb > "
+    "tests/core_upgrade/schemat_v38.txt";
 
 // A copy of the empty database shipped with the programs.
 class SchematV38 : public ::testing::Test {
@@ -54,12 +55,18 @@ struct Prefiksowy {
     const char* tabela;
 };
 const Prefiksowy kPrefiksowe[] = {
-    {"k_Kasy", "k", "kasy"},           {"kKasy", "k", "kasy"},
-    {"f_Firmy", "f", "TFirmy"},        {"mi_MInstal", "mi", "TMInstal"},
-    {"mk_ModeleKas", "mk", "kasy_typ"}, {"rpr_Reparanci", "rpr", "Reparanci"},
-    {"rprReparanci", "rpr", "Reparanci"}, {"lg_Legitymacje", "lg", "Legitymacje"},
-    {"lgLegitymacje", "lg", "Legitymacje"}, {"hp_HistPrzegl", "hp", "HistPrzegladow"},
-    {"upr_Uprawnienia", "upr", "Uprawnienia"}, {"pr_Producent", "pr", "Producent"},
+    {"k_Kasy", "k", "kasy"},
+    {"kKasy", "k", "kasy"},
+    {"f_Firmy", "f", "TFirmy"},
+    {"mi_MInstal", "mi", "TMInstal"},
+    {"mk_ModeleKas", "mk", "kasy_typ"},
+    {"rpr_Reparanci", "rpr", "Reparanci"},
+    {"rprReparanci", "rpr", "Reparanci"},
+    {"lg_Legitymacje", "lg", "Legitymacje"},
+    {"lgLegitymacje", "lg", "Legitymacje"},
+    {"hp_HistPrzegl", "hp", "HistPrzegladow"},
+    {"upr_Uprawnienia", "upr", "Uprawnienia"},
+    {"pr_Producent", "pr", "Producent"},
     {"sSerwisy", "s", "TSerwisy"},
 };
 
@@ -97,11 +104,13 @@ TEST(SchematWzorcowy, BazaNumerow) {
 // Every view reads (no function of the program is needed), and each prefixed object writes to
 // its old table.
 TEST_F(SchematV38, KazdyWidokSieCzyta) {
-    const auto widoki = con.rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'view'"));
+    const auto widoki =
+        con.rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'view'"));
     EXPECT_EQ(widoki.size(), 26u);
     for (const auto& v : widoki) {
         const QString n = v[0].toString();
-        EXPECT_NO_THROW(con.rows(QStringLiteral("SELECT * FROM \"%1\" LIMIT 0").arg(n))) << n.toStdString();
+        EXPECT_NO_THROW(con.rows(QStringLiteral("SELECT * FROM \"%1\" LIMIT 0").arg(n)))
+            << n.toStdString();
     }
     for (const auto& p : kPrefiksowe)
         EXPECT_EQ(con.baseTableOf(QString::fromLatin1(p.nazwa)), QString::fromLatin1(p.tabela))
@@ -146,8 +155,9 @@ TEST_F(SchematV38, ZasadaNazwKolumn) {
     // Names that other windows and queries use.
     const std::pair<const char*, std::vector<const char*>> uzywane[] = {
         {"kKasy", {"Id", "kNrUnikatowy", "kWybrana", "kliczEksp", "kczyEksp", "kProducentID"}},
-        {"sSerwisy", {"Id", "sKodfirmy", "sNip", "sTelefon1", "sc", "stSerwisKraj",
-                      "stSerwisSkrytkaPoczt", "stSerwisSerwisGlowny", "sKierSerwisuID"}},
+        {"sSerwisy",
+         {"Id", "sKodfirmy", "sNip", "sTelefon1", "sc", "stSerwisKraj", "stSerwisSkrytkaPoczt",
+          "stSerwisSerwisGlowny", "sKierSerwisuID"}},
         {"rprReparanci", {"ID", "rprImie", "rprNazwisko"}},
         {"lgLegitymacje", {"ID", "lgNrLegitymacji", "lgIDProducenta", "lgIDOsoby", "lgDataWygasn"}},
         {"mk_ModeleKas", {"ID", "mkIloscRaportow", "mkNazwa", "mkNrDecyzji"}},
@@ -207,11 +217,13 @@ TEST_F(SchematV38, KasaWstawionaPrzezKKasyWidocznaWKasy) {
 // Editing a taxpayer in a dataset that reads TFirmy and names f_Firmy as its unique table
 // changes the row that f_Firmy shows; deleting removes it.
 TEST_F(SchematV38, PodatnikZmienionyPrzezTabeleUnikalnaFFirmy) {
-    con.execute(QStringLiteral("INSERT INTO TFirmy (Id, Kodfirmy, NazwaFirmy) VALUES (5, 'ŻAK', 'Żak')"));
+    con.execute(
+        QStringLiteral("INSERT INTO TFirmy (Id, Kodfirmy, NazwaFirmy) VALUES (5, 'ŻAK', 'Żak')"));
     db::TqvADODataSet ads;
     ads.setConnection(&con);
-    ads.setCommandText(QStringLiteral("SELECT TFirmy.*, us.Nazwa AS UrzadNazwa FROM TFirmy "
-                                      "LEFT JOIN us ON TFirmy.UrzadSkarbowyID = us.Id"));
+    ads.setCommandText(
+        QStringLiteral("SELECT TFirmy.*, us.Nazwa AS UrzadNazwa FROM TFirmy "
+                       "LEFT JOIN us ON TFirmy.UrzadSkarbowyID = us.Id"));
     ads.setUnique_Table(QStringLiteral("f_Firmy"));
     ads.open();
     ASSERT_TRUE(ads.locate(QStringLiteral("Id"), 5));
@@ -238,11 +250,13 @@ TEST_F(SchematV38, SurowySqlPrzezObiektyPrefiksowe) {
         {"UPDATE k_Kasy SET kLiczbaZgloszPod = 2, kDataInstal = 45100 WHERE ID = 3",
          "SELECT tKasyLiczbaZgloszPod || '/' || tKasyDataInstal FROM kasy WHERE Id = 3", "2/45100"},
         {"INSERT INTO kKasy (kNrUnikatowy, kStatus) VALUES ('X2', 1)",
-         "SELECT IloscRapNaDobe || '/' || Wybrana || '/' || Status FROM kasy WHERE NrUnikatowy = 'X2'",
+         "SELECT IloscRapNaDobe || '/' || Wybrana || '/' || Status FROM kasy WHERE NrUnikatowy = "
+         "'X2'",
          "1/0/1"},
         {"DELETE FROM kKasy WHERE kNrUnikatowy = 'X2'", "SELECT count(*) FROM kasy", 1},
         {"INSERT INTO f_Firmy (Id, fNazwaFirmy, fWlasciciel) VALUES (9, 'Nowa', 'Jan')",
-         "SELECT NazwaFirmy || '/' || fWlasciciel || '/' || tFirmyPocztaZaKodem FROM TFirmy WHERE Id = 9",
+         "SELECT NazwaFirmy || '/' || fWlasciciel || '/' || tFirmyPocztaZaKodem FROM TFirmy WHERE "
+         "Id = 9",
          "Nowa/Jan/1"},
         {"UPDATE f_Firmy SET fNazwaFirmy = 'Nowa 2' WHERE Id = 9",
          "SELECT NazwaFirmy FROM TFirmy WHERE Id = 9", "Nowa 2"},
@@ -251,7 +265,8 @@ TEST_F(SchematV38, SurowySqlPrzezObiektyPrefiksowe) {
         {"UPDATE sSerwisy SET sKierSerwisuID = 4, sNip = '1234563218'",
          "SELECT sKierSerwisuID || '/' || Nip FROM TSerwisy", "4/1234563218"},
         {"INSERT INTO hp_HistPrzegl (hpKasaID, hpDataWykonania) VALUES (3, 45000)",
-         "SELECT KasaID || '/' || tHistPrzeglRodzaj || '/' || tHistPrzeglStanKasy FROM HistPrzegladow",
+         "SELECT KasaID || '/' || tHistPrzeglRodzaj || '/' || tHistPrzeglStanKasy FROM "
+         "HistPrzegladow",
          "3/0/Urządzenie działa prawidłowo"},
         {"UPDATE hp_HistPrzegl SET hpNrUnikatowy = 'X1' WHERE hpKasaID = 3",
          "SELECT hpNrUnikatowy FROM HistPrzegladow", "X1"},

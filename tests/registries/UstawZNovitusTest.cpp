@@ -32,16 +32,23 @@ protected:
             "(359, 'ABC', 'Mój US', 'Jakaś', '3', '99-999', 'Gdańsk');"
             "INSERT INTO us_new (SERW_ID, KOD_US, NOVITUS_ID, Kod, Nazwa, Ulica, NrDomu, "
             "KodPocztowy, Miejscowosc, Telefon1, Fax, Email, NACZELNIK) VALUES "
-            "(100, '1206', 1, '1206', 'US Kraków', 'Wrocławska', '20', '30-006', 'Kraków', NULL, NULL, NULL, NULL), "
-            "(401, '0207', 301, 'XXX', 'US Wrocław-Fabryczna', 'Legnicka', '5', '50-000', 'Wrocław', '71 1', '71 2', 'wro@example.pl', 'Piotr'), "
-            "(402, '1471', 402, 'ABC', 'US Warszawa', 'Lindleya', '14', '02-013', 'Warszawa', '22 1', NULL, 'waw@example.pl', 'Ewa'), "
-            "(403, '0208', 302, 'YYY', 'US Wrocław-Krzyki', 'Powstańców', '1', '53-000', 'Wrocław', NULL, NULL, NULL, NULL);"));
+            "(100, '1206', 1, '1206', 'US Kraków', 'Wrocławska', '20', '30-006', 'Kraków', NULL, "
+            "NULL, NULL, NULL), "
+            "(401, '0207', 301, 'XXX', 'US Wrocław-Fabryczna', 'Legnicka', '5', '50-000', "
+            "'Wrocław', '71 1', '71 2', 'wro@example.pl', 'Piotr'), "
+            "(402, '1471', 402, 'ABC', 'US Warszawa', 'Lindleya', '14', '02-013', 'Warszawa', '22 "
+            "1', NULL, 'waw@example.pl', 'Ewa'), "
+            "(403, '0208', 302, 'YYY', 'US Wrocław-Krzyki', 'Powstańców', '1', '53-000', "
+            "'Wrocław', NULL, NULL, NULL, NULL);"));
     }
     QString us(int id) {
-        return con.scalar(QStringLiteral("SELECT coalesce(tUsKod_US, '-') || '|' || coalesce(NovitusID, '-') || '|' || "
-                                         "coalesce(tUsEmail, '-') || '|' || coalesce(tUsNaczelnik, '-') || '|' || "
-                                         "Nazwa || '|' || Kod FROM us WHERE Id = :id"),
-                          {{QStringLiteral("id"), id}})
+        return con
+            .scalar(
+                QStringLiteral(
+                    "SELECT coalesce(tUsKod_US, '-') || '|' || coalesce(NovitusID, '-') || '|' || "
+                    "coalesce(tUsEmail, '-') || '|' || coalesce(tUsNaczelnik, '-') || '|' || "
+                    "Nazwa || '|' || Kod FROM us WHERE Id = :id"),
+                {{QStringLiteral("id"), id}})
             .toString();
     }
 
@@ -72,7 +79,8 @@ TEST_F(UstawZNovitus, PowiazanieKolejnychUrzedow) {
     // The list hides the offices up to 357; Wrocław is found by its postal code.
     EXPECT_EQ(okno.adsUS_new.recordCount(), 3);
     EXPECT_FALSE(okno.lbBrakPropozycji->isVisibleTo(&okno));
-    EXPECT_EQ(okno.adsUS_new.fieldValue(QStringLiteral("KOD_US")).toString(), QStringLiteral("0207"));
+    EXPECT_EQ(okno.adsUS_new.fieldValue(QStringLiteral("KOD_US")).toString(),
+              QStringLiteral("0207"));
     EXPECT_EQ(okno.chkMiejscowosc->text(), QStringLiteral("Ogranicz do miejscowości WROCŁAW"));
 
     okno.btnZatwierdz->click();
@@ -81,7 +89,8 @@ TEST_F(UstawZNovitus, PowiazanieKolejnychUrzedow) {
     EXPECT_FALSE(okno.btnZamknij->isVisibleTo(&okno));
     EXPECT_EQ(okno.lbNazwa->text(), QStringLiteral("Mój US"));
     // The next office has a code of the list.
-    EXPECT_EQ(okno.adsUS_new.fieldValue(QStringLiteral("KOD_US")).toString(), QStringLiteral("1471"));
+    EXPECT_EQ(okno.adsUS_new.fieldValue(QStringLiteral("KOD_US")).toString(),
+              QStringLiteral("1471"));
 
     okno.AdvSmoothSlider1->setChecked(true);
     okno.btnZatwierdz->click();

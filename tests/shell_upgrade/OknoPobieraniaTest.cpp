@@ -27,7 +27,8 @@ TEST(OknoPobierania, CalyPlik) {
     EXPECT_EQ(okno.windowTitle(), QStringLiteral("Pobieranie"));
     EXPECT_TRUE(okno.Pobierz());
     EXPECT_EQ(okno.pbPostep->value(), 1000);
-    EXPECT_TRUE(okno.lbPobrano->text().endsWith(QStringLiteral("(100%)"))) << okno.lbPobrano->text().toStdString();
+    EXPECT_TRUE(okno.lbPobrano->text().endsWith(QStringLiteral("(100%)")))
+        << okno.lbPobrano->text().toStdString();
     EXPECT_TRUE(okno.lbPozostalo->text().startsWith(QStringLiteral("Pozostały czas: ")));
     QFile f(plik);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -45,11 +46,14 @@ TEST(OknoPobierania, AnulujNieZostawiaPliku) {
     QDir().mkpath(env.sciezka(QStringLiteral("dane")));
     const QString plik = env.sciezka(QStringLiteral("dane/us.mdb"));
     OknoPobierania okno(serwer.adres(QStringLiteral("/reparant/us.mdb")), plik);
-    QObject::connect(&okno.pobieranie(), &PobieraniePliku::postep, &okno, [&](qint64 pobrano, qint64) {
-        if (pobrano >= 5000) QTimer::singleShot(0, okno.btnAnuluj, &QPushButton::click);
-    });
+    QObject::connect(&okno.pobieranie(), &PobieraniePliku::postep, &okno,
+                     [&](qint64 pobrano, qint64) {
+                         if (pobrano >= 5000)
+                             QTimer::singleShot(0, okno.btnAnuluj, &QPushButton::click);
+                     });
     EXPECT_FALSE(okno.Pobierz());
     EXPECT_TRUE(okno.pobieranie().anulowane());
     EXPECT_EQ(okno.lbPobrano->text(), QStringLiteral("Pobrano 4,9 KB z 19,5 KB (25%)"));
-    EXPECT_TRUE(QDir(env.sciezka(QStringLiteral("dane"))).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(
+        QDir(env.sciezka(QStringLiteral("dane"))).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }

@@ -31,8 +31,9 @@ protected:
             "(1, 1, NULL), (2, 2, 45000);"));
     }
     QString kierownicy() {
-        return con.scalar(QStringLiteral("SELECT group_concat(coalesce(sksKierID, '-') || ':' || "
-                                         "coalesce(sksKierImieNazwisko, '-'), ';') FROM sks_SerwKas"))
+        return con
+            .scalar(QStringLiteral("SELECT group_concat(coalesce(sksKierID, '-') || ':' || "
+                                   "coalesce(sksKierImieNazwisko, '-'), ';') FROM sks_SerwKas"))
             .toString();
     }
 

@@ -17,8 +17,8 @@ class SerwerHttp : public QObject {
 public:
     enum class Tryb {
         Odpowiedz,  // status line, headers and the whole body
-        Czesc,      // headers with the full length, then only `czesc` bytes, and the line stays open
-        Milczy,     // accepts the connection and sends nothing
+        Czesc,   // headers with the full length, then only `czesc` bytes, and the line stays open
+        Milczy,  // accepts the connection and sends nothing
     };
 
     SerwerHttp();

@@ -116,23 +116,26 @@ void ZapiszSkryptyNazw(db::Connection& con, const QString& folderSql) {
                QStringLiteral("-- %1: the rows of %2, every column with the prefix \"%3\".\n"
                               "CREATE VIEW %1 AS SELECT\n%4\nFROM %2;\n")
                    .arg(nazwa, tabela, prefiks, wybor.join(QStringLiteral(",\n"))));
-        Zapisz(folder.filePath(poczatek + QStringLiteral("b_") + nazwa + QStringLiteral("_Wstaw.sql")),
-               QStringLiteral("-- A row inserted into %1 goes to %2; columns left out take their "
-                              "defaults.\n"
-                              "CREATE TRIGGER %1_Wstaw INSTEAD OF INSERT ON %1 FOR EACH ROW BEGIN\n"
-                              "    INSERT INTO %2 (%3)\n    VALUES (%4);\nEND;\n")
-                   .arg(nazwa, tabela, stare.join(QStringLiteral(", ")),
-                        nowe.join(QStringLiteral(", "))));
-        Zapisz(folder.filePath(poczatek + QStringLiteral("c_") + nazwa + QStringLiteral("_Zmien.sql")),
-               QStringLiteral("-- A change made through %1 changes the row of %2.\n"
-                              "CREATE TRIGGER %1_Zmien INSTEAD OF UPDATE ON %1 FOR EACH ROW BEGIN\n"
-                              "    UPDATE %2 SET\n%3\n    WHERE %4 = OLD.%5;\nEND;\n")
-                   .arg(nazwa, tabela, przypisania.join(QStringLiteral(",\n")), klucz, kluczWidoku));
-        Zapisz(folder.filePath(poczatek + QStringLiteral("d_") + nazwa + QStringLiteral("_Usun.sql")),
-               QStringLiteral("-- A row deleted through %1 is deleted from %2.\n"
-                              "CREATE TRIGGER %1_Usun INSTEAD OF DELETE ON %1 FOR EACH ROW BEGIN\n"
-                              "    DELETE FROM %2 WHERE %3 = OLD.%4;\nEND;\n")
-                   .arg(nazwa, tabela, klucz, kluczWidoku));
+        Zapisz(
+            folder.filePath(poczatek + QStringLiteral("b_") + nazwa + QStringLiteral("_Wstaw.sql")),
+            QStringLiteral("-- A row inserted into %1 goes to %2; columns left out take their "
+                           "defaults.\n"
+                           "CREATE TRIGGER %1_Wstaw INSTEAD OF INSERT ON %1 FOR EACH ROW BEGIN\n"
+                           "    INSERT INTO %2 (%3)\n    VALUES (%4);\nEND;\n")
+                .arg(nazwa, tabela, stare.join(QStringLiteral(", ")),
+                     nowe.join(QStringLiteral(", "))));
+        Zapisz(
+            folder.filePath(poczatek + QStringLiteral("c_") + nazwa + QStringLiteral("_Zmien.sql")),
+            QStringLiteral("-- A change made through %1 changes the row of %2.\n"
+                           "CREATE TRIGGER %1_Zmien INSTEAD OF UPDATE ON %1 FOR EACH ROW BEGIN\n"
+                           "    UPDATE %2 SET\n%3\n    WHERE %4 = OLD.%5;\nEND;\n")
+                .arg(nazwa, tabela, przypisania.join(QStringLiteral(",\n")), klucz, kluczWidoku));
+        Zapisz(
+            folder.filePath(poczatek + QStringLiteral("d_") + nazwa + QStringLiteral("_Usun.sql")),
+            QStringLiteral("-- A row deleted through %1 is deleted from %2.\n"
+                           "CREATE TRIGGER %1_Usun INSTEAD OF DELETE ON %1 FOR EACH ROW BEGIN\n"
+                           "    DELETE FROM %2 WHERE %3 = OLD.%4;\nEND;\n")
+                .arg(nazwa, tabela, klucz, kluczWidoku));
         ++nr;
     }
 }

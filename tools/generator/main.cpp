@@ -16,7 +16,9 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList a = QCoreApplication::arguments();
     if (a.size() < 2 || a[1].startsWith(QLatin1String("--"))) {
-        std::fputs("rpr_generuj_baze FILE [--ziarno N] [--skala X] [--wersja 1|38] [--pusta EMPTY_DB]\n", stderr);
+        std::fputs(
+            "rpr_generuj_baze FILE [--ziarno N] [--skala X] [--wersja 1|38] [--pusta EMPTY_DB]\n",
+            stderr);
         return 2;
     }
     auto opcja = [&](const char* nazwa, const QString& domyslna) {
@@ -29,16 +31,21 @@ int main(int argc, char** argv) {
     const int wersja = opcja("--wersja", QStringLiteral("38")).toInt();
     const QString program = QCoreApplication::applicationDirPath();
     try {
-        if (QFile::exists(plik)) throw rpr::Wyjatek(QStringLiteral("Plik %1 już istnieje.").arg(plik));
+        if (QFile::exists(plik))
+            throw rpr::Wyjatek(QStringLiteral("Plik %1 już istnieje.").arg(plik));
         rpr::db::Connection c;
         if (wersja >= 38) {
-            const QString pusta = opcja("--pusta", QDir(program).filePath(QStringLiteral("Dane/reparant.mdb")));
-            if (!QFile::copy(pusta, plik)) throw rpr::Wyjatek(QStringLiteral("Nie można skopiować %1.").arg(pusta));
-            QFile(plik).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+            const QString pusta =
+                opcja("--pusta", QDir(program).filePath(QStringLiteral("Dane/reparant.mdb")));
+            if (!QFile::copy(pusta, plik))
+                throw rpr::Wyjatek(QStringLiteral("Nie można skopiować %1.").arg(pusta));
+            QFile(plik).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                       QFile::ReadOther);
             c.open(plik);
         } else {
             QFile skrypt(QDir(program).filePath(QStringLiteral("sql/base/reparant_v1.sql")));
-            if (!skrypt.open(QIODevice::ReadOnly)) throw rpr::Wyjatek(QStringLiteral("Brak skryptu bazowego."));
+            if (!skrypt.open(QIODevice::ReadOnly))
+                throw rpr::Wyjatek(QStringLiteral("Brak skryptu bazowego."));
             c.open(plik, rpr::db::Connection::Tryb::Create);
             c.executeScript(QString::fromUtf8(skrypt.readAll()));
         }
