@@ -472,6 +472,7 @@ void DataSet::fetch() {
         if (fields_[i]->dataType() == FieldType::Unknown) fields_[i]->type_ = FieldType::String;
     writeTable_.clear();
     keyColumn_.clear();
+    keyIdx_ = -2;
     ++version_;
 }
 
@@ -900,6 +901,12 @@ void DataSet::prior() {
 }
 
 int DataSet::keyFieldIndex() {
+    if (keyIdx_ != -2) return keyIdx_;
+    keyIdx_ = znajdzIndeksKlucza();
+    return keyIdx_;
+}
+
+int DataSet::znajdzIndeksKlucza() {
     QString klucz;
     QString tabela;
     try {
@@ -1069,6 +1076,24 @@ QString DataSet::rowDisplayText(int row, int f) {
     QString t;
     try {
         t = fields_[f]->displayText();
+    } catch (...) {
+        tempBuf_ = poprzedni;
+        throw;
+    }
+    tempBuf_ = poprzedni;
+    return t;
+}
+
+QString DataSet::rowText(int row, int f) {
+    if (row < 0 || row >= static_cast<int>(view_.size()) || f < 0 || f >= fieldCount()) return {};
+    if (row == cur_) return fields_[f]->text();
+    Row* r = view_[row];
+    ensureCalc(r);
+    auto* poprzedni = tempBuf_;
+    tempBuf_ = r->v.data();
+    QString t;
+    try {
+        t = fields_[f]->text();
     } catch (...) {
         tempBuf_ = poprzedni;
         throw;
@@ -1283,6 +1308,7 @@ void DataSet::setUniqueTable(const QString& t) {
     uniqueTable_ = t;
     writeTable_.clear();
     keyColumn_.clear();
+    keyIdx_ = -2;
 }
 
 void DataSet::setUpdateCriteria(UpdateCriteria c) {

@@ -167,6 +167,8 @@ public:
     // Read-only access for grids: the value of field `f` in view row `row` (0-based).
     QVariant rowValue(int row, int f);
     QString rowDisplayText(int row, int f);
+    // The same with the field's edit text (Field::text) instead of its display text.
+    QString rowText(int row, int f);
     // The value of a field as read from the database (before cached or current edits).
     QVariant oldValueOf(int f) const;
     int currentRow() const { return cur_; }
@@ -219,6 +221,8 @@ private:
     void resync(QVariant* values);
     QVariant keyOf(const Row* r) const;
     int keyFieldIndex();
+    int znajdzIndeksKlucza();
+    int keyIdx_ = -2;  // -2: not worked out since the last fetch
     void refreshMasterParams();
     void masterRecordChanged(rpr::db::Field* f);
     int fieldIndex(const QString& name) const;

@@ -8,6 +8,10 @@ bool DataSource::hasField(const QString& name) const {
     return fieldNames().contains(name, Qt::CaseInsensitive);
 }
 
+bool DataSource::follows(const DataSource*) const {
+    return false;
+}
+
 MemoryDataSource::MemoryDataSource(QStringList fields, std::vector<QVariantList> rows)
     : fields_(std::move(fields)), rows_(std::move(rows)) {
     rebuildView();
@@ -113,6 +117,12 @@ void MemoryDataSource::gotoBookmark(const QVariant& bookmark) {
     const auto it = std::find(view_.begin(), view_.end(), row);
     pos_ = it == view_.end() ? int(view_.size()) : int(it - view_.begin());
     moved(old);
+}
+
+bool MemoryDataSource::follows(const DataSource* other) const {
+    for (const MemoryDataSource* m = master_; m; m = m->master_)
+        if (m == other) return true;
+    return false;
 }
 
 }  // namespace rpr::report

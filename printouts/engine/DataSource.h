@@ -30,6 +30,14 @@ public:
     // The current row, to come back to it (also after its master moved away and back).
     virtual QVariant bookmark() const = 0;
     virtual void gotoBookmark(const QVariant& bookmark) = 0;
+
+    // Called once when a preparation that uses the source starts (after it is opened) and
+    // once when it ends, before the source goes back to its row.
+    virtual void reportStarted() {}
+    virtual void reportFinished() {}
+    // True when this source follows `other` (directly or through other sources), so `other`
+    // must stand on its row before this one is put back on its own.
+    virtual bool follows(const DataSource* other) const;
 };
 
 // Rows held in memory. A detail linked to a master follows the master's current row the
@@ -60,6 +68,7 @@ public:
     QVariant value(const QString& field) const override;
     QVariant bookmark() const override;
     void gotoBookmark(const QVariant& bookmark) override;
+    bool follows(const DataSource* other) const override;
 
 private:
     int fieldIndex(const QString& name) const;

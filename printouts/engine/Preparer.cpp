@@ -2,6 +2,7 @@
 
 #include <QSet>
 #include <algorithm>
+#include <exception>
 
 #include "core/Wyjatki.h"
 #include "printouts/engine/Formatting.h"
@@ -148,17 +149,41 @@ void Preparer::openSources() {
             if (parts.size() > 1) use(parts[0]);
         });
     });
+    // Masters before the sources that follow them, so each detail is put back after its master.
+    std::vector<UsedSource> ordered;
+    for (UsedSource& u : used_) {
+        auto at = std::find_if(ordered.begin(), ordered.end(), [&](const UsedSource& o) {
+            return o.entry.source->follows(u.entry.source);
+        });
+        ordered.insert(at, std::move(u));
+    }
+    used_ = std::move(ordered);
     for (UsedSource& u : used_) {
         if (u.entry.options.beforeOpen) u.entry.options.beforeOpen();
         if (!u.entry.source->isOpen()) u.entry.source->open();
+        u.entry.source->reportStarted();
+        u.started = true;
         u.bookmark = u.entry.source->bookmark();
     }
 }
 
 void Preparer::restoreSources() {
-    // Masters come before their details in used_, so each detail is restored after its master.
     for (UsedSource& u : used_)
-        if (u.entry.source->isOpen()) u.entry.source->gotoBookmark(u.bookmark);
+        if (u.started && u.entry.source->isOpen()) u.entry.source->gotoBookmark(u.bookmark);
+}
+
+void Preparer::endSources() {
+    // Every started source hears the end, even when one of them fails.
+    std::exception_ptr first;
+    for (UsedSource& u : used_) {
+        if (!u.started) continue;
+        try {
+            u.entry.source->reportFinished();
+        } catch (...) {
+            if (!first) first = std::current_exception();
+        }
+    }
+    if (first) std::rethrow_exception(first);
 }
 
 void Preparer::finishSources() {
@@ -208,17 +233,26 @@ PrepareResult Preparer::run() {
     } catch (...) {
         result.error = QStringLiteral("Nieznany błąd przygotowania wydruku.");
     }
-    try {
-        restoreSources();
-        finishSources();
+    // Sources notify their windows again before they go back to their rows, so a detail that
+    // re-reads its rows when its master's notifications resume still ends on its own row.
+    // Every step runs even when one before it failed; the first failure is reported.
+    auto step = [&](const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const Wyjatek& w) {
+            if (result.ok) result = PrepareResult{false, w.tekst(), {}};
+        } catch (...) {
+            if (result.ok)
+                result = PrepareResult{
+                    false, QStringLiteral("Nieznany błąd po przygotowaniu wydruku."), {}};
+        }
+    };
+    step([&] { endSources(); });
+    step([&] { restoreSources(); });
+    step([&] { finishSources(); });
+    step([&] {
         if (begun && r_.endDocument_) r_.endDocument_();
-    } catch (const Wyjatek& w) {
-        if (result.ok) result = PrepareResult{false, w.tekst(), {}};
-    } catch (...) {
-        if (result.ok)
-            result =
-                PrepareResult{false, QStringLiteral("Nieznany błąd po przygotowaniu wydruku."), {}};
-    }
+    });
     if (!result.ok) result.report = {};
     return result;
 }

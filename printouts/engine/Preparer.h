@@ -68,6 +68,7 @@ private:
     void compileData(const DataBand& d, const DataBand* parent);
     void openSources();
     void restoreSources();
+    void endSources();
     void finishSources();
     void pass();
 
@@ -121,6 +122,7 @@ private:
     struct UsedSource {
         Report::SourceEntry entry;
         QVariant bookmark;
+        bool started = false;  // reportStarted() was called
     };
     std::vector<UsedSource> used_;
 };

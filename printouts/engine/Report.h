@@ -25,6 +25,15 @@ struct SourceOptions {
     std::function<void()> afterClose;
 };
 
+// How the report goes to the printer.
+struct PrintOptions {
+    bool showDialog = true;  // the print dialog first (printer, copies, pages)
+    QString printerName;     // empty: the default printer
+    QString outputFileName;  // not empty: a PDF file takes the place of the printer
+    int copies = 1;
+    bool collate = true;
+};
+
 struct LoadResult {
     bool ok = false;
     QString error;             // why the file was refused
@@ -70,6 +79,16 @@ public:
     void setClock(std::function<QDateTime()> clock) { clock_ = std::move(clock); }
     void setDocumentCallbacks(std::function<void()> begin, std::function<void()> end);
 
+    // --- Printing
+    PrintOptions& printOptions() { return printOptions_; }
+    const PrintOptions& printOptions() const { return printOptions_; }
+    // Runs once after each job that really went to a printer (not for a preview, an export or
+    // a cancelled print dialog).
+    void setAfterPrint(std::function<void()> f) { afterPrint_ = std::move(f); }
+    void notifyPrinted() const {
+        if (afterPrint_) afterPrint_();
+    }
+
     // Data sources ("name") and fields ("name.field") that the template reads but the report
     // does not provide. Fields are checked for sources that list their fields.
     QStringList unknownNames() const;
@@ -94,6 +113,8 @@ private:
     std::function<QDateTime()> clock_;
     std::function<void()> beginDocument_;
     std::function<void()> endDocument_;
+    PrintOptions printOptions_;
+    std::function<void()> afterPrint_;
 };
 
 }  // namespace rpr::report

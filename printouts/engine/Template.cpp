@@ -53,4 +53,31 @@ std::vector<const DataBand*> allDataBands(const Template& t) {
     return out;
 }
 
+PageSettings pageSettingsOf(const Page& p) {
+    return PageSettings{p.paper,      p.width,     p.height,      p.orientation,
+                        p.marginLeft, p.marginTop, p.marginRight, p.marginBottom};
+}
+
+void applyPageSettings(Template& t, const PageSettings& s) {
+    for (Page& p : t.pages) {
+        p.paper = s.paper;
+        p.width = s.width;
+        p.height = s.height;
+        p.orientation = s.orientation;
+        p.marginLeft = s.marginLeft;
+        p.marginTop = s.marginTop;
+        p.marginRight = s.marginRight;
+        p.marginBottom = s.marginBottom;
+    }
+}
+
+void setPaperOfPages(Template& t, const QString& paper, double widthMm, double heightMm) {
+    for (Page& p : t.pages) {
+        p.paper = paper;
+        p.width = widthMm;
+        p.height = heightMm;
+        p.orientation = Orientation::Portrait;
+    }
+}
+
 }  // namespace rpr::report

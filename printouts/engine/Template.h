@@ -223,4 +223,25 @@ struct Template {
 std::vector<const Band*> allBands(const Template& t);
 std::vector<const DataBand*> allDataBands(const Template& t);
 
+// Paper, orientation and margins of a page.
+struct PageSettings {
+    QString paper = QStringLiteral("A4");
+    double width = 210;  // as printed, after orientation
+    double height = 297;
+    Orientation orientation = Orientation::Portrait;
+    double marginLeft = 10;
+    double marginTop = 10;
+    double marginRight = 10;
+    double marginBottom = 10;
+
+    bool operator==(const PageSettings&) const = default;
+};
+
+PageSettings pageSettingsOf(const Page& p);
+// The settings on every page of the template.
+void applyPageSettings(Template& t, const PageSettings& s);
+// The paper of every page, portrait, with the size as given: an envelope 220 x 110 mm stays
+// 220 mm wide. Margins stay.
+void setPaperOfPages(Template& t, const QString& paper, double widthMm, double heightMm);
+
 }  // namespace rpr::report

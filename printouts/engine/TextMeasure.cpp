@@ -2,13 +2,48 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QImage>
+#include <QPainter>
 #include <QTextDocument>
-#include <QTextLayout>
 #include <QTextOption>
+#include <algorithm>
+#include <mutex>
 
 namespace rpr::report {
 
 namespace {
+
+Qt::Alignment toQt(HAlign a) {
+    switch (a) {
+        case HAlign::Center:
+            return Qt::AlignHCenter;
+        case HAlign::Right:
+            return Qt::AlignRight;
+        case HAlign::Justify:
+            return Qt::AlignJustify;
+        case HAlign::Left:
+            break;
+    }
+    return Qt::AlignLeft;
+}
+
+QString withLineSeparators(const QString& text) {
+    QString t = text;
+    t.replace(QLatin1String("\r\n"), QStringLiteral("\n"));
+    t.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    return t;
+}
+
+}  // namespace
+
+void registerFontSubstitutes() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+        QFont::insertSubstitution(QStringLiteral("Times New Roman"),
+                                  QStringLiteral("Liberation Serif"));
+        QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"));
+    });
+}
 
 QPaintDevice* layoutDevice() {
     static QImage device = [] {
@@ -21,16 +56,8 @@ QPaintDevice* layoutDevice() {
     return &device;
 }
 
-double pxToMm(double px) {
-    return px * 25.4 / kLayoutDpi;
-}
-double mmToPx(double mm) {
-    return mm * kLayoutDpi / 25.4;
-}
-
-}  // namespace
-
 QFont toQFont(const FontSpec& spec) {
+    registerFontSubstitutes();
     QFont f(spec.family);
     f.setPointSizeF(spec.size > 0 ? spec.size : 10);
     f.setBold(spec.bold);
@@ -41,36 +68,53 @@ QFont toQFont(const FontSpec& spec) {
     return f;
 }
 
-double textHeightMm(const QString& text, const FontSpec& font, double widthMm, bool wordWrap) {
-    if (text.isEmpty()) return 0;
-    QString t = text;
-    t.replace(QLatin1String("\r\n"), QStringLiteral("\n"));
-    t.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    QTextLayout layout(t, toQFont(font), layoutDevice());
+TextBlock::TextBlock(const QString& text, const FontSpec& font, double widthMm, bool wordWrap,
+                     HAlign align)
+    : layout_(withLineSeparators(text), toQFont(font), layoutDevice()) {
     QTextOption opt;
     opt.setWrapMode(wordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
-    layout.setTextOption(opt);
-    const double width = mmToPx(std::max(widthMm, 0.0));
-    double height = 0;
-    layout.beginLayout();
+    opt.setAlignment(toQt(align));
+    layout_.setTextOption(opt);
+    const double width = mmToLayoutPx(std::max(widthMm, 0.0));
+    layout_.beginLayout();
     for (;;) {
-        QTextLine line = layout.createLine();
+        QTextLine line = layout_.createLine();
         if (!line.isValid()) break;
         line.setLineWidth(width);
-        height += line.height();
+        line.setPosition(QPointF(0, height_));
+        height_ += line.height();
+        naturalWidth_ = std::max(naturalWidth_, line.naturalTextWidth());
     }
-    layout.endLayout();
-    return pxToMm(height);
+    layout_.endLayout();
+}
+
+void TextBlock::draw(QPainter& painter, QPointF topLeftMm) const {
+    const QTransform saved = painter.worldTransform();
+    painter.translate(topLeftMm);
+    painter.scale(25.4 / kLayoutDpi, 25.4 / kLayoutDpi);
+    layout_.draw(&painter, QPointF(0, 0));
+    painter.setWorldTransform(saved);
+}
+
+double textHeightMm(const QString& text, const FontSpec& font, double widthMm, bool wordWrap) {
+    if (text.isEmpty()) return 0;
+    return TextBlock(text, font, widthMm, wordWrap).heightMm();
+}
+
+void setupRichText(QTextDocument& doc, const QString& html, double widthMm) {
+    registerFontSubstitutes();
+    doc.documentLayout()->setPaintDevice(layoutDevice());
+    doc.setDefaultFont(toQFont(FontSpec{}));
+    doc.setDocumentMargin(0);
+    doc.setHtml(html);
+    doc.setTextWidth(mmToLayoutPx(std::max(widthMm, 0.0)));
 }
 
 double richTextHeightMm(const QString& html, double widthMm) {
     if (html.isEmpty()) return 0;
     QTextDocument doc;
-    doc.documentLayout()->setPaintDevice(layoutDevice());
-    doc.setDocumentMargin(0);
-    doc.setHtml(html);
-    doc.setTextWidth(mmToPx(std::max(widthMm, 0.0)));
-    return pxToMm(doc.size().height());
+    setupRichText(doc, html, widthMm);
+    return layoutPxToMm(doc.size().height());
 }
 
 }  // namespace rpr::report

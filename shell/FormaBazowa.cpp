@@ -1,0 +1,82 @@
+#include "shell/FormaBazowa.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "core/Globalne.h"
+#include "shell/Uprawnienia.h"
+
+namespace rpr {
+
+namespace {
+QPointer<QWidget> g_glowne;
+}
+
+bool IstniejeGlowneOkno() { return !g_glowne.isNull(); }
+void UstawGlowneOkno(QWidget* okno) { g_glowne = okno; }
+
+TJvImage::TJvImage(QWidget* parent) : QLabel(parent) { setAlignment(Qt::AlignCenter); }
+
+void WczytajObrazy(QWidget* forma) {
+    for (TJvImage* obraz : forma->findChildren<TJvImage*>()) {
+        if (obraz->objectName().isEmpty()) continue;
+        const QString plik = FolderProgramu + QStringLiteral("Obrazy/") + obraz->objectName() + QStringLiteral(".png");
+        if (!QFile::exists(plik)) continue;
+        QPixmap p(plik);
+        if (!p.isNull()) obraz->setPixmap(p);
+    }
+}
+
+Tforma_bazowa::Tforma_bazowa(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("forma_bazowa"));
+    setWindowTitle(QStringLiteral("FormaBazowa"));
+}
+
+void Tforma_bazowa::FormCreate() {
+    if (IstniejeGlowneOkno()) ZastosujUprawnienia(this);
+    WczytajObrazy(this);
+}
+
+void Tforma_bazowa::closeEvent(QCloseEvent* e) {
+    setAttribute(Qt::WA_DeleteOnClose, zwalniajPoZamknieciu_);
+    QDialog::closeEvent(e);
+}
+
+TfrmWizard::TfrmWizard(QWidget* parent) : Tforma_bazowa(parent) {
+    setObjectName(QStringLiteral("frmWizard"));
+    setWindowTitle(QStringLiteral("Kreator"));
+    auto* uklad = new QVBoxLayout(this);
+    uklad->setContentsMargins(0, 0, 0, 0);
+    pnWizardMain = new QFrame(this);
+    pnWizardMain->setObjectName(QStringLiteral("pnWizardMain"));
+    auto* srodek = new QVBoxLayout(pnWizardMain);
+    JvPageList1 = new QStackedWidget(pnWizardMain);
+    JvPageList1->setObjectName(QStringLiteral("JvPageList1"));
+    srodek->addWidget(JvPageList1);
+    pnWizBottom = new QFrame(this);
+    pnWizBottom->setObjectName(QStringLiteral("pnWizBottom"));
+    pnWizBottom->setFixedHeight(51);
+    pnWizBottom->setFrameShape(QFrame::StyledPanel);
+    auto* dol = new QHBoxLayout(pnWizBottom);
+    dol->addStretch();
+    auto przycisk = [&](const char* nazwa, const char* tekst) {
+        auto* b = new QPushButton(QString::fromUtf8(tekst), pnWizBottom);
+        b->setObjectName(QString::fromLatin1(nazwa));
+        b->setFixedSize(95, 30);
+        dol->addWidget(b);
+        return b;
+    };
+    btWstecz = przycisk("btWstecz", "< Wstecz");
+    btDalej = przycisk("btDalej", "Dalej >");
+    btZakoncz = przycisk("btZakoncz", "Zakończ");
+    uklad->addWidget(pnWizardMain, 1);
+    uklad->addWidget(pnWizBottom);
+}
+
+}  // namespace rpr

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QDialog>
+#include <QLabel>
+
+class QPushButton;
+class QStackedWidget;
+class QFrame;
+
+namespace rpr {
+
+// A picture control: its picture comes from the program's picture folder, named after it.
+class TJvImage : public QLabel {
+    Q_OBJECT
+public:
+    explicit TJvImage(QWidget* parent = nullptr);
+    void setStretch(bool s) { setScaledContents(s); }
+};
+
+// The dialog most windows inherit: frees itself when closed, and once its children exist
+// (the descendant calls FormCreate at the end of its constructor) applies the user's rights
+// when the main window exists and loads its pictures.
+class Tforma_bazowa : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tforma_bazowa(QWidget* parent = nullptr);
+
+protected:
+    void FormCreate();
+    void closeEvent(QCloseEvent* e) override;
+    // The preferences window hides instead of being freed.
+    bool zwalniajPoZamknieciu_ = true;
+};
+
+// Loads every picture control's PNG from the picture folder beside the program.
+void WczytajObrazy(QWidget* forma);
+
+// Whether the main window exists (rights are applied only then).
+bool IstniejeGlowneOkno();
+void UstawGlowneOkno(QWidget* okno);
+
+// The wizard: a page list and Back, Next and Finish buttons.
+class TfrmWizard : public Tforma_bazowa {
+    Q_OBJECT
+public:
+    explicit TfrmWizard(QWidget* parent = nullptr);
+
+    QFrame* pnWizBottom = nullptr;
+    QPushButton* btWstecz = nullptr;
+    QPushButton* btDalej = nullptr;
+    QPushButton* btZakoncz = nullptr;
+    QFrame* pnWizardMain = nullptr;
+    QStackedWidget* JvPageList1 = nullptr;
+};
+
+}  // namespace rpr

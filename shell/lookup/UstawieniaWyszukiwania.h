@@ -1,0 +1,39 @@
+#pragma once
+
+namespace rpr {
+
+class TQVLookupControl;
+
+// The lists whose lookup combos take their search mode and delay from the preferences.
+enum class ListaWyszukiwania {
+    Producenci,
+    Towary,
+    ModeleKas,
+    UrzedySkarbowe,
+    Urzadzenia,
+    Podatnicy,
+    Kasy,
+    MiejscaInstalacji,
+};
+
+struct UstawienieWyszukiwania {
+    bool filtrowanie = true;  // filter by any fragment; false: search by the first letters
+    int opoznienieMs = 0;     // delay before filtering
+};
+
+// Where the lookup controls read their search settings; the preferences window installs its own.
+class UstawieniaWyszukiwania {
+public:
+    virtual ~UstawieniaWyszukiwania() = default;
+    virtual UstawienieWyszukiwania dla(ListaWyszukiwania lista) const = 0;
+};
+
+// The settings in use: filtering without a delay on every list until others are installed.
+const UstawieniaWyszukiwania& ustawieniaWyszukiwania();
+// Installs settings (not owned); nullptr restores the defaults. Returns the previous ones.
+const UstawieniaWyszukiwania* UstawUstawieniaWyszukiwania(const UstawieniaWyszukiwania* ustawienia);
+
+// Sets UseFilter and DelayFilterTime of a lookup control from the settings of its list.
+void ZastosujUstawieniaWyszukiwania(TQVLookupControl& kontrolka, ListaWyszukiwania lista);
+
+}  // namespace rpr

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QLocalServer;
+
+namespace rpr {
+
+// Lets one copy of a program run per user: a later start tells the running copy to come to the
+// front and ends.
+class JedynaInstancja : public QObject {
+    Q_OBJECT
+public:
+    explicit JedynaInstancja(const QString& nazwa, QObject* parent = nullptr);
+    ~JedynaInstancja() override;
+    // True for the first copy (it now listens); false when another copy runs (it was told to show itself).
+    bool pierwsza();
+
+Q_SIGNALS:
+    void pokazSie();
+
+private:
+    QString nazwa_;
+    QLocalServer* serwer_ = nullptr;
+};
+
+// The name of the guard for a program and the current user.
+QString NazwaInstancji(const QString& program);
+
+}  // namespace rpr

@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QStackedWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+
+#include "core/Aplikacja.h"
+#include "core/Edycja.h"
+#include "core/Globalne.h"
+#include "core/Uprawnienia.h"
+#include "shell/FormaBazowa.h"
+#include "shell/start/JedynaInstancja.h"
+#include "shell/start/Sciezki.h"
+#include "shell/start/Winietka.h"
+#include "support/QtGtest.h"
+#include "support/ScriptedUi.h"
+#include "support/TestEnv.h"
+
+using namespace rpr;
+
+namespace {
+class SciezkiTest : public ::testing::Test {
+protected:
+    test::TestEnv env;
+    test::ScriptedUi ui;
+    void SetUp() override {
+        UstawFoldery(Edycja::Zave(), env.sciezka(QStringLiteral("program")), env.sciezka(QStringLiteral("dom")));
+        ProfilRejestru = QStringLiteral("RprRIRA");
+        StartPrzerwany = false;
+        ResetujZakonczenie();
+    }
+    void TearDown() override {
+        StartPrzerwany = false;
+        ResetujZakonczenie();
+    }
+    QString plik(const QString& nazwa) {
+        const QString s = env.sciezka(nazwa);
+        QFile f(s);
+        f.open(QIODevice::WriteOnly);
+        return s;
+    }
+};
+}  // namespace
+
+TEST_F(SciezkiTest, PierwszyStartProponujeDomyslne) {
+    for (const Edycja* e : {&Edycja::Zave(), &Edycja::Standard()}) {
+        UstawFoldery(*e, env.sciezka(QStringLiteral("program")), env.sciezka(QStringLiteral("dom")));
+        ProfilRejestru = e->profilDomyslny;
+        TFormSciezki okno;
+        const QString dane = env.sciezka(QStringLiteral("dom")) + QStringLiteral("/Halvasoft/") + e->folderFirmy;
+        EXPECT_EQ(okno.PlikiBazDanychEdit->text(), QLatin1Char('"') + dane + QStringLiteral("/Dane/reparant.mdb\""));
+        EXPECT_EQ(okno.PlikiNumeracjiEdit->text(), QLatin1Char('"') + dane + QStringLiteral("/Dane/numery.mdb\""));
+        EXPECT_EQ(okno.SciezkaWydrukowEdit->text(), dane + QStringLiteral("/wydruki/"));
+        EXPECT_EQ(okno.FolderEksportuEdit->text(), dane + QStringLiteral("/Export/"));
+        EXPECT_EQ(okno.plikBazy(), dane + QStringLiteral("/Dane/reparant.mdb"));
+    }
+}
+
+TEST_F(SciezkiTest, ZmianaFolderuBezPytaniaIOdtworzenie) {
+    {
+        TFormSciezki okno;
+        okno.SciezkaWydrukowEdit->setText(QStringLiteral("/srv/Wzorce/Nowe/"));
+        okno.OkClick();
+        EXPECT_EQ(okno.result(), QDialog::Accepted);
+        EXPECT_TRUE(ui.pokazane.empty());
+        EXPECT_FALSE(StartPrzerwany);
+    }
+    TFormSciezki nastepne;
+    EXPECT_EQ(nastepne.SciezkaWydrukowEdit->text(), QStringLiteral("/srv/Wzorce/Nowe/"));  // kept as typed, not in capitals
+}
+
+TEST_F(SciezkiTest, PrzelaczenieBazKonczyProgram) {
+    const QString baza = plik(QStringLiteral("inna.mdb"));
+    const QString numery = plik(QStringLiteral("numery.mdb"));
+    TFormSciezki okno;
+    okno.PlikiBazDanychEdit->setText(QStringLiteral("/nie/ma/takiej.mdb"));
+    // Cancel to the question keeps the window open with the edited texts.
+    ui.odpowiedzi = {mrCancel};
+    okno.OkClick();
+    EXPECT_EQ(okno.PlikiBazDanychEdit->text(), QStringLiteral("/nie/ma/takiej.mdb"));
+    EXPECT_FALSE(StartPrzerwany);
+    // A missing file is refused.
+    ui.odpowiedzi = {mrOk};
+    okno.OkClick();
+    EXPECT_EQ(ui.okna().back().tekst, QStringLiteral("Brak kompletnych baz danych!!!"));
+    EXPECT_EQ(ui.okna().back().tytul, QStringLiteral("Brak baz!"));
+    EXPECT_FALSE(StartPrzerwany);
+    // Both files exist: stored, and the program ends.
+    okno.PlikiBazDanychEdit->setText(QLatin1Char('"') + baza + QLatin1Char('"'));
+    okno.PlikiNumeracjiEdit->setText(numery);
+    ui.odpowiedzi = {mrOk};
+    okno.OkClick();
+    EXPECT_TRUE(StartPrzerwany);
+    EXPECT_TRUE(AplikacjaKonczy());
+    TFormSciezki nastepne;
+    EXPECT_EQ(nastepne.plikBazy(), baza);
+}
+
+TEST_F(SciezkiTest, PodczasStartuBezPytania) {
+    FormWinietka = new TFormWinietka;
+    TFormSciezki okno;
+    okno.PlikiBazDanychEdit->setText(QStringLiteral("/gdzies/reparant.mdb"));
+    okno.OkClick();
+    EXPECT_EQ(okno.result(), QDialog::Accepted);
+    EXPECT_TRUE(ui.pokazane.empty());
+    delete FormWinietka;
+}
+
+TEST_F(SciezkiTest, AnulujPrzywracaZapisane) {
+    TFormSciezki okno;
+    const QString bylo = okno.FolderEksportuEdit->text();
+    okno.FolderEksportuEdit->setText(QStringLiteral("/inny/"));
+    okno.AnulujClick();
+    EXPECT_EQ(okno.FolderEksportuEdit->text(), bylo);
+    EXPECT_EQ(okno.result(), QDialog::Rejected);
+}
+
+TEST_F(SciezkiTest, BezPrawaEdycjiTylkoPodglad) {
+    struct Glowne : QWidget {} glowne;
+    UstawGlowneOkno(&glowne);
+    PrawaUzytkownika = {};
+    TFormSciezki okno;
+    okno.show();
+    EXPECT_FALSE(okno.ButtonOKEdit->isEnabled());
+    EXPECT_FALSE(okno.PlikiBazDanychEdit->isEnabled());
+    EXPECT_TRUE(okno.ButtonAnuluj->isEnabled());
+    UstawGlowneOkno(nullptr);
+}
+
+TEST(Winietka, PostepINazwa) {
+    UstawEdycje(Edycja::Zave());
+    TFormWinietka w;
+    EXPECT_EQ(w.NazwaProgramu->text(), QStringLiteral("Reparant ZAVE"));
+    EXPECT_EQ(w.size(), QSize(448, 297));
+    for (int i = 0; i < 15; ++i) w.posun();
+    EXPECT_EQ(w.PBWinietka->value(), 100);  // the fifteenth advance passes the maximum
+    UstawEdycje(Edycja::Standard());
+    TFormWinietka s;
+    EXPECT_EQ(s.NazwaProgramu->text(), QStringLiteral("Reparant"));
+    UstawEdycje(Edycja::Zave());
+}
+
+namespace {
+struct Dialog : Tforma_bazowa {
+    TJvImage* imgLogin;
+    QPushButton* btInsert;
+    Dialog() {
+        imgLogin = new TJvImage(this);
+        imgLogin->setObjectName(QStringLiteral("imgLogin"));
+        btInsert = new QPushButton(this);
+        btInsert->setObjectName(QStringLiteral("btInsert"));
+        FormCreate();
+    }
+};
+}  // namespace
+
+TEST(FormaBazowa, PrawaPoUtworzeniuGlownegoIObrazy) {
+    test::TestEnv env;
+    UstawFoldery(Edycja::Zave(), env.sciezka(), env.sciezka());
+    QDir(env.sciezka()).mkpath(QStringLiteral("Obrazy"));
+    PrawaUzytkownika = {};
+    {
+        Dialog d;  // no main window: everything enabled, no picture file: empty picture
+        EXPECT_TRUE(d.btInsert->isEnabled());
+        EXPECT_TRUE(d.imgLogin->pixmap().isNull());
+    }
+    QPixmap p(8, 8);
+    p.fill(Qt::red);
+    ASSERT_TRUE(p.save(env.sciezka(QStringLiteral("Obrazy/imgLogin.png"))));
+    QWidget glowne;
+    UstawGlowneOkno(&glowne);
+    {
+        Dialog d;
+        EXPECT_FALSE(d.btInsert->isEnabled());
+        EXPECT_FALSE(d.imgLogin->pixmap().isNull());
+    }
+    UstawGlowneOkno(nullptr);
+    auto* d = new Dialog;
+    QPointer<Dialog> wsk(d);
+    d->show();
+    d->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(wsk.isNull());  // freed when closed
+}
+
+TEST(FormaBazowa, Kreator) {
+    TfrmWizard w;
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Kreator"));
+    EXPECT_EQ(w.btWstecz->size(), QSize(95, 30));
+    EXPECT_EQ(w.pnWizBottom->height(), 51);
+    EXPECT_NE(w.JvPageList1, nullptr);
+}
+
+TEST(JedynaInstancja, DrugaKopiaBudziPierwsza) {
+    const QString nazwa = NazwaInstancji(QStringLiteral("test-%1").arg(QCoreApplication::applicationPid()));
+    JedynaInstancja pierwsza(nazwa);
+    ASSERT_TRUE(pierwsza.pierwsza());
+    QSignalSpy pokaz(&pierwsza, &JedynaInstancja::pokazSie);
+    JedynaInstancja druga(nazwa);
+    EXPECT_FALSE(druga.pierwsza());
+    EXPECT_TRUE(pokaz.wait(5000));
+}
