@@ -10,7 +10,10 @@
 #include <QVBoxLayout>
 
 #include "core/Globalne.h"
+#include "core/Pobieranie.h"
 #include "core/UiServices.h"
+#include "shell/OknoPobierania.h"
+#include "shell/SzefSerwisu.h"
 
 namespace rpr {
 
@@ -162,7 +165,19 @@ int OknaAktualizacjiQt::SprawdzenieBazy(const ParametryAktualizacji& p) {
     return frmAktualizujDB->exec() == QDialog::Accepted ? mrOk : mrCancel;
 }
 
-void OknaAktualizacjiQt::SzefSerwisu(db::Connection&) {}
+void OknaAktualizacjiQt::SzefSerwisu(db::Connection& con) {
+    TfrmSzefSerwisu okno(con);
+    frmSzefSerwisu = &okno;
+    okno.exec();
+}
+
+bool OknaAktualizacjiQt::PobierzPlik(const QUrl& adres, const QString& plik, QString& blad) {
+    OknoPobierania okno(adres, plik);
+    const bool ok = okno.Pobierz();
+    blad = ok ? QString() : okno.pobieranie().blad();
+    if (okno.pobieranie().anulowane()) blad.clear();
+    return ok;
+}
 
 void ZarejestrujOknaAktualizacji() {
     static OknaAktualizacjiQt okna;

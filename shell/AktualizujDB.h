@@ -69,6 +69,7 @@ class OknaAktualizacjiQt : public OknaAktualizacji {
 public:
     int SprawdzenieBazy(const ParametryAktualizacji& parametry) override;
     void SzefSerwisu(db::Connection& con) override;
+    bool PobierzPlik(const QUrl& adres, const QString& plik, QString& blad) override;
 };
 
 // Installs the shell's windows for the upgrade (once, at start-up).

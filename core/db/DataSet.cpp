@@ -53,7 +53,8 @@ private:
 struct DataSet::Row {
     explicit Row(std::pmr::memory_resource* mr) : v(mr) {}
     Wartosci v;
-    std::unique_ptr<std::vector<QVariant>> orig;  // as read from the database, while changes are cached
+    std::unique_ptr<std::vector<QVariant>>
+        orig;  // as read from the database, while changes are cached
     UpdateStatus status = UpdateStatus::Unmodified;
     quint64 id = 0;
     bool calcOk = false;
@@ -77,7 +78,9 @@ quint64 nowyIdWiersza() {
     return ++licznik;
 }
 
-bool pusta(const QVariant& v) { return !v.isValid() || v.isNull(); }
+bool pusta(const QVariant& v) {
+    return !v.isValid() || v.isNull();
+}
 
 QString cytuj(const QString& nazwa) {
     QString n = nazwa;
@@ -90,13 +93,16 @@ FieldType typZDeklaracji(const char* deklaracja, int& rozmiar) {
     if (!deklaracja || !*deklaracja) return FieldType::Unknown;
     const QString d = QString::fromUtf8(deklaracja).toUpper();
     static const QRegularExpression nawias(QStringLiteral("\\(\\s*(\\d+)"));
-    if (d.contains(QLatin1String("BOOL")) || d == QLatin1String("BIT") || d.contains(QLatin1String("YESNO")) ||
-        d.contains(QLatin1String("LOGICAL")))
+    if (d.contains(QLatin1String("BOOL")) || d == QLatin1String("BIT") ||
+        d.contains(QLatin1String("YESNO")) || d.contains(QLatin1String("LOGICAL")))
         return FieldType::Boolean;
-    if (d.contains(QLatin1String("DATE")) || d.contains(QLatin1String("TIME"))) return FieldType::DateTime;
-    if (d.contains(QLatin1String("CURRENCY")) || d.contains(QLatin1String("MONEY"))) return FieldType::Currency;
-    if (d.contains(QLatin1String("CHAR")) || d.contains(QLatin1String("TEXT")) || d.contains(QLatin1String("CLOB")) ||
-        d.contains(QLatin1String("MEMO")) || d.contains(QLatin1String("STRING"))) {
+    if (d.contains(QLatin1String("DATE")) || d.contains(QLatin1String("TIME")))
+        return FieldType::DateTime;
+    if (d.contains(QLatin1String("CURRENCY")) || d.contains(QLatin1String("MONEY")))
+        return FieldType::Currency;
+    if (d.contains(QLatin1String("CHAR")) || d.contains(QLatin1String("TEXT")) ||
+        d.contains(QLatin1String("CLOB")) || d.contains(QLatin1String("MEMO")) ||
+        d.contains(QLatin1String("STRING"))) {
         const auto m = nawias.match(d);
         if (m.hasMatch()) {
             rozmiar = m.captured(1).toInt();
@@ -104,29 +110,35 @@ FieldType typZDeklaracji(const char* deklaracja, int& rozmiar) {
         }
         return FieldType::Memo;
     }
-    if (d.contains(QLatin1String("INT")) || d.contains(QLatin1String("COUNTER")) || d == QLatin1String("LONG") ||
-        d == QLatin1String("BYTE") || d.contains(QLatin1String("AUTOINCREMENT")))
+    if (d.contains(QLatin1String("INT")) || d.contains(QLatin1String("COUNTER")) ||
+        d == QLatin1String("LONG") || d == QLatin1String("BYTE") ||
+        d.contains(QLatin1String("AUTOINCREMENT")))
         return FieldType::Integer;
-    if (d.contains(QLatin1String("REAL")) || d.contains(QLatin1String("FLOA")) || d.contains(QLatin1String("DOUB")) ||
-        d.contains(QLatin1String("NUMERIC")) || d.contains(QLatin1String("DECIMAL")) || d.contains(QLatin1String("SINGLE")))
+    if (d.contains(QLatin1String("REAL")) || d.contains(QLatin1String("FLOA")) ||
+        d.contains(QLatin1String("DOUB")) || d.contains(QLatin1String("NUMERIC")) ||
+        d.contains(QLatin1String("DECIMAL")) || d.contains(QLatin1String("SINGLE")))
         return FieldType::Float;
-    if (d.contains(QLatin1String("BLOB")) || d.contains(QLatin1String("BINARY")) || d.contains(QLatin1String("IMAGE")) ||
-        d.contains(QLatin1String("OLE")))
+    if (d.contains(QLatin1String("BLOB")) || d.contains(QLatin1String("BINARY")) ||
+        d.contains(QLatin1String("IMAGE")) || d.contains(QLatin1String("OLE")))
         return FieldType::Blob;
     return FieldType::Unknown;
 }
 
 // Texts of fetched rows are decoded into the arena and referenced, not copied, by the row's
 // variants; everything that hands a value out of the dataset takes an owned copy (WlasnaKopia).
-inline QVariant wartoscKolumny(sqlite3_stmt* st, int i, std::pmr::memory_resource& arena, QStringDecoder& utf8) {
+inline QVariant wartoscKolumny(sqlite3_stmt* st, int i, std::pmr::memory_resource& arena,
+                               QStringDecoder& utf8) {
     switch (sqlite3_column_type(st, i)) {
-        case SQLITE_INTEGER: return QVariant(static_cast<qlonglong>(sqlite3_column_int64(st, i)));
-        case SQLITE_FLOAT: return QVariant(sqlite3_column_double(st, i));
+        case SQLITE_INTEGER:
+            return QVariant(static_cast<qlonglong>(sqlite3_column_int64(st, i)));
+        case SQLITE_FLOAT:
+            return QVariant(sqlite3_column_double(st, i));
         case SQLITE_TEXT: {
             const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
             const int n = sqlite3_column_bytes(st, i);
             if (n == 0) return QVariant(QString(QLatin1String("")));
-            auto* poczatek = static_cast<QChar*>(arena.allocate(static_cast<size_t>(n) * sizeof(QChar), alignof(QChar)));
+            auto* poczatek = static_cast<QChar*>(
+                arena.allocate(static_cast<size_t>(n) * sizeof(QChar), alignof(QChar)));
             QChar* koniec = utf8.appendToBuffer(poczatek, QByteArrayView(t, n));
             return QVariant(QString::fromRawData(poczatek, koniec - poczatek));
         }
@@ -134,7 +146,8 @@ inline QVariant wartoscKolumny(sqlite3_stmt* st, int i, std::pmr::memory_resourc
             const auto* b = static_cast<const char*>(sqlite3_column_blob(st, i));
             return QVariant(QByteArray(b, sqlite3_column_bytes(st, i)));
         }
-        default: return QVariant();
+        default:
+            return QVariant();
     }
 }
 
@@ -149,7 +162,8 @@ bool takieSame(const QVariant& a, const QVariant& b) {
     const QString* sb = jakoTekst(b);
     if (sa && sb) return *sa == *sb;
     if (sa || sb) return a.toString() == b.toString();
-    if (a.typeId() == QMetaType::QByteArray || b.typeId() == QMetaType::QByteArray) return a.toByteArray() == b.toByteArray();
+    if (a.typeId() == QMetaType::QByteArray || b.typeId() == QMetaType::QByteArray)
+        return a.toByteArray() == b.toByteArray();
     return a.toDouble() == b.toDouble();
 }
 
@@ -173,7 +187,9 @@ QVariant WlasnaKopia(const QVariant& v) {
 
 DataSet::DataSet(QObject* parent) : QObject(parent) {}
 
-DataSet::~DataSet() { clearRows(); }
+DataSet::~DataSet() {
+    clearRows();
+}
 
 // --- Source -------------------------------------------------------------------------------
 
@@ -203,7 +219,8 @@ QVariant DataSet::parameter(const QString& name) const {
 }
 
 QStringList DataSet::parameterNames() const {
-    static const QRegularExpression re(QStringLiteral("'(?:[^']|'')*'|\"(?:[^\"]|\"\")*\"|:(\\w+)"));
+    static const QRegularExpression re(
+        QStringLiteral("'(?:[^']|'')*'|\"(?:[^\"]|\"\")*\"|:(\\w+)"));
     QStringList wynik;
     auto it = re.globalMatch(sql_);
     while (it.hasNext()) {
@@ -235,20 +252,36 @@ void DataSet::setFieldType(const QString& name, FieldType type, int size) {
 Field& DataSet::addCalculatedField(const QString& name, FieldType type, int size) {
     FieldDef d{FieldDef::Rodzaj::Wyliczane, name, type, size, FieldKind::Calculated};
     defs_.push_back(d);
-    auto f = std::make_unique<Field>(this, static_cast<int>(fields_.size()), name, type, FieldKind::Calculated, size);
+    auto f = std::make_unique<Field>(this, static_cast<int>(fields_.size()), name, type,
+                                     FieldKind::Calculated, size);
     Field& ref = *f;
-    if (!active()) fields_.push_back(std::move(f));
-    else throw Wyjatek(QStringLiteral("Pole wyliczane można dodać tylko do zamkniętego zbioru danych."));
+    if (!active())
+        fields_.push_back(std::move(f));
+    else
+        throw Wyjatek(
+            QStringLiteral("Pole wyliczane można dodać tylko do zamkniętego zbioru danych."));
     hasCalc_ = true;
     return ref;
 }
 
-Field& DataSet::addLookupField(const QString& name, FieldType type, DataSet* lookup, const QString& keyFields,
-                               const QString& lookupKeyFields, const QString& resultField) {
-    if (active()) throw Wyjatek(QStringLiteral("Pole odnośnika można dodać tylko do zamkniętego zbioru danych."));
-    FieldDef d{FieldDef::Rodzaj::Wyliczane, name, type, 0, FieldKind::Lookup, lookup, keyFields, lookupKeyFields, resultField};
+Field& DataSet::addLookupField(const QString& name, FieldType type, DataSet* lookup,
+                               const QString& keyFields, const QString& lookupKeyFields,
+                               const QString& resultField) {
+    if (active())
+        throw Wyjatek(
+            QStringLiteral("Pole odnośnika można dodać tylko do zamkniętego zbioru danych."));
+    FieldDef d{FieldDef::Rodzaj::Wyliczane,
+               name,
+               type,
+               0,
+               FieldKind::Lookup,
+               lookup,
+               keyFields,
+               lookupKeyFields,
+               resultField};
     defs_.push_back(d);
-    auto f = std::make_unique<Field>(this, static_cast<int>(fields_.size()), name, type, FieldKind::Lookup, 0);
+    auto f = std::make_unique<Field>(this, static_cast<int>(fields_.size()), name, type,
+                                     FieldKind::Lookup, 0);
     f->lookupDataSet = lookup;
     f->keyFields = keyFields;
     f->lookupKeyFields = lookupKeyFields;
@@ -268,7 +301,8 @@ void DataSet::onFieldCreated(const QString& name, std::function<void(Field&)> se
 
 int DataSet::fieldIndex(const QString& name) const {
     for (size_t i = 0; i < fields_.size(); ++i)
-        if (fields_[i]->fieldName().compare(name, Qt::CaseInsensitive) == 0) return static_cast<int>(i);
+        if (fields_[i]->fieldName().compare(name, Qt::CaseInsensitive) == 0)
+            return static_cast<int>(i);
     return -1;
 }
 
@@ -279,7 +313,8 @@ Field* DataSet::findField(const QString& name) const {
 
 Field& DataSet::fieldByName(const QString& name) {
     Field* f = findField(name);
-    if (!f) throw Wyjatek(QStringLiteral("%1: nie znaleziono pola \"%2\".").arg(objectName(), name));
+    if (!f)
+        throw Wyjatek(QStringLiteral("%1: nie znaleziono pola \"%2\".").arg(objectName(), name));
     return *f;
 }
 
@@ -287,7 +322,9 @@ std::vector<int> DataSet::fieldList(const QString& names) const {
     std::vector<int> wynik;
     for (const QString& n : names.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         const int i = fieldIndex(n.trimmed());
-        if (i < 0) throw Wyjatek(QStringLiteral("%1: nie znaleziono pola \"%2\".").arg(objectName(), n.trimmed()));
+        if (i < 0)
+            throw Wyjatek(
+                QStringLiteral("%1: nie znaleziono pola \"%2\".").arg(objectName(), n.trimmed()));
         wynik.push_back(i);
     }
     return wynik;
@@ -296,7 +333,8 @@ std::vector<int> DataSet::fieldList(const QString& names) const {
 // --- Open and close -----------------------------------------------------------------------
 
 void DataSet::checkActive() const {
-    if (!active()) throw Wyjatek(QStringLiteral("Zbiór danych %1 nie jest otwarty.").arg(objectName()));
+    if (!active())
+        throw Wyjatek(QStringLiteral("Zbiór danych %1 nie jest otwarty.").arg(objectName()));
 }
 
 void DataSet::doBeforeOpen() {
@@ -323,7 +361,9 @@ void DataSet::buildFields(void* stmtPtr) {
     fields_.clear();
     auto wezStare = [&](const QString& nazwa, FieldKind kind) -> std::unique_ptr<Field> {
         for (auto& f : stare)
-            if (f && f->fieldKind() == kind && f->fieldName().compare(nazwa, Qt::CaseInsensitive) == 0) return std::move(f);
+            if (f && f->fieldKind() == kind &&
+                f->fieldName().compare(nazwa, Qt::CaseInsensitive) == 0)
+                return std::move(f);
         return nullptr;
     };
     for (int i = 0; i < n; ++i) {
@@ -331,7 +371,8 @@ void DataSet::buildFields(void* stmtPtr) {
         int rozmiar = 0;
         FieldType typ = typZDeklaracji(sqlite3_column_decltype(st, i), rozmiar);
         for (const auto& d : defs_)
-            if (d.rodzaj == FieldDef::Rodzaj::Typ && d.name.compare(nazwa, Qt::CaseInsensitive) == 0) {
+            if (d.rodzaj == FieldDef::Rodzaj::Typ &&
+                d.name.compare(nazwa, Qt::CaseInsensitive) == 0) {
                 typ = d.type;
                 if (d.size > 0 || typ != FieldType::String) rozmiar = d.size;
             }
@@ -405,11 +446,21 @@ void DataSet::fetch() {
                 if (!nieznany[i]) continue;
                 FieldType t = FieldType::Unknown;
                 switch (sqlite3_column_type(s, i)) {
-                    case SQLITE_INTEGER: t = FieldType::Integer; break;
-                    case SQLITE_FLOAT: t = FieldType::Float; break;
-                    case SQLITE_TEXT: t = FieldType::String; break;
-                    case SQLITE_BLOB: t = FieldType::Blob; break;
-                    default: sprawdzTypy = true; continue;
+                    case SQLITE_INTEGER:
+                        t = FieldType::Integer;
+                        break;
+                    case SQLITE_FLOAT:
+                        t = FieldType::Float;
+                        break;
+                    case SQLITE_TEXT:
+                        t = FieldType::String;
+                        break;
+                    case SQLITE_BLOB:
+                        t = FieldType::Blob;
+                        break;
+                    default:
+                        sprawdzTypy = true;
+                        continue;
                 }
                 fields_[i]->type_ = t;
                 nieznany[i] = false;
@@ -433,7 +484,9 @@ DataSet::Row* DataSet::newRow() {
     return r;
 }
 
-void DataSet::destroyRow(Row* r) { r->~Row(); }
+void DataSet::destroyRow(Row* r) {
+    r->~Row();
+}
 
 void DataSet::clearRows() {
     view_.clear();
@@ -630,7 +683,8 @@ void DataSet::setFiltered(bool f) {
     }
     checkBrowseMode();
     filtered_ = f;
-    filtr_ = f && !filterText_.trimmed().isEmpty() ? std::make_unique<Filtr>(filterText_, *this) : nullptr;
+    filtr_ = f && !filterText_.trimmed().isEmpty() ? std::make_unique<Filtr>(filterText_, *this)
+                                                   : nullptr;
     applyFilterAndSort();
 }
 
@@ -647,9 +701,13 @@ void DataSet::setSort(const QString& sort) {
                 czesc.chop(4);
             }
             czesc = czesc.trimmed();
-            if (czesc.startsWith(QLatin1Char('[')) && czesc.endsWith(QLatin1Char(']'))) czesc = czesc.mid(1, czesc.size() - 2);
+            if (czesc.startsWith(QLatin1Char('[')) && czesc.endsWith(QLatin1Char(']')))
+                czesc = czesc.mid(1, czesc.size() - 2);
             const int i = fieldIndex(czesc);
-            if (i < 0) throw Wyjatek(QStringLiteral("%1: nie można sortować według nieznanego pola \"%2\".").arg(objectName(), czesc));
+            if (i < 0)
+                throw Wyjatek(
+                    QStringLiteral("%1: nie można sortować według nieznanego pola \"%2\".")
+                        .arg(objectName(), czesc));
             klucze.push_back({i, desc});
         }
     }
@@ -676,7 +734,9 @@ void DataSet::computeLookups(QVariant* buf) const {
             bool wszystkie = !klucze.isEmpty();
             for (const auto& k : klucze) wszystkie &= !pusta(k);
             if (wszystkie)
-                wynik = l->lookup(f->lookupKeyFields, klucze.size() == 1 ? klucze[0] : QVariant(klucze), f->lookupResultField);
+                wynik =
+                    l->lookup(f->lookupKeyFields, klucze.size() == 1 ? klucze[0] : QVariant(klucze),
+                              f->lookupResultField);
         }
         buf[f->index()] = wynik;
     }
@@ -721,7 +781,9 @@ QVariant* DataSet::activeBuffer() {
     return nullptr;
 }
 
-const QVariant* DataSet::activeBuffer() const { return const_cast<DataSet*>(this)->activeBuffer(); }
+const QVariant* DataSet::activeBuffer() const {
+    return const_cast<DataSet*>(this)->activeBuffer();
+}
 
 QVariant DataSet::oldValueOf(int f) const {
     if (cur_ < 0 || cur_ >= static_cast<int>(view_.size())) return {};
@@ -731,18 +793,21 @@ QVariant DataSet::oldValueOf(int f) const {
 }
 
 void DataSet::checkCanModify() const {
-    if (!canModify()) throw Wyjatek(QStringLiteral("Zbiór danych %1 jest tylko do odczytu.").arg(objectName()));
+    if (!canModify())
+        throw Wyjatek(QStringLiteral("Zbiór danych %1 jest tylko do odczytu.").arg(objectName()));
 }
 
 void DataSet::setFieldValue(Field& f, const QVariant& stored) {
     if (inCalc_ && tempBuf_) {
         if (!f.calculated())
-            throw Wyjatek(QStringLiteral("Pole \"%1\" nie może być zmieniane podczas wyliczania.").arg(f.label()));
+            throw Wyjatek(QStringLiteral("Pole \"%1\" nie może być zmieniane podczas wyliczania.")
+                              .arg(f.label()));
         tempBuf_[f.index()] = stored;
         return;
     }
     if (!editing())
-        throw Wyjatek(QStringLiteral("Zbiór danych %1 nie jest w trybie edycji ani dopisywania.").arg(objectName()));
+        throw Wyjatek(QStringLiteral("Zbiór danych %1 nie jest w trybie edycji ani dopisywania.")
+                          .arg(objectName()));
     if (f.readOnly || f.calculated())
         throw Wyjatek(QStringLiteral("Pole \"%1\" nie może być zmieniane.").arg(f.label()));
     QVariant& miejsce = editBuf_[f.index()];
@@ -764,9 +829,13 @@ void DataSet::setFieldValue(Field& f, const QVariant& stored) {
 
 // --- Navigation ---------------------------------------------------------------------------
 
-int DataSet::recordCount() const { return active() ? static_cast<int>(view_.size()) : 0; }
+int DataSet::recordCount() const {
+    return active() ? static_cast<int>(view_.size()) : 0;
+}
 
-int DataSet::recNo() const { return cur_ < 0 ? 0 : cur_ + 1; }
+int DataSet::recNo() const {
+    return cur_ < 0 ? 0 : cur_ + 1;
+}
 
 void DataSet::moveTo(int index, bool withEvents) {
     if (withEvents && beforeScroll) beforeScroll(*this);
@@ -887,7 +956,8 @@ void DataSet::gotoBookmark(const Bookmark& b) {
     moveTo(cel, true);
 }
 
-bool DataSet::rowMatches(const Row* r, const std::vector<int>& idx, const QVariantList& vals, LocateOptions o) {
+bool DataSet::rowMatches(const Row* r, const std::vector<int>& idx, const QVariantList& vals,
+                         LocateOptions o) {
     for (size_t k = 0; k < idx.size(); ++k) {
         const int fi = idx[k];
         const QVariant& v = r->v[fi];
@@ -904,14 +974,17 @@ bool DataSet::rowMatches(const Row* r, const std::vector<int>& idx, const QVaria
             if (o.partialKey) {
                 if (tekst.size() < wzor.size()) return false;
                 const QStringView poczatek = QStringView(tekst).left(wzor.size());
-                if (o.caseInsensitive ? !RowneBezWielkosci(poczatek, wzor) : poczatek != wzor) return false;
+                if (o.caseInsensitive ? !RowneBezWielkosci(poczatek, wzor) : poczatek != wzor)
+                    return false;
             } else if (o.caseInsensitive ? !RowneBezWielkosci(tekst, wzor) : tekst != wzor) {
                 return false;
             }
         } else if (t == FieldType::DateTime) {
             QVariant s = szukana;
-            if (s.typeId() == QMetaType::QDate) s = DoSerialu(s.toDate());
-            else if (s.typeId() == QMetaType::QDateTime) s = DoSerialu(s.toDateTime());
+            if (s.typeId() == QMetaType::QDate)
+                s = DoSerialu(s.toDate());
+            else if (s.typeId() == QMetaType::QDateTime)
+                s = DoSerialu(s.toDateTime());
             if (!takieSame(v, fields_[fi]->toStored(s))) return false;
         } else {
             if (!takieSame(v, fields_[fi]->toStored(szukana))) return false;
@@ -924,7 +997,8 @@ bool DataSet::locate(const QString& keyFields, const QVariant& values, LocateOpt
     checkActive();
     checkBrowseMode();
     const auto idx = fieldList(keyFields);
-    const QVariantList vals = values.typeId() == QMetaType::QVariantList ? values.toList() : QVariantList{values};
+    const QVariantList vals =
+        values.typeId() == QMetaType::QVariantList ? values.toList() : QVariantList{values};
     bool wyliczane = false;
     for (int i : idx) wyliczane |= i >= dataFieldCount_;
     for (size_t i = 0; i < view_.size(); ++i) {
@@ -938,15 +1012,20 @@ bool DataSet::locate(const QString& keyFields, const QVariant& values, LocateOpt
     return false;
 }
 
-QVariant DataSet::lookup(const QString& keyFields, const QVariant& values, const QString& resultField) {
+QVariant DataSet::lookup(const QString& keyFields, const QVariant& values,
+                         const QString& resultField) {
     if (!active()) return {};
     const auto idx = fieldList(keyFields);
     const int wynik = fieldIndex(resultField);
-    if (wynik < 0) throw Wyjatek(QStringLiteral("%1: nie znaleziono pola \"%2\".").arg(objectName(), resultField));
-    const QVariantList vals = values.typeId() == QMetaType::QVariantList ? values.toList() : QVariantList{values};
+    if (wynik < 0)
+        throw Wyjatek(
+            QStringLiteral("%1: nie znaleziono pola \"%2\".").arg(objectName(), resultField));
+    const QVariantList vals =
+        values.typeId() == QMetaType::QVariantList ? values.toList() : QVariantList{values};
     if (idx.size() == 1 && idx[0] < dataFieldCount_) {
         // One key: a hash of the rows, built again when the rows change.
-        if (lookupCache_.version != version_ || lookupCache_.keys.compare(keyFields, Qt::CaseInsensitive) != 0) {
+        if (lookupCache_.version != version_ ||
+            lookupCache_.keys.compare(keyFields, Qt::CaseInsensitive) != 0) {
             lookupCache_.map.clear();
             lookupCache_.map.reserve(static_cast<qsizetype>(view_.size()));
             for (auto it = view_.rbegin(); it != view_.rend(); ++it)
@@ -954,7 +1033,8 @@ QVariant DataSet::lookup(const QString& keyFields, const QVariant& values, const
             lookupCache_.version = version_;
             lookupCache_.keys = keyFields;
         }
-        Row* r = lookupCache_.map.value(kluczWyszukiwania(fields_[idx[0]]->toStored(vals.value(0))), nullptr);
+        Row* r = lookupCache_.map.value(kluczWyszukiwania(fields_[idx[0]]->toStored(vals.value(0))),
+                                        nullptr);
         if (!r) return {};
         ensureCalc(r);
         auto* poprzedni = tempBuf_;
@@ -1077,8 +1157,9 @@ void DataSet::beginInsert(bool append) {
         DataSet* m = master_->dataSet();
         std::vector<std::pair<QString, QString>> linki = masterLinks_;
         if (linki.empty()) {
-            static const QRegularExpression re(QStringLiteral("([\\w.]+)\\s*(?:=|\\bLIKE\\b)\\s*:(\\w+)"),
-                                               QRegularExpression::CaseInsensitiveOption);
+            static const QRegularExpression re(
+                QStringLiteral("([\\w.]+)\\s*(?:=|\\bLIKE\\b)\\s*:(\\w+)"),
+                QRegularExpression::CaseInsensitiveOption);
             auto it = re.globalMatch(sql_);
             while (it.hasNext()) {
                 const auto mt = it.next();
@@ -1102,8 +1183,12 @@ void DataSet::beginInsert(bool append) {
     if (afterScroll) afterScroll(*this);
 }
 
-void DataSet::insert() { beginInsert(false); }
-void DataSet::append() { beginInsert(true); }
+void DataSet::insert() {
+    beginInsert(false);
+}
+void DataSet::append() {
+    beginInsert(true);
+}
 
 void DataSet::post() {
     checkActive();
@@ -1112,7 +1197,8 @@ void DataSet::post() {
     for (int i = 0; i < dataFieldCount_; ++i) {
         const Field& f = *fields_[i];
         if (f.required && !f.readOnly && pusta(editBuf_[i]) &&
-            (uniqueTable_.isEmpty() || f.originTable.compare(writeTable(), Qt::CaseInsensitive) == 0))
+            (uniqueTable_.isEmpty() ||
+             f.originTable.compare(writeTable(), Qt::CaseInsensitive) == 0))
             throw Wyjatek(QStringLiteral("Pole \"%1\" musi mieć wartość.").arg(f.label()));
     }
     doBeforePost();
@@ -1121,7 +1207,8 @@ void DataSet::post() {
     if (lockType == LockType::BatchOptimistic) {
         if (!wstawianie && r->status == UpdateStatus::Unmodified) {
             bool zmiana = false;
-            for (int i = 0; i < dataFieldCount_ && !zmiana; ++i) zmiana = !takieSame(editBuf_[i], r->v[i]);
+            for (int i = 0; i < dataFieldCount_ && !zmiana; ++i)
+                zmiana = !takieSame(editBuf_[i], r->v[i]);
             if (zmiana) {
                 r->orig = std::make_unique<std::vector<QVariant>>(r->v.kopia());
                 r->status = UpdateStatus::Modified;
@@ -1224,26 +1311,34 @@ void DataSet::setUniqueTable(const QString& t) {
     keyIdx_ = -2;
 }
 
-void DataSet::setUpdateCriteria(UpdateCriteria c) { criteria_ = c; }
+void DataSet::setUpdateCriteria(UpdateCriteria c) {
+    criteria_ = c;
+}
 
 QString DataSet::writeTable() {
     if (!writeTable_.isEmpty()) return writeTable_;
-    if (!conn_) throw Wyjatek(QStringLiteral("%1: brak połączenia z bazą danych.").arg(objectName()));
+    if (!conn_)
+        throw Wyjatek(QStringLiteral("%1: brak połączenia z bazą danych.").arg(objectName()));
     if (!uniqueTable_.isEmpty()) {
         writeTable_ = conn_->baseTableOf(uniqueTable_);
         if (writeTable_.isEmpty())
-            throw Wyjatek(QStringLiteral("%1: w bazie danych nie ma tabeli \"%2\".").arg(objectName(), uniqueTable_));
+            throw Wyjatek(QStringLiteral("%1: w bazie danych nie ma tabeli \"%2\".")
+                              .arg(objectName(), uniqueTable_));
         return writeTable_;
     }
     QString jedna;
     for (int i = 0; i < dataFieldCount_; ++i) {
         const QString& t = fields_[i]->originTable;
         if (t.isEmpty()) continue;
-        if (jedna.isEmpty()) jedna = t;
+        if (jedna.isEmpty())
+            jedna = t;
         else if (jedna.compare(t, Qt::CaseInsensitive) != 0)
-            throw Wyjatek(QStringLiteral("%1: zapytanie łączy kilka tabel, a nie wskazano tabeli do zapisu.").arg(objectName()));
+            throw Wyjatek(
+                QStringLiteral("%1: zapytanie łączy kilka tabel, a nie wskazano tabeli do zapisu.")
+                    .arg(objectName()));
     }
-    if (jedna.isEmpty()) throw Wyjatek(QStringLiteral("%1: nie można ustalić tabeli do zapisu.").arg(objectName()));
+    if (jedna.isEmpty())
+        throw Wyjatek(QStringLiteral("%1: nie można ustalić tabeli do zapisu.").arg(objectName()));
     writeTable_ = jedna;
     return writeTable_;
 }
@@ -1258,9 +1353,11 @@ std::vector<int> DataSet::writeColumns(const QString& table) const {
     std::vector<int> wynik;
     for (int i = 0; i < dataFieldCount_; ++i) {
         const Field& f = *fields_[i];
-        if (f.originTable.compare(table, Qt::CaseInsensitive) != 0 || f.originColumn.isEmpty()) continue;
+        if (f.originTable.compare(table, Qt::CaseInsensitive) != 0 || f.originColumn.isEmpty())
+            continue;
         bool jest = false;
-        for (int j : wynik) jest |= fields_[j]->originColumn.compare(f.originColumn, Qt::CaseInsensitive) == 0;
+        for (int j : wynik)
+            jest |= fields_[j]->originColumn.compare(f.originColumn, Qt::CaseInsensitive) == 0;
         if (!jest) wynik.push_back(i);
     }
     return wynik;
@@ -1278,23 +1375,27 @@ void DataSet::writeRow(QVariant* values, const QVariant* before) {
         std::vector<int> zmienione;
         for (int i = 0; i < dataFieldCount_; ++i) {
             const Field& f = *fields_[i];
-            if (f.originTable.compare(tabela, Qt::CaseInsensitive) != 0 || f.originColumn.isEmpty()) continue;
+            if (f.originTable.compare(tabela, Qt::CaseInsensitive) != 0 || f.originColumn.isEmpty())
+                continue;
             if (takieSame(values[i], before[i])) continue;
             bool jest = false;
-            for (int j : zmienione) jest |= fields_[j]->originColumn.compare(f.originColumn, Qt::CaseInsensitive) == 0;
+            for (int j : zmienione)
+                jest |= fields_[j]->originColumn.compare(f.originColumn, Qt::CaseInsensitive) == 0;
             if (!jest) zmienione.push_back(i);
         }
         if (zmienione.empty()) return;
         if (klucz.isEmpty() || kluczIdx < 0)
-            throw Wyjatek(QStringLiteral("%1: brak klucza tabeli %2 w zapytaniu; zmiany nie można zapisać.")
-                              .arg(objectName(), tabela));
+            throw Wyjatek(
+                QStringLiteral("%1: brak klucza tabeli %2 w zapytaniu; zmiany nie można zapisać.")
+                    .arg(objectName(), tabela));
         QStringList set;
         QVariantList parametry;
         for (int i : zmienione) {
             set << cytuj(fields_[i]->originColumn) + QStringLiteral(" = ?");
             parametry << DoSql(values[i]);
         }
-        QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(cytuj(tabela), set.join(QStringLiteral(", ")), cytuj(klucz));
+        QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                          .arg(cytuj(tabela), set.join(QStringLiteral(", ")), cytuj(klucz));
         parametry << before[kluczIdx];
         if (criteria_ == UpdateCriteria::UpdCols || criteria_ == UpdateCriteria::AllCols) {
             const auto& warunki = criteria_ == UpdateCriteria::UpdCols ? zmienione : kolumny;
@@ -1305,9 +1406,10 @@ void DataSet::writeRow(QVariant* values, const QVariant* before) {
             }
         }
         if (conn_->execute(sql, parametry) == 0)
-            throw Wyjatek(QStringLiteral("Nie można odnaleźć rekordu do zapisania zmian w tabeli %1.\n"
-                                         "Mógł zostać zmieniony lub usunięty przez innego użytkownika.")
-                              .arg(tabela));
+            throw Wyjatek(
+                QStringLiteral("Nie można odnaleźć rekordu do zapisania zmian w tabeli %1.\n"
+                               "Mógł zostać zmieniony lub usunięty przez innego użytkownika.")
+                    .arg(tabela));
         conn_->noteWriter(this);
         return;
     }
@@ -1322,7 +1424,8 @@ void DataSet::writeRow(QVariant* values, const QVariant* before) {
     const QString sql = nazwy.isEmpty()
                             ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(cytuj(tabela))
                             : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                  .arg(cytuj(tabela), nazwy.join(QStringLiteral(", ")), znaki.join(QStringLiteral(", ")));
+                                  .arg(cytuj(tabela), nazwy.join(QStringLiteral(", ")),
+                                       znaki.join(QStringLiteral(", ")));
     conn_->execute(sql, parametry);
     conn_->noteWriter(this);
     if (kluczIdx >= 0 && pusta(values[kluczIdx])) values[kluczIdx] = conn_->lastInsertId();
@@ -1341,9 +1444,10 @@ void DataSet::resync(QVariant* values) {
         if (fields_[i]->originColumn.compare(klucz, Qt::CaseInsensitive) == 0) kluczIdx = i;
     }
     if (kluczIdx < 0) return;
-    const auto wiersze = conn_->rows(
-        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :k").arg(nazwy.join(QStringLiteral(", ")), cytuj(tabela), cytuj(klucz)),
-        {{QStringLiteral("k"), values[kluczIdx]}});
+    const auto wiersze =
+        conn_->rows(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :k")
+                        .arg(nazwy.join(QStringLiteral(", ")), cytuj(tabela), cytuj(klucz)),
+                    {{QStringLiteral("k"), values[kluczIdx]}});
     if (wiersze.empty()) return;
     for (size_t j = 0; j < kolumny.size(); ++j) {
         const QString& kol = fields_[kolumny[j]]->originColumn;
@@ -1361,9 +1465,12 @@ void DataSet::deleteRow(Row* r) {
     for (int i : writeColumns(tabela))
         if (fields_[i]->originColumn.compare(klucz, Qt::CaseInsensitive) == 0) kluczIdx = i;
     if (klucz.isEmpty() || kluczIdx < 0)
-        throw Wyjatek(QStringLiteral("%1: brak klucza tabeli %2 w zapytaniu; rekordu nie można usunąć.").arg(objectName(), tabela));
+        throw Wyjatek(
+            QStringLiteral("%1: brak klucza tabeli %2 w zapytaniu; rekordu nie można usunąć.")
+                .arg(objectName(), tabela));
     const QVariant wartosc = r->orig ? (*r->orig)[kluczIdx] : r->v[kluczIdx];
-    conn_->execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(cytuj(tabela), cytuj(klucz)), QVariantList{wartosc});
+    conn_->execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(cytuj(tabela), cytuj(klucz)),
+                   QVariantList{wartosc});
     conn_->noteWriter(this);
 }
 
@@ -1390,7 +1497,9 @@ void DataSet::updateBatch() {
     try {
         for (Row* r : rows_) {
             switch (r->status) {
-                case UpdateStatus::Deleted: deleteRow(r); break;
+                case UpdateStatus::Deleted:
+                    deleteRow(r);
+                    break;
                 case UpdateStatus::Inserted:
                     kopie.emplace_back(r, r->v.kopia());
                     writeRow(r->v.data(), nullptr);
@@ -1402,7 +1511,8 @@ void DataSet::updateBatch() {
                     r->v = std::move(wartosci);
                     break;
                 }
-                default: break;
+                default:
+                    break;
             }
         }
         conn_->executeScript(QStringLiteral("RELEASE rpr_batch"));
@@ -1488,7 +1598,8 @@ void DataSet::masterRecordChanged(Field* f) {
     if (!active() || !master_ || !master_->dataSet()) return;
     if (f) {
         bool parametr = false;
-        for (const QString& p : parameterNames()) parametr |= p.compare(f->fieldName(), Qt::CaseInsensitive) == 0;
+        for (const QString& p : parameterNames())
+            parametr |= p.compare(f->fieldName(), Qt::CaseInsensitive) == 0;
         if (!parametr) return;
     }
     if (!master_->dataSet()->active()) return;
@@ -1497,7 +1608,9 @@ void DataSet::masterRecordChanged(Field* f) {
 
 // --- Notifications ------------------------------------------------------------------------
 
-void DataSet::disableControls() { ++disabled_; }
+void DataSet::disableControls() {
+    ++disabled_;
+}
 
 void DataSet::enableControls() {
     if (disabled_ == 0) return;

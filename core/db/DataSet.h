@@ -56,8 +56,9 @@ public:
     // --- Field definitions (before open)
     void setFieldType(const QString& name, FieldType type, int size = 0);
     Field& addCalculatedField(const QString& name, FieldType type, int size = 0);
-    Field& addLookupField(const QString& name, FieldType type, DataSet* lookup, const QString& keyFields,
-                          const QString& lookupKeyFields, const QString& resultField);
+    Field& addLookupField(const QString& name, FieldType type, DataSet* lookup,
+                          const QString& keyFields, const QString& lookupKeyFields,
+                          const QString& resultField);
     // Settings applied to a field each time the dataset opens (labels, formats, events...).
     void onFieldCreated(const QString& name, std::function<void(Field&)> setup);
 
@@ -142,7 +143,8 @@ public:
     // --- Master-detail by parameters
     void setMasterSource(DataSource* master);
     DataSource* masterSource() const { return master_; }
-    // Detail field filled from a master field on insert (found from "Column = :Param" when not set).
+    // Detail field filled from a master field on insert (found from "Column = :Param" when not
+    // set).
     void setMasterLink(const QString& detailField, const QString& masterField);
 
     // --- Controls
@@ -177,10 +179,10 @@ public:
 
 Q_SIGNALS:
     void stateChanged();
-    void dataSetChanged();              // rows, order or the whole content changed
+    void dataSetChanged();                      // rows, order or the whole content changed
     void recordChanged(rpr::db::Field* field);  // a value of the current record (nullptr: all)
-    void scrolled();                    // another record became current
-    void updateDataRequested();         // controls write their pending text now
+    void scrolled();                            // another record became current
+    void updateDataRequested();                 // controls write their pending text now
 
 protected:
     // Hooks of derived classes.
@@ -225,7 +227,8 @@ private:
     void masterRecordChanged(rpr::db::Field* f);
     int fieldIndex(const QString& name) const;
     std::vector<int> fieldList(const QString& names) const;
-    bool rowMatches(const Row* r, const std::vector<int>& idx, const QVariantList& vals, LocateOptions o);
+    bool rowMatches(const Row* r, const std::vector<int>& idx, const QVariantList& vals,
+                    LocateOptions o);
     void clearRows();
     void checkActive() const;
 

@@ -76,6 +76,8 @@ void UstawKompaktowanieBazy(KompaktowanieBazy kompaktowanie) {
 TdmAktualizacje::TdmAktualizacje() {
     DodajKroki1do10(kroki_);
     DodajKroki11do22(kroki_);
+    DodajKrok21(kroki_);
+    DodajKroki23do34(kroki_);
 }
 
 TdmAktualizacje::~TdmAktualizacje() = default;
@@ -364,26 +366,27 @@ void TdmAktualizacje::UruchomPlikSQL(const QString& plik) {
     con_.forgetSchema();
 }
 
+void TdmAktualizacje::DodajKolumnyWersji35() {
+    DodajKolumne(QStringLiteral("kasy"), QStringLiteral("kSposobUzytkowania"),
+                 QStringLiteral("TEXT(255)"));
+    DodajKolumne(QStringLiteral("kasy"), QStringLiteral("kWersja"), QStringLiteral("INTEGER"));
+    DodajKolumne(QStringLiteral("kasy"), QStringLiteral("kPotwCalosciPlomb"),
+                 QStringLiteral("TEXT(255)"));
+    DodajKolumne(QStringLiteral("kasy"), QStringLiteral("kWlascicielKasy"),
+                 QStringLiteral("TEXT(255)"));
+    DodajKolumne(QStringLiteral("TSerwisy"), QStringLiteral("sKierSerwisuID"),
+                 QStringLiteral("INTEGER"));
+    DodajKolumne(QStringLiteral("TFirmy"), QStringLiteral("fWlasciciel"),
+                 QStringLiteral("TEXT(255)"));
+    DodajKolumne(QStringLiteral("users"), QStringLiteral("CanSQL"), kLogiczna);
+}
+
 bool TdmAktualizacje::UruchomFolderySQL(quint16& wersja) {
     try {
         while (wersja < kWymaganaWersjaBazy) {
             const QDir folder(FolderSQL(wersja));
             db::Transakcja transakcja(con_, db::Connection::TransMode::Exclusive);
-            if (wersja == kWersjaPoKrokach) {
-                DodajKolumne(QStringLiteral("kasy"), QStringLiteral("kSposobUzytkowania"),
-                             QStringLiteral("TEXT(255)"));
-                DodajKolumne(QStringLiteral("kasy"), QStringLiteral("kWersja"),
-                             QStringLiteral("INTEGER"));
-                DodajKolumne(QStringLiteral("kasy"), QStringLiteral("kPotwCalosciPlomb"),
-                             QStringLiteral("TEXT(255)"));
-                DodajKolumne(QStringLiteral("kasy"), QStringLiteral("kWlascicielKasy"),
-                             QStringLiteral("TEXT(255)"));
-                DodajKolumne(QStringLiteral("TSerwisy"), QStringLiteral("sKierSerwisuID"),
-                             QStringLiteral("INTEGER"));
-                DodajKolumne(QStringLiteral("TFirmy"), QStringLiteral("fWlasciciel"),
-                             QStringLiteral("TEXT(255)"));
-                DodajKolumne(QStringLiteral("users"), QStringLiteral("CanSQL"), kLogiczna);
-            }
+            if (wersja == kWersjaPoKrokach) DodajKolumnyWersji35();
             // Scripts run in the order of their names.
             const QStringList pliki = folder.exists() ? folder.entryList({QStringLiteral("*.sql")},
                                                                          QDir::Files, QDir::Name)

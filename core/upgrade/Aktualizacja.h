@@ -62,6 +62,8 @@ public:
     static QString FolderSQL(int wersja);
     // Runs one script file; an unreadable file or a failing statement raises an error.
     void UruchomPlikSQL(const QString& plik);
+    // The columns added before the scripts of version 35 (each unless it exists).
+    void DodajKolumnyWersji35();
     // Runs the script folders from `wersja` up to the required version; false on an error
     // (shown to the user), and then the version stays at the last folder completed.
     bool UruchomFolderySQL(quint16& wersja);
@@ -93,5 +95,7 @@ private:
 // Built-in steps, by the version they start from.
 void DodajKroki1do10(std::map<int, TdmAktualizacje::Krok>& kroki);
 void DodajKroki11do22(std::map<int, TdmAktualizacje::Krok>& kroki);
+void DodajKrok21(std::map<int, TdmAktualizacje::Krok>& kroki);
+void DodajKroki23do34(std::map<int, TdmAktualizacje::Krok>& kroki);
 
 }  // namespace rpr

@@ -5,7 +5,9 @@
 #include <QStringList>
 
 #include "core/Funkcje.h"
+#include "core/Pobieranie.h"
 #include "core/UiServices.h"
+#include "core/Ustawienia.h"
 #include "core/upgrade/Aktualizacja.h"
 
 namespace rpr {
@@ -14,6 +16,7 @@ namespace {
 
 OknaAktualizacjiBezEkranu g_bezEkranu;
 OknaAktualizacji* g_okna = nullptr;
+PowiazanieUrzedow* g_powiazanie = nullptr;
 
 bool PlikIndeksowPoprawny(const QString& folderProgramu) {
     QFile plik(QDir(folderProgramu).filePath(kPlikIndeksow));
@@ -68,6 +71,38 @@ int OknaAktualizacjiBezEkranu::SprawdzenieBazy(const ParametryAktualizacji& p) {
 }
 
 void OknaAktualizacjiBezEkranu::SzefSerwisu(db::Connection&) {}
+
+bool OknaAktualizacjiBezEkranu::PobierzPlik(const QUrl& adres, const QString& plik, QString& blad) {
+    PobieraniePliku pobieranie(adres, plik);
+    const bool ok = pobieranie.pobierz();
+    blad = ok ? QString() : pobieranie.blad();
+    return ok;
+}
+
+PowiazanieUrzedow* powiazanieUrzedow() {
+    return g_powiazanie;
+}
+
+PowiazanieUrzedow* UstawPowiazanieUrzedow(PowiazanieUrzedow* powiazanie) {
+    PowiazanieUrzedow* poprzednie = g_powiazanie;
+    g_powiazanie = powiazanie;
+    return poprzednie;
+}
+
+QUrl SerwerProducenta() {
+    const auto u = OtworzUstawieniaWspolne();
+    return QUrl(
+        u->value(QStringLiteral("SerwerProducenta"), QStringLiteral("https://www.halvasoft.pl"))
+            .toString());
+}
+
+QUrl AdresPlikuUrzedow() {
+    QUrl adres = SerwerProducenta();
+    QString sciezka = adres.path();
+    while (sciezka.endsWith(QLatin1Char('/'))) sciezka.chop(1);
+    adres.setPath(sciezka + QStringLiteral("/reparant/us.mdb"));
+    return adres;
+}
 
 OknaAktualizacji& oknaAktualizacji() {
     return g_okna ? *g_okna : g_bezEkranu;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QUrl>
 
 namespace rpr {
 
@@ -35,6 +36,9 @@ public:
     virtual int SprawdzenieBazy(const ParametryAktualizacji& parametry) = 0;
     // The service manager dialog, after the scripts of version 35, on the upgrade connection.
     virtual void SzefSerwisu(db::Connection& con) = 0;
+    // Downloads a file showing the progress; true when the whole file arrived. A cancelled or
+    // failed download leaves no file and `blad` tells why (empty after a cancel).
+    virtual bool PobierzPlik(const QUrl& adres, const QString& plik, QString& blad) = 0;
 };
 
 // Asks through the UI services: the check as one OK/Cancel box with the same texts.
@@ -42,11 +46,30 @@ class OknaAktualizacjiBezEkranu : public OknaAktualizacji {
 public:
     int SprawdzenieBazy(const ParametryAktualizacji& parametry) override;
     void SzefSerwisu(db::Connection& con) override;
+    bool PobierzPlik(const QUrl& adres, const QString& plik, QString& blad) override;
 };
 
 OknaAktualizacji& oknaAktualizacji();
 // Installs the dialogs (not owned); nullptr restores the default. Returns the previous ones.
 OknaAktualizacji* UstawOknaAktualizacji(OknaAktualizacji* okna);
+
+// The dialog that links the tax offices added by users to the reference list, on the upgrade
+// connection. Supplied by the registries; without it no office can be linked.
+class PowiazanieUrzedow {
+public:
+    virtual ~PowiazanieUrzedow() = default;
+    // `wszystkieDane`: the user chose to take the address data of the list too.
+    // mrOk once every office is linked.
+    virtual int Powiaz(db::Connection& con, bool wszystkieDane) = 0;
+};
+PowiazanieUrzedow* powiazanieUrzedow();
+// Installs the dialog (not owned); nullptr removes it. Returns the previous one.
+PowiazanieUrzedow* UstawPowiazanieUrzedow(PowiazanieUrzedow* powiazanie);
+
+// The maker's web server (a setting of every profile; https by default).
+QUrl SerwerProducenta();
+// Where the tax-office reference file is offered.
+QUrl AdresPlikuUrzedow();
 
 // Texts of the check dialog.
 namespace tekstyAktualizacji {

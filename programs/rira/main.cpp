@@ -1,8 +1,10 @@
 #include "core/Edycja.h"
 #include "devices/FunkcjaUrzadzenZave.h"
+#include "registries/UstawZNovitus.h"
 #include "shell/Program.h"
 
 int main(int argc, char** argv) {
+    rpr::ZarejestrujOknaRejestrow();
     static rpr::FunkcjaUrzadzenZave urzadzenia;
     return rpr::UruchomProgram(argc, argv, rpr::Edycja::Zave(), &urzadzenia);
 }

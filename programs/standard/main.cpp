@@ -1,4 +1,8 @@
 #include "core/Edycja.h"
+#include "registries/UstawZNovitus.h"
 #include "shell/Program.h"
 
-int main(int argc, char** argv) { return rpr::UruchomProgram(argc, argv, rpr::Edycja::Standard(), nullptr); }
+int main(int argc, char** argv) {
+    rpr::ZarejestrujOknaRejestrow();
+    return rpr::UruchomProgram(argc, argv, rpr::Edycja::Standard(), nullptr);
+}

@@ -4,7 +4,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
+#include "core/UiServices.h"
 #include "support/TestEnv.h"
 
 namespace rpr::test {
@@ -41,8 +43,39 @@ void Otworz(TdmAktualizacje& a, const QString& plik) {
     ASSERT_TRUE(a.Con().lockExclusive());
 }
 
+void UtworzPlikUrzedow(const QString& plik, const QList<QVariantList>& wiersze) {
+    db::Connection c;
+    c.open(plik, db::Connection::Tryb::Create);
+    c.executeScript(QStringLiteral(
+        "CREATE TABLE us_new (SERW_ID INTEGER, KOD_US TEXT(5), NOVITUS_ID INTEGER, Kod TEXT(50), "
+        "Kod_RPR TEXT(50), Nazwa TEXT(200), Ulica TEXT(100), NrDomu TEXT(15), KodPocztowy "
+        "TEXT(6), Miejscowosc TEXT(100), Telefon1 TEXT(100), Fax TEXT(100), Email TEXT(100), "
+        "NACZELNIK TEXT(100))"));
+    for (const auto& w : wiersze)
+        c.execute(QStringLiteral("INSERT INTO us_new VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                                 "?, ?)"),
+                  w);
+}
+
+namespace {
+// Answers every question of the steps with No, without a word.
+class OdpowiedziNie : public HeadlessUiServices {
+public:
+    OdpowiedziNie() : poprzednie_(UstawUiServices(this)) {}
+    ~OdpowiedziNie() override { UstawUiServices(poprzednie_); }
+    int messageBox(const QString&, const QString&, int flags) override {
+        return OdpowiedzBezUzytkownika(flags);
+    }
+
+private:
+    UiServices* poprzednie_;
+};
+}  // namespace
+
 void DoWersji(TdmAktualizacje& a, int doWersji) {
-    if (!a.maKrok(21)) a.UstawKrok(21, KrokPusty);
+    OdpowiedziNie nie;
+    const QString us = QFileInfo(a.Con().path()).dir().filePath(QStringLiteral("us.mdb"));
+    if (!QFile::exists(us)) UtworzPlikUrzedow(us);
     int v = a.Con().scalar(QStringLiteral("SELECT Wersja FROM Wersje")).toInt();
     if (v == 0) v = 1;
     for (; v < doWersji; ++v) a.WykonajKrok(v);

@@ -13,9 +13,13 @@ QString SkryptBazowy();
 // Creates a version-1 database from the base script; with `zWierszami` also the fixture rows.
 void UtworzBazeV1(const QString& plik, bool zWierszami = false);
 // Runs the built-in steps from the database's version until it reaches `doWersji`, on an
-// upgrade object whose connection is open. Step 21 (tax offices from the reference file)
-// is replaced by a step that changes nothing.
+// upgrade object whose connection is open. Step 21 reads a reference file without offices,
+// placed beside the database when none is there. Questions of the steps are answered No.
 void DoWersji(TdmAktualizacje& a, int doWersji);
+// A tax-office reference file (table us_new) with the given rows, each of the 14 columns in
+// the order SERW_ID, KOD_US, NOVITUS_ID, Kod, Kod_RPR, Nazwa, Ulica, NrDomu, KodPocztowy,
+// Miejscowosc, Telefon1, Fax, Email, NACZELNIK.
+void UtworzPlikUrzedow(const QString& plik, const QList<QVariantList>& wiersze = {});
 // Opens the upgrade connection exclusively.
 void Otworz(TdmAktualizacje& a, const QString& plik);
 // Creates a database at `wersja` (0 = version 1 with the version row holding 0).

@@ -61,56 +61,71 @@ const QString kTytulSprawdzenia = QStringLiteral("Aktualizacja bazy danych");
 
 }  // namespace
 
-// Start states: the check is shown first, the copy made, then the built-in steps run up to the
-// first step this build does not have (23), which ends the upgrade with a message.
+// Start states: the check is shown first, the copy made, then the built-in steps run (their
+// questions answered No) and the script folders take the database to 38.
 TEST_F(Sterownik, StanyPoczatkowe) {
     struct Przypadek {
         int wersja;
-        int odpowiedz;
+        std::deque<int> odpowiedzi;
         QStringList pokazane;
         int koncowa;
         bool kopia;
+        bool wynik;
     };
+    const QString p = QStringLiteral("Pytanie");
+    const QStringList wszystkie{kTytulSprawdzenia, p, p, p, p};
+    const std::deque<int> nie{mrOk, mrNo, mrNo, mrNo, mrNo};
     const Przypadek przypadki[] = {
-        {0, mrOk, {kTytulSprawdzenia, TytulBledu()}, 23, true},
-        {1, mrOk, {kTytulSprawdzenia, TytulBledu()}, 23, true},
-        {7, mrOk, {kTytulSprawdzenia, TytulBledu()}, 23, true},
-        {11, mrOk, {kTytulSprawdzenia, TytulBledu()}, 23, true},
-        {22, mrOk, {kTytulSprawdzenia, TytulBledu()}, 23, true},
+        {0, nie, wszystkie, 38, true, true},
+        {1, nie, wszystkie, 38, true, true},
+        {7, nie, wszystkie, 38, true, true},
+        {11, nie, wszystkie, 38, true, true},
+        {22, {mrOk, mrNo, mrNo, mrNo}, {kTytulSprawdzenia, p, p, p}, 38, true, true},
         // Refused: nothing changes, not even steps 7 to 10.
-        {7, mrCancel, {kTytulSprawdzenia}, 7, false},
+        {7, {mrCancel}, {kTytulSprawdzenia}, 7, false, false},
     };
-    for (const auto& p : przypadki) {
-        SCOPED_TRACE(p.wersja);
+    UtworzPlikUrzedow(env.sciezka(QStringLiteral("dane/us.mdb")));
+    for (const auto& c : przypadki) {
+        SCOPED_TRACE(c.wersja);
         QFile::remove(plik);
         QFile::remove(kopia());
-        UtworzBazeWWersji(plik, p.wersja, true);
+        UtworzBazeWWersji(plik, c.wersja, true);
         ui.wyczysc();
-        ui.odpowiedzi = {p.odpowiedz};
+        ui.odpowiedzi = c.odpowiedzi;
         TdmAktualizacje a;
-        a.UstawKrok(21, KrokPusty);
-        quint16 wersja = static_cast<quint16>(p.wersja);
+        quint16 wersja = static_cast<quint16>(c.wersja);
         bool wynik = true;
         a.ExecUpdate(plik, wersja, wynik);
-        EXPECT_FALSE(wynik);
-        EXPECT_EQ(tytuly(), p.pokazane);
-        EXPECT_EQ(WersjaBazy(plik), p.koncowa);
-        EXPECT_EQ(wersja, p.koncowa);
+        EXPECT_EQ(wynik, c.wynik);
+        EXPECT_EQ(tytuly(), c.pokazane);
+        EXPECT_EQ(WersjaBazy(plik), c.koncowa);
+        EXPECT_EQ(wersja, c.koncowa);
         ASSERT_FALSE(ui.okna().empty());
         EXPECT_TRUE(ui.okna()[0].tekst.startsWith(
             QStringLiteral("Obecna wersja bazy danych to v. %1 wymagana wersja to v. 38.")
-                .arg(p.wersja)));
-        if (p.odpowiedz == mrOk) {
-            EXPECT_EQ(
-                ui.okna()[1].tekst,
-                QStringLiteral(
-                    "Ta wersja programu nie zawiera kroku aktualizacji bazy danych z wersji 23."));
-        }
-        ASSERT_EQ(QFile::exists(kopia()), p.kopia);
-        if (p.kopia) {
-            EXPECT_EQ(WersjaBazy(kopia()), p.wersja);
+                .arg(c.wersja)));
+        ASSERT_EQ(QFile::exists(kopia()), c.kopia);
+        if (c.kopia) {
+            EXPECT_EQ(WersjaBazy(kopia()), c.wersja);
         }
     }
+}
+
+// A step this build does not have ends the upgrade with a message at the version before it.
+TEST_F(Sterownik, BrakujacyKrokKonczyAktualizacje) {
+    UtworzBazeWWersji(plik, 22, true);
+    ui.odpowiedzi = {mrOk, mrNo};
+    TdmAktualizacje a;
+    a.UsunKrok(25);
+    quint16 wersja = 22;
+    bool wynik = true;
+    a.ExecUpdate(plik, wersja, wynik);
+    EXPECT_FALSE(wynik);
+    EXPECT_EQ(WersjaBazy(plik), 25);
+    ASSERT_EQ(tytuly(), (QStringList{kTytulSprawdzenia, QStringLiteral("Pytanie"), TytulBledu()}));
+    EXPECT_EQ(ui.okna()[2].tekst,
+              QStringLiteral(
+                  "Ta wersja programu nie zawiera kroku aktualizacji bazy danych z wersji 25."));
 }
 
 // With the later steps in place the upgrade runs the script folders in name order, adds the
@@ -132,16 +147,16 @@ TEST_F(Sterownik, PelnaAktualizacjaDo38) {
         return true;
     });
     UtworzBazeWWersji(plik, 1, true);
-    ui.odpowiedzi = {mrOk};
+    UtworzPlikUrzedow(env.sciezka(QStringLiteral("dane/us.mdb")));
+    ui.odpowiedzi = {mrOk, mrNo, mrNo, mrNo, mrNo};
     TdmAktualizacje a;
-    for (int v = 21; v < kWersjaPoKrokach; ++v)
-        if (!a.maKrok(v)) a.UstawKrok(v, KrokPusty);
     quint16 wersja = 1;
     bool wynik = true;
     a.ExecUpdate(plik, wersja, wynik);
     EXPECT_TRUE(wynik);
     EXPECT_EQ(wersja, 38);
-    EXPECT_EQ(tytuly(), QStringList{kTytulSprawdzenia});
+    const QString p = QStringLiteral("Pytanie");
+    EXPECT_EQ(tytuly(), (QStringList{kTytulSprawdzenia, p, p, p, p}));
     EXPECT_NE(ui.okna()[0].tekst.indexOf(QStringLiteral("[x] Foldery z zapytaniami SQL")), -1);
     EXPECT_EQ(kompaktowane, (QStringList{plik, FolderProgramu + kPlikIndeksow}));
     db::Connection c;
@@ -304,20 +319,22 @@ TEST_F(Sterownik, SprawdzenieWersjiBazy) {
         nieaktualne;
     const Przypadek przypadki[] = {
         {"brak wiersza", -1, {mrCancel}, {QStringLiteral("Aktualizacja baz")}, nieaktualne, 0},
-        // The program's own steps end before the tax offices of version 21.
+        // Without the tax-office file and its download the upgrade stops at version 21.
         {"brak wiersza, aktualizacja",
          -1,
-         {mrOk, mrOk},
-         {QStringLiteral("Aktualizacja baz"), kTytulSprawdzenia, TytulBledu()},
+         {mrOk, mrOk, mrNo},
+         {QStringLiteral("Aktualizacja baz"), kTytulSprawdzenia, QStringLiteral("Pytanie"),
+          TytulBledu()},
          nieudana,
          21},
         {"37 odmowa", 37, {mrCancel}, {QStringLiteral("Aktualizacja baz")}, nieaktualne, 37},
         {"22",
          22,
-         {mrOk, mrOk},
-         {QStringLiteral("Aktualizacja baz"), kTytulSprawdzenia, TytulBledu()},
-         nieudana,
-         23},
+         {mrOk, mrOk, mrNo, mrNo, mrNo},
+         {QStringLiteral("Aktualizacja baz"), kTytulSprawdzenia, QStringLiteral("Pytanie"),
+          QStringLiteral("Pytanie"), QStringLiteral("Pytanie")},
+         QString(),
+         38},
         {"38", 38, {}, {}, QString(), 38},
     };
     for (const auto& p : przypadki) {

@@ -1,0 +1,178 @@
+#include "core/upgrade/BazaPusta.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include "core/Globalne.h"
+#include "core/UiServices.h"
+#include "core/Wyjatki.h"
+#include "core/db/Connection.h"
+
+namespace rpr {
+
+namespace {
+
+QString CzytajSkrypt(const QString& folderProgramu, const QString& sciezka) {
+    QFile f(QDir(folderProgramu).filePath(sciezka));
+    if (!f.open(QIODevice::ReadOnly))
+        throw Wyjatek(QStringLiteral("Nie można odczytać skryptu %1:\r\n%2")
+                          .arg(QDir::toNativeSeparators(f.fileName()), f.errorString()));
+    return QString::fromUtf8(f.readAll());
+}
+
+// The answers of a build: the check goes ahead, every question is answered No; what an error
+// box said is kept.
+class OdpowiedziBudowy : public HeadlessUiServices {
+public:
+    OdpowiedziBudowy() : poprzednie_(UstawUiServices(this)) {}
+    ~OdpowiedziBudowy() override { UstawUiServices(poprzednie_); }
+    int messageBox(const QString& text, const QString& caption, int flags) override {
+        if ((flags & mb::ButtonMask) == mb::OkCancel) return mrOk;
+        if ((flags & mb::ButtonMask) == mb::Ok) bledy << caption + QStringLiteral(": ") + text;
+        if ((flags & mb::ButtonMask) == mb::YesNoCancel)
+            bledy << QStringLiteral("Pytanie bez odpowiedzi: ") + text;
+        return OdpowiedzBezUzytkownika(flags);
+    }
+    QDateTime now() override { return QDateTime(QDate(2000, 1, 1), QTime(0, 0)); }
+    QStringList bledy;
+
+private:
+    UiServices* poprzednie_;
+};
+
+// Program folder of the upgrade for the time of a build.
+class FolderProgramuNaCzas {
+public:
+    explicit FolderProgramuNaCzas(const QString& folder) : poprzedni_(FolderProgramu) {
+        FolderProgramu = QDir(folder).absolutePath() + QLatin1Char('/');
+    }
+    ~FolderProgramuNaCzas() { FolderProgramu = poprzedni_; }
+
+private:
+    QString poprzedni_;
+};
+
+void Kompaktuj(db::Connection& con, const QString& plik) {
+    if (QFile::exists(plik) && !QFile::remove(plik))
+        throw Wyjatek(
+            QStringLiteral("Nie można zastąpić pliku %1.").arg(QDir::toNativeSeparators(plik)));
+    QDir().mkpath(QFileInfo(plik).absolutePath());
+    con.execute(QStringLiteral("VACUUM INTO :plik"), db::Params{{QStringLiteral("plik"), plik}});
+}
+
+QString Cytuj(const QString& nazwa) {
+    return QLatin1Char('"') + QString(nazwa).replace(QLatin1Char('"'), QLatin1String("\"\"")) +
+           QLatin1Char('"');
+}
+
+}  // namespace
+
+void UtworzPustyPlikUrzedow(const QString& plik) {
+    db::Connection c;
+    c.open(plik, db::Connection::Tryb::Create);
+    c.executeScript(QStringLiteral(
+        "CREATE TABLE us_new (SERW_ID INTEGER, KOD_US TEXT(5), NOVITUS_ID INTEGER, Kod TEXT(50), "
+        "Kod_RPR TEXT(50), Nazwa TEXT(200), Ulica TEXT(100), NrDomu TEXT(15), KodPocztowy "
+        "TEXT(6), Miejscowosc TEXT(100), Telefon1 TEXT(100), Fax TEXT(100), Email TEXT(100), "
+        "NACZELNIK TEXT(100))"));
+}
+
+void ZbudujPustaBaze(const QString& folderProgramu, const QString& plik, int doWersji) {
+    QTemporaryDir tymczasowy;
+    if (!tymczasowy.isValid())
+        throw Wyjatek(QStringLiteral("Nie można utworzyć folderu tymczasowego."));
+    const QString baza = tymczasowy.filePath(QStringLiteral("reparant.mdb"));
+    {
+        db::Connection c;
+        c.open(baza, db::Connection::Tryb::Create);
+        c.executeScript(CzytajSkrypt(folderProgramu, QStringLiteral("sql/base/reparant_v1.sql")));
+    }
+    UtworzPustyPlikUrzedow(tymczasowy.filePath(QStringLiteral("us.mdb")));
+
+    OdpowiedziBudowy odpowiedzi;
+    FolderProgramuNaCzas folder(folderProgramu);
+    TdmAktualizacje a;
+    if (doWersji >= kWymaganaWersjaBazy) {
+        quint16 wersja = 1;
+        bool wynik = true;
+        a.ExecUpdate(baza, wersja, wynik);
+        if (!wynik || wersja != kWymaganaWersjaBazy)
+            throw Wyjatek(QStringLiteral("Aktualizacja pustej bazy nie powiodła się:\r\n") +
+                          odpowiedzi.bledy.join(QStringLiteral("\r\n")));
+        db::Connection c;
+        c.open(baza);
+        Kompaktuj(c, plik);
+        return;
+    }
+    a.Con().open(baza);
+    if (!a.Con().lockExclusive()) throw Wyjatek(QStringLiteral("Baza jest zajęta."));
+    for (int v = 1; v < doWersji; ++v) a.WykonajKrok(v);
+    if (doWersji == kWersjaPoKrokach) a.DodajKolumnyWersji35();
+    if (!odpowiedzi.bledy.isEmpty()) throw Wyjatek(odpowiedzi.bledy.join(QStringLiteral("\r\n")));
+    Kompaktuj(a.Con(), plik);
+    a.Con().close();
+}
+
+void ZbudujBazeNumerow(const QString& folderProgramu, const QString& plik) {
+    QTemporaryDir tymczasowy;
+    db::Connection c;
+    c.open(tymczasowy.filePath(QStringLiteral("numery.mdb")), db::Connection::Tryb::Create);
+    c.executeScript(CzytajSkrypt(folderProgramu, QStringLiteral("sql/numery/numery.sql")));
+    Kompaktuj(c, plik);
+}
+
+QString ZrzutSchematu(db::Connection& con) {
+    QStringList linie;
+    const auto obiekty = con.rows(QStringLiteral(
+        "SELECT type, name, tbl_name, sql FROM sqlite_master WHERE name NOT LIKE 'sqlite_%' "
+        "ORDER BY CASE type WHEN 'table' THEN 0 WHEN 'view' THEN 1 WHEN 'trigger' THEN 2 "
+        "ELSE 3 END, name COLLATE NOCASE, name"));
+    for (const auto& o : obiekty) {
+        const QString typ = o[0].toString();
+        const QString nazwa = o[1].toString();
+        const QString sql = o[3].toString().simplified();
+        if (typ == QLatin1String("table")) {
+            linie << QStringLiteral("TABLE ") + nazwa;
+            const bool autoinc = sql.contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive);
+            for (const auto& k :
+                 con.rows(QStringLiteral("SELECT name, type, \"notnull\", dflt_value, pk FROM "
+                                         "pragma_table_info(:t) ORDER BY cid"),
+                          {{QStringLiteral("t"), nazwa}})) {
+                QString l =
+                    QStringLiteral("  ") + k[0].toString() + QLatin1Char(' ') + k[1].toString();
+                if (k[4].toInt() > 0)
+                    l += autoinc ? QStringLiteral(" PRIMARY KEY AUTOINCREMENT")
+                                 : QStringLiteral(" PRIMARY KEY");
+                if (k[2].toInt() != 0) l += QStringLiteral(" NOT NULL");
+                if (!k[3].isNull()) l += QStringLiteral(" DEFAULT ") + k[3].toString();
+                linie << l;
+            }
+            linie << QStringLiteral("  rows: ") +
+                         con.scalar(QStringLiteral("SELECT count(*) FROM ") + Cytuj(nazwa))
+                             .toString();
+        } else if (typ == QLatin1String("view")) {
+            linie << QStringLiteral("VIEW ") + nazwa;
+            try {
+                QStringList kolumny;
+                for (const auto& k :
+                     con.rows(QStringLiteral("SELECT name FROM pragma_table_info(:t) "
+                                             "ORDER BY cid"),
+                              {{QStringLiteral("t"), nazwa}}))
+                    kolumny << k[0].toString();
+                linie << QStringLiteral("  columns: ") + kolumny.join(QStringLiteral(", "));
+            } catch (const Wyjatek& e) {
+                linie << QStringLiteral("  error: ") + e.tekst();
+            }
+            linie << QStringLiteral("  sql: ") + sql;
+        } else {
+            linie << typ.toUpper() + QLatin1Char(' ') + nazwa + QStringLiteral(" ON ") +
+                         o[2].toString();
+            linie << QStringLiteral("  sql: ") + sql;
+        }
+    }
+    return linie.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+}  // namespace rpr

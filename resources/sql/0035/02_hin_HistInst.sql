@@ -1,0 +1,25 @@
+-- Previous installations of a register, archived when a new installation is recorded.
+CREATE TABLE hin_HistInst (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    hinKasaID INTEGER,
+    hinWersja INTEGER,
+    hinReparantID INTEGER,
+    hinImie TEXT(255),
+    hinNazwisko TEXT(255),
+    hinLegitymacja TEXT(255),
+    hinDataInstalacji DATETIME,
+    hinGodzInstalacji DATETIME,
+    hinStanLicznInstm INTEGER,
+    hinSposobUzytkowania TEXT(255),
+    hinPotwCalosciPlomb TEXT(255),
+    hinWlascicielKasy TEXT(255),
+    hinNrSeryjny TEXT(30),
+    hinNrUnikatowy TEXT(15),
+    hinNrEwidencyjny TEXT(30),
+    hinDataArchiw DATETIME,
+    hinDataSprzedazy DATETIME,
+    hinDataFiskalizacji DATETIME,
+    hinDataOstPrzegladu DATETIME,
+    hinDataNastPrzegladu DATETIME,
+    hinDataLikwidacji DATETIME
+);

@@ -1,0 +1,5 @@
+-- A row inserted into sSerwisy goes to TSerwisy; columns left out take their defaults.
+CREATE TRIGGER sSerwisy_Wstaw INSTEAD OF INSERT ON sSerwisy FOR EACH ROW BEGIN
+    INSERT INTO TSerwisy (Id, Kodfirmy, NazwaFirmy, Ulica, NrDomu, NrLokalu, KodPocztowy, Miasto, Poczta, WojewodztwoID, PowiatID, GminaID, Telefon1, Telefon2, Fax, Email, WWW, Nip, Regon, UrzadSkarbowyID, DataRozpDzial, c, tSerwisKraj, tSerwisSkrytkaPoczt, tSerwisSerwisGlowny, tSerwisPartnerID, APIHashDatecs, APIUserDatecs, APIPassDatecs, APIURLDatecs, sKierSerwisuID)
+    VALUES (NEW.Id, NEW.sKodfirmy, NEW.sNazwaFirmy, NEW.sUlica, NEW.sNrDomu, NEW.sNrLokalu, NEW.sKodPocztowy, NEW.sMiasto, NEW.sPoczta, NEW.sWojewodztwoID, NEW.sPowiatID, NEW.sGminaID, NEW.sTelefon1, NEW.sTelefon2, NEW.sFax, NEW.sEmail, NEW.sWWW, NEW.sNip, NEW.sRegon, NEW.sUrzadSkarbowyID, NEW.sDataRozpDzial, NEW.sc, NEW.stSerwisKraj, NEW.stSerwisSkrytkaPoczt, coalesce(NEW.stSerwisSerwisGlowny, 0), NEW.stSerwisPartnerID, NEW.sAPIHashDatecs, NEW.sAPIUserDatecs, NEW.sAPIPassDatecs, NEW.sAPIURLDatecs, NEW.sKierSerwisuID);
+END;

@@ -1,0 +1,36 @@
+-- A change made through sSerwisy changes the row of TSerwisy.
+CREATE TRIGGER sSerwisy_Zmien INSTEAD OF UPDATE ON sSerwisy FOR EACH ROW BEGIN
+    UPDATE TSerwisy SET
+        Id = NEW.Id,
+        Kodfirmy = NEW.sKodfirmy,
+        NazwaFirmy = NEW.sNazwaFirmy,
+        Ulica = NEW.sUlica,
+        NrDomu = NEW.sNrDomu,
+        NrLokalu = NEW.sNrLokalu,
+        KodPocztowy = NEW.sKodPocztowy,
+        Miasto = NEW.sMiasto,
+        Poczta = NEW.sPoczta,
+        WojewodztwoID = NEW.sWojewodztwoID,
+        PowiatID = NEW.sPowiatID,
+        GminaID = NEW.sGminaID,
+        Telefon1 = NEW.sTelefon1,
+        Telefon2 = NEW.sTelefon2,
+        Fax = NEW.sFax,
+        Email = NEW.sEmail,
+        WWW = NEW.sWWW,
+        Nip = NEW.sNip,
+        Regon = NEW.sRegon,
+        UrzadSkarbowyID = NEW.sUrzadSkarbowyID,
+        DataRozpDzial = NEW.sDataRozpDzial,
+        c = NEW.sc,
+        tSerwisKraj = NEW.stSerwisKraj,
+        tSerwisSkrytkaPoczt = NEW.stSerwisSkrytkaPoczt,
+        tSerwisSerwisGlowny = NEW.stSerwisSerwisGlowny,
+        tSerwisPartnerID = NEW.stSerwisPartnerID,
+        APIHashDatecs = NEW.sAPIHashDatecs,
+        APIUserDatecs = NEW.sAPIUserDatecs,
+        APIPassDatecs = NEW.sAPIPassDatecs,
+        APIURLDatecs = NEW.sAPIURLDatecs,
+        sKierSerwisuID = NEW.sKierSerwisuID
+    WHERE Id = OLD.Id;
+END;

@@ -1,0 +1,26 @@
+-- mi_MInstal: the rows of TMInstal, every column with the prefix "mi".
+CREATE VIEW mi_MInstal AS SELECT
+    Id,
+    KodMInst AS miKodMInst,
+    FirmaID AS miFirmaID,
+    Nazwa AS miNazwa,
+    Ulica AS miUlica,
+    NrDomu AS miNrDomu,
+    NrLokalu AS miNrLokalu,
+    KodPocztowy AS miKodPocztowy,
+    Miasto AS miMiasto,
+    Poczta AS miPoczta,
+    WojewodztwoID AS miWojewodztwoID,
+    PowiatID AS miPowiatID,
+    GminaID AS miGminaID,
+    Telefon1 AS miTelefon1,
+    Telefon2 AS miTelefon2,
+    Fax AS miFax,
+    Email AS miEmail,
+    ProfilID AS miProfilID,
+    CzynneWTygodniu AS miCzynneWTygodniu,
+    DniWTygodniu AS miDniWTygodniu,
+    tMinstalUwagi AS mitMinstalUwagi,
+    tMInstalPocztaZaKodem AS mitMInstalPocztaZaKodem,
+    tMInstBranza AS mitMInstBranza
+FROM TMInstal;

@@ -1,0 +1,9 @@
+-- lg_Legitymacje: the rows of Legitymacje, every column with the prefix "lg".
+CREATE VIEW lg_Legitymacje AS SELECT
+    ID,
+    IDOsoby AS lgIDOsoby,
+    IDProducenta AS lgIDProducenta,
+    NrLegitymacji AS lgNrLegitymacji,
+    DataOtrzym AS lgDataOtrzym,
+    DataWygasn AS lgDataWygasn
+FROM Legitymacje;

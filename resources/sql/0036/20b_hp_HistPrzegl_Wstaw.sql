@@ -1,0 +1,5 @@
+-- A row inserted into hp_HistPrzegl goes to HistPrzegladow; columns left out take their defaults.
+CREATE TRIGGER hp_HistPrzegl_Wstaw INSTEAD OF INSERT ON hp_HistPrzegl FOR EACH ROW BEGIN
+    INSERT INTO HistPrzegladow (IDHistPrzegladow, KasaID, ZlecenieID, DataWykonania, DataNastepnego, TrybWykonaniaID, TrybNastID, NaIleMiesiecy, ReparantID, Uwagi, newIDZlecenia, NrFaktury, tHistPrzeglRodzaj, tHistPrzeglStanKasy, hpRprLegitymacja, hpReparant, hpNrUnikatowy, hpNrSeryjny, hpNrEwidencyjny, hpDtSprzedazy, hpDtFiskalizacji)
+    VALUES (NEW.ID, NEW.hpKasaID, NEW.hpZlecenieID, NEW.hpDataWykonania, NEW.hpDataNastepnego, NEW.hpTrybWykonaniaID, NEW.hpTrybNastID, NEW.hpNaIleMiesiecy, NEW.hpReparantID, NEW.hpUwagi, NEW.hpnewIDZlecenia, NEW.hpNrFaktury, coalesce(NEW.hptHistPrzeglRodzaj, 0), coalesce(NEW.hptHistPrzeglStanKasy, 'Urządzenie działa prawidłowo'), NEW.hpRprLegitymacja, NEW.hpReparant, NEW.hpNrUnikatowy, NEW.hpNrSeryjny, NEW.hpNrEwidencyjny, NEW.hpDtSprzedazy, NEW.hpDtFiskalizacji);
+END;

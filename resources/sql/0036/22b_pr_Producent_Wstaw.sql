@@ -1,0 +1,5 @@
+-- A row inserted into pr_Producent goes to Producent; columns left out take their defaults.
+CREATE TRIGGER pr_Producent_Wstaw INSTEAD OF INSERT ON pr_Producent FOR EACH ROW BEGIN
+    INSERT INTO Producent (Id, KodProducenta, Nazwa, Typ, Ulica, NrDomu, NrLokalu, Kodpocztowy, Miasto, Nip, WWW, Uwagi, EmailDoTransferow, DataOstatniegoTransferu, RabatNaCzesci, RabatNaUslugi, EmailDoZamCzesci, GwarNaCzesci, GwarNaUslugi, Producent, Dystrybutor, Serwis, RabatNaUslugi1, SzablEksportuID, GlSerwisKas, RZSAPIUser, RZSAPIUrl, RZSAPIKey, RZSAPIPass, PartnerID)
+    VALUES (NEW.Id, NEW.prKodProducenta, NEW.prNazwa, NEW.prTyp, NEW.prUlica, NEW.prNrDomu, NEW.prNrLokalu, NEW.prKodpocztowy, NEW.prMiasto, NEW.prNip, NEW.prWWW, NEW.prUwagi, NEW.prEmailDoTransferow, NEW.prDataOstatniegoTransferu, NEW.prRabatNaCzesci, NEW.prRabatNaUslugi, NEW.prEmailDoZamCzesci, NEW.prGwarNaCzesci, NEW.prGwarNaUslugi, coalesce(NEW.prProducent, 0), coalesce(NEW.prDystrybutor, 0), coalesce(NEW.prSerwis, 0), NEW.prRabatNaUslugi1, NEW.prSzablEksportuID, coalesce(NEW.prGlSerwisKas, 1), NEW.prRZSAPIUser, NEW.prRZSAPIUrl, NEW.prRZSAPIKey, NEW.prRZSAPIPass, NEW.prPartnerID);
+END;

@@ -1,0 +1,35 @@
+-- A change made through pr_Producent changes the row of Producent.
+CREATE TRIGGER pr_Producent_Zmien INSTEAD OF UPDATE ON pr_Producent FOR EACH ROW BEGIN
+    UPDATE Producent SET
+        Id = NEW.Id,
+        KodProducenta = NEW.prKodProducenta,
+        Nazwa = NEW.prNazwa,
+        Typ = NEW.prTyp,
+        Ulica = NEW.prUlica,
+        NrDomu = NEW.prNrDomu,
+        NrLokalu = NEW.prNrLokalu,
+        Kodpocztowy = NEW.prKodpocztowy,
+        Miasto = NEW.prMiasto,
+        Nip = NEW.prNip,
+        WWW = NEW.prWWW,
+        Uwagi = NEW.prUwagi,
+        EmailDoTransferow = NEW.prEmailDoTransferow,
+        DataOstatniegoTransferu = NEW.prDataOstatniegoTransferu,
+        RabatNaCzesci = NEW.prRabatNaCzesci,
+        RabatNaUslugi = NEW.prRabatNaUslugi,
+        EmailDoZamCzesci = NEW.prEmailDoZamCzesci,
+        GwarNaCzesci = NEW.prGwarNaCzesci,
+        GwarNaUslugi = NEW.prGwarNaUslugi,
+        Producent = NEW.prProducent,
+        Dystrybutor = NEW.prDystrybutor,
+        Serwis = NEW.prSerwis,
+        RabatNaUslugi1 = NEW.prRabatNaUslugi1,
+        SzablEksportuID = NEW.prSzablEksportuID,
+        GlSerwisKas = NEW.prGlSerwisKas,
+        RZSAPIUser = NEW.prRZSAPIUser,
+        RZSAPIUrl = NEW.prRZSAPIUrl,
+        RZSAPIKey = NEW.prRZSAPIKey,
+        RZSAPIPass = NEW.prRZSAPIPass,
+        PartnerID = NEW.prPartnerID
+    WHERE Id = OLD.Id;
+END;

@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+
+#include "core/UiServices.h"
+#include "core/db/Connection.h"
+#include "registries/UstawZNovitus.h"
+#include "support/QtGtest.h"
+#include "support/ScriptedUi.h"
+#include "support/TestEnv.h"
+
+using namespace rpr;
+using namespace rpr::test;
+
+namespace {
+
+class UstawZNovitus : public ::testing::Test {
+protected:
+    void SetUp() override {
+        plik = env.sciezka(QStringLiteral("reparant.mdb"));
+        ASSERT_TRUE(QFile::copy(
+            QDir(FolderProgramowTestu()).filePath(QStringLiteral("Dane/reparant.mdb")), plik));
+        con.open(plik);
+        con.executeScript(QStringLiteral(
+            "INSERT INTO us (Id, Kod, Nazwa, Ulica, NrDomu, KodPocztowy, Miejscowosc) VALUES "
+            "(100, '1206', 'Wbudowany', NULL, NULL, NULL, NULL), "
+            "(358, 'WRO-X', 'Mój US Wrocław', 'Inna', '2', '50-000', 'Wrocław'), "
+            "(359, 'ABC', 'Mój US', 'Jakaś', '3', '99-999', 'Gdańsk');"
+            "INSERT INTO us_new (SERW_ID, KOD_US, NOVITUS_ID, Kod, Nazwa, Ulica, NrDomu, "
+            "KodPocztowy, Miejscowosc, Telefon1, Fax, Email, NACZELNIK) VALUES "
+            "(100, '1206', 1, '1206', 'US Kraków', 'Wrocławska', '20', '30-006', 'Kraków', NULL, "
+            "NULL, NULL, NULL), "
+            "(401, '0207', 301, 'XXX', 'US Wrocław-Fabryczna', 'Legnicka', '5', '50-000', "
+            "'Wrocław', '71 1', '71 2', 'wro@example.pl', 'Piotr'), "
+            "(402, '1471', 402, 'ABC', 'US Warszawa', 'Lindleya', '14', '02-013', 'Warszawa', '22 "
+            "1', NULL, 'waw@example.pl', 'Ewa'), "
+            "(403, '0208', 302, 'YYY', 'US Wrocław-Krzyki', 'Powstańców', '1', '53-000', "
+            "'Wrocław', NULL, NULL, NULL, NULL);"));
+    }
+    QString us(int id) {
+        return con
+            .scalar(
+                QStringLiteral(
+                    "SELECT coalesce(tUsKod_US, '-') || '|' || coalesce(NovitusID, '-') || '|' || "
+                    "coalesce(tUsEmail, '-') || '|' || coalesce(tUsNaczelnik, '-') || '|' || "
+                    "Nazwa || '|' || Kod FROM us WHERE Id = :id"),
+                {{QStringLiteral("id"), id}})
+            .toString();
+    }
+
+    TestEnv env;
+    ScriptedUi ui;
+    QString plik;
+    db::Connection con;
+};
+
+}  // namespace
+
+// Each own office is proposed an office of the list (by code, else by postal code), linked and
+// left behind; when none is left the window can be closed with OK.
+TEST_F(UstawZNovitus, PowiazanieKolejnychUrzedow) {
+    TFormUstawZNovitus okno(con);
+    okno.OtworzZbiory();
+    okno.AdvSmoothSlider1->setChecked(false);
+    EXPECT_EQ(okno.AdvSmoothSlider1->text(), QStringLiteral("Dodaj tylko niezbędne informacje"));
+    okno.Przygotuj();
+    ASSERT_EQ(ui.okna().size(), 1u);
+    EXPECT_EQ(ui.okna()[0].tytul, QStringLiteral("Urzędy Skarbowe"));
+    EXPECT_TRUE(ui.okna()[0].tekst.startsWith(
+        QStringLiteral("Program Reparant odnalazł i zaktualizował 357 Urzędów Skarbowych.\r\n"
+                       "Pozostało jeszcze 2 Urzędów które trzeba przypisać ręcznie.")));
+    EXPECT_NE(okno.lbPozostalo->text().indexOf(QStringLiteral(">2<")), -1);
+    EXPECT_EQ(okno.lbNazwa->text(), QStringLiteral("Mój US Wrocław"));
+    EXPECT_EQ(okno.lbAdres->text(), QStringLiteral("Inna 2"));
+    // The list hides the offices up to 357; Wrocław is found by its postal code.
+    EXPECT_EQ(okno.adsUS_new.recordCount(), 3);
+    EXPECT_FALSE(okno.lbBrakPropozycji->isVisibleTo(&okno));
+    EXPECT_EQ(okno.adsUS_new.fieldValue(QStringLiteral("KOD_US")).toString(),
+              QStringLiteral("0207"));
+    EXPECT_EQ(okno.chkMiejscowosc->text(), QStringLiteral("Ogranicz do miejscowości WROCŁAW"));
+
+    okno.btnZatwierdz->click();
+    // Slider off: the link, e-mail, phone, fax and head of office only.
+    EXPECT_EQ(us(358), QStringLiteral("0207|301|wro@example.pl|Piotr|Mój US Wrocław|WRO-X"));
+    EXPECT_FALSE(okno.btnZamknij->isVisibleTo(&okno));
+    EXPECT_EQ(okno.lbNazwa->text(), QStringLiteral("Mój US"));
+    // The next office has a code of the list.
+    EXPECT_EQ(okno.adsUS_new.fieldValue(QStringLiteral("KOD_US")).toString(),
+              QStringLiteral("1471"));
+
+    okno.AdvSmoothSlider1->setChecked(true);
+    okno.btnZatwierdz->click();
+    EXPECT_EQ(us(359), QStringLiteral("1471|402|waw@example.pl|Ewa|US Warszawa|ABC"));
+    EXPECT_EQ(con.scalar(QStringLiteral("SELECT Miejscowosc FROM us WHERE Id = 359")).toString(),
+              QStringLiteral("Warszawa"));
+    EXPECT_TRUE(okno.btnZamknij->isVisibleTo(&okno));
+    EXPECT_EQ(ui.okna().back().tekst,
+              QStringLiteral("Wszystkie Urzędy Skarbowe już zostały zaktualizowane\r\nZamknij okno "
+                             "by kontynuować aktualizację baz danych Reparanta"));
+    okno.btnZamknij->click();
+    EXPECT_EQ(okno.result(), QDialog::Accepted);
+    EXPECT_EQ(us(100), QStringLiteral("-|-|-|-|Wbudowany|1206"));
+}
+
+// The list can be restricted to the town of the current office and widened to every office.
+TEST_F(UstawZNovitus, OgraniczenieIWszystkieUrzedy) {
+    TFormUstawZNovitus okno(con);
+    okno.OtworzZbiory();
+    okno.Przygotuj();
+    okno.chkMiejscowosc->setChecked(true);
+    EXPECT_EQ(okno.adsUS_new.recordCount(), 2);
+    okno.chkMiejscowosc->setChecked(false);
+    EXPECT_EQ(okno.adsUS_new.recordCount(), 3);
+    okno.chkWszystkie->setChecked(true);
+    EXPECT_EQ(ui.okna().back().tytul, QStringLiteral("Możliwy dubel!"));
+    EXPECT_EQ(okno.adsUS_new.recordCount(), 4);
+    okno.chkWszystkie->setChecked(false);
+    EXPECT_EQ(okno.adsUS_new.recordCount(), 3);
+    // Closed before every office is linked: not OK.
+    okno.reject();
+    EXPECT_EQ(okno.result(), QDialog::Rejected);
+}

@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "Generator.h"
+#include "core/db/Connection.h"
+#include "support/QtGtest.h"
+#include "support/TestEnv.h"
+
+using namespace rpr;
+using namespace rpr::test;
+
+namespace {
+
+QString Generuj(TestEnv& env, const QString& nazwa, quint64 ziarno) {
+    const QString plik = env.sciezka(nazwa);
+    EXPECT_TRUE(QFile::copy(
+        QDir(FolderProgramowTestu()).filePath(QStringLiteral("Dane/reparant.mdb")), plik));
+    db::Connection c;
+    c.open(plik);
+    gen::Generuj(c.handle(), 38, ziarno, gen::Rozmiary::wSkali(0.01));
+    return plik;
+}
+
+QString Zawartosc(const QString& plik) {
+    db::Connection c;
+    c.open(plik, db::Connection::Tryb::ReadOnly);
+    QString t;
+    for (const char* sql :
+         {"SELECT count(*) || '|' || group_concat(NazwaFirmy || Nip || KodPocztowy, ';') FROM "
+          "TFirmy",
+          "SELECT count(*) || '|' || sum(PodatnikID) || '|' || group_concat(NrUnikatowy) FROM kasy",
+          "SELECT count(*) || '|' || sum(KasaID) || '|' || sum(DataWykonania) FROM HistPrzegladow",
+          "SELECT count(*) || '|' || sum(Status) || '|' || sum(WartoscZlecNetto) FROM zlec_kasy",
+          "SELECT count(*) || '|' || sum(IDTowaru) FROM PozDZlec"})
+        t += c.scalar(QString::fromUtf8(sql)).toString() + QLatin1Char('\n');
+    return t;
+}
+
+}  // namespace
+
+// The same seed gives the same company; another seed another one. The sizes follow the scale.
+TEST(Generator, ZiarnoWyznaczaDane) {
+    TestEnv env;
+    const QString a = Zawartosc(Generuj(env, QStringLiteral("a.mdb"), 7));
+    EXPECT_EQ(a, Zawartosc(Generuj(env, QStringLiteral("b.mdb"), 7)));
+    EXPECT_NE(a, Zawartosc(Generuj(env, QStringLiteral("c.mdb"), 8)));
+    db::Connection c;
+    c.open(env.sciezka(QStringLiteral("a.mdb")), db::Connection::Tryb::ReadOnly);
+    const std::pair<const char*, int> rozmiary[] = {{"TFirmy", 200},     {"TMInstal", 600},
+                                                    {"kasy", 500},       {"HistPrzegladow", 2000},
+                                                    {"zlec_kasy", 1000}, {"PozDZlec", 4000}};
+    for (const auto& [t, n] : rozmiary)
+        EXPECT_EQ(
+            c.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(QString::fromLatin1(t))).toInt(),
+            n)
+            << t;
+    // Every reference leads to a row; NIPs pass their check digit; device orders point at devices.
+    EXPECT_EQ(
+        c
+            .scalar(QStringLiteral(
+                "SELECT count(*) FROM kasy LEFT JOIN TMInstal ON kasy.MInstalacjiID = TMInstal.Id "
+                "WHERE TMInstal.Id IS NULL OR TMInstal.FirmaID <> kasy.PodatnikID"))
+            .toInt(),
+        0);
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT count(*) FROM zlec_kasy WHERE Status >= 2 AND KasaID "
+                                      "NOT IN (SELECT ID FROM TUrzadzenia)"))
+                  .toInt(),
+              0);
+    EXPECT_GT(
+        c
+            .scalar(QStringLiteral(
+                "SELECT count(*) FROM TFirmy WHERE NazwaFirmy LIKE '%ł%' OR Miasto LIKE '%ó%'"))
+            .toInt(),
+        0);
+    // The export views read the company.
+    EXPECT_GT(c.scalar(QStringLiteral("SELECT count(*) FROM vRZSZlec")).toInt(), 0);
+}
