@@ -4,132 +4,36 @@
 #include <sqlite3.h>
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <memory>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "Generator.h"
 #include "core/Sciezki.h"
 #include "core/db/Connection.h"
 #include "core/db/DataSet.h"
 #include "core/moduly/TModul_bazy.h"
-#include "core/upgrade/Aktualizacja.h"
+#include "core/upgrade/BazaPusta.h"
 
 using namespace rpr;
 
 namespace {
 
-constexpr int kPodatnikow = 20000;
-constexpr int kMiejsc = 30000;
-constexpr int kKas = 60000;
-constexpr int kReparantow = 300;
-constexpr int kModeli = 120;
-
-const char* kImiona[] = {"Łukasz", "Żaneta",   "Świętosław", "Zenon", "Anna",
-                         "Bożena", "Grzegorz", "Jan",        "Ola",   "Ewa"};
-const char* kNazwiska[] = {"Nowak",    "Kowalski",    "Wiśniewska", "Wójcik",
-                           "Kamińska", "Lewandowski", "Zieliński",  "Szymańska"};
-const char* kRzeczy[] = {"Sklep",    "Piekarnia", "Apteka", "Kiosk",
-                         "Warsztat", "Hurtownia", "Bar",    "Salon"};
-const char* kMiasta[] = {"Łódź", "Kraków", "Gdańsk",   "Żory",    "Zabrze",
-                         "Ełk",  "Opole",  "Świdnica", "Warszawa"};
-const char* kUlice[] = {"Piotrkowska", "Długa",    "Źródlana",   "Polna",
-                        "Leśna",       "Ogrodowa", "Kościuszki", "Żeromskiego"};
-
-QString Tekst(const char* t) {
-    return QString::fromUtf8(t);
-}
-
-// A main database at the required version with a large, seeded service company.
+// The empty main database as the program builds it, filled with a large generated company.
+// RPR_BENCH_SKALA scales the company (1 = 20,000 taxpayers, 50,000 registers).
 struct Baza : ZrodloSciezek {
     QTemporaryDir dir;
     QString sciezka;
     Baza() : sciezka(dir.filePath(QStringLiteral("reparant.mdb"))) {
-        {
-            db::Connection c;
-            c.open(sciezka, db::Connection::Tryb::Create);
-            QFile skrypt(QStringLiteral(RPR_SOURCE_DIR "/resources/sql/base/reparant_v1.sql"));
-            skrypt.open(QIODevice::ReadOnly);
-            c.executeScript(QString::fromUtf8(skrypt.readAll()));
-        }
-        {
-            TdmAktualizacje a;
-            a.Con().open(sciezka);
-            a.Con().lockExclusive();
-            a.UstawKrok(21, [](TdmAktualizacje&) {});  // tax offices from the reference file
-            for (int v = 1; v < 23; ++v) a.WykonajKrok(v);
-            a.Con().execute(QStringLiteral("UPDATE Wersje SET Wersja = :w"),
-                            db::Params{{QStringLiteral("w"), kWymaganaWersjaBazy}});
-        }
-        wypelnij();
-    }
-    void wypelnij() {
+        ZbudujPustaBaze(QCoreApplication::applicationDirPath(), sciezka);
         db::Connection c;
         c.open(sciezka);
-        QRandomGenerator gen(20260316);
-        auto los = [&gen](auto& tablica) {
-            return Tekst(tablica[gen.bounded(static_cast<int>(std::size(tablica)))]);
-        };
-        c.beginTrans();
-        for (int i = 1; i <= kReparantow; ++i)
-            c.execute(QStringLiteral("INSERT INTO Reparanci (Imie, Nazwisko) VALUES (?, ?)"),
-                      QVariantList{los(kImiona), los(kNazwiska)});
-        for (int i = 1; i <= 10; ++i)
-            c.execute(QStringLiteral("INSERT INTO Producent (KodProducenta, Nazwa) VALUES (?, ?)"),
-                      QVariantList{QStringLiteral("PROD%1").arg(i),
-                                   QStringLiteral("Producent %1").arg(i)});
-        for (int i = 1; i <= kModeli; ++i)
-            c.execute(
-                QStringLiteral(
-                    "INSERT INTO kasy_typ (Nazwa, ProducentID, IloscRaportow) VALUES (?, ?, ?)"),
-                QVariantList{QStringLiteral("Model %1").arg(i), gen.bounded(1, 11), 1830});
-        for (int i = 1; i <= kPodatnikow; ++i)
-            c.execute(
-                QStringLiteral("INSERT INTO TFirmy (Kodfirmy, NazwaFirmy, Ulica, NrDomu, "
-                               "KodPocztowy, Miasto, Poczta, "
-                               "Nip, UrzadSkarbowyID) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                QVariantList{
-                    QStringLiteral("F%1").arg(i, 6, 10, QLatin1Char('0')),
-                    QStringLiteral("%1 %2 %3").arg(los(kRzeczy), los(kNazwiska)).arg(i),
-                    los(kUlice), QString::number(gen.bounded(1, 200)),
-                    QStringLiteral("%1-%2").arg(gen.bounded(10, 99)).arg(gen.bounded(100, 999)),
-                    los(kMiasta), los(kMiasta),
-                    QString::number(gen.bounded(1000000000, 2000000000)), gen.bounded(1, 358)});
-        for (int i = 1; i <= kMiejsc; ++i)
-            c.execute(
-                QStringLiteral("INSERT INTO TMInstal (KodMInst, FirmaID, Nazwa, Ulica, NrDomu, "
-                               "KodPocztowy, Miasto, "
-                               "Poczta) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                QVariantList{
-                    QStringLiteral("M%1").arg(i), gen.bounded(1, kPodatnikow + 1),
-                    QStringLiteral("%1 %2").arg(los(kRzeczy)).arg(i), los(kUlice),
-                    QString::number(gen.bounded(1, 200)),
-                    QStringLiteral("%1-%2").arg(gen.bounded(10, 99)).arg(gen.bounded(100, 999)),
-                    los(kMiasta), los(kMiasta)});
-        for (int i = 1; i <= kKas; ++i)
-            c.execute(
-                QStringLiteral(
-                    "INSERT INTO kasy (NrUnikatowy, NrSeryjny, ProducentID, RodzajKasyID, "
-                    "PodatnikID, "
-                    "MInstalacjiID, DataSprzedazy, DataFiskalizacji, DataOstPrzegladu, "
-                    "DataNastPrzegladu, "
-                    "IReparantID, IDSerwDoPrzegl, TrybZawiadOPrzID, CoIlePrzeglad, Status, Uwagi) "
-                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                QVariantList{QStringLiteral("ABC%1").arg(i, 8, 10, QLatin1Char('0')),
-                             QStringLiteral("S%1").arg(gen.bounded(10000000)), gen.bounded(1, 11),
-                             gen.bounded(1, kModeli + 1), gen.bounded(1, kPodatnikow + 1),
-                             gen.bounded(1, kMiejsc + 1), 40000.0 + gen.bounded(6000),
-                             40000.0 + gen.bounded(6000), 44000.0 + gen.bounded(2000),
-                             46000.0 + gen.bounded(800), gen.bounded(1, kReparantow + 1),
-                             gen.bounded(1, kReparantow + 1), gen.bounded(1, 5), 24,
-                             gen.bounded(10) == 0 ? 2 : 1,
-                             gen.bounded(4) == 0
-                                 ? QVariant(QStringLiteral("Uwagi do kasy %1").arg(i))
-                                 : QVariant()});
-        c.commitTrans();
+        const double skala = qEnvironmentVariableIsSet("RPR_BENCH_SKALA")
+                                 ? qEnvironmentVariable("RPR_BENCH_SKALA").toDouble()
+                                 : 1.0;
+        gen::Generuj(c.handle(), kWymaganaWersjaBazy, 20260316, gen::Rozmiary::wSkali(skala));
     }
     QString PlikBazDanych() const override { return sciezka; }
     QString PlikNumeracji() const override { return {}; }

@@ -65,4 +65,3 @@ INSERT INTO tHistMI (tHistMIID, tHistMIKasaID, tHistMIIDPoprzMI, tHistMIIDNastMI
     VALUES (1, 1, 2, 1, 45500);
 INSERT INTO TTowary (IDTowaru, KodTowaru, Nazwa, VatID, RodzajKasyID, ProducentID, RodzajID, CenaSprzedazy)
     VALUES (1, 'T1', 'Rolka papieru', 1, 1, 1, 3, 2.5);
-INSERT INTO tBranza (tBranzaID, tBranzaNazwa) VALUES (1, 'APTEKI');
