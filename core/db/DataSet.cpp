@@ -473,6 +473,8 @@ void DataSet::fetch() {
     writeTable_.clear();
     keyColumn_.clear();
     keyIdx_ = -2;
+    // The sort string names fields; their places may differ after a new reading.
+    sortKeys_ = sortText_.trimmed().isEmpty() ? std::vector<SortKey>{} : kluczeSortowania(sortText_);
     ++version_;
 }
 
@@ -688,31 +690,33 @@ void DataSet::setFiltered(bool f) {
     applyFilterAndSort();
 }
 
-void DataSet::setSort(const QString& sort) {
+std::vector<DataSet::SortKey> DataSet::kluczeSortowania(const QString& sort) const {
     std::vector<SortKey> klucze;
-    if (active()) {
-        for (QString czesc : sort.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-            czesc = czesc.trimmed();
-            bool desc = false;
-            if (czesc.endsWith(QLatin1String(" DESC"), Qt::CaseInsensitive)) {
-                desc = true;
-                czesc.chop(5);
-            } else if (czesc.endsWith(QLatin1String(" ASC"), Qt::CaseInsensitive)) {
-                czesc.chop(4);
-            }
-            czesc = czesc.trimmed();
-            if (czesc.startsWith(QLatin1Char('[')) && czesc.endsWith(QLatin1Char(']')))
-                czesc = czesc.mid(1, czesc.size() - 2);
-            const int i = fieldIndex(czesc);
-            if (i < 0)
-                throw Wyjatek(
-                    QStringLiteral("%1: nie można sortować według nieznanego pola \"%2\".")
-                        .arg(objectName(), czesc));
-            klucze.push_back({i, desc});
+    for (QString czesc : sort.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        czesc = czesc.trimmed();
+        bool desc = false;
+        if (czesc.endsWith(QLatin1String(" DESC"), Qt::CaseInsensitive)) {
+            desc = true;
+            czesc.chop(5);
+        } else if (czesc.endsWith(QLatin1String(" ASC"), Qt::CaseInsensitive)) {
+            czesc.chop(4);
         }
+        czesc = czesc.trimmed();
+        if (czesc.startsWith(QLatin1Char('[')) && czesc.endsWith(QLatin1Char(']'))) czesc = czesc.mid(1, czesc.size() - 2);
+        const int i = fieldIndex(czesc);
+        if (i < 0) throw Wyjatek(QStringLiteral("%1: nie można sortować według nieznanego pola \"%2\".").arg(objectName(), czesc));
+        klucze.push_back({i, desc});
     }
+    return klucze;
+}
+
+void DataSet::setSort(const QString& sort) {
+    if (!active()) {
+        sortText_ = sort;  // applied when the dataset opens
+        return;
+    }
+    auto klucze = kluczeSortowania(sort);
     sortText_ = sort;
-    if (!active()) return;
     checkBrowseMode();
     sortKeys_ = std::move(klucze);
     applyFilterAndSort();

@@ -268,6 +268,7 @@ private:
         bool desc;
     };
     std::vector<SortKey> sortKeys_;
+    std::vector<SortKey> kluczeSortowania(const QString& sort) const;
     DataSource* master_ = nullptr;
     std::vector<std::pair<QString, QString>> masterLinks_;
     int disabled_ = 0;

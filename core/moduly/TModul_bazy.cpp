@@ -506,7 +506,7 @@ void TModul_bazy::UtworzZbiory() {
     for (TqvADODataSet* z : {AQTypKasyAll, ADSFirmyUrz, ADSMInstUrz, ADSUrzadzenia, ADSUrzadzeniaF,
                              ADSUrzadzDZlec, ADSHPrzegl})
         z->afterPost = [this](DataSet& ds) { PoZapisie(ds); };
-    ADSSerwis->afterPost = [this](DataSet& ds) { PoOtwarciu(ds); };
+    ADSSerwis->afterPost = [](DataSet& ds) { ds.requery(); };
 
     UstawUzytkownikow();
 }
@@ -653,7 +653,9 @@ bool TModul_bazy::Otworz_bazy() {
 
 void TModul_bazy::PoOtwarciu(DataSet& ds) {
     if (ds.tag == 1) ds.setSort(QStringLiteral("NrUnikatowy"));
-    ds.requery();
+    // Right after opening, the rows just read are current: going to the first record gives what
+    // a second reading of the same query would, at half the cost on a large database.
+    ds.first();
 }
 
 void TModul_bazy::PoZapisie(DataSet& ds) {

@@ -516,3 +516,14 @@ TEST_F(ZbiorTest, WartosciWydaneNaZewnatrzMajaWlasneZnaki) {
     ds->gotoBookmark(b);
     EXPECT_EQ(ds->recNo(), 1);
 }
+
+TEST_F(ZbiorTest, SortowanieUstawioneNaZamknietymDzialaPoOtwarciu) {
+    auto ds = zbior(QStringLiteral("SELECT * FROM TFirmy ORDER BY Id"));
+    ds->setSort(QStringLiteral("Kodfirmy DESC"));
+    ds->open();
+    QStringList kody;
+    for (ds->first(); !ds->eof(); ds->next()) kody << ds->fieldByName(QStringLiteral("Kodfirmy")).asString();
+    EXPECT_EQ(kody.join(QLatin1Char(',')), QStringLiteral("ŻAK,ZEB,ŁAN,ABC"));
+    ds->requery();  // kept over a new reading
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("Kodfirmy")).asString(), QStringLiteral("ŻAK"));
+}
