@@ -292,6 +292,22 @@ Field& DataSet::addLookupField(const QString& name, FieldType type, DataSet* loo
     return ref;
 }
 
+Field& DataSet::addRecNoField(const QString& name) {
+    Field& f = addCalculatedField(name, FieldType::Integer);
+    f.recordNumber = true;
+    return f;
+}
+
+int DataSet::recNoOfBuffer() const {
+    const QVariant* buf = tempBuf_;
+    if (editing() && (!buf || buf == editBuf_.data()))
+        return state_ == DataSetState::Insert ? 0 : cur_ + 1;
+    if (!buf) return cur_ < 0 ? 0 : cur_ + 1;
+    for (size_t i = 0; i < view_.size(); ++i)
+        if (view_[i]->v.data() == buf) return static_cast<int>(i) + 1;
+    return 0;
+}
+
 void DataSet::onFieldCreated(const QString& name, std::function<void(Field&)> setup) {
     FieldDef d{FieldDef::Rodzaj::Ustawienia, name};
     d.setup = std::move(setup);
@@ -1064,6 +1080,10 @@ QVariant DataSet::lookup(const QString& keyFields, const QVariant& values,
 
 QVariant DataSet::rowValue(int row, int f) {
     if (row < 0 || row >= static_cast<int>(view_.size()) || f < 0 || f >= fieldCount()) return {};
+    if (fields_[f]->recordNumber)
+        return row == cur_ && state_ == DataSetState::Insert
+                   ? QVariant()
+                   : QVariant(static_cast<qlonglong>(row + 1));
     if (row == cur_ && editing()) return WlasnaKopia(editBuf_[f]);
     Row* r = view_[row];
     if (f >= dataFieldCount_) ensureCalc(r);
@@ -1198,6 +1218,7 @@ void DataSet::post() {
     checkActive();
     if (!editing()) return;
     Q_EMIT updateDataRequested();
+    if (!editing()) return;  // a data source's handler cancelled the edit
     for (int i = 0; i < dataFieldCount_; ++i) {
         const Field& f = *fields_[i];
         if (f.required && !f.readOnly && pusta(editBuf_[i]) &&
@@ -1287,6 +1308,19 @@ void DataSet::deleteRecord() {
             if (!r->orig) r->orig = std::make_unique<std::vector<QVariant>>(r->v.kopia());
             r->status = UpdateStatus::Deleted;
             usun = false;
+        }
+    } else if (onWriteDelete) {
+        // The rows the event removes go with this one or stay with it.
+        conn_->executeScript(QStringLiteral("SAVEPOINT rpr_usun"));
+        try {
+            deleteRow(r);
+            conn_->executeScript(QStringLiteral("RELEASE rpr_usun"));
+        } catch (...) {
+            try {
+                conn_->executeScript(QStringLiteral("ROLLBACK TO rpr_usun; RELEASE rpr_usun"));
+            } catch (...) {
+            }
+            throw;
         }
     } else {
         deleteRow(r);
@@ -1473,6 +1507,17 @@ void DataSet::deleteRow(Row* r) {
             QStringLiteral("%1: brak klucza tabeli %2 w zapytaniu; rekordu nie można usunąć.")
                 .arg(objectName(), tabela));
     const QVariant wartosc = r->orig ? (*r->orig)[kluczIdx] : r->v[kluczIdx];
+    if (onWriteDelete) {
+        auto* poprzedni = tempBuf_;
+        tempBuf_ = r->orig ? r->orig->data() : r->v.data();
+        try {
+            onWriteDelete(*this);
+        } catch (...) {
+            tempBuf_ = poprzedni;
+            throw;
+        }
+        tempBuf_ = poprzedni;
+    }
     conn_->execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(cytuj(tabela), cytuj(klucz)),
                    QVariantList{wartosc});
     conn_->noteWriter(this);

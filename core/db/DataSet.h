@@ -59,6 +59,9 @@ public:
     Field& addLookupField(const QString& name, FieldType type, DataSet* lookup,
                           const QString& keyFields, const QString& lookupKeyFields,
                           const QString& resultField);
+    // A calculated field holding the record's position in the view (1-based, none while the
+    // record is being inserted); read when asked, so it follows sorting, filtering and deletes.
+    Field& addRecNoField(const QString& name);
     // Settings applied to a field each time the dataset opens (labels, formats, events...).
     void onFieldCreated(const QString& name, std::function<void(Field&)> setup);
 
@@ -163,6 +166,9 @@ public:
     std::function<void(DataSet&)> beforeDelete, afterDelete;
     std::function<void(DataSet&)> beforeScroll, afterScroll;
     std::function<void(DataSet&)> onCalcFields;
+    // Runs right before a row's DELETE is written (at once, or by updateBatch for a cached
+    // delete), inside the same transaction; the fields read the deleted row. Throwing keeps it.
+    std::function<void(DataSet&)> onWriteDelete;
 
     // Read-only access for grids: the value of field `f` in view row `row` (0-based).
     QVariant rowValue(int row, int f);
@@ -231,6 +237,8 @@ private:
                     LocateOptions o);
     void clearRows();
     void checkActive() const;
+    // Position in the view of the record whose values are being read (0: none or inserting).
+    int recNoOfBuffer() const;
 
     Connection* conn_ = nullptr;
     QString sql_;

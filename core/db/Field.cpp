@@ -53,6 +53,10 @@ Field::Field(DataSet* ds, int index, QString name, FieldType type, FieldKind kin
     : ds_(ds), index_(index), name_(std::move(name)), type_(type), kind_(kind), size_(size) {}
 
 QVariant Field::rawValue() const {
+    if (recordNumber) {
+        const int n = ds_->recNoOfBuffer();
+        return n > 0 ? QVariant(static_cast<qlonglong>(n)) : QVariant();
+    }
     const auto* buf = ds_->activeBuffer();
     if (!buf) return {};
     return WlasnaKopia(buf[index_]);

@@ -34,6 +34,7 @@ public:
     bool readOnly = false;
     bool required = false;
     bool visible = true;
+    bool recordNumber = false;  // see DataSet::addRecNoField
     QString displayLabel;   // empty: the field name
     QString displayFormat;  // numbers: "0.00", "#,##0.00"; dates: Qt date format
     int displayWidth = 0;
