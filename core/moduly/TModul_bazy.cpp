@@ -28,7 +28,8 @@ using db::TqvADODataSet;
 
 const char* kSqlKasy =
     "SELECT kasy.*, TMInstal.KodMInst, TMInstal.Ulica, TMInstal.KodPocztowy, TMInstal.Miasto, "
-    "TMInstal.Poczta AS TMInstalPoczta, TMInstal.tMInstalPocztaZaKodem, TFirmy.NazwaFirmy, "
+    "TMInstal.NrDomu, TMInstal.NrLokalu, TMInstal.Poczta AS TMInstalPoczta, "
+    "TMInstal.tMInstalPocztaZaKodem, TFirmy.NazwaFirmy, "
     "TFirmy.Kodfirmy, TFirmy.Nip, TFirmy.UrzadSkarbowyID, kasy_typ.Nazwa, kasy_typ.IloscRaportow, "
     "Reparanci.Nazwisko AS \"Reparanci.Nazwisko\", Reparanci_1.Nazwisko AS "
     "\"Reparanci_1.Nazwisko\", "
@@ -57,7 +58,7 @@ const char* kSqlKasyF =
     "\"Reparanci_1.Nazwisko\", "
     "TMInstal.KodMInst, TMInstal.Ulica, TMInstal.KodPocztowy, TMInstal.Miasto, TMInstal.NrDomu, "
     "TMInstal.NrLokalu, TMInstal.Telefon1, TMInstal.Telefon2, TMInstal.Poczta AS tMInstalPoczta, "
-    "TMInstal.tMInstalPocztaZaKodem "
+    "TMInstal.tMInstalPocztaZaKodem, TMInstal.Nazwa AS \"TMInstal.Nazwa\" "
     "FROM kasy "
     "LEFT JOIN TFirmy ON kasy.PodatnikID = TFirmy.Id "
     "LEFT JOIN kasy_typ ON kasy.RodzajKasyID = kasy_typ.ID "
@@ -509,6 +510,8 @@ void TModul_bazy::UtworzZbiory() {
     ADSSerwis->afterPost = [](DataSet& ds) { ds.requery(); };
 
     UstawUzytkownikow();
+    UstawReguly();
+    UstawRegulyOkien();
 }
 
 void TModul_bazy::UstawUzytkownikow() {

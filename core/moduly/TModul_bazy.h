@@ -3,6 +3,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <vector>
 
 #include "core/db/Command.h"
@@ -49,6 +50,10 @@ public:
     // Work objects whose text each user replaces.
     db::TqvADODataSet* ADSRoboczy = nullptr;
     db::Command ACMDRob;
+    // Removes the technicians' assignments of a deleted register.
+    db::Command acmdDelSerwisKasy;
+    // Draws candidates for the random keys of orders and protocols (NoweLosoweID).
+    std::function<int()> LosowanieID;
 
     // Registers.
     db::TqvADODataSet* ADSKasy = nullptr;
@@ -184,6 +189,23 @@ public:
 private:
     void UtworzZbiory();
     void UstawUzytkownikow();
+    // Business rules in the datasets' events.
+    void UstawReguly();
+    void UstawPolaWyliczane();
+    void UstawTekstyPol();
+    void UstawRegulyProtokolow();
+    void UstawRegulyWstawiania();
+    void UstawAnulowanieZrodel();
+    void NadajKluczLosowy(db::DataSet& ds);
+    void WybierzTowar(db::DataSet& pozycja);
+    void NadajKodMiejsca(db::DataSet& miejsce);
+    int NastepnyNumerMiejsca(qint64 firmaId);
+    void UsunZaleznePozycjeZlecenia(db::DataSet& zlecenie);
+    void SprawdzNazweRodzaju(db::Field& nazwa);
+    // Rules that update the open windows.
+    void UstawRegulyOkien();
+    void PokazKolumneTowaru();
+    void OdmowNazwyRodzaju();
     // Shared events of the datasets.
     void PoOtwarciu(db::DataSet& ds);
     void PoZapisie(db::DataSet& ds);

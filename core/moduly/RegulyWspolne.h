@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <functional>
+
+#include "core/db/DataSet.h"
+
+namespace rpr::reguly {
+
+using Zdarzenie = std::function<void(db::DataSet&)>;
+
+// Runs `nowe` after the handler the event already has.
+void Dolacz(Zdarzenie& zdarzenie, Zdarzenie nowe);
+// The field holds a key (neither empty nor 0).
+bool MaKlucz(db::DataSet& ds, const QString& pole);
+// The value of a control of the preferences window; invalid while the window does not exist.
+QVariant Preferencja(const QString& kontrolka);
+
+}  // namespace rpr::reguly
