@@ -5,6 +5,8 @@
 #include <QStatusBar>
 
 #include "core/Edycja.h"
+#include "core/Funkcje.h"
+#include "core/Globalne.h"
 
 namespace rpr {
 
@@ -15,7 +17,17 @@ GlownaPusta::GlownaPusta(QWidget* parent) : QMainWindow(parent) {
     srodek->setObjectName(QStringLiteral("PanelKlienta"));
     setCentralWidget(srodek);
     statusBar()->setObjectName(QStringLiteral("StatusBar"));
-    resize(1024, 700);
+    auto* tekst = new QLabel(TekstPaskaStanu(), statusBar());
+    tekst->setObjectName(QStringLiteral("StatusText"));
+    statusBar()->addWidget(tekst, 1);
+    resize(966, 661);
+}
+
+QString TekstPaskaStanu() {
+    const QString nazwa = BiezacaEdycja().zave ? QStringLiteral("Reparant Rira") : QStringLiteral("Reparant Standard");
+    QString tekst = nazwa + QStringLiteral(" ") + (WersjaProgramu.isEmpty() ? WersjaPliku(QStringLiteral("FileVersion")) : WersjaProgramu);
+    if (!ProfilRejestru.isEmpty()) tekst += QStringLiteral("   Profil: ") + ProfilRejestru;
+    return tekst;
 }
 
 void GlownaPusta::showEvent(QShowEvent* event) {
