@@ -1,6 +1,8 @@
 #include "shell/GlownaPusta.h"
 
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QShowEvent>
 #include <QStatusBar>
 
@@ -21,6 +23,11 @@ GlownaPusta::GlownaPusta(QWidget* parent) : QMainWindow(parent) {
     tekst->setObjectName(QStringLiteral("StatusText"));
     statusBar()->addWidget(tekst, 1);
     resize(966, 661);
+    if (QScreen* ekran = QGuiApplication::primaryScreen()) {
+        const QRect obszar = ekran->availableGeometry();
+        if (obszar.width() < 1024) setWindowState(Qt::WindowMaximized);
+        move(obszar.center() - rect().center());
+    }
 }
 
 QString TekstPaskaStanu() {

@@ -126,6 +126,9 @@ void TFormLogin::FormShow() {
 
 void TFormLogin::showEvent(QShowEvent* e) {
     Tforma_bazowa::showEvent(e);
+    // Above the splash, which stays until the main window shows.
+    raise();
+    activateWindow();
     if (!przygotowany_) {
         przygotowany_ = true;
         FormShow();
