@@ -24,4 +24,6 @@ ZrodloSciezek* UstawSciezki(ZrodloSciezek* zrodlo) {
     return poprzednie;
 }
 
+QString BezCudzyslowow(const QString& sciezka) { return QString(sciezka).remove(QLatin1Char('"')).trimmed(); }
+
 }  // namespace rpr

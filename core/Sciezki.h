@@ -22,4 +22,7 @@ ZrodloSciezek& Sciezki();
 // Installs a source (not owned); nullptr restores the empty one. Returns the previous one.
 ZrodloSciezek* UstawSciezki(ZrodloSciezek* zrodlo);
 
+// A path as typed into a paths edit: without its double quotes, trimmed.
+QString BezCudzyslowow(const QString& sciezka);
+
 }  // namespace rpr

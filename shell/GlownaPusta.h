@@ -17,4 +17,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 };
 
+// The status bar's text: the edition's name, the version and the settings profile.
+QString TekstPaskaStanu();
+
 }  // namespace rpr

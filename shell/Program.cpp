@@ -3,15 +3,29 @@
 #include <QApplication>
 #include <QTimer>
 
+#include "core/Aplikacja.h"
 #include "core/Edycja.h"
 #include "core/Globalne.h"
 #include "core/Urzadzenia.h"
 #include "core/upgrade/OknoAktualizacji.h"
 #include "shell/AktualizujDB.h"
+#include "shell/FormaBazowa.h"
 #include "shell/GlownaPusta.h"
 #include "shell/QtUiServices.h"
+#include "shell/start/Logowanie.h"
+#include "shell/start/Start.h"
+#include "shell/start/Winietka.h"
 
 namespace rpr {
+
+namespace {
+// The main window's first showing: the splash is advanced once more and freed.
+void poPierwszymPokazaniu() {
+    if (!FormWinietka || AplikacjaKonczy()) return;
+    PosunWinietke();
+    delete FormWinietka.data();
+}
+}  // namespace
 
 int UruchomProgram(int argc, char** argv, const Edycja& edycja, FunkcjaUrzadzen* urzadzenia) {
     QApplication app(argc, argv);
@@ -25,15 +39,26 @@ int UruchomProgram(int argc, char** argv, const Edycja& edycja, FunkcjaUrzadzen*
 
     const bool autoclose = QCoreApplication::arguments().contains(QStringLiteral("--autoclose"));
     int wynik = 0;
-    if (!StartPrzerwany) {
-        GlownaPusta glowne;
-        if (autoclose)
-            QObject::connect(&glowne, &GlownaPusta::pokazana, &glowne, [&glowne] {
-                QTimer::singleShot(0, &glowne, &QWidget::close);
+    if (UtworzModulyStartowe(edycja)) {
+        // "--autoclose" (the start-up test): the first window shown closes at once as cancelled.
+        if (autoclose) QTimer::singleShot(0, [] {
+            if (FormLogin) FormLogin->reject();
+        });
+        if (!StartPrzerwany && PokazLogowanie()) {
+            auto* glowne = new GlownaPusta;
+            GlowneForm = glowne;
+            UstawGlowneOkno(glowne);
+            PosunWinietke();
+            QObject::connect(glowne, &GlownaPusta::pokazana, glowne, [glowne, autoclose] {
+                poPierwszymPokazaniu();
+                if (autoclose) QTimer::singleShot(0, glowne, &QWidget::close);
             });
-        glowne.show();
-        wynik = QApplication::exec();
+            glowne->show();
+            if (!AplikacjaKonczy()) wynik = QApplication::exec();
+        }
     }
+    ZwolnijModulyStartowe();
+    ZwolnijReszte();
     UstawOknaAktualizacji(nullptr);
     UstawUiServices(nullptr);
     ZarejestrujUrzadzenia(nullptr);

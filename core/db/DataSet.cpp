@@ -178,6 +178,19 @@ QString kluczWyszukiwania(const QVariant& v) {
 
 }  // namespace
 
+// Fields read the given row's values while this lives (calculating, filtering, display).
+class DataSet::NaWierszu {
+public:
+    NaWierszu(const DataSet& ds, QVariant* wiersz) : ds_(ds), poprzedni_(ds.tempBuf_) { ds_.tempBuf_ = wiersz; }
+    ~NaWierszu() { ds_.tempBuf_ = poprzedni_; }
+    NaWierszu(const NaWierszu&) = delete;
+    NaWierszu& operator=(const NaWierszu&) = delete;
+
+private:
+    const DataSet& ds_;
+    QVariant* poprzedni_;
+};
+
 QVariant WlasnaKopia(const QVariant& v) {
     if (v.typeId() != QMetaType::QString) return v;
     const QString* s = static_cast<const QString*>(v.constData());
@@ -588,17 +601,8 @@ bool DataSet::rowVisible(Row* r) {
     }
     if (onFilterRecord) {
         ensureCalc(r);
-        auto* poprzedni = tempBuf_;
-        tempBuf_ = r->v.data();
-        bool ok = false;
-        try {
-            ok = onFilterRecord(*this);
-        } catch (...) {
-            tempBuf_ = poprzedni;
-            throw;
-        }
-        tempBuf_ = poprzedni;
-        return ok;
+        NaWierszu na(*this, r->v.data());
+        return onFilterRecord(*this);
     }
     return true;
 }
@@ -765,9 +769,8 @@ void DataSet::computeLookups(QVariant* buf) const {
 void DataSet::calcRecord(QVariant* buf) const {
     if (!hasCalc_) return;
     auto* self = const_cast<DataSet*>(this);
-    auto* poprzedni = tempBuf_;
+    NaWierszu na(*this, buf);
     const bool poprzedniCalc = inCalc_;
-    tempBuf_ = buf;
     inCalc_ = true;
     try {
         for (const auto& f : fields_)
@@ -775,11 +778,9 @@ void DataSet::calcRecord(QVariant* buf) const {
         computeLookups(buf);
         if (onCalcFields) onCalcFields(*self);
     } catch (...) {
-        tempBuf_ = poprzedni;
         inCalc_ = poprzedniCalc;
         throw;
     }
-    tempBuf_ = poprzedni;
     inCalc_ = poprzedniCalc;
 }
 
@@ -1057,20 +1058,14 @@ QVariant DataSet::lookup(const QString& keyFields, const QVariant& values,
                                         nullptr);
         if (!r) return {};
         ensureCalc(r);
-        auto* poprzedni = tempBuf_;
-        tempBuf_ = r->v.data();
-        const QVariant v = fields_[wynik]->value();
-        tempBuf_ = poprzedni;
-        return v;
+        NaWierszu na(*this, r->v.data());
+        return fields_[wynik]->value();
     }
     for (Row* r : view_) {
         ensureCalc(r);
         if (rowMatches(r, idx, vals, {})) {
-            auto* poprzedni = tempBuf_;
-            tempBuf_ = r->v.data();
-            const QVariant v = fields_[wynik]->value();
-            tempBuf_ = poprzedni;
-            return v;
+            NaWierszu na(*this, r->v.data());
+            return fields_[wynik]->value();
         }
     }
     return {};
@@ -1095,17 +1090,8 @@ QString DataSet::rowDisplayText(int row, int f) {
     if (row == cur_) return fields_[f]->displayText();
     Row* r = view_[row];
     ensureCalc(r);
-    auto* poprzedni = tempBuf_;
-    tempBuf_ = r->v.data();
-    QString t;
-    try {
-        t = fields_[f]->displayText();
-    } catch (...) {
-        tempBuf_ = poprzedni;
-        throw;
-    }
-    tempBuf_ = poprzedni;
-    return t;
+    NaWierszu na(*this, r->v.data());
+    return fields_[f]->displayText();
 }
 
 QString DataSet::rowText(int row, int f) {
@@ -1113,17 +1099,8 @@ QString DataSet::rowText(int row, int f) {
     if (row == cur_) return fields_[f]->text();
     Row* r = view_[row];
     ensureCalc(r);
-    auto* poprzedni = tempBuf_;
-    tempBuf_ = r->v.data();
-    QString t;
-    try {
-        t = fields_[f]->text();
-    } catch (...) {
-        tempBuf_ = poprzedni;
-        throw;
-    }
-    tempBuf_ = poprzedni;
-    return t;
+    NaWierszu na(*this, r->v.data());
+    return fields_[f]->text();
 }
 
 UpdateStatus DataSet::rowStatus(int row) const {

@@ -201,6 +201,7 @@ private:
     friend class Field;
     struct Row;
     struct FieldDef;
+    class NaWierszu;
 
     QVariant* activeBuffer();
     const QVariant* activeBuffer() const;

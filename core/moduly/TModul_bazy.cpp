@@ -397,11 +397,6 @@ const QString kTekstWylacznosci = QStringLiteral(
     "Nie można otworzyć bazy danych Reparanta! Bazy są już otwarte w trybie wyłączności.\r\n"
     "Brak uprawnień do pracy sieciowej lub otwarta druga kopia Reparanta");
 
-// The database edit may carry double quotes around the path.
-QString PlikZEdycji(const QString& tekst) {
-    return QString(tekst).remove(QLatin1Char('"')).trimmed();
-}
-
 void PrzerwijStart() {
     ZamknijWinietke();
     StartPrzerwany = true;
@@ -570,7 +565,7 @@ TqvADODataSet* TModul_bazy::zbior(const QString& nazwa) const {
 
 void TModul_bazy::PodlaczBaze() {
     for (;;) {
-        const QString plik = PlikZEdycji(Sciezki().PlikBazDanych());
+        const QString plik = BezCudzyslowow(Sciezki().PlikBazDanych());
         if (!plik.isEmpty() && QFileInfo(plik).isFile()) {
             ADOConReparant.close();
             try {

@@ -25,12 +25,6 @@ namespace rpr {
 
 QPointer<TFormSciezki> FormSciezki;
 
-QString BezCudzyslowow(const QString& sciezka) {
-    QString s = sciezka;
-    s.remove(QLatin1Char('"'));
-    return s.trimmed();
-}
-
 namespace {
 const char* kEdycje[] = {"PlikiBazDanychEdit", "PlikiNumeracjiEdit", "SciezkaWydrukowEdit", "FolderEksportuEdit"};
 }
@@ -155,6 +149,10 @@ QToolButton* TFormSciezki::przyciskFolderu(QLineEdit* edit, const QString& podpo
     });
     return b;
 }
+
+QString TFormSciezki::PlikBazDanych() const { return PlikiBazDanychEdit->text(); }
+QString TFormSciezki::PlikNumeracji() const { return PlikiNumeracjiEdit->text(); }
+bool TFormSciezki::PokazModalnie() { return exec() == QDialog::Accepted; }
 
 QString TFormSciezki::plikBazy() const { return BezCudzyslowow(PlikiBazDanychEdit->text()); }
 QString TFormSciezki::plikNumeracji() const { return BezCudzyslowow(PlikiNumeracjiEdit->text()); }

@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <QPointer>
 
+#include "core/Sciezki.h"
+
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
@@ -12,7 +14,7 @@ namespace rpr {
 
 // The four locations the program works with; shown modally, it only hides when closed and its
 // edits are the program's settings of these paths for the whole run.
-class TFormSciezki : public QDialog {
+class TFormSciezki : public QDialog, public ZrodloSciezek {
     Q_OBJECT
 public:
     explicit TFormSciezki(QWidget* parent = nullptr);
@@ -31,6 +33,10 @@ public:
     // The database and numbering files without quotes and blanks around them.
     QString plikBazy() const;
     QString plikNumeracji() const;
+
+    QString PlikBazDanych() const override;
+    QString PlikNumeracji() const override;
+    bool PokazModalnie() override;
 
     // Window logic, callable without exec().
     void OkClick();
@@ -51,8 +57,5 @@ private:
 };
 
 extern QPointer<TFormSciezki> FormSciezki;
-
-// A path typed with quotes means the same file.
-QString BezCudzyslowow(const QString& sciezka);
 
 }  // namespace rpr

@@ -1,0 +1,119 @@
+#include "shell/start/Start.h"
+
+#include <QApplication>
+
+#include "core/Aplikacja.h"
+#include "core/Edycja.h"
+#include "core/Globalne.h"
+#include "core/Sciezki.h"
+#include "core/moduly/TDMUtils.h"
+#include "core/moduly/TModul_bazy.h"
+#include "core/moduly/TdmGlBaza.h"
+#include "shell/start/JedynaInstancja.h"
+#include "shell/start/Logowanie.h"
+#include "shell/start/Sciezki.h"
+#include "shell/start/Winietka.h"
+
+namespace rpr {
+
+QPointer<TdmNonVisual> dmNonVisual;
+QPointer<QWidget> FormPreferencje;
+QPointer<QWidget> GlowneForm;
+
+TdmNonVisual::TdmNonVisual(QObject* parent) : QObject(parent) { setObjectName(QStringLiteral("dmNonVisual")); }
+
+namespace {
+
+// The non-visual module: false when another copy runs.
+bool utworzNonVisual(const Edycja& edycja, const QString& nazwa) {
+    dmNonVisual = new TdmNonVisual;
+    dmNonVisual->JvAppInst =
+        new JedynaInstancja(nazwa.isEmpty() ? NazwaInstancji(edycja.folderFirmy) : nazwa, dmNonVisual);
+    if (!dmNonVisual->JvAppInst->pierwsza()) return false;
+    QObject::connect(dmNonVisual->JvAppInst, &JedynaInstancja::pokazSie, [] {
+        qInfo("Another copy of the program was started; this one comes to the front.");
+        QWidget* okno = GlowneForm ? GlowneForm.data() : QApplication::activeModalWidget();
+        if (!okno && FormLogin) okno = FormLogin;
+        if (!okno) return;
+        okno->showNormal();
+        okno->raise();
+        okno->activateWindow();
+    });
+    return true;
+}
+
+void utworzSciezki() {
+    FormSciezki = new TFormSciezki;
+    UstawSciezki(FormSciezki);
+}
+
+void utworzUtils() {
+    DMUtils = new TDMUtils;
+    PosunWinietke();
+    DMUtils->PodlaczBaze(BezCudzyslowow(Sciezki().PlikNumeracji()));
+    PosunWinietke();
+}
+
+void utworzPreferencje() {
+    auto* p = new QWidget;
+    p->setObjectName(QStringLiteral("FormPreferencje"));
+    p->hide();
+    FormPreferencje = p;
+}
+
+}  // namespace
+
+bool UtworzModulyStartowe(const Edycja& edycja, const QString& nazwaInstancji) {
+    UstawPosuwanieWinietki([] {
+        if (FormWinietka) FormWinietka->posun();
+    });
+    UstawZamykanieWinietki([] {
+        if (FormWinietka) FormWinietka->close();
+    });
+    FormWinietka = new TFormWinietka;
+    FormWinietka->show();
+    FormWinietka->repaint();
+    PosunWinietke();
+    if (edycja.zave) {
+        if (!utworzNonVisual(edycja, nazwaInstancji)) return false;
+        PosunWinietke();
+        utworzSciezki();
+        PosunWinietke();
+    } else {
+        utworzSciezki();
+        PosunWinietke();
+        if (!utworzNonVisual(edycja, nazwaInstancji)) return false;
+        PosunWinietke();
+    }
+    utworzUtils();
+    PosunWinietke();
+    new TModul_bazy;
+    PosunWinietke();
+    // The company query's failure at creation is ignored; it is opened again when used.
+    if (Modul_bazy) {
+        try {
+            new TdmGlBaza(&Modul_bazy->ADOConReparant);
+        } catch (const std::exception&) {
+        }
+    }
+    PosunWinietke();
+    utworzPreferencje();
+    PosunWinietke();
+    return true;
+}
+
+void ZwolnijModulyStartowe() {
+    delete GlowneForm.data();
+    delete FormPreferencje.data();
+    delete DMUtils;
+    delete dmGlBaza;
+    delete Modul_bazy;
+    UstawSciezki(nullptr);
+    delete FormSciezki.data();
+    delete FormWinietka.data();
+    delete FormLogin.data();
+}
+
+void ZwolnijReszte() { delete dmNonVisual.data(); }
+
+}  // namespace rpr

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+namespace rpr {
+
+struct Edycja;
+class JedynaInstancja;
+
+// Objects of the start-up that are not windows: the single-instance guard and shared resources.
+class TdmNonVisual : public QObject {
+    Q_OBJECT
+public:
+    explicit TdmNonVisual(QObject* parent = nullptr);
+    JedynaInstancja* JvAppInst = nullptr;
+};
+
+extern QPointer<TdmNonVisual> dmNonVisual;
+// The preferences until their window exists: a hidden holder.
+extern QPointer<QWidget> FormPreferencje;
+// The main window once the login succeeded.
+extern QPointer<QWidget> GlowneForm;
+
+// Creates the splash and the start-up objects in the edition's order, advancing the splash after
+// each. False when another copy of the program already runs (it was brought to the front).
+// `nazwaInstancji` names the single-instance guard (empty: the edition's own for this user).
+bool UtworzModulyStartowe(const Edycja& edycja, const QString& nazwaInstancji = {});
+// Frees the start-up objects that exist, each emptying its global; the single-instance guard and
+// the second data module stay until the process ends (ZwolnijResztę frees them).
+void ZwolnijModulyStartowe();
+void ZwolnijReszte();
+
+}  // namespace rpr

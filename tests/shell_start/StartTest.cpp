@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QProgressBar>
+#include <QTimer>
+
+#include "core/Aplikacja.h"
+#include "core/Edycja.h"
+#include "core/Globalne.h"
+#include "core/Szyfr.h"
+#include "core/Uprawnienia.h"
+#include "core/Ustawienia.h"
+#include "core/moduly/TDMUtils.h"
+#include "core/moduly/TModul_bazy.h"
+#include "core/moduly/TdmGlBaza.h"
+#include "shell/lookup/QVDBLookupCombo.h"
+#include "shell/start/JedynaInstancja.h"
+#include "shell/start/Logowanie.h"
+#include "shell/start/Sciezki.h"
+#include "shell/start/Start.h"
+#include "shell/start/Winietka.h"
+#include "support/QtGtest.h"
+#include "support/ScriptedUi.h"
+#include "support/TestEnv.h"
+
+using namespace rpr;
+
+namespace {
+
+QString pustaBaza(const QString& nazwa) { return QDir(test::FolderProgramowTestu()).filePath(QStringLiteral("Dane/") + nazwa); }
+
+class StartTest : public ::testing::Test {
+protected:
+    test::TestEnv env;
+    test::ScriptedUi ui;
+    QString dane;
+    QString instancja = QStringLiteral("rpr-test-%1").arg(QCoreApplication::applicationPid());
+
+    void SetUp() override {
+        UstawEdycje(Edycja::Zave());
+        UstawFoldery(Edycja::Zave(), env.sciezka(QStringLiteral("program")), env.sciezka(QStringLiteral("dom")));
+        ProfilRejestru = QStringLiteral("RprRIRA");
+        StartPrzerwany = false;
+        ResetujZakonczenie();
+        PrawaUzytkownika = {};
+        LicznikBledowLogowania = 0;
+        dane = FolderDanychDomyslny;
+        QDir().mkpath(dane);
+    }
+    void TearDown() override {
+        ZwolnijModulyStartowe();
+        ZwolnijReszte();
+        StartPrzerwany = false;
+        ResetujZakonczenie();
+        PrawaUzytkownika = {};
+    }
+    void polozBazy() {
+        ASSERT_TRUE(QFile::copy(pustaBaza(QStringLiteral("reparant.mdb")), dane + QStringLiteral("reparant.mdb")));
+        ASSERT_TRUE(QFile::copy(pustaBaza(QStringLiteral("numery.mdb")), dane + QStringLiteral("numery.mdb")));
+    }
+    bool wszystkoZwolnione() {
+        return !FormWinietka && !FormSciezki && !DMUtils && !Modul_bazy && !dmGlBaza && !FormPreferencje && !GlowneForm &&
+               !FormLogin;
+    }
+};
+
+}  // namespace
+
+TEST_F(StartTest, BrakBazyPokazujeSciezkiIAnulujKonczyBezLogowania) {
+    // The paths window is cancelled as soon as it shows.
+    QTimer anuluj;
+    QObject::connect(&anuluj, &QTimer::timeout, [] {
+        if (FormSciezki && FormSciezki->isVisible()) FormSciezki->AnulujClick();
+    });
+    anuluj.start(10);
+    ASSERT_TRUE(UtworzModulyStartowe(Edycja::Zave(), instancja));
+    const auto okna = ui.okna();
+    ASSERT_GE(okna.size(), 2u);
+    EXPECT_EQ(okna[0].tekst, QStringLiteral("Brak kompletnych baz danych!!!"));
+    EXPECT_EQ(okna[0].tytul, QStringLiteral("Brak baz!"));
+    EXPECT_EQ(okna[1].tekst, QStringLiteral("Reparant nie może pracować bez baz danych"));
+    EXPECT_TRUE(AplikacjaKonczy());
+    EXPECT_FALSE(StartPrzerwany);
+    // The objects after the main data module are still created; the login closes at once.
+    EXPECT_TRUE(FormPreferencje);
+    EXPECT_FALSE(PokazLogowanie());
+    ZwolnijModulyStartowe();
+    EXPECT_TRUE(wszystkoZwolnione());
+}
+
+TEST_F(StartTest, NieudanePolaczenieNieLogujeIZwalniaWszystko) {
+    QFile zly(dane + QStringLiteral("reparant.mdb"));
+    ASSERT_TRUE(zly.open(QIODevice::WriteOnly));
+    zly.write("to nie jest baza danych");
+    zly.close();
+    ASSERT_TRUE(UtworzModulyStartowe(Edycja::Zave(), instancja));
+    EXPECT_TRUE(StartPrzerwany);
+    EXPECT_TRUE(AplikacjaKonczy());
+    ASSERT_FALSE(ui.okna().empty());
+    EXPECT_TRUE(ui.okna()[0].tekst.contains(QStringLiteral("nie jest bazą danych")));
+    ASSERT_TRUE(FormWinietka);
+    EXPECT_FALSE(FormWinietka->isVisible());  // closed when the start broke off
+    ZwolnijModulyStartowe();
+    EXPECT_TRUE(wszystkoZwolnione());
+}
+
+TEST_F(StartTest, PoprawnyStartIPowrotDoOstatniegoUzytkownika) {
+    polozBazy();
+    ASSERT_TRUE(UtworzModulyStartowe(Edycja::Zave(), instancja));
+    EXPECT_FALSE(StartPrzerwany);
+    EXPECT_TRUE(ui.okna().empty());
+    ASSERT_TRUE(Modul_bazy && DMUtils && dmGlBaza && FormSciezki && FormPreferencje);
+    EXPECT_EQ(DMUtils->sciezka(), dane + QStringLiteral("numery.mdb"));
+    // Shown, six objects, twice in the numbering module, three times in the main data module.
+    EXPECT_EQ(FormWinietka->PBWinietka->value(), 12 * 7);
+    // A second user; the stored last login names him.
+    db::DataSet& u = *Modul_bazy->ADSUsers;
+    u.open();
+    u.append();
+    u.fieldByName(QStringLiteral("Login")).setText(QStringLiteral("Jan Łęcki"));
+    u.fieldByName(QStringLiteral("Password")).setText(QStringLiteral("tajne"));
+    u.fieldByName(QStringLiteral("CanPrint")).setAsBoolean(true);
+    u.post();
+    const QVariant idJana = u.fieldByName(QStringLiteral("ID")).value();
+    OtworzUstawienia(QStringLiteral("FormLogin"))->setValue(QStringLiteral("LastLogin"), QStringLiteral("Jan Łęcki"));
+    auto* login = new TFormLogin;
+    FormLogin = login;
+    login->FormShow();
+    EXPECT_EQ(login->JvDBLookupComboLogin->KeyValue(), idJana);
+    // Two wrong passwords, then the right one.
+    login->EdHaslo->setText(QStringLiteral("zle"));
+    login->BtnLogujClick();
+    login->BtnLogujClick();
+    EXPECT_EQ(LicznikBledowLogowania, 2);
+    EXPECT_EQ(ui.okna().back().tekst, QStringLiteral("Błąd logowania! Hasło jest niepoprawne!!!"));
+    EXPECT_EQ(ui.okna().back().tytul, QStringLiteral("Błąd logowania!"));
+    login->EdHaslo->setText(QStringLiteral("tajne"));
+    login->BtnLogujClick();
+    EXPECT_EQ(login->result(), QDialog::Accepted);
+    EXPECT_TRUE(PrawaUzytkownika.CanPrint);
+    EXPECT_FALSE(PrawaUzytkownika.Admin);
+    // The name is kept in clear text, never as cipher text.
+    EXPECT_EQ(OtworzUstawienia(QStringLiteral("FormLogin"))->value(QStringLiteral("LastLogin")).toString(),
+              QStringLiteral("Jan Łęcki"));
+}
+
+TEST_F(StartTest, NieistniejacyOstatniUzytkownikITrzecieZleHaslo) {
+    polozBazy();
+    ASSERT_TRUE(UtworzModulyStartowe(Edycja::Zave(), instancja));
+    OtworzUstawienia(QStringLiteral("FormLogin"))->setValue(QStringLiteral("LastLogin"), QStringLiteral("Usunięty"));
+    auto* login = new TFormLogin;
+    FormLogin = login;
+    login->FormShow();
+    ASSERT_TRUE(Modul_bazy->ADSUsers->locate(QStringLiteral("ID"), login->JvDBLookupComboLogin->KeyValue()));
+    EXPECT_EQ(Modul_bazy->ADSUsers->fieldByName(QStringLiteral("Login")).rawValue().toString(), Zaszyfruj(QStringLiteral("Nikt")));
+    login->EdHaslo->setText(QStringLiteral("x"));
+    for (int i = 0; i < 3; ++i) login->BtnLogujClick();
+    EXPECT_EQ(login->result(), QDialog::Rejected);  // the third wrong password ends the login
+    EXPECT_FALSE(PrawaUzytkownika.Admin);
+}
+
+TEST_F(StartTest, NiktBezHaslaLogujeSieJakoAdministrator) {
+    polozBazy();
+    ASSERT_TRUE(UtworzModulyStartowe(Edycja::Standard(), instancja));
+    auto* login = new TFormLogin;
+    FormLogin = login;
+    login->FormShow();
+    login->BtnLogujClick();
+    EXPECT_EQ(login->result(), QDialog::Accepted);
+    EXPECT_TRUE(PrawaUzytkownika.Admin);
+}
+
+TEST(DrugaKopia, KonczySieOdRazuAPierwszaWychodziNaWierzch) {
+    test::TestEnv env;
+    const QString dom = env.sciezka(QStringLiteral("dom"));
+    const QString dane = dom + QStringLiteral("/Halvasoft/ReparantRira/Dane/");
+    QDir().mkpath(dane);
+    ASSERT_TRUE(QFile::copy(pustaBaza(QStringLiteral("reparant.mdb")), dane + QStringLiteral("reparant.mdb")));
+    ASSERT_TRUE(QFile::copy(pustaBaza(QStringLiteral("numery.mdb")), dane + QStringLiteral("numery.mdb")));
+    QProcessEnvironment srodowisko = QProcessEnvironment::systemEnvironment();
+    srodowisko.insert(QStringLiteral("HOME"), dom);
+    srodowisko.insert(QStringLiteral("XDG_CONFIG_HOME"), dom + QStringLiteral("/.config"));
+    srodowisko.insert(QStringLiteral("USER"), QStringLiteral("test-%1").arg(QCoreApplication::applicationPid()));
+    srodowisko.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const QString program = QDir(test::FolderProgramowTestu()).filePath(QStringLiteral("ReparantRira"));
+    QProcess pierwsza;
+    pierwsza.setProcessEnvironment(srodowisko);
+    pierwsza.start(program, {});
+    ASSERT_TRUE(pierwsza.waitForStarted());
+    // Wait until the first copy listens (it then waits in its login).
+    const QString nazwa = [&] {
+        qputenv("USER", srodowisko.value(QStringLiteral("USER")).toLocal8Bit());
+        return NazwaInstancji(QStringLiteral("ReparantRira"));
+    }();
+    bool slucha = false;
+    for (int i = 0; i < 300 && !slucha; ++i) {
+        QLocalSocket s;
+        s.connectToServer(nazwa);
+        slucha = s.waitForConnected(100);
+        if (!slucha) pierwsza.waitForFinished(100);
+    }
+    ASSERT_TRUE(slucha);
+    QProcess druga;
+    druga.setProcessEnvironment(srodowisko);
+    druga.start(program, {});
+    ASSERT_TRUE(druga.waitForFinished(20000));  // ends at once, without a login
+    EXPECT_EQ(druga.exitCode(), 0);
+    EXPECT_EQ(pierwsza.state(), QProcess::Running);
+    bool wierzch = false;
+    for (int i = 0; i < 100 && !wierzch; ++i) {
+        pierwsza.waitForReadyRead(100);
+        wierzch = pierwsza.readAllStandardError().contains("comes to the front");
+    }
+    EXPECT_TRUE(wierzch);
+    pierwsza.kill();
+    pierwsza.waitForFinished();
+}
