@@ -1485,15 +1485,8 @@ void DataSet::deleteRow(Row* r) {
                 .arg(objectName(), tabela));
     const QVariant wartosc = r->orig ? (*r->orig)[kluczIdx] : r->v[kluczIdx];
     if (onWriteDelete) {
-        auto* poprzedni = tempBuf_;
-        tempBuf_ = r->orig ? r->orig->data() : r->v.data();
-        try {
-            onWriteDelete(*this);
-        } catch (...) {
-            tempBuf_ = poprzedni;
-            throw;
-        }
-        tempBuf_ = poprzedni;
+        NaWierszu na(*this, r->orig ? r->orig->data() : r->v.data());
+        onWriteDelete(*this);
     }
     conn_->execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(cytuj(tabela), cytuj(klucz)),
                    QVariantList{wartosc});
