@@ -9,23 +9,11 @@
 #include "core/Urzadzenia.h"
 #include "core/upgrade/OknoAktualizacji.h"
 #include "shell/AktualizujDB.h"
-#include "shell/FormaBazowa.h"
-#include "shell/GlownaPusta.h"
 #include "shell/QtUiServices.h"
 #include "shell/start/Logowanie.h"
 #include "shell/start/Start.h"
-#include "shell/start/Winietka.h"
 
 namespace rpr {
-
-namespace {
-// The main window's first showing: the splash is advanced once more and freed.
-void poPierwszymPokazaniu() {
-    if (!FormWinietka || AplikacjaKonczy()) return;
-    PosunWinietke();
-    delete FormWinietka.data();
-}
-}  // namespace
 
 int UruchomProgram(int argc, char** argv, const Edycja& edycja, FunkcjaUrzadzen* urzadzenia) {
     QApplication app(argc, argv);
@@ -45,14 +33,7 @@ int UruchomProgram(int argc, char** argv, const Edycja& edycja, FunkcjaUrzadzen*
             if (FormLogin) FormLogin->reject();
         });
         if (!StartPrzerwany && PokazLogowanie()) {
-            auto* glowne = new GlownaPusta;
-            GlowneForm = glowne;
-            UstawGlowneOkno(glowne);
-            PosunWinietke();
-            QObject::connect(glowne, &GlownaPusta::pokazana, glowne, [glowne, autoclose] {
-                poPierwszymPokazaniu();
-                if (autoclose) QTimer::singleShot(0, glowne, &QWidget::close);
-            });
+            QWidget* glowne = UtworzGlowneOkno();
             glowne->show();
             if (!AplikacjaKonczy()) wynik = QApplication::exec();
         }

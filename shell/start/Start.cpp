@@ -9,6 +9,8 @@
 #include "core/moduly/TDMUtils.h"
 #include "core/moduly/TModul_bazy.h"
 #include "core/moduly/TdmGlBaza.h"
+#include "shell/FormaBazowa.h"
+#include "shell/GlownaPusta.h"
 #include "shell/start/JedynaInstancja.h"
 #include "shell/start/Logowanie.h"
 #include "shell/start/Sciezki.h"
@@ -100,6 +102,19 @@ bool UtworzModulyStartowe(const Edycja& edycja, const QString& nazwaInstancji) {
     utworzPreferencje();
     PosunWinietke();
     return true;
+}
+
+QWidget* UtworzGlowneOkno() {
+    auto* glowne = new GlownaPusta;
+    GlowneForm = glowne;
+    UstawGlowneOkno(glowne);
+    PosunWinietke();
+    QObject::connect(glowne, &GlownaPusta::pokazana, glowne, [] {
+        if (!FormWinietka || AplikacjaKonczy()) return;
+        PosunWinietke();
+        delete FormWinietka.data();
+    });
+    return glowne;
 }
 
 void ZwolnijModulyStartowe() {

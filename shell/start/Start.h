@@ -30,6 +30,8 @@ bool UtworzModulyStartowe(const Edycja& edycja, const QString& nazwaInstancji = 
 // Frees the start-up objects that exist, each emptying its global; the single-instance guard and
 // the second data module stay until the process ends (ZwolnijResztę frees them).
 void ZwolnijModulyStartowe();
+// Creates the main window after the login; its first showing advances the splash and frees it.
+QWidget* UtworzGlowneOkno();
 void ZwolnijReszte();
 
 }  // namespace rpr

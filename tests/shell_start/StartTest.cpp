@@ -164,15 +164,27 @@ TEST_F(StartTest, NieistniejacyOstatniUzytkownikITrzecieZleHaslo) {
     EXPECT_FALSE(PrawaUzytkownika.Admin);
 }
 
-TEST_F(StartTest, NiktBezHaslaLogujeSieJakoAdministrator) {
-    polozBazy();
-    ASSERT_TRUE(UtworzModulyStartowe(Edycja::Standard(), instancja));
-    auto* login = new TFormLogin;
-    FormLogin = login;
-    login->FormShow();
-    login->BtnLogujClick();
-    EXPECT_EQ(login->result(), QDialog::Accepted);
-    EXPECT_TRUE(PrawaUzytkownika.Admin);
+TEST_F(StartTest, NiktBezHaslaLogujeSieIOtwieraGlowneOkno) {
+    for (const Edycja* e : {&Edycja::Standard(), &Edycja::Zave()}) {
+        UstawEdycje(*e);
+        polozBazy();
+        ASSERT_TRUE(UtworzModulyStartowe(*e, instancja));
+        auto* login = new TFormLogin;
+        FormLogin = login;
+        login->FormShow();
+        login->BtnLogujClick();
+        EXPECT_EQ(login->result(), QDialog::Accepted);
+        EXPECT_TRUE(PrawaUzytkownika.Admin);
+        QWidget* glowne = UtworzGlowneOkno();
+        EXPECT_EQ(glowne->windowTitle(), e->tytul);
+        glowne->show();
+        EXPECT_FALSE(FormWinietka);  // freed at the first showing
+        ZwolnijModulyStartowe();
+        EXPECT_TRUE(wszystkoZwolnione());
+        ZwolnijReszte();
+        QFile::remove(dane + QStringLiteral("reparant.mdb"));
+        QFile::remove(dane + QStringLiteral("numery.mdb"));
+    }
 }
 
 TEST(DrugaKopia, KonczySieOdRazuAPierwszaWychodziNaWierzch) {
