@@ -35,4 +35,18 @@ namespace rpr {
 void ObsluzWyjatek(const std::exception& e);
 void ObsluzWyjatek(std::exception_ptr e);
 
+// Runs f where nothing may escape (slots, event handlers): a silent refusal stays silent, any
+// other failure goes to the exception handler. True when f ended normally.
+template <typename F>
+bool Bezpiecznie(F&& f) {
+    try {
+        f();
+        return true;
+    } catch (const Przerwanie&) {
+    } catch (const std::exception& e) {
+        ObsluzWyjatek(e);
+    }
+    return false;
+}
+
 }  // namespace rpr

@@ -12,7 +12,9 @@
 
 #include "core/Funkcje.h"
 #include "core/UiServices.h"
+#include "core/Wyjatki.h"
 #include "core/db/DataSetModel.h"
+#include "core/db/Filtr.h"
 
 namespace rpr {
 
@@ -29,12 +31,6 @@ void AdresZUlicy(db::DataSet& ds) {
     const QString ulica = ds.fieldByName(QStringLiteral("Ulica")).asString();
     const QString nr = ds.fieldByName(QStringLiteral("NrDomu")).asString();
     ds.fieldByName(QStringLiteral("Adres")).setValue(ulica + QLatin1Char(' ') + nr);
-}
-
-// A literal of the client-side filter.
-QString LiteralFiltra(const QString& tekst) {
-    return QLatin1Char('\'') + QString(tekst).replace(QLatin1Char('\''), QLatin1String("''")) +
-           QLatin1Char('\'');
 }
 
 }  // namespace
@@ -102,17 +98,20 @@ TFormUstawZNovitus::TFormUstawZNovitus(db::Connection& con, QWidget* parent) : Q
     grdUS_new->horizontalHeader()->setStretchLastSection(true);
     connect(grdUS_new->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& biezacy) {
-                if (biezacy.isValid() && adsUS_new.active()) adsUS_new.setRecNo(biezacy.row() + 1);
+                Bezpiecznie([&] {
+                    if (biezacy.isValid() && adsUS_new.active()) adsUS_new.setRecNo(biezacy.row() + 1);
+                });
             });
     btnPropozycja = new QPushButton(QStringLiteral("Propozycja"), przypisz);
     btnPropozycja->setObjectName(QStringLiteral("btnPropozycja"));
-    connect(btnPropozycja, &QPushButton::clicked, this, &TFormUstawZNovitus::Propozycja);
+    connect(btnPropozycja, &QPushButton::clicked, this, [this] { Bezpiecznie([this] { Propozycja(); }); });
     chkMiejscowosc = new QCheckBox(kOgranicz, przypisz);
     chkMiejscowosc->setObjectName(QStringLiteral("chkMiejscowosc"));
-    connect(chkMiejscowosc, &QCheckBox::toggled, this, &TFormUstawZNovitus::OgraniczDoMiejscowosci);
+    connect(chkMiejscowosc, &QCheckBox::toggled, this,
+            [this](bool b) { Bezpiecznie([&] { OgraniczDoMiejscowosci(b); }); });
     chkWszystkie = new QCheckBox(przypisz);
     chkWszystkie->setObjectName(QStringLiteral("chkWszystkie"));
-    connect(chkWszystkie, &QCheckBox::toggled, this, &TFormUstawZNovitus::WszystkieUrzedy);
+    connect(chkWszystkie, &QCheckBox::toggled, this, [this](bool b) { Bezpiecznie([&] { WszystkieUrzedy(b); }); });
     lbWszystkie = new QLabel(QStringLiteral("Wyświetl wszystkie 402 urzędy skarbowe"), przypisz);
     lbWszystkie->setObjectName(QStringLiteral("lbWszystkie"));
     lbBrakPropozycji = new QLabel(
@@ -139,10 +138,13 @@ TFormUstawZNovitus::TFormUstawZNovitus(db::Connection& con, QWidget* parent) : Q
     lbPozostalo->setAlignment(Qt::AlignCenter);
     btnPoprzedni = new QPushButton(QStringLiteral("Poprzedni US"), this);
     btnPoprzedni->setObjectName(QStringLiteral("btnPoprzedni"));
-    connect(btnPoprzedni, &QPushButton::clicked, this, &TFormUstawZNovitus::Poprzedni);
+    connect(btnPoprzedni, &QPushButton::clicked, this, [this] { Bezpiecznie([this] { Poprzedni(); }); });
     btnZatwierdz = new QPushButton(QStringLiteral("Zatwierdź i następny US"), this);
     btnZatwierdz->setObjectName(QStringLiteral("btnZatwierdz"));
-    connect(btnZatwierdz, &QPushButton::clicked, this, &TFormUstawZNovitus::ZatwierdzINastepny);
+    connect(btnZatwierdz, &QPushButton::clicked, this, [this] {
+        // A refused link leaves the office as it was.
+        if (!Bezpiecznie([this] { ZatwierdzINastepny(); })) Bezpiecznie([this] { adsUS.cancel(); });
+    });
     btnZamknij = new QPushButton(QStringLiteral("Zamknij"), this);
     btnZamknij->setObjectName(QStringLiteral("btnZamknij"));
     btnZamknij->setVisible(false);
@@ -172,7 +174,7 @@ void TFormUstawZNovitus::OtworzZbiory() {
 
 void TFormUstawZNovitus::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    Przygotuj();
+    Bezpiecznie([this] { Przygotuj(); });
 }
 
 void TFormUstawZNovitus::Przygotuj() {
@@ -224,7 +226,8 @@ void TFormUstawZNovitus::Odswiez() {
         adsUS.isEmpty() ? QString()
                         : adsUS.fieldByName(QStringLiteral("Miejscowosc")).asString().toUpper();
     chkMiejscowosc->setText(kOgranicz + miasto);
-    adsUS_new.setFilter(QStringLiteral("Miejscowosc LIKE ") + LiteralFiltra(miasto));
+    // The town as it is: its own %, * or apostrophe match only themselves.
+    adsUS_new.setFilter(QStringLiteral("Miejscowosc LIKE '") + db::TekstDoLike(miasto) + QLatin1Char('\''));
     adsUS_new.setFiltered(chkMiejscowosc->isChecked());
 }
 

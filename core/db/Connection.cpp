@@ -206,7 +206,7 @@ void Connection::checkDatabaseFile(const QString& path) {
                        SQLITE_NOTADB);
 }
 
-void Connection::open(const QString& path, Tryb tryb, Blokada blokada) {
+void Connection::open(const QString& path, Tryb tryb, Blokada blokada, int busyMs) {
     close();
     if (tryb != Tryb::Create || QFile::exists(path)) checkDatabaseFile(path);
 
@@ -240,7 +240,7 @@ void Connection::open(const QString& path, Tryb tryb, Blokada blokada) {
     readOnly_ = tryb == Tryb::ReadOnly;
     lock_ = std::move(lock);
     try {
-        sqlite3_busy_timeout(db_, busyTimeoutMs);
+        sqlite3_busy_timeout(db_, busyMs >= 0 ? busyMs : busyTimeoutMs);
         sqlite3_extended_result_codes(db_, 1);
         ZarejestrujFunkcjeSql(db_);
         // Reading the schema shows at once whether the file really is a database.
@@ -515,7 +515,7 @@ QString Connection::primaryKeyOf(const QString& table) {
     return wynik;
 }
 
-const QList<Connection::ColumnInfo>& Connection::tableInfo(const QString& table) {
+QList<Connection::ColumnInfo> Connection::tableInfo(const QString& table) {
     const QString klucz = table.toLower();
     auto it = tableInfos_.constFind(klucz);
     if (it != tableInfos_.constEnd()) return *it;
@@ -523,7 +523,8 @@ const QList<Connection::ColumnInfo>& Connection::tableInfo(const QString& table)
     for (const auto& w : rows(QStringLiteral("SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(:t)"),
                               {{QStringLiteral("t"), table}}))
         wynik.append({w[0].toString(), w[1].toString(), w[2].toInt() != 0, !w[3].isNull(), w[4].toInt() > 0});
-    return *tableInfos_.insert(klucz, wynik);
+    tableInfos_.insert(klucz, wynik);
+    return wynik;
 }
 
 void Connection::forgetSchema() {

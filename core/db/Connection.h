@@ -79,7 +79,8 @@ public:
 
     // Refuses a missing file, an Access file or a file that is not an SQLite database,
     // without writing to it. Throws BladBazy with a Polish text.
-    void open(const QString& path, Tryb tryb = Tryb::ReadWrite, Blokada blokada = Blokada::Brak);
+    // busyMs: how long a statement waits for another workstation's lock (-1: busyTimeoutMs).
+    void open(const QString& path, Tryb tryb = Tryb::ReadWrite, Blokada blokada = Blokada::Brak, int busyMs = -1);
     void close();
     bool isOpen() const { return db_ != nullptr; }
     const QString& path() const { return path_; }
@@ -130,7 +131,7 @@ public:
         bool hasDefault = false;
         bool primaryKey = false;
     };
-    const QList<ColumnInfo>& tableInfo(const QString& table);
+    QList<ColumnInfo> tableInfo(const QString& table);
     void forgetSchema();
 
     // Error text for a SQLite result code on this connection.

@@ -167,13 +167,15 @@ bool takieSame(const QVariant& a, const QVariant& b) {
     return a.toDouble() == b.toDouble();
 }
 
-QString kluczWyszukiwania(const QVariant& v) {
+// A hash key that matches exactly when rowMatches does without options: texts of text fields
+// as they are, values of other fields by number when they are numbers.
+QString kluczWyszukiwania(const QVariant& v, FieldType typ) {
     if (pusta(v)) return QStringLiteral("\x01");
-    if (const QString* s = jakoTekst(v)) return QLatin1Char('s') + MalePL(*s);
+    if (typ == FieldType::String || typ == FieldType::Memo) return QLatin1Char('s') + v.toString();
     bool ok = false;
     const double d = v.toDouble(&ok);
     if (ok) return QLatin1Char('n') + QString::number(d, 'g', 17);
-    return QLatin1Char('s') + MalePL(v.toString());
+    return QLatin1Char('s') + v.toString();
 }
 
 }  // namespace
@@ -428,14 +430,14 @@ void DataSet::buildFields(void* stmtPtr) {
         }
     }
     // Required: NOT NULL columns without a default that are not the key.
-    QHash<QString, const QList<Connection::ColumnInfo>*> info;
+    QHash<QString, QList<Connection::ColumnInfo>> info;
     for (int i = 0; i < n; ++i) {
         Field& f = *fields_[i];
         f.required = false;
         if (f.originTable.isEmpty()) continue;
         const QString k = f.originTable.toLower();
-        if (!info.contains(k)) info.insert(k, &conn_->tableInfo(f.originTable));
-        for (const auto& c : *info.value(k))
+        if (!info.contains(k)) info.insert(k, conn_->tableInfo(f.originTable));
+        for (const auto& c : info.value(k))
             if (c.name.compare(f.originColumn, Qt::CaseInsensitive) == 0) {
                 f.required = c.notNull && !c.hasDefault && !c.primaryKey;
                 break;
@@ -465,6 +467,19 @@ void DataSet::fetch() {
         sprawdzTypy |= nieznany[i];
     }
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    // A reading that fails half-way leaves no rows rather than some of them.
+    struct Porzadek {
+        DataSet& ds;
+        bool gotowe = false;
+        ~Porzadek() {
+            if (gotowe) return;
+            ds.clearRows();
+            ds.bof_ = ds.eof_ = true;
+            ds.writeTable_.clear();
+            ds.keyColumn_.clear();
+            ds.keyIdx_ = -2;
+        }
+    } porzadek{*this};
     while (st.step()) {
         Row* r = newRow();
         r->v.resize(razem);
@@ -504,6 +519,7 @@ void DataSet::fetch() {
     keyIdx_ = -2;
     // The sort string names fields; their places may differ after a new reading.
     sortKeys_ = sortText_.trimmed().isEmpty() ? std::vector<SortKey>{} : kluczeSortowania(sortText_);
+    porzadek.gotowe = true;
     ++version_;
 }
 
@@ -520,6 +536,7 @@ void DataSet::destroyRow(Row* r) {
 }
 
 void DataSet::clearRows() {
+    ++version_;
     view_.clear();
     cur_ = -1;
     editRow_ = nullptr;
@@ -787,7 +804,12 @@ void DataSet::calcRecord(QVariant* buf) const {
 void DataSet::ensureCalc(Row* r) const {
     if (!hasCalc_ || r->calcOk) return;
     r->calcOk = true;
-    calcRecord(r->v.data());
+    try {
+        calcRecord(r->v.data());
+    } catch (...) {
+        r->calcOk = false;  // tried again next time
+        throw;
+    }
 }
 
 // --- Current record -----------------------------------------------------------------------
@@ -1050,12 +1072,12 @@ QVariant DataSet::lookup(const QString& keyFields, const QVariant& values,
             lookupCache_.map.clear();
             lookupCache_.map.reserve(static_cast<qsizetype>(view_.size()));
             for (auto it = view_.rbegin(); it != view_.rend(); ++it)
-                lookupCache_.map.insert(kluczWyszukiwania((*it)->v[idx[0]]), *it);
+                lookupCache_.map.insert(kluczWyszukiwania((*it)->v[idx[0]], fields_[idx[0]]->dataType()), *it);
             lookupCache_.version = version_;
             lookupCache_.keys = keyFields;
         }
-        Row* r = lookupCache_.map.value(kluczWyszukiwania(fields_[idx[0]]->toStored(vals.value(0))),
-                                        nullptr);
+        Row* r = lookupCache_.map.value(
+            kluczWyszukiwania(fields_[idx[0]]->toStored(vals.value(0)), fields_[idx[0]]->dataType()), nullptr);
         if (!r) return {};
         ensureCalc(r);
         NaWierszu na(*this, r->v.data());
@@ -1543,7 +1565,6 @@ void DataSet::updateBatch() {
         for (auto& [r, v] : kopie) r->v = std::move(v);
         throw;
     }
-    Row* biezacy = cur_ >= 0 ? view_[cur_] : nullptr;
     std::vector<Row*> zostaja;
     for (Row* r : rows_) {
         if (r->status == UpdateStatus::Deleted)
@@ -1558,7 +1579,6 @@ void DataSet::updateBatch() {
         r->calcOk = false;
     }
     ++version_;
-    Q_UNUSED(biezacy);
     notifyDataSet();
 }
 
@@ -1622,7 +1642,8 @@ void DataSet::masterRecordChanged(Field* f) {
         if (!parametr) return;
     }
     if (!master_->dataSet()->active()) return;
-    doMasterChanged();
+    // Called from the master's notifications: a failed re-reading is reported, not thrown through them.
+    Bezpiecznie([this] { doMasterChanged(); });
 }
 
 // --- Notifications ------------------------------------------------------------------------

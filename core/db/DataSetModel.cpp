@@ -127,13 +127,19 @@ bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int 
     DataSet* d = dataSet();
     Field* f = fieldAt(index.column());
     if (!d || !f || readOnly_) return false;
-    if (d->currentRow() != index.row()) d->setRecNo(index.row() + 1);
-    if (!src_->edit()) return false;
-    if (role == Qt::CheckStateRole)
-        f->setAsBoolean(value.toInt() == Qt::Checked);
-    else
-        f->setText(value.toString());
-    return true;
+    // A value the field refuses, or a refused post when moving to the row, is shown, not thrown
+    // through the view.
+    bool zapisane = false;
+    Bezpiecznie([&] {
+        if (d->currentRow() != index.row()) d->setRecNo(index.row() + 1);
+        if (!src_->edit()) return;
+        if (role == Qt::CheckStateRole)
+            f->setAsBoolean(value.toInt() == Qt::Checked);
+        else
+            f->setText(value.toString());
+        zapisane = true;
+    });
+    return zapisane;
 }
 
 }  // namespace rpr::db

@@ -273,17 +273,12 @@ void TModul_bazy::UstawReguly() {
 
     // Dependent rows.
     ADSZlecKas->onWriteDelete = [this](DataSet& ds) { UsunZaleznePozycjeZlecenia(ds); };
-    auto usuwanaKasa = std::make_shared<QVariant>();
-    Dolacz(ADSKasy->beforeDelete, [usuwanaKasa](DataSet& ds) {
-        *usuwanaKasa = ds.fieldByName(QStringLiteral("Id")).rawValue();
-    });
-    Dolacz(ADSKasy->afterDelete, [this, usuwanaKasa](DataSet&) {
-        if (!usuwanaKasa->isValid()) return;
+    // A register's technicians go with it in the same transaction.
+    ADSKasy->onWriteDelete = [this](DataSet& ds) {
         acmdDelSerwisKasy.parameters().clear();
-        acmdDelSerwisKasy.setParameter(QStringLiteral("sksKasaID"), *usuwanaKasa);
-        *usuwanaKasa = QVariant();
+        acmdDelSerwisKasy.setParameter(QStringLiteral("sksKasaID"), ds.fieldByName(QStringLiteral("Id")).rawValue());
         acmdDelSerwisKasy.execute();
-    });
+    };
     // The models go with their kind in the same transaction.
     ADSRodzUrzadz->onWriteDelete = [this](DataSet& ds) {
         const QVariant id = ds.fieldByName(QStringLiteral("ID")).rawValue();
@@ -644,7 +639,9 @@ void TModul_bazy::UstawAnulowanieZrodel() {
     auto anuluj = [this](db::DataSource* zrodlo, DataSet* ds,
                          std::function<bool(DataSet&)> warunek) {
         connect(zrodlo, &db::DataSource::updateData, this, [ds, warunek] {
-            if (ds->editing() && warunek(*ds)) ds->cancel();
+            Bezpiecznie([&] {
+                if (ds->editing() && warunek(*ds)) ds->cancel();
+            });
         });
     };
     auto wstawiany = [](DataSet& ds) { return ds.state() == DataSetState::Insert; };

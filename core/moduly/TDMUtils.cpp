@@ -13,6 +13,14 @@ namespace {
 const QString kCzytaj = QStringLiteral("SELECT nr FROM Numery WHERE NazwaNr = :TypNr");
 const QString kDodaj = QStringLiteral("INSERT INTO Numery (NazwaNr, nr) VALUES (:TypNr, 1)");
 const QString kUstaw = QStringLiteral("UPDATE Numery SET nr = (:nr + 1) WHERE NazwaNr = :typnr");
+
+// The question after a failed reading; true when the user wants another try.
+bool PonowicOdczyt() {
+    return OstrzezenieOkAnuluj(QStringLiteral("Odczyt z bazy numeracji nie powiódł się!\r\n"
+                                              "Prawdopodobnie zajęta jest przez innego użytkownika w sieci.\r\n"
+                                              "Czy spróbować ponowie???"),
+                               QStringLiteral("Błąd odczytu")) == mrOk;
+}
 }  // namespace
 
 TDMUtils::TDMUtils(QObject* parent) : QObject(parent) {}
@@ -26,16 +34,13 @@ void TDMUtils::PodlaczBaze(const QString& sciezka) { sciezka_ = sciezka; }
 void TDMUtils::polacz() {
     if (con_ && con_->isOpen()) return;
     con_ = std::make_unique<db::Connection>();
-    const int poprzedni = db::Connection::busyTimeoutMs;
-    db::Connection::busyTimeoutMs = czasOczekiwaniaMs;
     try {
-        con_->open(sciezka_);
+        // Numbering stops while maintenance holds the file exclusively.
+        con_->open(sciezka_, db::Connection::Tryb::ReadWrite, db::Connection::Blokada::Wspolna, czasOczekiwaniaMs);
     } catch (...) {
-        db::Connection::busyTimeoutMs = poprzedni;
         con_.reset();
         throw;
     }
-    db::Connection::busyTimeoutMs = poprzedni;
 }
 
 void TDMUtils::rozlacz() { con_.reset(); }
@@ -60,10 +65,7 @@ int TDMUtils::CzytajNr(const QString& TypNumeru) {
             return nr;
         } catch (const std::exception&) {
             rozlacz();
-            if (OstrzezenieOkAnuluj(QStringLiteral("Odczyt z bazy numeracji nie powiódł się!\r\n"
-                                                   "Prawdopodobnie zajęta jest przez innego użytkownika w sieci.\r\n"
-                                                   "Czy spróbować ponowie???"),
-                                    QStringLiteral("Błąd odczytu")) != mrOk)
+            if (!PonowicOdczyt())
                 return 0;
         }
     }
@@ -88,10 +90,7 @@ int TDMUtils::ZapiszNr(const QString& TypNumeru) {
                 return 0;
             }
             // A busy file: the same retry question as reading.
-            if (OstrzezenieOkAnuluj(QStringLiteral("Odczyt z bazy numeracji nie powiódł się!\r\n"
-                                                   "Prawdopodobnie zajęta jest przez innego użytkownika w sieci.\r\n"
-                                                   "Czy spróbować ponowie???"),
-                                    QStringLiteral("Błąd odczytu")) != mrOk)
+            if (!PonowicOdczyt())
                 return 0;
         } catch (const std::exception& e) {
             rozlacz();

@@ -9,21 +9,6 @@
 
 namespace rpr::db {
 
-namespace {
-// Errors of a control's write reach the user as a box; the control shows the field again.
-template <typename F>
-bool bezpiecznie(F&& f) {
-    try {
-        f();
-        return true;
-    } catch (const Przerwanie&) {
-    } catch (const Wyjatek& w) {
-        KomunikatBledu(w.tekst(), QStringLiteral("Błąd"));
-    }
-    return false;
-}
-}  // namespace
-
 // --- FieldLink ----------------------------------------------------------------------------
 
 FieldLink::FieldLink(QWidget* control) : QObject(control), control_(control) {}
@@ -69,7 +54,7 @@ bool FieldLink::edit() {
     if (!canEdit()) return false;
     bool ok = false;
     entering_ = true;
-    bezpiecznie([&] { ok = src_->edit(); });
+    Bezpiecznie([&] { ok = src_->edit(); });
     entering_ = false;
     return ok;
 }
@@ -117,7 +102,7 @@ void DBEdit::keyPressEvent(QKeyEvent* e) {
 }
 
 void DBEdit::focusOutEvent(QFocusEvent* e) {
-    if (!bezpiecznie([this] { updateRecord(); })) {
+    if (!Bezpiecznie([this] { updateRecord(); })) {
         loadValue();
     }
     QLineEdit::focusOutEvent(e);
@@ -165,7 +150,7 @@ void DBMemo::keyPressEvent(QKeyEvent* e) {
 }
 
 void DBMemo::focusOutEvent(QFocusEvent* e) {
-    if (!bezpiecznie([this] { updateRecord(); })) loadValue();
+    if (!Bezpiecznie([this] { updateRecord(); })) loadValue();
     QPlainTextEdit::focusOutEvent(e);
 }
 
@@ -176,7 +161,7 @@ DBCheckBox::DBCheckBox(QWidget* parent) : QCheckBox(parent), link_(this) {
     connect(this, &QCheckBox::toggled, this, [this](bool on) {
         if (loading_) return;
         Field* f = link_.field();
-        if (!f || !link_.edit() || !bezpiecznie([&] { f->setAsBoolean(on); })) loadValue();
+        if (!f || !link_.edit() || !Bezpiecznie([&] { f->setAsBoolean(on); })) loadValue();
     });
 }
 
@@ -200,7 +185,7 @@ DBComboBox::DBComboBox(QWidget* parent) : QComboBox(parent), link_(this) {
             return;
         }
         dirty_ = true;
-        if (!isEditable()) bezpiecznie([this] { updateRecord(); });
+        if (!isEditable()) Bezpiecznie([this] { updateRecord(); });
     };
     connect(this, &QComboBox::currentTextChanged, this, zmiana);
 }
@@ -243,9 +228,9 @@ DBDateEdit::DBDateEdit(QWidget* parent) : QDateEdit(parent), link_(this) {
             return;
         }
         dirty_ = true;
-        if (!hasFocus()) bezpiecznie([this] { updateRecord(); });
+        if (!hasFocus()) Bezpiecznie([this] { updateRecord(); });
     });
-    connect(this, &QDateEdit::editingFinished, this, [this] { bezpiecznie([this] { updateRecord(); }); });
+    connect(this, &QDateEdit::editingFinished, this, [this] { Bezpiecznie([this] { updateRecord(); }); });
 }
 
 void DBDateEdit::loadValue() {
@@ -292,7 +277,7 @@ DBSpinEdit::DBSpinEdit(QWidget* parent) : QDoubleSpinBox(parent), link_(this) {
         }
         dirty_ = true;
     });
-    connect(this, &QDoubleSpinBox::editingFinished, this, [this] { bezpiecznie([this] { updateRecord(); }); });
+    connect(this, &QDoubleSpinBox::editingFinished, this, [this] { Bezpiecznie([this] { updateRecord(); }); });
 }
 
 void DBSpinEdit::loadValue() {
@@ -337,7 +322,7 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent), model_(new DataSetModel(th
                 if (syncing_ || !current.isValid()) return;
                 DataSet* d = model_->dataSet();
                 if (!d || !d->active() || d->currentRow() == current.row()) return;
-                if (!bezpiecznie([&] { d->setRecNo(current.row() + 1); })) syncFromDataSet(d->currentRow());
+                if (!Bezpiecznie([&] { d->setRecNo(current.row() + 1); })) syncFromDataSet(d->currentRow());
             });
 }
 

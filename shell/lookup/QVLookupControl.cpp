@@ -603,7 +603,8 @@ void TQVLookupControl::MoveListTo(int row) {
     if (!d || !d->active() || d->editing() || row < 0 || row >= d->recordCount() ||
         d->currentRow() == row)
         return;
-    d->setRecNo(row + 1);
+    // Reached from other datasets' notifications and from keys: a failure is shown, not thrown.
+    Bezpiecznie([&] { d->setRecNo(row + 1); });
 }
 
 int TQVLookupControl::LocateKey() {

@@ -146,11 +146,8 @@ bool TFormLogin::SprawdzHaslo() {
 void TFormLogin::BtnLogujClick() {
     if (BtnLoguj->isEnabled()) BtnLoguj->setFocus();
     bool dobre = false;
-    try {
-        dobre = SprawdzHaslo();
-    } catch (const std::exception& e) {
-        ObsluzWyjatek(e);
-    }
+    // A database error is shown as itself; it is not a wrong password.
+    if (!Bezpiecznie([&] { dobre = SprawdzHaslo(); })) return;
     if (!dobre) {
         KomunikatBledu(QStringLiteral("Błąd logowania! Hasło jest niepoprawne!!!"), QStringLiteral("Błąd logowania!"));
         ++LicznikBledowLogowania;
@@ -158,16 +155,13 @@ void TFormLogin::BtnLogujClick() {
         if (LicznikBledowLogowania > 2) reject();
         return;
     }
-    try {
+    const bool wczytane = Bezpiecznie([] {
         db::TqvADODataSet& uzytkownik = *Modul_bazy->adsUser;
         uzytkownik.setParameter(QStringLiteral("user"), Modul_bazy->ADSUsers->fieldByName(QStringLiteral("ID")).value());
         uzytkownik.Requery();
         WczytajUprawnienia();
-    } catch (const std::exception& e) {
-        ObsluzWyjatek(e);
-        return;
-    }
-    accept();
+    });
+    if (wczytane) accept();
 }
 
 void TFormLogin::BtnAnulujClick() { reject(); }

@@ -151,3 +151,13 @@ TEST_F(KontrolkiTest, SiatkaIWierszBiezacy) {
     siatka.setReadOnly(true);
     EXPECT_FALSE(siatka.model()->flags(siatka.model()->index(0, kol)) & Qt::ItemIsEditable);
 }
+
+TEST_F(KontrolkiTest, ZlaWartoscWSiatceToKomunikatNieWyjatek) {
+    DBGrid siatka;
+    siatka.setDataSource(&src);
+    const int kol = siatka.dataSetModel()->columnOf(QStringLiteral("USID"));
+    EXPECT_FALSE(siatka.model()->setData(siatka.model()->index(1, kol), QStringLiteral("abc")));
+    ASSERT_EQ(ui.okna().size(), 1u);
+    EXPECT_TRUE(ui.okna()[0].tekst.contains(QStringLiteral("nie pasuje do pola")));
+    EXPECT_EQ(ds.fieldByName(QStringLiteral("USID")).asInteger(), 2);  // the value stays
+}

@@ -527,3 +527,49 @@ TEST_F(ZbiorTest, SortowanieUstawioneNaZamknietymDzialaPoOtwarciu) {
     ds->requery();  // kept over a new reading
     EXPECT_EQ(ds->fieldByName(QStringLiteral("Kodfirmy")).asString(), QStringLiteral("ŻAK"));
 }
+
+TEST_F(ZbiorTest, PolaWymaganeZWieluTabel) {
+    // Enough tables that the connection's cache of table descriptions grows while fields are built.
+    QStringList tabele;
+    for (int i = 0; i < 60; ++i) {
+        db.conn().executeScript(QStringLiteral("CREATE TABLE t%1 (Id INTEGER PRIMARY KEY, c%1 TEXT(5) NOT NULL, d%1 INTEGER)").arg(i));
+        tabele << QStringLiteral("t%1").arg(i);
+    }
+    QStringList kolumny;
+    for (int i = 0; i < 60; ++i) kolumny << QStringLiteral("t%1.c%1").arg(i) << QStringLiteral("t%1.d%1").arg(i);
+    auto ds = zbior(QStringLiteral("SELECT %1 FROM %2").arg(kolumny.join(QStringLiteral(", ")), tabele.join(QStringLiteral(", "))));
+    ds->open();
+    for (int i = 0; i < 60; ++i) {
+        EXPECT_TRUE(ds->fieldByName(QStringLiteral("c%1").arg(i)).required) << i;
+        EXPECT_FALSE(ds->fieldByName(QStringLiteral("d%1").arg(i)).required) << i;
+    }
+}
+
+TEST_F(ZbiorTest, NieudaneCzytanieNieZostawiaCzesciWierszy) {
+    auto ds = zbior(QStringLiteral("SELECT Id, Kodfirmy, CASE WHEN Id > :granica THEN DATEADD('zz', 1, 1.0) ELSE 0 END AS x "
+                                   "FROM TFirmy ORDER BY Id"));
+    ds->setParameter(QStringLiteral("granica"), 10);
+    ds->open();
+    ASSERT_EQ(ds->recordCount(), 4);
+    EXPECT_EQ(ds->lookup(QStringLiteral("Id"), 2, QStringLiteral("Kodfirmy")).toString(), QStringLiteral("ABC"));
+    ds->setParameter(QStringLiteral("granica"), 2);  // the third row fails while it is read
+    EXPECT_THROW(ds->requery(), BladBazy);
+    EXPECT_EQ(ds->recordCount(), 0);
+    EXPECT_TRUE(ds->eof());
+    EXPECT_FALSE(ds->lookup(QStringLiteral("Id"), 2, QStringLiteral("Kodfirmy")).isValid());
+    ds->setParameter(QStringLiteral("granica"), 10);
+    ds->requery();
+    EXPECT_EQ(ds->recordCount(), 4);
+}
+
+TEST_F(ZbiorTest, LookupJednegoIKilkuKluczyTakSamo) {
+    auto ds = zbior(QStringLiteral("SELECT * FROM TFirmy ORDER BY Id"));
+    ds->open();
+    const QString wynik = QStringLiteral("Nazwa");
+    EXPECT_EQ(ds->lookup(QStringLiteral("Kodfirmy"), QStringLiteral("ŁAN"), wynik).toString(), QStringLiteral("Łan i Syn"));
+    EXPECT_FALSE(ds->lookup(QStringLiteral("Kodfirmy"), QStringLiteral("łan"), wynik).isValid());  // exact, like two keys
+    EXPECT_FALSE(ds->lookup(QStringLiteral("Kodfirmy;USID"), QVariantList{QStringLiteral("łan"), 1}, wynik).isValid());
+    EXPECT_EQ(ds->lookup(QStringLiteral("Kodfirmy;USID"), QVariantList{QStringLiteral("ŁAN"), 1}, wynik).toString(),
+              QStringLiteral("Łan i Syn"));
+    EXPECT_EQ(ds->lookup(QStringLiteral("USID"), QStringLiteral("2"), QStringLiteral("Kodfirmy")).toString(), QStringLiteral("ABC"));
+}
