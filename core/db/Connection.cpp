@@ -41,6 +41,10 @@ QVariant DoSql(const QVariant& v) {
     return v;
 }
 
+QString CytujNazwe(const QString& nazwa) {
+    return QLatin1Char('"') + QString(nazwa).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+}
+
 // --- Statement ----------------------------------------------------------------------------
 
 Statement::Statement(Connection* conn, sqlite3_stmt* stmt, bool cached) : conn_(conn), stmt_(stmt), cached_(cached) {}
@@ -488,7 +492,7 @@ QString Connection::baseTableOf(const QString& name) {
     } else if (!typ.empty()) {
         // The table most columns of the view come from.
         const QString widok = typ[0][1].toString();
-        Statement st = prepare(QStringLiteral("SELECT * FROM \"%1\" LIMIT 0").arg(QString(widok).replace(QLatin1Char('"'), QLatin1String("\"\""))));
+        Statement st = prepare(QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(CytujNazwe(widok)));
         QHash<QString, int> ile;
         for (int i = 0; i < st.columnCount(); ++i) {
             const char* t = sqlite3_column_table_name(st.get(), i);

@@ -180,4 +180,7 @@ private:
 // SQL value for a C++ value: dates become day serials, booleans 0/1.
 QVariant DoSql(const QVariant& v);
 
+// A table or column name quoted for SQL ("a""b" for a"b).
+QString CytujNazwe(const QString& nazwa);
+
 }  // namespace rpr::db

@@ -82,12 +82,6 @@ bool pusta(const QVariant& v) {
     return !v.isValid() || v.isNull();
 }
 
-QString cytuj(const QString& nazwa) {
-    QString n = nazwa;
-    n.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + n + QLatin1Char('"');
-}
-
 FieldType typZDeklaracji(const char* deklaracja, int& rozmiar) {
     rozmiar = 0;
     if (!deklaracja || !*deklaracja) return FieldType::Unknown;
@@ -1428,17 +1422,17 @@ void DataSet::writeRow(QVariant* values, const QVariant* before) {
         QStringList set;
         QVariantList parametry;
         for (int i : zmienione) {
-            set << cytuj(fields_[i]->originColumn) + QStringLiteral(" = ?");
+            set << CytujNazwe(fields_[i]->originColumn) + QStringLiteral(" = ?");
             parametry << DoSql(values[i]);
         }
         QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-                          .arg(cytuj(tabela), set.join(QStringLiteral(", ")), cytuj(klucz));
+                          .arg(CytujNazwe(tabela), set.join(QStringLiteral(", ")), CytujNazwe(klucz));
         parametry << before[kluczIdx];
         if (criteria_ == UpdateCriteria::UpdCols || criteria_ == UpdateCriteria::AllCols) {
             const auto& warunki = criteria_ == UpdateCriteria::UpdCols ? zmienione : kolumny;
             for (int i : warunki) {
                 if (i == kluczIdx) continue;
-                sql += QStringLiteral(" AND %1 IS ?").arg(cytuj(fields_[i]->originColumn));
+                sql += QStringLiteral(" AND %1 IS ?").arg(CytujNazwe(fields_[i]->originColumn));
                 parametry << before[i];
             }
         }
@@ -1454,14 +1448,14 @@ void DataSet::writeRow(QVariant* values, const QVariant* before) {
     QVariantList parametry;
     for (int i : kolumny) {
         if (pusta(values[i])) continue;
-        nazwy << cytuj(fields_[i]->originColumn);
+        nazwy << CytujNazwe(fields_[i]->originColumn);
         znaki << QStringLiteral("?");
         parametry << DoSql(values[i]);
     }
     const QString sql = nazwy.isEmpty()
-                            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(cytuj(tabela))
+                            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(CytujNazwe(tabela))
                             : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                  .arg(cytuj(tabela), nazwy.join(QStringLiteral(", ")),
+                                  .arg(CytujNazwe(tabela), nazwy.join(QStringLiteral(", ")),
                                        znaki.join(QStringLiteral(", ")));
     conn_->execute(sql, parametry);
     conn_->noteWriter(this);
@@ -1477,13 +1471,13 @@ void DataSet::resync(QVariant* values) {
     int kluczIdx = -1;
     QStringList nazwy;
     for (int i : kolumny) {
-        nazwy << cytuj(fields_[i]->originColumn);
+        nazwy << CytujNazwe(fields_[i]->originColumn);
         if (fields_[i]->originColumn.compare(klucz, Qt::CaseInsensitive) == 0) kluczIdx = i;
     }
     if (kluczIdx < 0) return;
     const auto wiersze =
         conn_->rows(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :k")
-                        .arg(nazwy.join(QStringLiteral(", ")), cytuj(tabela), cytuj(klucz)),
+                        .arg(nazwy.join(QStringLiteral(", ")), CytujNazwe(tabela), CytujNazwe(klucz)),
                     {{QStringLiteral("k"), values[kluczIdx]}});
     if (wiersze.empty()) return;
     for (size_t j = 0; j < kolumny.size(); ++j) {
@@ -1510,7 +1504,7 @@ void DataSet::deleteRow(Row* r) {
         NaWierszu na(*this, r->orig ? r->orig->data() : r->v.data());
         onWriteDelete(*this);
     }
-    conn_->execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(cytuj(tabela), cytuj(klucz)),
+    conn_->execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(CytujNazwe(tabela), CytujNazwe(klucz)),
                    QVariantList{wartosc});
     conn_->noteWriter(this);
 }

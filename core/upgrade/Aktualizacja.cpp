@@ -253,15 +253,11 @@ void TdmAktualizacje::PrzebudujTabele(const QString& tabela, const QString& kolu
     int kluczy = 0;
     for (const auto& k : kolumny) kluczy += k[4].toInt() > 0 ? 1 : 0;
 
-    auto cytuj = [](const QString& n) {
-        return QLatin1Char('"') + QString(n).replace(QLatin1Char('"'), QLatin1String("\"\"")) +
-               QLatin1Char('"');
-    };
     QStringList definicje, nazwy, wybor, klucz;
     for (const auto& k : kolumny) {
         const QString n = k[0].toString();
         const bool docelowa = n.compare(kolumna, Qt::CaseInsensitive) == 0;
-        QString def = cytuj(n) + QLatin1Char(' ');
+        QString def = db::CytujNazwe(n) + QLatin1Char(' ');
         if (docelowa) {
             def += DefinicjaKolumny(typ, domyslna);
         } else {
@@ -272,11 +268,11 @@ void TdmAktualizacje::PrzebudujTabele(const QString& tabela, const QString& kolu
             if (k[2].toInt() != 0) def += QStringLiteral(" NOT NULL");
             if (!k[3].isNull()) def += QStringLiteral(" DEFAULT ") + k[3].toString();
         }
-        if (k[4].toInt() > 0) klucz << cytuj(n);
+        if (k[4].toInt() > 0) klucz << db::CytujNazwe(n);
         definicje << def;
-        nazwy << cytuj(n);
-        wybor << (docelowa && Logiczna(typ) ? QStringLiteral("coalesce(%1, 0)").arg(cytuj(n))
-                                            : cytuj(n));
+        nazwy << db::CytujNazwe(n);
+        wybor << (docelowa && Logiczna(typ) ? QStringLiteral("coalesce(%1, 0)").arg(db::CytujNazwe(n))
+                                            : db::CytujNazwe(n));
     }
     if (kluczy > 1)
         definicje << QStringLiteral("PRIMARY KEY (%1)").arg(klucz.join(QStringLiteral(", ")));
@@ -299,10 +295,10 @@ void TdmAktualizacje::PrzebudujTabele(const QString& tabela, const QString& kolu
                                .arg(tymczasowa, definicje.join(QStringLiteral(", "))));
         con_.executeScript(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4")
                                .arg(tymczasowa, nazwy.join(QStringLiteral(", ")),
-                                    wybor.join(QStringLiteral(", ")), cytuj(nazwa)));
-        con_.executeScript(QStringLiteral("DROP TABLE %1").arg(cytuj(nazwa)));
+                                    wybor.join(QStringLiteral(", ")), db::CytujNazwe(nazwa)));
+        con_.executeScript(QStringLiteral("DROP TABLE %1").arg(db::CytujNazwe(nazwa)));
         con_.executeScript(
-            QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(tymczasowa, cytuj(nazwa)));
+            QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(tymczasowa, db::CytujNazwe(nazwa)));
         for (const QString& sql : dodatki) con_.executeScript(sql);
         if (licznik.isValid()) {
             const db::Params p{{QStringLiteral("t"), nazwa}, {QStringLiteral("s"), licznik}};

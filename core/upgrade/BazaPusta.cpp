@@ -62,11 +62,6 @@ void Kompaktuj(db::Connection& con, const QString& plik) {
     con.execute(QStringLiteral("VACUUM INTO :plik"), db::Params{{QStringLiteral("plik"), plik}});
 }
 
-QString Cytuj(const QString& nazwa) {
-    return QLatin1Char('"') + QString(nazwa).replace(QLatin1Char('"'), QLatin1String("\"\"")) +
-           QLatin1Char('"');
-}
-
 }  // namespace
 
 void UtworzPustyPlikUrzedow(const QString& plik) {
@@ -150,7 +145,7 @@ QString ZrzutSchematu(db::Connection& con) {
                 linie << l;
             }
             linie << QStringLiteral("  rows: ") +
-                         con.scalar(QStringLiteral("SELECT count(*) FROM ") + Cytuj(nazwa))
+                         con.scalar(QStringLiteral("SELECT count(*) FROM ") + db::CytujNazwe(nazwa))
                              .toString();
         } else if (typ == QLatin1String("view")) {
             linie << QStringLiteral("VIEW ") + nazwa;
