@@ -11,6 +11,7 @@
 #include "core/db/DzienSerial.h"
 #include "core/db/Filtr.h"
 #include "core/db/TekstPL.h"
+#include "core/db/Wartosc.h"
 
 namespace rpr::db {
 
@@ -78,10 +79,6 @@ quint64 nowyIdWiersza() {
     return ++licznik;
 }
 
-bool pusta(const QVariant& v) {
-    return !v.isValid() || v.isNull();
-}
-
 FieldType typZDeklaracji(const char* deklaracja, int& rozmiar) {
     rozmiar = 0;
     if (!deklaracja || !*deklaracja) return FieldType::Unknown;
@@ -145,15 +142,11 @@ inline QVariant wartoscKolumny(sqlite3_stmt* st, int i, std::pmr::memory_resourc
     }
 }
 
-const QString* jakoTekst(const QVariant& v) {
-    return v.typeId() == QMetaType::QString ? static_cast<const QString*>(v.constData()) : nullptr;
-}
-
 bool takieSame(const QVariant& a, const QVariant& b) {
-    const bool na = pusta(a), nb = pusta(b);
+    const bool na = Pusta(a), nb = Pusta(b);
     if (na || nb) return na && nb;
-    const QString* sa = jakoTekst(a);
-    const QString* sb = jakoTekst(b);
+    const QString* sa = JakoTekst(a);
+    const QString* sb = JakoTekst(b);
     if (sa && sb) return *sa == *sb;
     if (sa || sb) return a.toString() == b.toString();
     if (a.typeId() == QMetaType::QByteArray || b.typeId() == QMetaType::QByteArray)
@@ -164,7 +157,7 @@ bool takieSame(const QVariant& a, const QVariant& b) {
 // A hash key that matches exactly when rowMatches does without options: texts of text fields
 // as they are, values of other fields by number when they are numbers.
 QString kluczWyszukiwania(const QVariant& v, FieldType typ) {
-    if (pusta(v)) return QStringLiteral("\x01");
+    if (Pusta(v)) return QStringLiteral("\x01");
     if (typ == FieldType::String || typ == FieldType::Memo) return QLatin1Char('s') + v.toString();
     bool ok = false;
     const double d = v.toDouble(&ok);
@@ -641,8 +634,8 @@ void DataSet::rebuildView(Row* keep) {
             for (size_t j = 0; j < k; ++j) {
                 const QVariant& v = view_[i]->v[sortKeys_[j].field];
                 Klucz& kl = klucze[i * k + j];
-                kl.pusty = pusta(v);
-                const QString* t = jakoTekst(v);
+                kl.pusty = Pusta(v);
+                const QString* t = JakoTekst(v);
                 kl.jestTekst = t != nullptr;
                 if (t) kl.tekst = *t;
                 kl.liczba = kl.pusty || t ? 0.0 : v.toDouble();
@@ -767,7 +760,7 @@ void DataSet::computeLookups(QVariant* buf) const {
                 klucze << (i >= 0 ? buf[i] : QVariant());
             }
             bool wszystkie = !klucze.isEmpty();
-            for (const auto& k : klucze) wszystkie &= !pusta(k);
+            for (const auto& k : klucze) wszystkie &= !Pusta(k);
             if (wszystkie)
                 wynik =
                     l->lookup(f->lookupKeyFields, klucze.size() == 1 ? klucze[0] : QVariant(klucze),
@@ -973,7 +966,7 @@ bool DataSet::bookmarkValid(const Bookmark& b) const {
     if (b.isNull() || !active()) return false;
     for (const Row* r : view_)
         if (r->id == b.rowId) return true;
-    if (pusta(b.key)) return false;
+    if (Pusta(b.key)) return false;
     for (const Row* r : view_)
         if (takieSame(keyOf(r), b.key)) return true;
     return false;
@@ -985,7 +978,7 @@ void DataSet::gotoBookmark(const Bookmark& b) {
     int cel = -1;
     for (size_t i = 0; i < view_.size() && cel < 0; ++i)
         if (view_[i]->id == b.rowId) cel = static_cast<int>(i);
-    if (cel < 0 && !pusta(b.key))
+    if (cel < 0 && !Pusta(b.key))
         for (size_t i = 0; i < view_.size() && cel < 0; ++i)
             if (takieSame(keyOf(view_[i]), b.key)) cel = static_cast<int>(i);
     if (cel < 0) throw Wyjatek(QStringLiteral("Nie znaleziono rekordu."));
@@ -999,13 +992,13 @@ bool DataSet::rowMatches(const Row* r, const std::vector<int>& idx, const QVaria
         const int fi = idx[k];
         const QVariant& v = r->v[fi];
         const QVariant szukana = k < static_cast<size_t>(vals.size()) ? vals[k] : QVariant();
-        if (pusta(szukana) || pusta(v)) {
-            if (pusta(szukana) != pusta(v)) return false;
+        if (Pusta(szukana) || Pusta(v)) {
+            if (Pusta(szukana) != Pusta(v)) return false;
             continue;
         }
         const FieldType t = fields_[fi]->dataType();
         if (t == FieldType::String || t == FieldType::Memo) {
-            const QString* s = jakoTekst(v);
+            const QString* s = JakoTekst(v);
             const QString tekst = s ? *s : v.toString();
             const QString wzor = szukana.toString();
             if (o.partialKey) {
@@ -1214,7 +1207,7 @@ void DataSet::post() {
     if (!editing()) return;  // a data source's handler cancelled the edit
     for (int i = 0; i < dataFieldCount_; ++i) {
         const Field& f = *fields_[i];
-        if (f.required && !f.readOnly && pusta(editBuf_[i]) &&
+        if (f.required && !f.readOnly && Pusta(editBuf_[i]) &&
             (uniqueTable_.isEmpty() ||
              f.originTable.compare(writeTable(), Qt::CaseInsensitive) == 0))
             throw Wyjatek(QStringLiteral("Pole \"%1\" musi mieć wartość.").arg(f.label()));
@@ -1447,7 +1440,7 @@ void DataSet::writeRow(QVariant* values, const QVariant* before) {
     QStringList nazwy, znaki;
     QVariantList parametry;
     for (int i : kolumny) {
-        if (pusta(values[i])) continue;
+        if (Pusta(values[i])) continue;
         nazwy << CytujNazwe(fields_[i]->originColumn);
         znaki << QStringLiteral("?");
         parametry << DoSql(values[i]);
@@ -1459,7 +1452,7 @@ void DataSet::writeRow(QVariant* values, const QVariant* before) {
                                        znaki.join(QStringLiteral(", ")));
     conn_->execute(sql, parametry);
     conn_->noteWriter(this);
-    if (kluczIdx >= 0 && pusta(values[kluczIdx])) values[kluczIdx] = conn_->lastInsertId();
+    if (kluczIdx >= 0 && Pusta(values[kluczIdx])) values[kluczIdx] = conn_->lastInsertId();
     if (kluczIdx >= 0) resync(values);
 }
 

@@ -5,14 +5,12 @@
 #include "core/Wyjatki.h"
 #include "core/db/DataSet.h"
 #include "core/db/DzienSerial.h"
+#include "core/db/Wartosc.h"
 
 namespace rpr::db {
 
 QString FormatDatyKrotki() { return QStringLiteral("yyyy-MM-dd"); }
 
-namespace {
-bool pusta(const QVariant& v) { return !v.isValid() || v.isNull(); }
-}  // namespace
 
 // Formats like "0.00", "#,##0.00", "0", "#,##0.00 zł": grouping when "," appears, decimals after ".".
 QString FormatujLiczbe(double v, const QString& format, int decimalsWhenNoFormat) {
@@ -64,11 +62,11 @@ QVariant Field::rawValue() const {
 
 QVariant Field::oldValue() const { return ds_->oldValueOf(index_); }
 
-bool Field::isNull() const { return pusta(rawValue()); }
+bool Field::isNull() const { return Pusta(rawValue()); }
 
 QVariant Field::value() const {
     const QVariant v = rawValue();
-    if (pusta(v)) return {};
+    if (Pusta(v)) return {};
     switch (type_) {
         case FieldType::DateTime: {
             const double s = v.toDouble();
@@ -85,7 +83,7 @@ QVariant Field::value() const {
 }
 
 QVariant Field::toStored(const QVariant& v) const {
-    if (pusta(v)) return {};
+    if (Pusta(v)) return {};
     bool ok = true;
     auto zle = [&]() {
         throw Wyjatek(QStringLiteral("Wartość \"%1\" nie pasuje do pola \"%2\".").arg(v.toString(), label()));
@@ -167,7 +165,7 @@ void Field::setValue(const QVariant& v) { ds_->setFieldValue(*this, toStored(v))
 
 QString Field::asString() const {
     const QVariant v = rawValue();
-    if (pusta(v)) return {};
+    if (Pusta(v)) return {};
     switch (type_) {
         case FieldType::DateTime:
         case FieldType::Boolean:
@@ -188,14 +186,14 @@ int Field::asInteger() const { return static_cast<int>(asLargeInt()); }
 
 qint64 Field::asLargeInt() const {
     const QVariant v = rawValue();
-    if (pusta(v)) return 0;
+    if (Pusta(v)) return 0;
     if (v.typeId() == QMetaType::Double) return std::llround(v.toDouble());
     return v.toLongLong();
 }
 
 double Field::asFloat() const {
     const QVariant v = rawValue();
-    return pusta(v) ? 0.0 : v.toDouble();
+    return Pusta(v) ? 0.0 : v.toDouble();
 }
 
 Currency Field::asCurrency() const { return Currency(asFloat()); }
@@ -203,7 +201,7 @@ void Field::setAsCurrency(Currency v) { setValue(QVariant::fromValue(v)); }
 
 QDateTime Field::asDateTime() const {
     const QVariant v = rawValue();
-    if (pusta(v)) return {};
+    if (Pusta(v)) return {};
     return ZSerialu(v.toDouble());
 }
 
@@ -213,12 +211,12 @@ void Field::setAsDate(const QDate& v) { setValue(v.isValid() ? QVariant(v) : QVa
 
 bool Field::asBoolean() const {
     const QVariant v = rawValue();
-    return !pusta(v) && v.toLongLong() != 0;
+    return !Pusta(v) && v.toLongLong() != 0;
 }
 
 QString Field::formatted(bool forDisplay) const {
     const QVariant v = rawValue();
-    if (pusta(v)) return {};
+    if (Pusta(v)) return {};
     switch (type_) {
         case FieldType::DateTime: {
             const double s = v.toDouble();

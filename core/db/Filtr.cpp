@@ -4,10 +4,19 @@
 #include "core/db/DataSet.h"
 #include "core/db/DzienSerial.h"
 #include "core/db/TekstPL.h"
+#include "core/db/Wartosc.h"
 
 namespace rpr::db {
 
 namespace {
+
+// A date written in a filter: ISO, yyyy-MM-dd, dd.MM.yyyy or M/d/yyyy; invalid otherwise.
+QDateTime dataFiltra(const QString& tekst) {
+    QDateTime d = QDateTime::fromString(tekst, Qt::ISODate);
+    for (const QString& f : {QStringLiteral("yyyy-MM-dd"), QStringLiteral("dd.MM.yyyy"), QStringLiteral("M/d/yyyy")})
+        if (!d.isValid()) d = QDateTime(QDate::fromString(tekst, f), QTime(0, 0));
+    return d;
+}
 
 enum class Tok { Koniec, Nazwa, Tekst, Liczba, Data, LNawias, PNawias, Op, And, Or, Not, Like, Is, Null, True, False };
 
@@ -216,10 +225,7 @@ struct Parser {
             case Tok::Tekst: stala = tk.tekst; break;
             case Tok::Liczba: stala = tk.liczba; break;
             case Tok::Data: {
-                QDateTime d = QDateTime::fromString(tk.tekst, Qt::ISODate);
-                if (!d.isValid()) d = QDateTime(QDate::fromString(tk.tekst, QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
-                if (!d.isValid()) d = QDateTime(QDate::fromString(tk.tekst, QStringLiteral("dd.MM.yyyy")), QTime(0, 0));
-                if (!d.isValid()) d = QDateTime(QDate::fromString(tk.tekst, QStringLiteral("M/d/yyyy")), QTime(0, 0));
+                const QDateTime d = dataFiltra(tk.tekst);
                 if (!d.isValid()) blad(QStringLiteral("nieprawidłowa data %1").arg(tk.tekst));
                 stala = DoSerialu(d);
                 typ = FieldType::DateTime;
@@ -271,26 +277,18 @@ struct Parser {
     }
 };
 
-bool pusta(const QVariant& v) { return !v.isValid() || v.isNull(); }
-
-const QString* jakoTekst(const QVariant& v) {
-    return v.typeId() == QMetaType::QString ? static_cast<const QString*>(v.constData()) : nullptr;
-}
-
 // <0, 0, >0; `ok` false when the values cannot be compared.
 int porownaj(const QVariant& a, FieldType ta, const QVariant& b, FieldType tb, bool& ok) {
     ok = true;
-    const QString* sa = jakoTekst(a);
-    const QString* sb = jakoTekst(b);
+    const QString* sa = JakoTekst(a);
+    const QString* sb = JakoTekst(b);
     const bool tekstA = sa && ta != FieldType::DateTime;
     const bool tekstB = sb && tb != FieldType::DateTime;
     if (tekstA && tekstB) return PorownajPL(*sa, *sb);
     auto liczba = [&](const QVariant& v, FieldType t, const QString* s, bool& dobra) -> double {
         if (s) {
             if (t == FieldType::DateTime || ta == FieldType::DateTime || tb == FieldType::DateTime) {
-                QDateTime d = QDateTime::fromString(*s, Qt::ISODate);
-                if (!d.isValid()) d = QDateTime(QDate::fromString(*s, QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
-                if (!d.isValid()) d = QDateTime(QDate::fromString(*s, QStringLiteral("dd.MM.yyyy")), QTime(0, 0));
+                const QDateTime d = dataFiltra(*s);
                 if (d.isValid()) return DoSerialu(d);
             }
             bool k = false;
@@ -319,11 +317,11 @@ bool ocen(const Filtr::Wezel& w, const QVariant* r) {
         case R::Or: return ocen(*w.lewy, r) || ocen(*w.prawy, r);
         case R::Not: return !ocen(*w.lewy, r);
         case R::Stala: return w.stala;
-        case R::JestNull: return pusta(w.wartosc(r, true)) != w.negacja;
+        case R::JestNull: return Pusta(w.wartosc(r, true)) != w.negacja;
         case R::Like: {
             const QVariant v = w.wartosc(r, true);
-            if (pusta(v)) return false;
-            const QString* s = jakoTekst(v);
+            if (Pusta(v)) return false;
+            const QString* s = JakoTekst(v);
             const bool tak = s ? PasujeLike(*s, w.wzorzec, QLatin1Char('\\'))
                                : PasujeLike(v.toString(), w.wzorzec, QLatin1Char('\\'));
             return tak != w.negacja;
@@ -331,7 +329,7 @@ bool ocen(const Filtr::Wezel& w, const QVariant* r) {
         case R::Porownanie: {
             const QVariant a = w.wartosc(r, true);
             const QVariant b = w.wartosc(r, false);
-            const bool na = pusta(a), nb = pusta(b);
+            const bool na = Pusta(a), nb = Pusta(b);
             if (na || nb) {
                 // "= NULL" and "<> NULL" test for a missing value; other comparisons with NULL fail.
                 if (w.op == QLatin1String("=")) return na && nb;
