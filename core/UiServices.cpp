@@ -46,7 +46,7 @@ void HeadlessUiServices::balloonHint(QObject*, RodzajDymka, const QString& title
     qWarning().noquote() << title << ":" << text;
 }
 
-qint64 HeadlessUiServices::tickMs() {
+qint64 ZegarMonotonicznyMs() {
     static QElapsedTimer t = [] {
         QElapsedTimer e;
         e.start();
@@ -55,12 +55,15 @@ qint64 HeadlessUiServices::tickMs() {
     return t.elapsed();
 }
 
-void HeadlessUiServices::wait(int ms) {
-    const qint64 koniec = tickMs() + ms;
-    while (tickMs() < koniec) {
+void CzekajPrzetwarzajac(int ms) {
+    const qint64 koniec = ZegarMonotonicznyMs() + ms;
+    while (ZegarMonotonicznyMs() < koniec) {
         QCoreApplication::processEvents();
         QThread::msleep(1);
     }
 }
+
+qint64 HeadlessUiServices::tickMs() { return ZegarMonotonicznyMs(); }
+void HeadlessUiServices::wait(int ms) { CzekajPrzetwarzajac(ms); }
 
 }  // namespace rpr

@@ -90,6 +90,11 @@ public:
     void pressKey(int) override {}
 };
 
+// The process's monotonic clock in milliseconds, and a wait that keeps events flowing; the clock
+// and wait of both real implementations.
+qint64 ZegarMonotonicznyMs();
+void CzekajPrzetwarzajac(int ms);
+
 // The answer a box gives when nobody can press a button: Cancel, No, or OK for a lone OK.
 int OdpowiedzBezUzytkownika(int flags);
 

@@ -2,13 +2,11 @@
 
 #include <QApplication>
 #include <QDesktopServices>
-#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QThread>
 #include <QToolTip>
 #include <QUrlQuery>
 #include <QWidget>
@@ -118,22 +116,8 @@ void QtUiServices::beep() { QApplication::beep(); }
 
 QDateTime QtUiServices::now() { return QDateTime::currentDateTime(); }
 
-qint64 QtUiServices::tickMs() {
-    static QElapsedTimer t = [] {
-        QElapsedTimer e;
-        e.start();
-        return e;
-    }();
-    return t.elapsed();
-}
-
-void QtUiServices::wait(int ms) {
-    const qint64 koniec = tickMs() + ms;
-    while (tickMs() < koniec) {
-        QCoreApplication::processEvents();
-        QThread::msleep(1);
-    }
-}
+qint64 QtUiServices::tickMs() { return ZegarMonotonicznyMs(); }
+void QtUiServices::wait(int ms) { CzekajPrzetwarzajac(ms); }
 
 void QtUiServices::setBusyCursor(bool busy) {
     if (busy) {
