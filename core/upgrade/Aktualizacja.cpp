@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <QDir>
+#include <utility>
 #include <QFile>
 #include <QFileInfo>
 
@@ -69,8 +70,8 @@ QString DefinicjaKolumny(const QString& typ, const QString& domyslna) {
 
 }  // namespace
 
-void UstawKompaktowanieBazy(KompaktowanieBazy kompaktowanie) {
-    g_kompaktowanie = std::move(kompaktowanie);
+KompaktowanieBazy UstawKompaktowanieBazy(KompaktowanieBazy kompaktowanie) {
+    return std::exchange(g_kompaktowanie, std::move(kompaktowanie));
 }
 
 TdmAktualizacje::TdmAktualizacje() {
