@@ -25,7 +25,8 @@ struct Baza {
     QTemporaryDir dir;
     QString wzorzec = dir.filePath(QStringLiteral("wzorzec.mdb"));
     QString plik = dir.filePath(QStringLiteral("reparant.mdb"));
-    QString lista = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Reparant.ilf"));
+    QString lista =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Reparant.ilf"));
     QStringList indeksy;  // the CREATE INDEX statements of the list
     Baza() {
         ZbudujPustaBaze(QCoreApplication::applicationDirPath(), wzorzec);
@@ -35,15 +36,16 @@ struct Baza {
                                  ? qEnvironmentVariable("RPR_BENCH_SKALA").toDouble()
                                  : 1.0;
         gen::Generuj(c.handle(), kWymaganaWersjaBazy, 20260316, gen::Rozmiary::wSkali(skala));
-        for (const auto& w : c.rows(QStringLiteral(
-                 "SELECT sql FROM sqlite_master WHERE type = 'index' AND name GLOB 'idx*' ORDER BY name")))
+        for (const auto& w : c.rows(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = "
+                                                   "'index' AND name GLOB 'idx*' ORDER BY name")))
             indeksy << w[0].toString();
     }
     // A fresh file to compact, and no copy of an earlier run.
     void przygotuj() {
         QFile::remove(plik);
         QFile::copy(wzorzec, plik);
-        for (const QString& k : QDir(dir.path()).entryList({QStringLiteral("*_kopia_przed_kompakt.mdb")}))
+        for (const QString& k :
+             QDir(dir.path()).entryList({QStringLiteral("*_kopia_przed_kompakt.mdb")}))
             QFile::remove(dir.filePath(k));
     }
 };
@@ -105,13 +107,18 @@ void Surowe(benchmark::State& s, bool sprawdzaj) {
         Wykonaj(db, "COMMIT");
         if (sprawdzaj) Wykonaj(db, "PRAGMA integrity_check");
         sqlite3_close(db);
-        std::rename(QFile::encodeName(tymczasowy).constData(), QFile::encodeName(b.plik).constData());
+        std::rename(QFile::encodeName(tymczasowy).constData(),
+                    QFile::encodeName(b.plik).constData());
     }
     s.counters["MB"] = static_cast<double>(QFileInfo(b.plik).size()) / (1 << 20);
 }
-void Kompaktowanie_SurowySQLite(benchmark::State& s) { Surowe(s, false); }
+void Kompaktowanie_SurowySQLite(benchmark::State& s) {
+    Surowe(s, false);
+}
 BENCHMARK(Kompaktowanie_SurowySQLite)->Unit(benchmark::kMillisecond)->Iterations(3);
-void Kompaktowanie_SurowySQLiteZeSprawdzeniem(benchmark::State& s) { Surowe(s, true); }
+void Kompaktowanie_SurowySQLiteZeSprawdzeniem(benchmark::State& s) {
+    Surowe(s, true);
+}
 BENCHMARK(Kompaktowanie_SurowySQLiteZeSprawdzeniem)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

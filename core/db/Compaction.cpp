@@ -16,7 +16,9 @@ namespace rpr::db {
 
 namespace {
 
-QString natywna(const QString& sciezka) { return QDir::toNativeSeparators(sciezka); }
+QString natywna(const QString& sciezka) {
+    return QDir::toNativeSeparators(sciezka);
+}
 
 std::filesystem::path sciezkaSystemu(const QString& sciezka) {
 #ifdef Q_OS_WIN
@@ -108,8 +110,10 @@ bool DatabaseCompaction::run(const QString& mainDatabase, const QString& numberi
                                   .arg(QFileInfo(indexList).fileName()));
             indeksy = parseIndexList(QString::fromUtf8(lista.readAll()));
         }
-        if (compactFile(mainDatabase, true, przebuduj ? &indeksy : nullptr) == Outcome::Cancelled) return false;
-        if (!numberingDatabase.isEmpty() && compactFile(numberingDatabase, false, nullptr) == Outcome::Cancelled)
+        if (compactFile(mainDatabase, true, przebuduj ? &indeksy : nullptr) == Outcome::Cancelled)
+            return false;
+        if (!numberingDatabase.isEmpty() &&
+            compactFile(numberingDatabase, false, nullptr) == Outcome::Cancelled)
             return false;
         return true;
     } catch (const Wyjatek& e) {
@@ -120,8 +124,8 @@ bool DatabaseCompaction::run(const QString& mainDatabase, const QString& numberi
     return false;
 }
 
-DatabaseCompaction::Outcome DatabaseCompaction::compactFile(const QString& path, bool keepCopy,
-                                                            const std::vector<IndexListLine>* indexes) {
+DatabaseCompaction::Outcome DatabaseCompaction::compactFile(
+    const QString& path, bool keepCopy, const std::vector<IndexListLine>* indexes) {
     Connection::checkDatabaseFile(path);
     // Held until the file is replaced: no workstation writes or takes a number in between.
     WorkstationLock blokada(path);
@@ -140,15 +144,17 @@ DatabaseCompaction::Outcome DatabaseCompaction::compactFile(const QString& path,
             sprawdzSpojnosc(con, path);
             if (keepCopy) {
                 const QFileInfo info(path);
-                backupFile_ = info.dir().filePath(clock().toString(QStringLiteral("yyyyMMdd_hhmmss")) +
-                                                  QStringLiteral("_kopia_przed_kompakt.mdb"));
+                backupFile_ =
+                    info.dir().filePath(clock().toString(QStringLiteral("yyyyMMdd_hhmmss")) +
+                                        QStringLiteral("_kopia_przed_kompakt.mdb"));
                 QString blad;
                 if (!files.copy(path, backupFile_, blad))
                     throw Wyjatek(QStringLiteral("Nie można utworzyć kopii bazy danych %1:\r\n%2")
                                       .arg(natywna(backupFile_), blad));
             }
             usun(files, tymczasowy);
-            con.execute(QStringLiteral("VACUUM INTO :plik"), Params{{QStringLiteral("plik"), tymczasowy}});
+            con.execute(QStringLiteral("VACUUM INTO :plik"),
+                        Params{{QStringLiteral("plik"), tymczasowy}});
         }
         {
             Connection kopia;
@@ -165,8 +171,9 @@ DatabaseCompaction::Outcome DatabaseCompaction::compactFile(const QString& path,
                                   .arg(natywna(path), natywna(p + QStringLiteral("-journal"))));
         QString blad;
         if (!files.replace(tymczasowy, path, blad))
-            throw Wyjatek(QStringLiteral("Nie można zastąpić pliku bazy danych %1 skompaktowaną kopią:\r\n%2")
-                              .arg(natywna(path), blad));
+            throw Wyjatek(
+                QStringLiteral("Nie można zastąpić pliku bazy danych %1 skompaktowaną kopią:\r\n%2")
+                    .arg(natywna(path), blad));
     } catch (...) {
         if (QFileInfo::exists(tymczasowy)) files.remove(tymczasowy);
         files.remove(tymczasowy + QStringLiteral("-journal"));
@@ -180,14 +187,16 @@ void DatabaseCompaction::rebuildIndexes(Connection& con, const std::vector<Index
     con.forgetSchema();
     // Tables only: a view has no index of its own.
     QHash<QString, QString> tabele;
-    for (const auto& w : con.rows(QStringLiteral(
-             "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'")))
+    for (const auto& w :
+         con.rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT "
+                                 "LIKE 'sqlite\\_%' ESCAPE '\\'")))
         tabele.insert(w[0].toString().toLower(), w[0].toString());
 
     Transakcja t(con, Connection::TransMode::Exclusive);
     // Only what an earlier rebuild made: keys, constraints and the schema's own indexes stay.
-    for (const auto& w : con.rows(QStringLiteral(
-             "SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL AND name GLOB 'idx*'")))
+    for (const auto& w :
+         con.rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS "
+                                 "NOT NULL AND name GLOB 'idx*'")))
         con.executeScript(QStringLiteral("DROP INDEX ") + CytujNazwe(w[0].toString()));
 
     for (const IndexListLine& l : lines) {
@@ -200,10 +209,11 @@ void DatabaseCompaction::rebuildIndexes(Connection& con, const std::vector<Index
             if (k.name.compare(l.column, Qt::CaseInsensitive) != 0) continue;
             // The table's one key column is already indexed (the rowid or its own index).
             if (l.primary && k.primaryKey && kluczy == 1) break;
-            lastStatement = QStringLiteral("CREATE%1 INDEX %2 ON %3 (%4)")
-                                .arg(l.unique || l.primary ? QStringLiteral(" UNIQUE") : QString(),
-                                     CytujNazwe(QStringLiteral("idx") + *tabela + QLatin1Char('_') + k.name),
-                                     CytujNazwe(*tabela), CytujNazwe(k.name));
+            lastStatement =
+                QStringLiteral("CREATE%1 INDEX %2 ON %3 (%4)")
+                    .arg(l.unique || l.primary ? QStringLiteral(" UNIQUE") : QString(),
+                         CytujNazwe(QStringLiteral("idx") + *tabela + QLatin1Char('_') + k.name),
+                         CytujNazwe(*tabela), CytujNazwe(k.name));
             con.executeScript(lastStatement);
             break;
         }

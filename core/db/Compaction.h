@@ -48,7 +48,8 @@ public:
     // Compacts the main database (copy first, indexes rebuilt from `indexList` unless it is
     // empty), then the numbering database (skipped when its path is empty). True only when
     // every file was replaced by its compacted copy.
-    bool run(const QString& mainDatabase, const QString& numberingDatabase, const QString& indexList);
+    bool run(const QString& mainDatabase, const QString& numberingDatabase,
+             const QString& indexList);
 
     // Why the last run failed; empty after success or when the user gave up at the lock.
     const QString& error() const { return error_; }
@@ -63,11 +64,13 @@ public:
     // Drops the indexes that an earlier rebuild made (named "idx...") and creates one index per
     // line, in one transaction. Keys and the schema's own indexes stay. `lastStatement` gets each
     // CREATE INDEX statement before it runs. Throws on a failing statement.
-    static void rebuildIndexes(Connection& con, const std::vector<IndexListLine>& lines, QString& lastStatement);
+    static void rebuildIndexes(Connection& con, const std::vector<IndexListLine>& lines,
+                               QString& lastStatement);
 
 private:
     enum class Outcome { Done, Cancelled };
-    Outcome compactFile(const QString& path, bool keepCopy, const std::vector<IndexListLine>* indexes);
+    Outcome compactFile(const QString& path, bool keepCopy,
+                        const std::vector<IndexListLine>* indexes);
 
     QString error_;
     bool cancelled_ = false;

@@ -3,10 +3,10 @@
 #include <QDir>
 
 #include "core/Funkcje.h"
-#include "core/UiServices.h"
-#include "core/Wyjatki.h"
 #include "core/Globalne.h"
 #include "core/Sciezki.h"
+#include "core/UiServices.h"
+#include "core/Wyjatki.h"
 #include "core/db/Compaction.h"
 #include "core/db/Connection.h"
 #include "core/moduly/TdmGlBaza.h"
@@ -145,13 +145,15 @@ bool TDMUtils::Kompaktuj(const QString& IndeksFile) {
     if (dmGlBaza && dmGlBaza->fdConSerw()) dmGlBaza->fdConSerw()->close();
     db::DatabaseCompaction kompaktowanie;
     kompaktowanie.retryWhileBusy = [](const QString&) {
-        return OstrzezenieOkAnuluj(QStringLiteral("Baza Reparanta jest wykorzystywana przez innego użytkownika!\r\n"
-                                                  "Poproś, aby inni użytkownicy zakończyli pracę z programem\r\n"
-                                                  "Kontynuować?"),
-                                   QStringLiteral("Brak wyłączności w dostępie do bazy")) == mrOk;
+        return OstrzezenieOkAnuluj(
+                   QStringLiteral("Baza Reparanta jest wykorzystywana przez innego użytkownika!\r\n"
+                                  "Poproś, aby inni użytkownicy zakończyli pracę z programem\r\n"
+                                  "Kontynuować?"),
+                   QStringLiteral("Brak wyłączności w dostępie do bazy")) == mrOk;
     };
     kompaktowanie.clock = [] { return ui().now(); };
-    const QString lista = IndeksFile.isEmpty() ? QString() : QDir(FolderProgramu).filePath(IndeksFile);
+    const QString lista =
+        IndeksFile.isEmpty() ? QString() : QDir(FolderProgramu).filePath(IndeksFile);
     if (kompaktowanie.run(BezCudzyslowow(Sciezki().PlikBazDanych()), sciezka_, lista)) return true;
     if (!kompaktowanie.cancelled()) {
         ObsluzWyjatek(Wyjatek(kompaktowanie.error()));

@@ -651,10 +651,11 @@ bool TModul_bazy::Otworz_bazy() {
 }
 
 bool TModul_bazy::KompaktujBaze() {
-    if (OstrzezenieOkAnuluj(QStringLiteral("Defragmentacja baz danych wymaga wyłącznego dostępu do plików bazy!\r\n"
-                                           "Wszyscy użytkownicy w sieci powinni zakończyć pracę!\r\n"
-                                           "Kontynuować?"),
-                            QStringLiteral("Kompaktowanie i naprawa baz danych")) != mrOk)
+    if (OstrzezenieOkAnuluj(
+            QStringLiteral("Defragmentacja baz danych wymaga wyłącznego dostępu do plików bazy!\r\n"
+                           "Wszyscy użytkownicy w sieci powinni zakończyć pracę!\r\n"
+                           "Kontynuować?"),
+            QStringLiteral("Kompaktowanie i naprawa baz danych")) != mrOk)
         return false;
     Klepsydra k;
     bool wynik = false;

@@ -3,9 +3,9 @@
 #include <sqlite3.h>
 
 #include <QDir>
-#include <utility>
 #include <QFile>
 #include <QFileInfo>
+#include <utility>
 
 #include "core/Edycja.h"
 #include "core/Funkcje.h"

@@ -60,13 +60,14 @@ private:
 class KompaktowanieBudowy {
 public:
     KompaktowanieBudowy()
-        : poprzednie_(UstawKompaktowanieBazy([this](const QString& plikBazy, const QString& plikIndeksow) {
-              db::DatabaseCompaction k;
-              k.clock = [] { return ui().now(); };
-              wykonane = k.run(plikBazy, {}, plikIndeksow);
-              blad = k.error();
-              return wykonane;
-          })) {}
+        : poprzednie_(
+              UstawKompaktowanieBazy([this](const QString& plikBazy, const QString& plikIndeksow) {
+                  db::DatabaseCompaction k;
+                  k.clock = [] { return ui().now(); };
+                  wykonane = k.run(plikBazy, {}, plikIndeksow);
+                  blad = k.error();
+                  return wykonane;
+              })) {}
     ~KompaktowanieBudowy() { UstawKompaktowanieBazy(std::move(poprzednie_)); }
     bool wykonane = false;
     QString blad;
@@ -119,7 +120,8 @@ void ZbudujPustaBaze(const QString& folderProgramu, const QString& plik, int doW
             throw Wyjatek(QStringLiteral("Aktualizacja pustej bazy nie powiodła się:\r\n") +
                           odpowiedzi.bledy.join(QStringLiteral("\r\n")));
         if (!kompaktowanie.wykonane)
-            throw Wyjatek(QStringLiteral("Kompaktowanie pustej bazy nie powiodło się:\r\n") + kompaktowanie.blad);
+            throw Wyjatek(QStringLiteral("Kompaktowanie pustej bazy nie powiodło się:\r\n") +
+                          kompaktowanie.blad);
         db::Connection c;
         c.open(baza);
         Kompaktuj(c, plik);

@@ -70,7 +70,8 @@ TEST_F(KompaktujBazeTest, AnulowanieNicNieZamyka) {
     EXPECT_EQ(ui.okna()[0].tytul, QStringLiteral("Kompaktowanie i naprawa baz danych"));
     EXPECT_TRUE(modul->ADOConReparant.isOpen());
     EXPECT_EQ(otwarte(), QStringLiteral("110"));
-    EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("*_kopia_przed_kompakt.mdb")}).isEmpty());
+    EXPECT_TRUE(
+        QDir(dir.path()).entryList({QStringLiteral("*_kopia_przed_kompakt.mdb")}).isEmpty());
 }
 
 // The datasets open before are open after, on the compacted file, with the same rows.
@@ -80,12 +81,15 @@ TEST_F(KompaktujBazeTest, UdaneOtwieraTeSameZbiory) {
     wartosc(QStringLiteral("DROP INDEX idxkasy_NrSeryjny"));
     ui.odpowiedzi = {mrOk};
     EXPECT_TRUE(modul->KompaktujBaze());
-    EXPECT_EQ(ui.teksty(), (QStringList{kPytanie, QStringLiteral("Zakończono kompaktowanie baz danych")}));
+    EXPECT_EQ(ui.teksty(),
+              (QStringList{kPytanie, QStringLiteral("Zakończono kompaktowanie baz danych")}));
     EXPECT_EQ(ui.okna()[1].tytul, kTytul);
     EXPECT_FALSE(ui.klepsydra);
     EXPECT_EQ(otwarte(), QStringLiteral("110"));
     EXPECT_EQ(modul->ADSKasy->recordCount(), kas);
-    EXPECT_EQ(wartosc(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name GLOB 'idx*'")).toInt(), 52);
+    EXPECT_EQ(wartosc(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name GLOB 'idx*'"))
+                  .toInt(),
+              52);
     EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*_kopia_przed_kompakt.mdb")}),
               QStringList{QStringLiteral("20260316_103000_kopia_przed_kompakt.mdb")});
 }
@@ -97,7 +101,8 @@ TEST_F(KompaktujBazeTest, BladOtwieraZbioryIMowiOBledzie) {
     EXPECT_FALSE(modul->KompaktujBaze());
     const QStringList teksty = ui.teksty();
     ASSERT_EQ(teksty.size(), 4);
-    EXPECT_EQ(teksty[1], QStringLiteral("Brak skryptu indeksacyjnego Reparant.ilf. Odbudowa zaniechana"));
+    EXPECT_EQ(teksty[1],
+              QStringLiteral("Brak skryptu indeksacyjnego Reparant.ilf. Odbudowa zaniechana"));
     EXPECT_EQ(ui.okna()[2].tytul, QStringLiteral("błąd"));
     EXPECT_EQ(teksty[3], QStringLiteral("Kompaktowanie baz zakończone błędem"));
     EXPECT_EQ(ui.okna()[3].tytul, kTytul);

@@ -89,7 +89,13 @@ TEST(KompaktowaniePoAktualizacji, BazaV1MaIndeksyListy) {
     EXPECT_EQ(wersja, 38);
     db::Connection c;
     c.open(plik);
-    EXPECT_EQ(c.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name GLOB 'idx*'")).toInt(), 52);
+    EXPECT_EQ(
+        c
+            .scalar(QStringLiteral(
+                "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name GLOB 'idx*'"))
+            .toInt(),
+        52);
     EXPECT_EQ(c.scalar(QStringLiteral("SELECT count(*) FROM kasy")).toInt(), kas);
-    EXPECT_TRUE(QFile::exists(env.sciezka(QStringLiteral("20260316_103000_kopia_przed_kompakt.mdb"))));
+    EXPECT_TRUE(
+        QFile::exists(env.sciezka(QStringLiteral("20260316_103000_kopia_przed_kompakt.mdb"))));
 }

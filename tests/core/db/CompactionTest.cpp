@@ -39,12 +39,16 @@ QString Zrzut(const QString& plik) {
     Connection c;
     c.open(plik, Connection::Tryb::ReadOnly);
     QStringList linie;
-    for (const auto& o : c.rows(QStringLiteral("SELECT type, name, sql FROM sqlite_master ORDER BY name"))) {
-        linie << o[0].toString() + QLatin1Char(' ') + o[1].toString() + QLatin1Char(' ') + o[2].toString();
+    for (const auto& o :
+         c.rows(QStringLiteral("SELECT type, name, sql FROM sqlite_master ORDER BY name"))) {
+        linie << o[0].toString() + QLatin1Char(' ') + o[1].toString() + QLatin1Char(' ') +
+                     o[2].toString();
         if (o[0].toString() != QLatin1String("table")) continue;
-        for (const auto& w : c.rows(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(CytujNazwe(o[1].toString())))) {
+        for (const auto& w : c.rows(QStringLiteral("SELECT * FROM %1 ORDER BY rowid")
+                                        .arg(CytujNazwe(o[1].toString())))) {
             QStringList pola;
-            for (const QVariant& v : w) pola << (v.isNull() ? QStringLiteral("NULL") : v.toString());
+            for (const QVariant& v : w)
+                pola << (v.isNull() ? QStringLiteral("NULL") : v.toString());
             linie << QStringLiteral("  ") + pola.join(QLatin1Char('|'));
         }
     }
@@ -57,7 +61,8 @@ QStringList Indeksy(Connection& c) {
     for (const auto& i : c.rows(QStringLiteral(
              "SELECT m.name, m.tbl_name, ii.name, il.\"unique\" FROM sqlite_master m "
              "JOIN pragma_index_list(m.tbl_name) il ON il.name = m.name "
-             "JOIN pragma_index_info(m.name) ii WHERE m.type = 'index' AND m.sql IS NOT NULL ORDER BY m.name")))
+             "JOIN pragma_index_info(m.name) ii WHERE m.type = 'index' AND m.sql IS NOT NULL ORDER "
+             "BY m.name")))
         wynik << QStringLiteral("%1 %2(%3)%4")
                      .arg(i[0].toString(), i[1].toString(), i[2].toString(),
                           i[3].toInt() ? QStringLiteral(" UNIQUE") : QString());
@@ -79,25 +84,32 @@ struct Zestaw {
         c.executeScript(QString::fromUtf8(kSchemat));
         c.beginTrans();
         for (int i = 1; i <= 3000; ++i)
-            c.execute(QStringLiteral("INSERT INTO kasy (NrUnikatowy, NrSeryjny, ProducentID, Uwagi) "
-                                     "VALUES (:u, :s, :p, :t)"),
-                      Params{{QStringLiteral("u"), QStringLiteral("ABC%1").arg(i, 8, 10, QLatin1Char('0'))},
-                             {QStringLiteral("s"), QStringLiteral("S%1").arg(i % 1500)},
-                             {QStringLiteral("p"), i % 2 + 1},
-                             {QStringLiteral("t"), QString(200, QLatin1Char('x'))}});
+            c.execute(
+                QStringLiteral("INSERT INTO kasy (NrUnikatowy, NrSeryjny, ProducentID, Uwagi) "
+                               "VALUES (:u, :s, :p, :t)"),
+                Params{
+                    {QStringLiteral("u"), QStringLiteral("ABC%1").arg(i, 8, 10, QLatin1Char('0'))},
+                    {QStringLiteral("s"), QStringLiteral("S%1").arg(i % 1500)},
+                    {QStringLiteral("p"), i % 2 + 1},
+                    {QStringLiteral("t"), QString(200, QLatin1Char('x'))}});
         c.commitTrans();
         c.close();
         Connection n;
         n.open(numery, Connection::Tryb::Create);
-        n.executeScript(QStringLiteral("CREATE TABLE Numery (ID INTEGER PRIMARY KEY AUTOINCREMENT, "
-                                       "NazwaNr TEXT(50), nr INTEGER);"
-                                       "INSERT INTO Numery (NazwaNr, nr) VALUES ('ZleceniaKasy', 17), ('TTowary', 5);"));
+        n.executeScript(QStringLiteral(
+            "CREATE TABLE Numery (ID INTEGER PRIMARY KEY AUTOINCREMENT, "
+            "NazwaNr TEXT(50), nr INTEGER);"
+            "INSERT INTO Numery (NazwaNr, nr) VALUES ('ZleceniaKasy', 17), ('TTowary', 5);"));
         n.close();
-        Zapisz(lista, QStringLiteral("# 38\nkasy;NrUnikatowy;UNIQUE\nkasy;ProducentID;\nkasy_typ;ProducentID;\n"));
+        Zapisz(lista,
+               QStringLiteral(
+                   "# 38\nkasy;NrUnikatowy;UNIQUE\nkasy;ProducentID;\nkasy_typ;ProducentID;\n"));
         k.clock = [] { return QDateTime(QDate(2026, 3, 16), QTime(10, 30, 15)); };
     }
     bool tymczasowyJest() const { return QFileInfo::exists(DatabaseCompaction::tempFileFor(baza)); }
-    QString kopia() const { return dir.filePath(QStringLiteral("20260316_103015_kopia_przed_kompakt.mdb")); }
+    QString kopia() const {
+        return dir.filePath(QStringLiteral("20260316_103015_kopia_przed_kompakt.mdb"));
+    }
 
     QTemporaryDir dir;
     QString baza = dir.filePath(QStringLiteral("reparant.mdb"));
@@ -118,14 +130,17 @@ TEST_F(Kompaktowanie, LinieListyIndeksow) {
     };
     const QString wlasny = QStringLiteral("zlec_kasy_newID zlec_kasy(newID) UNIQUE");
     const Przypadek przypadki[] = {
-        {"kasy;NrUnikatowy;UNIQUE", {QStringLiteral("idxkasy_NrUnikatowy kasy(NrUnikatowy) UNIQUE"), wlasny}},
+        {"kasy;NrUnikatowy;UNIQUE",
+         {QStringLiteral("idxkasy_NrUnikatowy kasy(NrUnikatowy) UNIQUE"), wlasny}},
         {"KASY;nrseryjny;", {QStringLiteral("idxkasy_NrSeryjny kasy(NrSeryjny)"), wlasny}},
         {"kasy;Id;PRIMARY", {wlasny}},
         {"TFirmy;Nip;PRIMARY", {QStringLiteral("idxTFirmy_Nip TFirmy(Nip) UNIQUE"), wlasny}},
         {"kasy;ProducentID;\nkasy_typ;ProducentID;",
          {QStringLiteral("idxkasy_ProducentID kasy(ProducentID)"),
           QStringLiteral("idxkasy_typ_ProducentID kasy_typ(ProducentID)"), wlasny}},
-        {"brak;Nip;\nkasy;Brak;UNIQUE\nk_Kasy;kNrUnikatowy;\nkasy;NrUnikatowy\n# kasy;NrSeryjny;\n\n  \n", {wlasny}},
+        {"brak;Nip;\nkasy;Brak;UNIQUE\nk_Kasy;kNrUnikatowy;\nkasy;NrUnikatowy\n# "
+         "kasy;NrSeryjny;\n\n  \n",
+         {wlasny}},
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.linie);
@@ -138,7 +153,8 @@ TEST_F(Kompaktowanie, LinieListyIndeksow) {
         DatabaseCompaction::rebuildIndexes(c, parseIndexList(QString::fromUtf8(p.linie)), ostatnia);
         EXPECT_EQ(Indeksy(c), p.indeksy);
         EXPECT_EQ(c.primaryKeyOf(QStringLiteral("kasy")), QStringLiteral("Id"));
-        EXPECT_EQ(c.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+        EXPECT_EQ(c.scalar(QStringLiteral("PRAGMA integrity_check")).toString(),
+                  QStringLiteral("ok"));
     }
 }
 
@@ -147,11 +163,16 @@ TEST_F(Kompaktowanie, PrzebudowaUsuwaTylkoSwojeIndeksy) {
     Connection c;
     c.open(baza);
     QString ostatnia;
-    DatabaseCompaction::rebuildIndexes(c, parseIndexList(QStringLiteral("kasy;NrSeryjny;\nTFirmy;Nip;UNIQUE\n")), ostatnia);
-    DatabaseCompaction::rebuildIndexes(c, parseIndexList(QStringLiteral("kasy;NrUnikatowy;UNIQUE\n")), ostatnia);
-    EXPECT_EQ(Indeksy(c), (QStringList{QStringLiteral("idxkasy_NrUnikatowy kasy(NrUnikatowy) UNIQUE"),
-                                       QStringLiteral("zlec_kasy_newID zlec_kasy(newID) UNIQUE")}));
-    EXPECT_EQ(ostatnia, QStringLiteral("CREATE UNIQUE INDEX \"idxkasy_NrUnikatowy\" ON \"kasy\" (\"NrUnikatowy\")"));
+    DatabaseCompaction::rebuildIndexes(
+        c, parseIndexList(QStringLiteral("kasy;NrSeryjny;\nTFirmy;Nip;UNIQUE\n")), ostatnia);
+    DatabaseCompaction::rebuildIndexes(
+        c, parseIndexList(QStringLiteral("kasy;NrUnikatowy;UNIQUE\n")), ostatnia);
+    EXPECT_EQ(Indeksy(c),
+              (QStringList{QStringLiteral("idxkasy_NrUnikatowy kasy(NrUnikatowy) UNIQUE"),
+                           QStringLiteral("zlec_kasy_newID zlec_kasy(newID) UNIQUE")}));
+    EXPECT_EQ(ostatnia,
+              QStringLiteral(
+                  "CREATE UNIQUE INDEX \"idxkasy_NrUnikatowy\" ON \"kasy\" (\"NrUnikatowy\")"));
 }
 
 // After many deletes: the same rows, a smaller file, the copy holding the old state, the
@@ -178,10 +199,11 @@ TEST_F(Kompaktowanie, UdaneKompaktowanie) {
 
     Connection c;
     c.open(baza);
-    EXPECT_EQ(Indeksy(c), (QStringList{QStringLiteral("idxkasy_NrUnikatowy kasy(NrUnikatowy) UNIQUE"),
-                                       QStringLiteral("idxkasy_ProducentID kasy(ProducentID)"),
-                                       QStringLiteral("idxkasy_typ_ProducentID kasy_typ(ProducentID)"),
-                                       QStringLiteral("zlec_kasy_newID zlec_kasy(newID) UNIQUE")}));
+    EXPECT_EQ(Indeksy(c),
+              (QStringList{QStringLiteral("idxkasy_NrUnikatowy kasy(NrUnikatowy) UNIQUE"),
+                           QStringLiteral("idxkasy_ProducentID kasy(ProducentID)"),
+                           QStringLiteral("idxkasy_typ_ProducentID kasy_typ(ProducentID)"),
+                           QStringLiteral("zlec_kasy_newID zlec_kasy(newID) UNIQUE")}));
     c.close();
     // The rows and the schema apart from the new indexes.
     QString po = Zrzut(baza);
@@ -215,11 +237,12 @@ TEST_F(Kompaktowanie, BladZostawiaBazeNietknieta) {
         bool kopiaJest;
     };
     const Przypadek przypadki[] = {
-        {"missing list file",
-         [](Zestaw& t) { QFile::remove(t.lista); },
+        {"missing list file", [](Zestaw& t) { QFile::remove(t.lista); },
          "Brak skryptu indeksacyjnego Reparant.ilf. Odbudowa zaniechana", false},
         {"unique index over duplicate values",
-         [](Zestaw& t) { Zapisz(t.lista, QStringLiteral("kasy;NrUnikatowy;UNIQUE\nkasy;NrSeryjny;UNIQUE\n")); },
+         [](Zestaw& t) {
+             Zapisz(t.lista, QStringLiteral("kasy;NrUnikatowy;UNIQUE\nkasy;NrSeryjny;UNIQUE\n"));
+         },
          "UNIQUE", true},
         {"damaged table page",
          [](Zestaw& t) {
@@ -227,7 +250,9 @@ TEST_F(Kompaktowanie, BladZostawiaBazeNietknieta) {
              {
                  Connection c;
                  c.open(t.baza);
-                 strona = c.scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'kasy'")).toInt();
+                 strona = c.scalar(QStringLiteral(
+                                       "SELECT rootpage FROM sqlite_master WHERE name = 'kasy'"))
+                              .toInt();
                  rozmiar = c.scalar(QStringLiteral("PRAGMA page_size")).toInt();
              }
              QFile f(t.baza);
@@ -278,7 +303,9 @@ TEST_F(Kompaktowanie, BladZostawiaBazeNietknieta) {
 TEST_F(Kompaktowanie, OstatniaInstrukcjaPrzyBledzie) {
     Zapisz(lista, QStringLiteral("kasy;NrUnikatowy;UNIQUE\nkasy;NrSeryjny;UNIQUE\nTFirmy;Nip;\n"));
     EXPECT_FALSE(k.run(baza, numery, lista));
-    EXPECT_EQ(k.lastCreateIndex(), QStringLiteral("CREATE UNIQUE INDEX \"idxkasy_NrSeryjny\" ON \"kasy\" (\"NrSeryjny\")"));
+    EXPECT_EQ(
+        k.lastCreateIndex(),
+        QStringLiteral("CREATE UNIQUE INDEX \"idxkasy_NrSeryjny\" ON \"kasy\" (\"NrSeryjny\")"));
 }
 
 // A second run within the same second cannot make its copy and changes nothing.

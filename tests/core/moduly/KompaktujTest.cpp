@@ -70,12 +70,14 @@ protected:
         FolderProgramu = program.path() + QLatin1Char('/');
         db::Connection c;
         c.open(baza, db::Connection::Tryb::Create);
-        c.executeScript(QStringLiteral("CREATE TABLE kasy (Id INTEGER PRIMARY KEY AUTOINCREMENT, NrUnikatowy TEXT(13));"
-                                       "INSERT INTO kasy (NrUnikatowy) VALUES ('ABC12345678'), ('ABD12345678');"));
+        c.executeScript(QStringLiteral(
+            "CREATE TABLE kasy (Id INTEGER PRIMARY KEY AUTOINCREMENT, NrUnikatowy TEXT(13));"
+            "INSERT INTO kasy (NrUnikatowy) VALUES ('ABC12345678'), ('ABD12345678');"));
         c.close();
         c.open(numery, db::Connection::Tryb::Create);
-        c.executeScript(QStringLiteral("CREATE TABLE Numery (ID INTEGER PRIMARY KEY AUTOINCREMENT, NazwaNr TEXT(50), "
-                                       "nr INTEGER); INSERT INTO Numery (NazwaNr, nr) VALUES ('ZleceniaKasy', 7);"));
+        c.executeScript(QStringLiteral(
+            "CREATE TABLE Numery (ID INTEGER PRIMARY KEY AUTOINCREMENT, NazwaNr TEXT(50), "
+            "nr INTEGER); INSERT INTO Numery (NazwaNr, nr) VALUES ('ZleceniaKasy', 7);"));
         c.close();
         QFile lista(program.filePath(QStringLiteral("Reparant.ilf")));
         ASSERT_TRUE(lista.open(QIODevice::WriteOnly));
@@ -86,14 +88,19 @@ protected:
         UstawSciezki(poprzednieSciezki_);
         FolderProgramu = poprzedniFolder_;
     }
-    QString PlikBazDanych() const override { return QLatin1Char('"') + baza + QStringLiteral("\" "); }
+    QString PlikBazDanych() const override {
+        return QLatin1Char('"') + baza + QStringLiteral("\" ");
+    }
     QString PlikNumeracji() const override { return numery; }
     bool PokazModalnie() override { return false; }
 
     int indeksy() {
         db::Connection c;
         c.open(baza);
-        return c.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'idxkasy_NrUnikatowy'")).toInt();
+        return c
+            .scalar(QStringLiteral(
+                "SELECT count(*) FROM sqlite_master WHERE name = 'idxkasy_NrUnikatowy'"))
+            .toInt();
     }
 
     QTemporaryDir dane, program;
@@ -115,7 +122,8 @@ TEST_F(KompaktujTest, Udane) {
     EXPECT_TRUE(utils.Kompaktuj(QStringLiteral("Reparant.ilf")));
     EXPECT_TRUE(ui.pokazane.empty());
     EXPECT_EQ(indeksy(), 1);
-    EXPECT_TRUE(QFile::exists(dane.filePath(QStringLiteral("20260316_103000_kopia_przed_kompakt.mdb"))));
+    EXPECT_TRUE(
+        QFile::exists(dane.filePath(QStringLiteral("20260316_103000_kopia_przed_kompakt.mdb"))));
 }
 
 // Another workstation works: Cancel gives up with nothing changed; OK after it has quit goes on.
@@ -149,7 +157,8 @@ TEST_F(KompaktujTest, BladPokazujePowodIOstatniaInstrukcje) {
         QString instrukcja;
     };
     const Przypadek przypadki[] = {
-        {"brak.ilf", QStringLiteral("Brak skryptu indeksacyjnego brak.ilf. Odbudowa zaniechana"), QString()},
+        {"brak.ilf", QStringLiteral("Brak skryptu indeksacyjnego brak.ilf. Odbudowa zaniechana"),
+         QString()},
         {"Zly.ilf", QStringLiteral("UNIQUE"),
          QStringLiteral("CREATE UNIQUE INDEX \"idxkasy_Stala\" ON \"kasy\" (\"Stala\")")},
     };
