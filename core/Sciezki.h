@@ -8,9 +8,9 @@ namespace rpr {
 class ZrodloSciezek {
 public:
     virtual ~ZrodloSciezek() = default;
-    // The text of the database edit; it may carry double quotes around the path.
+    // The database file: the path of the database edit without its double quotes, trimmed.
     virtual QString PlikBazDanych() const = 0;
-    // The text of the numbering database edit, likewise.
+    // The numbering database file, likewise.
     virtual QString PlikNumeracji() const = 0;
     // Shows the paths window modally; true when it closed with OK.
     virtual bool PokazModalnie() = 0;

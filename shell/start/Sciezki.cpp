@@ -150,12 +150,13 @@ QToolButton* TFormSciezki::przyciskFolderu(QLineEdit* edit, const QString& podpo
     return b;
 }
 
-QString TFormSciezki::PlikBazDanych() const { return PlikiBazDanychEdit->text(); }
-QString TFormSciezki::PlikNumeracji() const { return PlikiNumeracjiEdit->text(); }
+QString TFormSciezki::PlikBazDanych() const {
+    return BezCudzyslowow(PlikiBazDanychEdit->text());
+}
+QString TFormSciezki::PlikNumeracji() const {
+    return BezCudzyslowow(PlikiNumeracjiEdit->text());
+}
 bool TFormSciezki::PokazModalnie() { return exec() == QDialog::Accepted; }
-
-QString TFormSciezki::plikBazy() const { return BezCudzyslowow(PlikiBazDanychEdit->text()); }
-QString TFormSciezki::plikNumeracji() const { return BezCudzyslowow(PlikiNumeracjiEdit->text()); }
 
 void TFormSciezki::Zapisz() {
     auto ust = OtworzUstawienia(QStringLiteral("FormSciezki"));

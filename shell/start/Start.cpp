@@ -52,7 +52,7 @@ void utworzSciezki() {
 void utworzUtils() {
     DMUtils = new TDMUtils;
     PosunWinietke();
-    DMUtils->PodlaczBaze(BezCudzyslowow(Sciezki().PlikNumeracji()));
+    DMUtils->PodlaczBaze(Sciezki().PlikNumeracji());
     PosunWinietke();
 }
 

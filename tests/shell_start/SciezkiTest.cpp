@@ -55,7 +55,7 @@ TEST_F(SciezkiTest, PierwszyStartProponujeDomyslne) {
         EXPECT_EQ(okno.PlikiNumeracjiEdit->text(), QLatin1Char('"') + dane + QStringLiteral("/Dane/numery.mdb\""));
         EXPECT_EQ(okno.SciezkaWydrukowEdit->text(), dane + QStringLiteral("/wydruki/"));
         EXPECT_EQ(okno.FolderEksportuEdit->text(), dane + QStringLiteral("/Export/"));
-        EXPECT_EQ(okno.plikBazy(), dane + QStringLiteral("/Dane/reparant.mdb"));
+        EXPECT_EQ(okno.PlikBazDanych(), dane + QStringLiteral("/Dane/reparant.mdb"));
     }
 }
 
@@ -96,7 +96,7 @@ TEST_F(SciezkiTest, PrzelaczenieBazKonczyProgram) {
     EXPECT_TRUE(StartPrzerwany);
     EXPECT_TRUE(AplikacjaKonczy());
     TFormSciezki nastepne;
-    EXPECT_EQ(nastepne.plikBazy(), baza);
+    EXPECT_EQ(nastepne.PlikBazDanych(), baza);
 }
 
 TEST_F(SciezkiTest, PodczasStartuBezPytania) {
