@@ -25,4 +25,9 @@ ZrodloSciezek* UstawSciezki(ZrodloSciezek* zrodlo);
 // A path as typed into a paths edit: without its double quotes, trimmed.
 QString BezCudzyslowow(const QString& sciezka);
 
+// Creates the edition's default folder `domyslny` when the paths edit text `sciezka` names it and
+// it is missing. A folder configured elsewhere is never created: a network share that is not
+// there must not become a local folder. True when the folder was created.
+bool UtworzFolderDomyslny(const QString& sciezka, const QString& domyslny);
+
 }  // namespace rpr

@@ -32,15 +32,19 @@ const char* kEdycje[] = {"PlikiBazDanychEdit", "PlikiNumeracjiEdit", "SciezkaWyd
 TFormSciezki::TFormSciezki(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FormSciezki"));
     setWindowTitle(QStringLiteral("Ścieżki"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowTitleHint);
-    resize(555, 313);
+    // A fixed border with the system menu and a minimise button only.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     auto* uklad = new QVBoxLayout(this);
+    uklad->setSizeConstraint(QLayout::SetFixedSize);
 
+    // Wide enough for a usual path, such as a database in a folder of the user's home.
+    const int szerokoscEdycji = fontMetrics().horizontalAdvance(QLatin1Char('x')) * 64;
     auto nowaEdycja = [&](const char* nazwa, const char* podpowiedz) {
         auto* e = new QLineEdit(this);
         e->setObjectName(QString::fromLatin1(nazwa));
         e->setToolTip(QString::fromUtf8(podpowiedz));
+        e->setMinimumWidth(szerokoscEdycji);
         return e;
     };
     auto wiersz = [&](QFormLayout* f, const char* etykieta, QLineEdit* e, QToolButton* b) {

@@ -1,6 +1,7 @@
 #include "shell/start/Start.h"
 
 #include <QApplication>
+#include <QLineEdit>
 
 #include "core/Aplikacja.h"
 #include "core/Edycja.h"
@@ -47,6 +48,8 @@ bool utworzNonVisual(const Edycja& edycja, const QString& nazwa) {
 void utworzSciezki() {
     FormSciezki = new TFormSciezki;
     UstawSciezki(FormSciezki);
+    UtworzFolderDomyslny(FormSciezki->SciezkaWydrukowEdit->text(), FolderWydrukowDomyslny);
+    UtworzFolderDomyslny(FormSciezki->FolderEksportuEdit->text(), FolderEksportuDomyslny);
 }
 
 void utworzUtils() {

@@ -181,6 +181,24 @@ TEST_F(StartTest, BazaBezPrawaZapisuLubObcaOdrzuconaZPowodem) {
     }
 }
 
+// The start makes the default template and export folders that the paths use; a folder the
+// user set elsewhere is left missing.
+TEST_F(StartTest, DomyslneFolderyTworzoneSkonfigurowanychNie) {
+    const QString siec = env.sciezka(QStringLiteral("serwer/wzorce/"));
+    OtworzUstawienia(QStringLiteral("FormSciezki"))->setValue(QStringLiteral("SciezkaWydrukowEdit.Text"), siec);
+    polozBazy();
+    ASSERT_FALSE(QDir(FolderEksportuDomyslny).exists());
+    ASSERT_TRUE(UtworzModulyStartowe(Edycja::Zave(), instancja));
+    EXPECT_TRUE(QDir(FolderEksportuDomyslny).exists());
+    EXPECT_FALSE(QDir(siec).exists());
+    EXPECT_FALSE(QDir(FolderWydrukowDomyslny).exists());  // not in use
+    ZwolnijModulyStartowe();
+    ZwolnijReszte();
+    OtworzUstawienia(QStringLiteral("FormSciezki"))->remove(QStringLiteral("SciezkaWydrukowEdit.Text"));
+    ASSERT_TRUE(UtworzModulyStartowe(Edycja::Zave(), instancja));
+    EXPECT_TRUE(QDir(FolderWydrukowDomyslny).exists());
+}
+
 TEST_F(StartTest, PoprawnyStartIPowrotDoOstatniegoUzytkownika) {
     polozBazy();
     ASSERT_TRUE(UtworzModulyStartowe(Edycja::Zave(), instancja));
@@ -291,7 +309,10 @@ TEST(DrugaKopia, KonczySieOdRazuAPierwszaWychodziNaWierzch) {
     QProcessEnvironment srodowisko = QProcessEnvironment::systemEnvironment();
     srodowisko.insert(QStringLiteral("HOME"), dom);
     srodowisko.insert(QStringLiteral("XDG_CONFIG_HOME"), dom + QStringLiteral("/.config"));
-    srodowisko.insert(QStringLiteral("USER"), QStringLiteral("test-%1").arg(QCoreApplication::applicationPid()));
+    const QString runtime = dom + QStringLiteral("/run");
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    srodowisko.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
     srodowisko.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     const QString program = QDir(test::FolderProgramowTestu()).filePath(QStringLiteral("ReparantRira"));
     QProcess pierwsza;
@@ -300,8 +321,11 @@ TEST(DrugaKopia, KonczySieOdRazuAPierwszaWychodziNaWierzch) {
     ASSERT_TRUE(pierwsza.waitForStarted());
     // Wait until the first copy listens (it then waits in its login).
     const QString nazwa = [&] {
-        qputenv("USER", srodowisko.value(QStringLiteral("USER")).toLocal8Bit());
-        return NazwaInstancji(QStringLiteral("ReparantRira"));
+        const QByteArray byl = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
+        const QString n = NazwaInstancji(QStringLiteral("ReparantRira"));
+        qputenv("XDG_RUNTIME_DIR", byl);
+        return n;
     }();
     bool slucha = false;
     for (int i = 0; i < 300 && !slucha; ++i) {
