@@ -160,7 +160,7 @@ TEST_F(StartTest, BazaBezPrawaZapisuLubObcaOdrzuconaZPowodem) {
         QFile::setPermissions(dane, rwx);
         QFile::setPermissions(baza, rw);
         EXPECT_TRUE(StartPrzerwany);
-        EXPECT_FALSE(PokazLogowanie());
+        EXPECT_TRUE(AplikacjaKonczy());  // so the login closes at once
         ASSERT_FALSE(ui.okna().empty());
         const QString tekst = ui.okna()[0].tekst;
         EXPECT_TRUE(tekst.contains(p.tekst)) << tekst.toStdString();
