@@ -113,12 +113,3 @@ void OtwarcieADSKasy_SurowySQLite(benchmark::State& s) {
 BENCHMARK(OtwarcieADSKasy_SurowySQLite)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

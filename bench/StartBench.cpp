@@ -87,12 +87,3 @@ void OtwarcieIWersja_SurowySQLite(benchmark::State& s) {
 BENCHMARK(OtwarcieIWersja_SurowySQLite)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
