@@ -47,11 +47,13 @@ TFormSciezki::TFormSciezki(QWidget* parent) : QDialog(parent) {
         e->setMinimumWidth(szerokoscEdycji);
         return e;
     };
+    QList<QLabel*> etykiety;
     auto wiersz = [&](QFormLayout* f, const char* etykieta, QLineEdit* e, QToolButton* b) {
         auto* h = new QHBoxLayout;
         h->addWidget(e, 1);
         h->addWidget(b);
-        f->addRow(QString::fromUtf8(etykieta), h);
+        etykiety << new QLabel(QString::fromUtf8(etykieta), this);
+        f->addRow(etykiety.back(), h);
     };
 
     auto* bazy = new QGroupBox(QStringLiteral("  Położenie baz danych  "), this);
@@ -77,6 +79,10 @@ TFormSciezki::TFormSciezki(QWidget* parent) : QDialog(parent) {
            przyciskFolderu(FolderEksportuEdit, QStringLiteral("Wybierz folder z wzorcami wydruków"),
                            QStringLiteral("Wybierz folder dla skoroszytów eksprotu")));
     uklad->addWidget(inne);
+    // The edits of both panels start at one column.
+    int szerokoscEtykiet = 0;
+    for (QLabel* l : etykiety) szerokoscEtykiet = qMax(szerokoscEtykiet, l->sizeHint().width());
+    for (QLabel* l : etykiety) l->setMinimumWidth(szerokoscEtykiet);
 
     auto* dol = new QHBoxLayout;
     dol->addStretch();
