@@ -137,7 +137,7 @@ void odswiez(db::DataSet& ds, bool otworz, int ms) {
             if (ms > 0) Czekaj(ms);
             ds.open();
         } else {
-            ds.refresh();
+            ds.requery();
         }
         if (ds.bookmarkValid(b)) ds.gotoBookmark(b);
     } catch (const std::exception&) {

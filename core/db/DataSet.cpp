@@ -563,20 +563,16 @@ void DataSet::close() {
 }
 
 void DataSet::requery() {
-    checkActive();
+    if (!active()) {
+        open();
+        return;
+    }
     checkBrowseMode();
     fetch();
     if (filtered_ && !filterText_.isEmpty()) filtr_ = std::make_unique<Filtr>(filterText_, *this);
     rebuildView(nullptr);
     notifyDataSet();
     first();
-}
-
-void DataSet::refresh() {
-    if (active())
-        requery();
-    else
-        open();
 }
 
 void DataSet::afterRollback() {
@@ -931,12 +927,11 @@ void DataSet::prior() {
 }
 
 int DataSet::keyFieldIndex() {
-    if (keyIdx_ != -2) return keyIdx_;
-    keyIdx_ = znajdzIndeksKlucza();
+    if (keyIdx_ == -2) keyIdx_ = findKeyField();
     return keyIdx_;
 }
 
-int DataSet::znajdzIndeksKlucza() {
+int DataSet::findKeyField() {
     QString klucz;
     QString tabela;
     try {

@@ -70,10 +70,8 @@ public:
     void close();
     bool active() const { return state_ != DataSetState::Inactive; }
     void setActive(bool a) { a ? open() : close(); }
-    // Runs the SQL again and moves to the first record.
-    void requery();
-    // Requery that opens a closed dataset; the client-cursor settings are applied again.
-    virtual void refresh();
+    // Runs the SQL again and moves to the first record; a closed dataset opens.
+    virtual void requery();
 
     // --- Navigation
     int recordCount() const;
@@ -227,8 +225,9 @@ private:
     void deleteRow(Row* r);
     void resync(QVariant* values);
     QVariant keyOf(const Row* r) const;
+    // The key field's index, worked out once per fetch (-1: none).
     int keyFieldIndex();
-    int znajdzIndeksKlucza();
+    int findKeyField();
     int keyIdx_ = -2;  // -2: not worked out since the last fetch
     void refreshMasterParams();
     void masterRecordChanged(rpr::db::Field* f);

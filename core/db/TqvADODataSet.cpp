@@ -26,13 +26,13 @@ void TqvADODataSet::ApplyRecordsetProperties() {
     if (!uniqueTableProp_.isEmpty()) setUniqueTable(uniqueTableProp_);
 }
 
-void TqvADODataSet::Requery() {
-    if (active()) {
-        requery();
-        ApplyRecordsetProperties();
-    } else {
+void TqvADODataSet::requery() {
+    if (!active()) {
         open();
+        return;
     }
+    DataSet::requery();
+    ApplyRecordsetProperties();
 }
 
 void TqvADODataSet::doBeforeOpen() {
@@ -50,11 +50,6 @@ void TqvADODataSet::doBeforePost() {
 
 void TqvADODataSet::doBeforeDelete() {
     DataSet::doBeforeDelete();
-    ApplyRecordsetProperties();
-}
-
-void TqvADODataSet::doMasterChanged() {
-    DataSet::doMasterChanged();
     ApplyRecordsetProperties();
 }
 

@@ -302,7 +302,7 @@ TEST_F(RegulyTest, AdresMiejscaZLokalemPocztaITelefonami) {
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.zmiana);
         sql(U("UPDATE TMInstal SET ") + U(p.zmiana) + QStringLiteral(" WHERE Id = 1"));
-        m().ADSMInstalAll->Requery();
+        m().ADSMInstalAll->requery();
         ASSERT_TRUE(m().ADSMInstalAll->locate(QStringLiteral("Id"), 1));
         EXPECT_EQ(pole(m().ADSMInstalAll, "UlicaNr").asString(), U(p.ulicaNr));
         EXPECT_EQ(pole(m().ADSMInstalAll, "Adres").asString(), U(p.adres));
@@ -394,7 +394,7 @@ TEST_F(RegulyTest, CenaBruttoIZyskTowaru) {
                 .arg(p.sprzedaz)
                 .arg(p.zakup)
                 .arg(p.vat));
-        m().ADSTowary->Requery();
+        m().ADSTowary->requery();
         EXPECT_EQ(pole(m().ADSTowary, "CenaBrutto").asCurrency().toString(), U(p.brutto));
         EXPECT_EQ(pole(m().ADSTowary, "Zysk").asCurrency().toString(), U(p.zysk));
     }
@@ -417,7 +417,7 @@ TEST_F(RegulyTest, DniIDniRoboczeZlecenia) {
         sql(QStringLiteral("UPDATE zlec_kasy SET DataPrzZlec = %1 WHERE Id = 1")
                 .arg(db::DoSerialu(p.przyjete)));
         ui.teraz = QDateTime(p.dzis, QTime(9, 0));
-        m().ADSZlecKas->Requery();
+        m().ADSZlecKas->requery();
         ASSERT_TRUE(m().ADSZlecKas->locate(QStringLiteral("Id"), 1));
         EXPECT_EQ(pole(m().ADSZlecKas, "Dni").asInteger(), p.dni);
         EXPECT_EQ(pole(m().ADSZlecKas, "DniRobocze").asInteger(), p.robocze);
@@ -497,7 +497,7 @@ TEST_F(RegulyTest, TekstyPokazywaneZamiastWartosci) {
     // A device order shows its device's status.
     mb.ADSZlecKas->setParameter(QStringLiteral("Status"), 2);
     mb.ADSZlecKas->setParameter(QStringLiteral("Status2"), 3);
-    mb.ADSZlecKas->Requery();
+    mb.ADSZlecKas->requery();
     mb.OtworzBazy({mb.ADSUrzadzDZlec});
     EXPECT_EQ(pole(mb.ADSZlecKas, "TUrzadzenia.Status").displayText(),
               U("Urządzenie zlikiwdowane"));

@@ -124,7 +124,7 @@ TEST_F(UzytkownicyTest, WczytajUprawnieniaKopiujeFlagiZalogowanego) {
     EXPECT_FALSE(PrawaUzytkownika.CanEditPrn);
     EXPECT_TRUE(PrawaUzytkownika.CanSQL);
     modul->adsUser->setParameter(QStringLiteral("user"), 1);
-    modul->adsUser->Requery();
+    modul->adsUser->requery();
     WczytajUprawnienia();
     EXPECT_TRUE(PrawaUzytkownika.Admin);
 }

@@ -434,10 +434,10 @@ TEST_F(ZbiorTest, RequeryTqvOtwieraZamkniety) {
     ds.setCommandText(QStringLiteral("SELECT * FROM kasy"));
     int otwarcia = 0;
     ds.afterOpen = [&](DataSet&) { ++otwarcia; };
-    ds.Requery();
+    ds.requery();
     EXPECT_TRUE(ds.active());
     EXPECT_EQ(otwarcia, 1);
-    ds.Requery();
+    ds.requery();
     EXPECT_EQ(otwarcia, 1);
 }
 
@@ -449,7 +449,7 @@ TEST_F(ZbiorTest, UstawieniaKursoraTqv) {
     EXPECT_EQ(ds.recordsetUniqueTable(), QString());  // closed: only stored
     ds.open();
     EXPECT_EQ(ds.recordsetUniqueTable(), QString());  // opening alone does not write it
-    ds.Requery();
+    ds.requery();
     EXPECT_EQ(ds.recordsetUniqueTable(), QStringLiteral("k_Kasy"));
     ds.close();
     ds.open();
@@ -467,7 +467,7 @@ TEST_F(ZbiorTest, UstawieniaKursoraTqv) {
     serwer.setCommandText(QStringLiteral("SELECT * FROM kasy"));
     serwer.setUnique_Table(QStringLiteral("k_Kasy"));
     serwer.open();
-    serwer.Requery();
+    serwer.requery();
     EXPECT_EQ(serwer.recordsetUniqueTable(), QString());
 }
 
