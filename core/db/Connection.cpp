@@ -3,6 +3,9 @@
 #include <sqlite3.h>
 
 #include <QAtomicInt>
+#include <QCoreApplication>
+#include <QMutex>
+#include <QSet>
 #include <QDate>
 #include <QDir>
 #include <QDateTime>
@@ -183,6 +186,44 @@ QVariant Statement::value(int i) const {
 
 namespace {
 QAtomicInt g_licznikPolaczen;
+
+// Connections still open when the application object goes are closed in its ending: the Qt
+// SQL registry they were opened through does not outlive it, so a connection of a module held
+// in a static would otherwise crash the program at exit.
+struct OtwartePolaczenia {
+    QMutex mutex;
+    QSet<Connection*> zbior;
+    bool zamykanieZarejestrowane = false;
+};
+
+OtwartePolaczenia& otwarte() {
+    static auto* o = new OtwartePolaczenia;  // never destroyed: outlives every static holder
+    return *o;
+}
+
+void zamknijPozostale() {
+    QList<Connection*> lista;
+    {
+        QMutexLocker blokada(&otwarte().mutex);
+        lista = otwarte().zbior.values();
+        otwarte().zamykanieZarejestrowane = false;
+    }
+    for (Connection* c : lista) c->close();
+}
+
+void zapamietajOtwarte(Connection* c) {
+    QMutexLocker blokada(&otwarte().mutex);
+    otwarte().zbior.insert(c);
+    if (!otwarte().zamykanieZarejestrowane) {
+        otwarte().zamykanieZarejestrowane = true;
+        qAddPostRoutine(zamknijPozostale);
+    }
+}
+
+void zapomnijOtwarte(Connection* c) {
+    QMutexLocker blokada(&otwarte().mutex);
+    otwarte().zbior.remove(c);
+}
 }
 
 Connection::Connection(QObject* parent) : QObject(parent) {}
@@ -240,6 +281,7 @@ void Connection::open(const QString& path, Tryb tryb, Blokada blokada, int busyM
         }
         db_ = *static_cast<sqlite3**>(baza.driver()->handle().data());
     }
+    zapamietajOtwarte(this);
     path_ = path;
     readOnly_ = tryb == Tryb::ReadOnly;
     lock_ = std::move(lock);
@@ -263,6 +305,7 @@ void Connection::finalizeAll() {
 
 void Connection::close() {
     if (!db_) return;
+    zapomnijOtwarte(this);
     finalizeAll();
     writers_.clear();
     db_ = nullptr;

@@ -626,11 +626,13 @@ void DataSet::rebuildView(Row* keep) {
         };
         const size_t n = view_.size(), k = sortKeys_.size();
         std::vector<Klucz> klucze(n * k);
+        std::vector<char> daty(k);
+        for (size_t j = 0; j < k; ++j) daty[j] = fields_[sortKeys_[j].field]->dataType() == FieldType::DateTime;
         for (size_t i = 0; i < n; ++i)
             for (size_t j = 0; j < k; ++j) {
                 const QVariant& v = view_[i]->v[sortKeys_[j].field];
                 Klucz& kl = klucze[i * k + j];
-                kl.pusty = Pusta(v);
+                kl.pusty = daty[j] ? BrakDaty(v) : Pusta(v);  // no date sorts first
                 const QString* t = JakoTekst(v);
                 kl.jestTekst = t != nullptr;
                 if (t) kl.tekst = *t;
@@ -836,6 +838,10 @@ void DataSet::setFieldValue(Field& f, const QVariant& stored) {
                           .arg(objectName()));
     if (f.readOnly || f.calculated())
         throw Wyjatek(QStringLiteral("Pole \"%1\" nie może być zmieniane.").arg(f.label()));
+    const QString obca = joinedTableOf(f);
+    if (!obca.isEmpty())
+        throw Wyjatek(QStringLiteral("Pole \"%1\" pochodzi z tabeli %2 i nie może być tu zmieniane.")
+                          .arg(f.label(), obca));
     QVariant& miejsce = editBuf_[f.index()];
     QVariant stara = miejsce;
     miejsce = stored;
@@ -851,6 +857,22 @@ void DataSet::setFieldValue(Field& f, const QVariant& stored) {
     calcRecord(editBuf_.data());
     if (f.onChange) f.onChange(f);
     notifyRecord(&f);
+}
+
+QString DataSet::joinedTableOf(const Field& f) {
+    if (f.calculated() || f.index() >= dataFieldCount_ || f.originTable.isEmpty() || !conn_ ||
+        !conn_->isOpen())
+        return {};
+    // Without a named table a post writes only a query of one table, so nothing is joined.
+    const QString t = intendedUniqueTable();
+    if (t.isEmpty()) return {};
+    const QString baza = conn_->baseTableOf(t);
+    if (baza.isEmpty() || f.originTable.compare(baza, Qt::CaseInsensitive) == 0) return {};
+    return f.originTable;
+}
+
+bool DataSet::fieldReadOnly(const Field& f) {
+    return f.readOnly || f.calculated() || !joinedTableOf(f).isEmpty();
 }
 
 // --- Navigation ---------------------------------------------------------------------------
@@ -1487,13 +1509,25 @@ void DataSet::deleteRow(Row* r) {
         throw Wyjatek(
             QStringLiteral("%1: brak klucza tabeli %2 w zapytaniu; rekordu nie można usunąć.")
                 .arg(objectName(), tabela));
-    const QVariant wartosc = r->orig ? (*r->orig)[kluczIdx] : r->v[kluczIdx];
+    QVariant* przed = r->orig ? r->orig->data() : r->v.data();
     if (onWriteDelete) {
-        NaWierszu na(*this, r->orig ? r->orig->data() : r->v.data());
+        NaWierszu na(*this, przed);
         onWriteDelete(*this);
     }
-    conn_->execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(CytujNazwe(tabela), CytujNazwe(klucz)),
-                   QVariantList{wartosc});
+    // The row is found as an update finds it: by the key, and under AllCols by every column
+    // as it was read (no column changed, so UpdCols checks the key alone).
+    QString sql = QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(CytujNazwe(tabela), CytujNazwe(klucz));
+    QVariantList parametry{przed[kluczIdx]};
+    if (criteria_ == UpdateCriteria::AllCols)
+        for (int i : writeColumns(tabela)) {
+            if (i == kluczIdx) continue;
+            sql += QStringLiteral(" AND %1 IS ?").arg(CytujNazwe(fields_[i]->originColumn));
+            parametry << przed[i];
+        }
+    if (conn_->execute(sql, parametry) == 0)
+        throw Wyjatek(QStringLiteral("Nie można odnaleźć rekordu do usunięcia z tabeli %1.\n"
+                                     "Mógł zostać zmieniony lub usunięty przez innego użytkownika.")
+                          .arg(tabela));
     conn_->noteWriter(this);
 }
 

@@ -116,6 +116,12 @@ public:
     bool canModify() const { return !readOnly_; }
     bool readOnly_ = false;
 
+    // A field whose value cannot be set: read-only, calculated, or read from another table than
+    // the one posts write to (a joined column).
+    bool fieldReadOnly(const Field& f);
+    // The table of a joined field (empty when the field is not joined).
+    QString joinedTableOf(const Field& f);
+
     // --- Writing back
     QString uniqueTable() const { return uniqueTable_; }
     void setUniqueTable(const QString& t);
@@ -189,6 +195,8 @@ Q_SIGNALS:
     void updateDataRequested();                 // controls write their pending text now
 
 protected:
+    // The table posts will write to as far as it is known before a post (empty: not named).
+    virtual QString intendedUniqueTable() const { return uniqueTable_; }
     // Hooks of derived classes.
     virtual void doBeforeOpen();
     virtual void doBeforePost();

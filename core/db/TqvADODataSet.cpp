@@ -35,6 +35,12 @@ void TqvADODataSet::requery() {
     ApplyRecordsetProperties();
 }
 
+QString TqvADODataSet::intendedUniqueTable() const {
+    // The cursor receives the setting only before a post; the fields follow it from the start.
+    if (cursorLocation == CursorLocation::Client && !uniqueTableProp_.isEmpty()) return uniqueTableProp_;
+    return uniqueTable();
+}
+
 void TqvADODataSet::doBeforeOpen() {
     // A newly opened cursor starts without the settings; the next requery, post or delete gives them.
     setUniqueTable(QString());

@@ -30,6 +30,7 @@ public:
     void requery() override;
 
 protected:
+    QString intendedUniqueTable() const override;
     void doBeforeOpen() override;
     void doBeforePost() override;
     void doBeforeDelete() override;

@@ -45,7 +45,7 @@ Field* FieldLink::field() const {
 
 bool FieldLink::canEdit() const {
     Field* f = field();
-    return f && !readOnly && !f->readOnly && !f->calculated() && src_->dataSet()->canModify();
+    return f && !readOnly && f->canModify() && src_->dataSet()->canModify();
 }
 
 bool FieldLink::editing() const { return src_ && src_->dataSet() && src_->dataSet()->editing(); }
