@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <QAtomicInt>
+#include <chrono>
 #include <QCoreApplication>
 #include <QMutex>
 #include <QSet>
@@ -286,7 +287,8 @@ void Connection::open(const QString& path, Tryb tryb, Blokada blokada, int busyM
     readOnly_ = tryb == Tryb::ReadOnly;
     lock_ = std::move(lock);
     try {
-        sqlite3_busy_timeout(db_, busyMs >= 0 ? busyMs : busyTimeoutMs);
+        czekanie_.limitMs = busyMs >= 0 ? busyMs : busyTimeoutMs;
+        sqlite3_busy_handler(db_, &Connection::czekajNaBlokade, &czekanie_);
         sqlite3_extended_result_codes(db_, 1);
         ZarejestrujFunkcjeSql(db_);
         // Reading the schema shows at once whether the file really is a database.
@@ -296,6 +298,17 @@ void Connection::open(const QString& path, Tryb tryb, Blokada blokada, int busyM
         close();
         throw;
     }
+}
+
+int Connection::czekajNaBlokade(void* czekanie, int proba) {
+    auto* c = static_cast<Czekanie*>(czekanie);
+    const qint64 teraz = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                             std::chrono::steady_clock::now().time_since_epoch())
+                             .count();
+    if (proba == 0) c->poczatekNs = teraz;
+    if (teraz - c->poczatekNs >= qint64(c->limitMs) * 1000000) return 0;
+    sqlite3_sleep(proba < 20 ? 1 : 3);
+    return 1;
 }
 
 void Connection::finalizeAll() {

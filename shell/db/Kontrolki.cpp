@@ -335,6 +335,17 @@ void DBGrid::setReadOnly(bool ro) {
                              QAbstractItemView::AnyKeyPressed);
 }
 
+void DBGrid::keyPressEvent(QKeyEvent* e) {
+    DataSet* d = model_->dataSet();
+    const bool ostatni = d && d->active() && !d->editing() && d->currentRow() == model_->rowCount() - 1;
+    if (e->key() == Qt::Key_Down && e->modifiers() == Qt::NoModifier && ostatni) {
+        if (canAppend_ && !readOnly() && d->canModify()) Bezpiecznie([&] { d->append(); });
+        e->accept();
+        return;
+    }
+    QTableView::keyPressEvent(e);
+}
+
 void DBGrid::syncFromDataSet(int row) {
     syncing_ = true;
     if (row >= 0 && row < model_->rowCount()) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <deque>
 
@@ -793,6 +794,26 @@ TEST_F(KodyMiejscTest, EdytowanyPodatnikPokazujeLicznik) {
     EXPECT_EQ(pole(m().ADSMInstalF, "KodMInst").asString(), QStringLiteral("ABC2"));  // ABC1 taken
     EXPECT_EQ(pole(m().ADSFirmyAll, "MInstalID").asInteger(), 2);
     m().ADSFirmyAll->cancel();
+}
+
+TEST_F(KodyMiejscTest, BladSprawdzeniaKoduZatrzymujeZapis) {
+    m().OtworzBazy({m().ADSFirmyAll});
+    ASSERT_TRUE(m().ADSFirmyAll->locate(QStringLiteral("Id"), 1));
+    const int miejsca = inne().scalar(QStringLiteral("SELECT count(*) FROM TMInstal")).toInt();
+    // The check of a code fails in the database.
+    sqlite3_set_authorizer(
+        m().ADOConReparant.handle(),
+        [](void*, int akcja, const char*, const char* funkcja, const char*, const char*) {
+            return akcja == SQLITE_FUNCTION && QByteArray(funkcja).compare("CBOOL", Qt::CaseInsensitive) == 0
+                       ? SQLITE_DENY
+                       : SQLITE_OK;
+        },
+        nullptr);
+    EXPECT_THROW(nowyKod(), db::BladBazy);
+    sqlite3_set_authorizer(m().ADOConReparant.handle(), nullptr, nullptr);
+    EXPECT_EQ(m().ADSMInstalF->state(), db::DataSetState::Insert);  // the typing stays
+    EXPECT_EQ(inne().scalar(QStringLiteral("SELECT count(*) FROM TMInstal")).toInt(), miejsca);
+    m().ADSMInstalF->cancel();
 }
 
 TEST_F(KodyMiejscTest, BezPreferencjiKodWpisany) {
