@@ -114,6 +114,7 @@ QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int 
 }
 
 Qt::ItemFlags DataSetModel::flags(const QModelIndex& index) const {
+    if (!index.isValid()) return Qt::NoItemFlags;
     Qt::ItemFlags fl = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     Field* f = fieldAt(index.column());
     DataSet* d = dataSet();
