@@ -443,6 +443,21 @@ TEST_F(ZbiorTest, DataZeroToBrakDaty) {
     EXPECT_EQ(kody(), QStringLiteral("ZEB,ŁAN,ABC,ŻAK"));  // both without a date first, in their order
 }
 
+TEST_F(ZbiorTest, SortowanieLiczbITekstowWJednejKolumnie) {
+    auto ds = zbior(QStringLiteral("SELECT 1 AS k, 10 AS m UNION ALL SELECT 2, '9a' UNION ALL SELECT 3, 2 "
+                                   "UNION ALL SELECT 4, NULL UNION ALL SELECT 5, 'Ćma' UNION ALL SELECT 6, 'cma'"));
+    ds->open();
+    auto kolejnosc = [&] {
+        QStringList k;
+        for (ds->first(); !ds->eof(); ds->next()) k << ds->fieldByName(QStringLiteral("k")).asString();
+        return k.join(QLatin1Char(','));
+    };
+    ds->setSort(QStringLiteral("m"));
+    EXPECT_EQ(kolejnosc(), QStringLiteral("4,3,1,2,6,5"));  // numbers by value, against texts by their text
+    ds->setSort(QStringLiteral("m DESC, k DESC"));
+    EXPECT_EQ(kolejnosc(), QStringLiteral("5,6,2,1,3,4"));
+}
+
 TEST_F(ZbiorTest, SortowanieZachowujeBiezacy) {
     auto ds = zbior(QStringLiteral("SELECT * FROM TFirmy ORDER BY Id"));
     ds->open();
