@@ -173,6 +173,22 @@ TEST_F(KontrolkiTest, StrzalkaWDolZOstatniegoWierszaDopisujeGdyWolno) {
     ds.cancel();
 }
 
+TEST_F(KontrolkiTest, PoleZTabeliZlaczonejTylkoDoOdczytu) {
+    DataSet kasy;
+    kasy.setConnection(&db.conn());
+    kasy.setCommandText(QStringLiteral("SELECT kasy.*, TFirmy.Nazwa FROM kasy JOIN TFirmy ON TFirmy.Id = kasy.PodatnikID"));
+    kasy.setUniqueTable(QStringLiteral("kasy"));
+    kasy.open();
+    DataSource zrodlo(nullptr, &kasy);
+    DBEdit nazwa, uwagi;
+    nazwa.setDataSource(&zrodlo);
+    nazwa.setDataField(QStringLiteral("Nazwa"));
+    uwagi.setDataSource(&zrodlo);
+    uwagi.setDataField(QStringLiteral("Uwagi"));
+    EXPECT_TRUE(nazwa.isReadOnly());
+    EXPECT_FALSE(uwagi.isReadOnly());
+}
+
 TEST_F(KontrolkiTest, ZlaWartoscWSiatceToKomunikatNieWyjatek) {
     DBGrid siatka;
     siatka.setDataSource(&src);
