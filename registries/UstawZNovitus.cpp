@@ -184,7 +184,7 @@ void TFormUstawZNovitus::Przygotuj() {
     if (przygotowane_) return;
     przygotowane_ = true;
     if (!adsUS.active()) OtworzZbiory();
-    adsIleRec.Requery();
+    adsIleRec.requery();
     Informacja(QStringLiteral("Program Reparant odnalazł i zaktualizował 357 Urzędów "
                               "Skarbowych.\r\nPozostało jeszcze ") +
                    adsIleRec.fieldByName(QStringLiteral("ile")).asString() +
@@ -215,7 +215,7 @@ void TFormUstawZNovitus::PokazUrzad() {
 }
 
 void TFormUstawZNovitus::Odswiez() {
-    adsIleRec.Requery();
+    adsIleRec.requery();
     const int ile = adsIleRec.fieldByName(QStringLiteral("ile")).asInteger();
     lbPozostalo->setText(szablonLicznika_.arg(ile));
     if (ile == 0) {
@@ -291,7 +291,7 @@ void TFormUstawZNovitus::WszystkieUrzedy(bool wszystkie) {
                                   "poszukiwany US jest zdublowany!"),
                    QStringLiteral("Możliwy dubel!"));
     adsUS_new.setParameter(QStringLiteral("maxID"), wszystkie ? 0 : 357);
-    adsUS_new.Requery();
+    adsUS_new.requery();
     PokazBiezacyWierszListy();
 }
 

@@ -3,6 +3,10 @@
 #include <sqlite3.h>
 
 #include <QAtomicInt>
+#include <chrono>
+#include <QCoreApplication>
+#include <QMutex>
+#include <QSet>
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
@@ -184,6 +188,44 @@ QVariant Statement::value(int i) const {
 
 namespace {
 QAtomicInt g_licznikPolaczen;
+
+// Connections still open when the application object goes are closed in its ending: the Qt
+// SQL registry they were opened through does not outlive it, so a connection of a module held
+// in a static would otherwise crash the program at exit.
+struct OtwartePolaczenia {
+    QMutex mutex;
+    QSet<Connection*> zbior;
+    bool zamykanieZarejestrowane = false;
+};
+
+OtwartePolaczenia& otwarte() {
+    static auto* o = new OtwartePolaczenia;  // never destroyed: outlives every static holder
+    return *o;
+}
+
+void zamknijPozostale() {
+    QList<Connection*> lista;
+    {
+        QMutexLocker blokada(&otwarte().mutex);
+        lista = otwarte().zbior.values();
+        otwarte().zamykanieZarejestrowane = false;
+    }
+    for (Connection* c : lista) c->close();
+}
+
+void zapamietajOtwarte(Connection* c) {
+    QMutexLocker blokada(&otwarte().mutex);
+    otwarte().zbior.insert(c);
+    if (!otwarte().zamykanieZarejestrowane) {
+        otwarte().zamykanieZarejestrowane = true;
+        qAddPostRoutine(zamknijPozostale);
+    }
+}
+
+void zapomnijOtwarte(Connection* c) {
+    QMutexLocker blokada(&otwarte().mutex);
+    otwarte().zbior.remove(c);
+}
 }
 
 Connection::Connection(QObject* parent) : QObject(parent) {}
@@ -271,11 +313,13 @@ void Connection::open(const QString& path, Tryb tryb, Blokada blokada, int busyM
         }
         db_ = *static_cast<sqlite3**>(baza.driver()->handle().data());
     }
+    zapamietajOtwarte(this);
     path_ = path;
     readOnly_ = tryb == Tryb::ReadOnly;
     lock_ = std::move(lock);
     try {
-        sqlite3_busy_timeout(db_, busyMs >= 0 ? busyMs : busyTimeoutMs);
+        czekanie_.limitMs = busyMs >= 0 ? busyMs : busyTimeoutMs;
+        sqlite3_busy_handler(db_, &Connection::czekajNaBlokade, &czekanie_);
         sqlite3_extended_result_codes(db_, 1);
         ZarejestrujFunkcjeSql(db_);
         // Reading the schema shows at once whether the file really is a database.
@@ -287,6 +331,17 @@ void Connection::open(const QString& path, Tryb tryb, Blokada blokada, int busyM
     }
 }
 
+int Connection::czekajNaBlokade(void* czekanie, int proba) {
+    auto* c = static_cast<Czekanie*>(czekanie);
+    const qint64 teraz = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                             std::chrono::steady_clock::now().time_since_epoch())
+                             .count();
+    if (proba == 0) c->poczatekNs = teraz;
+    if (teraz - c->poczatekNs >= qint64(c->limitMs) * 1000000) return 0;
+    sqlite3_sleep(proba < 20 ? 1 : 3);
+    return 1;
+}
+
 void Connection::finalizeAll() {
     for (auto it = cache_.begin(); it != cache_.end(); ++it) sqlite3_finalize(it->stmt);
     cache_.clear();
@@ -294,6 +349,7 @@ void Connection::finalizeAll() {
 
 void Connection::close() {
     if (!db_) return;
+    zapomnijOtwarte(this);
     finalizeAll();
     writers_.clear();
     db_ = nullptr;

@@ -154,6 +154,13 @@ private:
     QString path_;
     QString qtName_;
     bool readOnly_ = false;
+    // Waiting for another workstation's lock: tried again every few milliseconds until the time
+    // is up, so a busy processor does not make a waiter miss the lock for long.
+    struct Czekanie {
+        int limitMs = 0;
+        qint64 poczatekNs = 0;
+    } czekanie_;
+    static int czekajNaBlokade(void* czekanie, int proba);
     std::unique_ptr<WorkstationLock> lock_;
     struct Cached {
         sqlite3_stmt* stmt = nullptr;

@@ -519,16 +519,16 @@ void TModul_bazy::UstawUzytkownikow() {
         if (ds.fieldByName(QStringLiteral("CanInsert")).asBoolean())
             ds.fieldByName(QStringLiteral("CanEdit")).setAsBoolean(true);
     };
-    // The table always keeps an administrator who can create the others.
+    // The table always keeps an administrator who can create the others: the last one stays.
     ADSUsers->beforeDelete = [this](DataSet& ds) {
         const QVariant id = ds.fieldByName(QStringLiteral("ID")).rawValue();
-        const qint64 inni =
+        const bool ostatni =
             ADOConReparant
-                .scalar(
-                    QStringLiteral("SELECT count(*) FROM users WHERE Admin <> 0 AND ID IS NOT :id"),
-                    {{QStringLiteral("id"), id}})
-                .toLongLong();
-        if (inni == 0)
+                .scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM users WHERE ID IS :id AND Admin <> 0) "
+                                       "AND NOT EXISTS (SELECT 1 FROM users WHERE Admin <> 0 AND ID IS NOT :id)"),
+                        {{QStringLiteral("id"), id}})
+                .toBool();
+        if (ostatni)
             throw Wyjatek(
                 QStringLiteral("Nie można usunąć ostatniego administratora programu.\r\n"
                                "Najpierw nadaj uprawnienia administratora innemu użytkownikowi."));

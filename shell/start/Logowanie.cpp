@@ -160,7 +160,7 @@ void TFormLogin::BtnLogujClick() {
     const bool wczytane = Bezpiecznie([] {
         db::TqvADODataSet& uzytkownik = *Modul_bazy->adsUser;
         uzytkownik.setParameter(QStringLiteral("user"), Modul_bazy->ADSUsers->fieldByName(QStringLiteral("ID")).value());
-        uzytkownik.Requery();
+        uzytkownik.requery();
         WczytajUprawnienia();
     });
     if (wczytane) accept();
