@@ -16,12 +16,8 @@
 namespace rpr {
 
 namespace {
-bool cyfra(QChar c) {
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-}
-bool duzaLitera(QChar c) {
-    return c >= QLatin1Char('A') && c <= QLatin1Char('Z');
-}
+bool cyfra(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+bool duzaLitera(QChar c) { return c >= QLatin1Char('A') && c <= QLatin1Char('Z'); }
 }  // namespace
 
 // --- Checks -------------------------------------------------------------------------------
@@ -62,14 +58,10 @@ bool PoprawnyNrUnikatowy(const QString& tekst, bool usunSpacje) {
         if (spacja == 2 || spacja == 3) nr.remove(QLatin1Char(' '));
     }
     switch (nr.size()) {
-        case 10:
-            return LiteryICyfry(2, 10, nr);
-        case 11:
-            return LiteryICyfry(3, 11, nr);
-        case 13:
-            return LiteryICyfry(3, 13, nr);
-        default:
-            return false;
+        case 10: return LiteryICyfry(2, 10, nr);
+        case 11: return LiteryICyfry(3, 11, nr);
+        case 13: return LiteryICyfry(3, 13, nr);
+        default: return false;
     }
 }
 
@@ -95,8 +87,7 @@ int NoweLosoweID() {
     static const QDate epoka(1899, 12, 30);
     const double dzien = static_cast<double>(epoka.daysTo(teraz.date()));
     const double czas = teraz.time().msecsSinceStartOfDay() / 86400000.0;
-    const auto zegar =
-        static_cast<quint32>(std::llround(std::fabs(dzien * 10000.0 + czas * 1000000.0)));
+    const auto zegar = static_cast<quint32>(std::llround(std::fabs(dzien * 10000.0 + czas * 1000000.0)));
     const qint64 suma = r100 * 2000000 + r9999 * 100000 + zegar;
     return static_cast<int>(suma & 0x7FFFFFFF);
 }
@@ -138,8 +129,7 @@ int PorownajWersje(QString a, QString b) {
 // --- Processes and documents --------------------------------------------------------------
 
 void UruchomPlik(const QString& cel) {
-    const QUrl url = cel.contains(QLatin1String("://")) ||
-                             cel.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive)
+    const QUrl url = cel.contains(QLatin1String("://")) || cel.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive)
                          ? QUrl(cel)
                          : QUrl::fromLocalFile(cel);
     ui().openUrl(url);
@@ -158,8 +148,7 @@ int UruchomICzekaj(const QString& program, const QStringList& argumenty) {
     proces.start(program, argumenty);
     if (!proces.waitForStarted(-1)) throw Wyjatek(QStringLiteral("Error during CreateProcess"));
     if (!proces.waitForFinished(-1)) throw Wyjatek(QStringLiteral("Error in WaitForSingleObject"));
-    if (proces.exitStatus() != QProcess::NormalExit)
-        throw Wyjatek(QStringLiteral("Error in GetExitCodeProcess"));
+    if (proces.exitStatus() != QProcess::NormalExit) throw Wyjatek(QStringLiteral("Error in GetExitCodeProcess"));
     return proces.exitCode();
 }
 
@@ -167,9 +156,7 @@ void Wymagaj(bool warunek, const QString& komunikat) {
     if (!warunek) throw Wyjatek(komunikat);
 }
 
-void Czekaj(int milisekundy) {
-    ui().wait(milisekundy);
-}
+void Czekaj(int milisekundy) { ui().wait(milisekundy); }
 
 QString NazwaWersjiWindows(int platforma, int major, int minor) {
     if (platforma == 1 && major == 4) {
@@ -186,16 +173,11 @@ QString NazwaWersjiWindows(int platforma, int major, int minor) {
     }
     if (major == 6) {
         switch (minor) {
-            case 0:
-                return QStringLiteral("Windows Vista / Windows Server 2008");
-            case 1:
-                return QStringLiteral("Windows 7 / Windows Server 2008 R2");
-            case 2:
-                return QStringLiteral("Windows 8 / Windows Server 2012");
-            case 3:
-                return QStringLiteral("Windows 8.1 / Windows Server 2012 R2");
-            default:
-                break;
+            case 0: return QStringLiteral("Windows Vista / Windows Server 2008");
+            case 1: return QStringLiteral("Windows 7 / Windows Server 2008 R2");
+            case 2: return QStringLiteral("Windows 8 / Windows Server 2012");
+            case 3: return QStringLiteral("Windows 8.1 / Windows Server 2012 R2");
+            default: break;
         }
     }
     return QStringLiteral("Windows NT");
@@ -210,9 +192,7 @@ QString WersjaSystemu() {
 #endif
 }
 
-void NacisnijKlawisz(int klawiszWirtualny) {
-    ui().pressKey(klawiszWirtualny);
-}
+void NacisnijKlawisz(int klawiszWirtualny) { ui().pressKey(klawiszWirtualny); }
 
 // --- Text routines -------------------------------------------------------------------------
 
