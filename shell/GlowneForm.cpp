@@ -259,24 +259,20 @@ void TGlowneForm::utworzAkcje() {
             uruchom(QStringLiteral("TfrmZamianySeryjne"), this, {a->property("Tag")});
         });
     }
-    polacz(QStringLiteral("AcPrintDodat"),
-           [this] { uruchom(QStringLiteral("TFormWydrDodatk"), this); });
-    polacz(QStringLiteral("AcTransferEdit"),
-           [this] { uruchom(QStringLiteral("TFormTransferDProd"), this); });
+    // Dialogs owned by the main window, without arguments: the window the action names.
+    for (const char* n :
+         {"AcPrintDodat", "AcTransferEdit", "AcPreferencje", "AcOdbudowaBaz", "AcOProgramie"}) {
+        QAction* a = akcja(QString::fromLatin1(n));
+        polacz(a->objectName(), [this, a] { uruchom(a->property("cel").toString(), this); });
+    }
     polacz(QStringLiteral("AcZmianMInstalEdit"), [this] { zmianaMiejscaInstalacji(); });
     polacz(QStringLiteral("AcFiskalizacjaEdit"),
            [this] { uruchom(QStringLiteral("TFormFiskalizacja"), nullptr); });
     polacz(QStringLiteral("AcWymModulu"), [this] { AcWymModuluExecute(); });
     QAction* wymianyPF = akcja(QStringLiteral("AcWymianyPF"));
     polacz(QStringLiteral("AcWymianyPF"), [this, wymianyPF] { AcWymianyPFExecute(wymianyPF); });
-    polacz(QStringLiteral("AcPreferencje"),
-           [this] { uruchom(QStringLiteral("TFormPreferencje"), this); });
     polacz(QStringLiteral("AcSciezki"), [] { Sciezki().PokazModalnie(); });
-    polacz(QStringLiteral("AcOdbudowaBaz"),
-           [this] { uruchom(QStringLiteral("KompaktujBaze"), this); });
     polacz(QStringLiteral("AcArchiwizacja"), [this] { archiwizacja(); });
-    polacz(QStringLiteral("AcOProgramie"),
-           [this] { uruchom(QStringLiteral("TOProgramieForm"), this); });
     polacz(QStringLiteral("AcWyjscie"), [this] { close(); });
     polacz(QStringLiteral("AcPrzZlecKasInsert"), [this] { Zlec(0, false); });
     polacz(QStringLiteral("AcRozpZlecKasInsert"), [this] { Zlec(2, false); });
