@@ -51,6 +51,9 @@ public:
     void forEachName(const std::function<void(const QStringList&)>& f) const;
     void forEachAggregateBand(const std::function<void(const QString&)>& f) const;
     bool usesTotalPages() const;
+    bool usesAggregates() const;
+    // Identity of the parsed tree (shared by copies), for caches keyed by expression.
+    const void* id() const { return root_.get(); }
 
     explicit Expression(std::shared_ptr<const ExprNode> root, QString text = {});
 

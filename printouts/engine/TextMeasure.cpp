@@ -96,6 +96,25 @@ void TextBlock::draw(QPainter& painter, QPointF topLeftMm) const {
     painter.setWorldTransform(saved);
 }
 
+std::pair<QString, QString> TextBlock::splitAtHeight(double heightMm) const {
+    const double limit = mmToLayoutPx(heightMm);
+    int fit = 0;
+    while (fit < layout_.lineCount()) {
+        const QTextLine line = layout_.lineAt(fit);
+        if (line.y() + line.height() > limit + 1e-6) break;
+        ++fit;
+    }
+    QString text = layout_.text();
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    if (fit >= layout_.lineCount()) return {text, QString()};
+    const int at = layout_.lineAt(fit).textStart();
+    QString head = text.left(at);
+    // The break itself (a line feed or the blank where the line wrapped) belongs to neither part.
+    while (!head.isEmpty() && (head.back() == QLatin1Char('\n') || head.back().isSpace()))
+        head.chop(1);
+    return {head, text.mid(at)};
+}
+
 double textHeightMm(const QString& text, const FontSpec& font, double widthMm, bool wordWrap) {
     if (text.isEmpty()) return 0;
     return TextBlock(text, font, widthMm, wordWrap).heightMm();

@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "Czytniki.h"
 #include "core/db/DataSet.h"
 #include "printouts/engine/DataSetSource.h"
 #include "printouts/engine/PdfExport.h"
@@ -20,15 +21,7 @@ using namespace rpr::report;
 
 namespace {
 
-// Runs a poppler tool and gives its output; empty when the tool fails or finds errors in the file.
-QString narzedzie(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(30000) || p.exitCode() != 0) return {};
-    const QByteArray bledy = p.readAllStandardError();
-    EXPECT_TRUE(bledy.isEmpty()) << bledy.toStdString();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
+using test::narzedzie;
 
 bool jestPoppler() {
     return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty() &&

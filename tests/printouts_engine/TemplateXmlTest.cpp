@@ -345,3 +345,108 @@ TEST(FormatWzorca, NieznaneZrodlaIPolaSaWymienianePrzyWczytaniu) {
             "Wzorzec wydruku odwołuje się do nieznanych źródeł danych lub pól: frDBRprDoZglRpr, "
             "frDBDSKasy, frDBUsDoZglRpr.Kwotaa."));
 }
+
+// Templates that would crash or mislead the preparation are refused when loaded, and a template
+// set in code that has the same faults fails its preparation with the same message.
+TEST(FormatWzorca, WrogieWzorceSaOdrzucone) {
+    const QByteArray strona =
+        "<?xml version=\"1.0\"?>\n<reparant-report version=\"1\">\n<page paper=\"A4\" "
+        "width=\"210\" height=\"297\">\n";
+    const QByteArray koniec = "</page></reparant-report>";
+    const int n = 5000;
+    const QByteArray dzieci = "<summary height=\"5\">" +
+                              QByteArray("<child height=\"5\">").repeated(n) +
+                              QByteArray("</child>").repeated(n) + "</summary>";
+    QByteArray detale = "<data name=\"D0\" level=\"master\" source=\"s0\" height=\"5\">";
+    for (int i = 1; i < n; ++i)
+        detale += "<data name=\"D" + QByteArray::number(i) + "\" level=\"detail\" source=\"s" +
+                  QByteArray::number(i) + "\" height=\"5\">";
+    detale += QByteArray("</data>").repeated(n);
+    const QByteArray tenSam =
+        "<data name=\"Zlecenia\" level=\"master\" source=\"frDSZlecenia\" height=\"5\">"
+        "<data name=\"Pozycje\" level=\"detail\" source=\"frDSPozDZlecenia\" height=\"5\">"
+        "<data name=\"Znowu\" level=\"sub-detail\" source=\"FRDSZLECENIA\" height=\"5\"/>"
+        "</data></data>";
+    const QByteArray grupa =
+        "<data name=\"Kasy\" level=\"master\" source=\"frDBDSKasy\" height=\"5\">"
+        "<group condition=\"COUNT(Kasy) &gt; 2\"><group-header name=\"GrupaModelu\" "
+        "height=\"5\"/></group></data>";
+    struct Przypadek {
+        QByteArray dane;
+        const char* komunikat;
+    };
+    const Przypadek przypadki[] = {
+        {strona + dzieci + koniec, "pasma zagnieżdżone głębiej niż 200 poziomów"},
+        {strona + detale + koniec, "pasma zagnieżdżone głębiej niż 200 poziomów"},
+        {strona + tenSam + koniec,
+         "Pasmo danych „Znowu” ma to samo źródło danych „FRDSZLECENIA” co nadrzędne pasmo "
+         "„Zlecenia”."},
+        {strona + grupa + koniec,
+         "Warunek grupy „GrupaModelu” pasma danych „Kasy” nie może zawierać funkcji SUM, COUNT, "
+         "MIN ani MAX."},
+    };
+    for (const auto& p : przypadki) {
+        const QString e = blad(p.dane);
+        EXPECT_TRUE(e.startsWith(QStringLiteral("Wzorzec wydruku jest uszkodzony")))
+            << e.toStdString();
+        EXPECT_TRUE(e.contains(QString::fromUtf8(p.komunikat))) << e.toStdString();
+    }
+
+    // The same faults in a template set in code stop its preparation.
+    MemoryDataSource kasy({QStringLiteral("Model")});
+    kasy.addRow({QStringLiteral("Elzab")});
+    kasy.open();
+    Template t;
+    Page p;
+    DataBand d;
+    d.band = pasmo(BandKind::Data, QStringLiteral("Kasy"), 5);
+    d.source = QStringLiteral("frDBDSKasy");
+    Group g;
+    g.condition = QStringLiteral("COUNT(Kasy) > 2");
+    g.header = pasmo(BandKind::GroupHeader, QStringLiteral("GrupaModelu"), 5);
+    d.groups.push_back(g);
+    p.data.push_back(d);
+    t.pages.push_back(p);
+    Report raport;
+    raport.addDataSource(QStringLiteral("frDBDSKasy"), &kasy);
+    raport.setTemplate(t);
+    PrepareResult r = raport.prepare();
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.error.contains(QStringLiteral("Warunek grupy „GrupaModelu”")))
+        << r.error.toStdString();
+
+    t.pages[0].data[0].groups.clear();
+    DataBand det = d;
+    det.groups.clear();
+    det.band.name = QStringLiteral("Znowu");
+    det.level = DataLevel::Detail;
+    t.pages[0].data[0].details.push_back(det);
+    raport.setTemplate(t);
+    r = raport.prepare();
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.error.contains(QStringLiteral("to samo źródło danych"))) << r.error.toStdString();
+}
+
+// Unknown names are those missing when preparation starts, not when the template was loaded.
+TEST(FormatWzorca, NieznaneNazwyLiczySiePrzyPrzygotowaniu) {
+    Template t;
+    Page p;
+    DataBand d;
+    d.band = pasmo(BandKind::Data, QStringLiteral("Kasy"), 5);
+    d.source = QStringLiteral("frDBDSKasy");
+    d.band.objects.emplace_back(tekst(
+        QStringLiteral("Nr"), QStringLiteral("[frDBDSKasy.NrUnikatowy] [frDSSerw.Nazwisko]")));
+    p.data.push_back(d);
+    t.pages.push_back(p);
+    Report raport;
+    const LoadResult zaladowany = raport.loadData(writeTemplate(t));
+    ASSERT_TRUE(zaladowany.ok) << zaladowany.error.toStdString();
+    MemoryDataSource kasy({QStringLiteral("NrUnikatowy")});
+    kasy.addRow({QStringLiteral("ABC1")});
+    kasy.open();
+    raport.addDataSource(QStringLiteral("frDBDSKasy"), &kasy);
+    const PrepareResult r = raport.prepare();
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(r.unknownNames, QStringList{QStringLiteral("frDSSerw")});
+    EXPECT_EQ(r.report.textsOf(QStringLiteral("Nr")), QStringList{QStringLiteral("ABC1 ")});
+}
