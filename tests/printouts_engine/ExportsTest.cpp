@@ -34,6 +34,12 @@ void zapisz(const QString& plik, const QByteArray& dane) {
     f.write(dane);
 }
 
+// Each of the texts is in what a reader gave.
+void zawiera(const QString& tekst, const QStringList& szukane) {
+    for (const QString& s : szukane)
+        EXPECT_TRUE(tekst.contains(s)) << s.toStdString() << "\n" << tekst.toStdString();
+}
+
 class Eksporty : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -108,10 +114,9 @@ TEST_F(Eksporty, RtfCzytanyPrzezUnrtf) {
                                                         {QStringLiteral("--html"), p}, true)))
                               .toPlainText()
                               .replace(nbsp, QStringLiteral(" "));
-    for (const QString& s :
-         {kTytul, QStringLiteral("Przegląd"), QStringLiteral("100,00 zł"),
-          QStringLiteral("Naprawa"), QStringLiteral("250,50 zł"), QStringLiteral("Strona 2 z 2")})
-        EXPECT_TRUE(tekst.contains(s)) << s.toStdString() << "\n" << tekst.toStdString();
+    zawiera(tekst, {kTytul, QStringLiteral("Przegląd"), QStringLiteral("100,00 zł"),
+                    QStringLiteral("Naprawa"), QStringLiteral("250,50 zł"),
+                    QStringLiteral("Strona 2 z 2")});
 }
 
 TEST_F(Eksporty, OdtZRamkamiNaStronach) {
@@ -124,9 +129,8 @@ TEST_F(Eksporty, OdtZRamkamiNaStronach) {
     EXPECT_TRUE(content.contains(QStringLiteral("Pictures/obraz1.png")));
     const QString tekst =
         narzedzie(QStringLiteral("odt2txt"), {QStringLiteral("--encoding=UTF-8"), p});
-    for (const QString& s : {kTytul, QStringLiteral("Przegląd"), QStringLiteral("100,00 zł"),
-                             QStringLiteral("Naprawa"), QStringLiteral("Strona 2 z 2")})
-        EXPECT_TRUE(tekst.contains(s)) << s.toStdString() << "\n" << tekst.toStdString();
+    zawiera(tekst, {kTytul, QStringLiteral("Przegląd"), QStringLiteral("100,00 zł"),
+                    QStringLiteral("Naprawa"), QStringLiteral("Strona 2 z 2")});
 }
 
 TEST_F(Eksporty, OdsZTabelaNaStrone) {
@@ -139,8 +143,7 @@ TEST_F(Eksporty, OdsZTabelaNaStrone) {
     EXPECT_TRUE(content.contains(QStringLiteral("table:name=\"Strona 2\"")));
     const QString tekst =
         narzedzie(QStringLiteral("odt2txt"), {QStringLiteral("--encoding=UTF-8"), p});
-    for (const QString& s : {kTytul, QStringLiteral("Przegląd"), QStringLiteral("250,50 zł")})
-        EXPECT_TRUE(tekst.contains(s)) << s.toStdString() << "\n" << tekst.toStdString();
+    zawiera(tekst, {kTytul, QStringLiteral("Przegląd"), QStringLiteral("250,50 zł")});
 }
 
 TEST_F(Eksporty, HtmlPoprawnyZObrazkiemWDanych) {

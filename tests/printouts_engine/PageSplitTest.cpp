@@ -4,30 +4,20 @@
 #include <QTemporaryDir>
 
 #include "Czytniki.h"
+#include "Obiekty.h"
 #include "printouts/engine/PdfExport.h"
 #include "printouts/engine/Report.h"
 #include "support/QtGtest.h"
 
 using namespace rpr;
 using namespace rpr::report;
+using rpr::test::tekst;
 
 namespace {
 
 constexpr double kMargines = 10;
 constexpr double kStopka = 12;
 constexpr int kZdania = 90;
-
-TextObject tekst(const QString& nazwa, const QString& t, double left, double top, double width,
-                 double height) {
-    TextObject o;
-    o.name = nazwa;
-    o.text = t;
-    o.left = left;
-    o.top = top;
-    o.width = width;
-    o.height = height;
-    return o;
-}
 
 QString notatka() {
     QStringList zdania;

@@ -1,42 +1,18 @@
 #include <gtest/gtest.h>
 
+#include "Obiekty.h"
 #include "printouts/engine/Report.h"
 #include "printouts/engine/TextMeasure.h"
 #include "support/QtGtest.h"
 
 using namespace rpr::report;
+using rpr::test::dane;
+using rpr::test::pasmo;
+using rpr::test::tekst;
 
 namespace {
 
 const QString nbsp(QChar(0x00A0));
-
-Band pasmo(BandKind k, const QString& nazwa, double wys) {
-    Band b;
-    b.kind = k;
-    b.name = nazwa;
-    b.height = wys;
-    return b;
-}
-
-TextObject tekst(const QString& nazwa, const QString& t, double left, double top, double width,
-                 double height) {
-    TextObject o;
-    o.name = nazwa;
-    o.text = t;
-    o.left = left;
-    o.top = top;
-    o.width = width;
-    o.height = height;
-    return o;
-}
-
-DataBand dane(const QString& nazwa, const QString& zrodlo, DataLevel poziom, double wys) {
-    DataBand d;
-    d.band = pasmo(BandKind::Data, nazwa, wys);
-    d.source = zrodlo;
-    d.level = poziom;
-    return d;
-}
 
 const PageItem* jedyny(const PreparedPage& p, const QString& obiekt) {
     const auto items = p.itemsOf(obiekt);
@@ -315,6 +291,24 @@ TEST_F(Zawiadomienia, BladPrzygotowaniaJestWynikiemZPolskimOpisem) {
 }
 
 // Registers of several offices in one list, grouped by office.
+namespace {
+
+// Registers numbered by LINE() in a group of their tax office whose header counts them.
+DataBand kasyUrzedow() {
+    DataBand d = dane("Kasy", "frDBKasyDoZglPod", DataLevel::Master, 5);
+    d.band.objects.emplace_back(
+        tekst("Nr", "[LINE()]. [frDBKasyDoZglPod.NrUnikatowy]", 0, 0, 40, 5));
+    Group g;
+    g.condition = "frDBKasyDoZglPod.Urzad";
+    g.header = pasmo(BandKind::GroupHeader, "Urzad", 6);
+    g.header.objects.emplace_back(
+        tekst("UrzadNazwa", "[frDBKasyDoZglPod.Urzad]: [COUNT()] kas", 0, 0, 40, 5));
+    d.groups.push_back(g);
+    return d;
+}
+
+}  // namespace
+
 TEST(Grupy, NaglowekGrupyWidziWierszeSwojejGrupy) {
     MemoryDataSource kasy({"Urzad", "NrUnikatowy", "tKasyLiczbaZgloszPod", "Cena"});
     kasy.addRow({"A", "A1", 0, 1000.0});
@@ -326,14 +320,8 @@ TEST(Grupy, NaglowekGrupyWidziWierszeSwojejGrupy) {
     kasy.open();
 
     Page p;
-    DataBand d = dane("Kasy", "frDBKasyDoZglPod", DataLevel::Master, 5);
-    d.band.objects.emplace_back(
-        tekst("Nr", "[LINE()]. [frDBKasyDoZglPod.NrUnikatowy]", 0, 0, 40, 5));
-    Group g;
-    g.condition = "frDBKasyDoZglPod.Urzad";
-    g.header = pasmo(BandKind::GroupHeader, "Urzad", 6);
-    g.header.objects.emplace_back(
-        tekst("UrzadNazwa", "[frDBKasyDoZglPod.Urzad]: [COUNT()] kas", 0, 0, 40, 5));
+    DataBand d = kasyUrzedow();
+    Group& g = d.groups.front();
     TextObject zgl = tekst("Zgloszenie", "ZGŁOSZENIE", 50, 0, 40, 5);
     zgl.strikeOutIf = "MIN(frDBKasyDoZglPod.tKasyLiczbaZgloszPod) > 0";
     TextObject akt = tekst("Aktualizacja", "AKTUALIZACJA", 100, 0, 40, 5);
@@ -347,7 +335,6 @@ TEST(Grupy, NaglowekGrupyWidziWierszeSwojejGrupy) {
     suma.hideZero = true;
     stopa.objects.emplace_back(suma);
     g.footer = stopa;
-    d.groups.push_back(g);
     Band razem = pasmo(BandKind::DataFooter, "Razem", 6);
     TextObject sumaWszystkich =
         tekst("SumaWszystkich", "[SUM(frDBKasyDoZglPod.Cena)]", 0, 0, 60, 5);
@@ -573,22 +560,15 @@ namespace {
 // rows, office A one hidden row.
 Template ukryteWiersze() {
     Page p;
-    DataBand d = dane("Kasy", "frDBKasyDoZglPod", DataLevel::Master, 5);
+    DataBand d = kasyUrzedow();
     d.band.visibleIf = "frDBKasyDoZglPod.Cena > 0";
-    d.band.objects.emplace_back(
-        tekst("Nr", "[LINE()]. [frDBKasyDoZglPod.NrUnikatowy]", 0, 0, 40, 5));
-    Group g;
-    g.condition = "frDBKasyDoZglPod.Urzad";
-    g.header = pasmo(BandKind::GroupHeader, "Urzad", 6);
-    g.header.objects.emplace_back(
-        tekst("UrzadNazwa", "[frDBKasyDoZglPod.Urzad]: [COUNT()] kas", 0, 0, 40, 5));
+    Group& g = d.groups.front();
     Band stopa = pasmo(BandKind::GroupFooter, "UrzadStopka", 6);
     TextObject suma = tekst(
         "SumaGrupy", "Razem [frDBKasyDoZglPod.Urzad]: [SUM(frDBKasyDoZglPod.Cena)]", 0, 0, 60, 5);
     suma.format = DisplayFormat{FormatKind::Number, "#,##0.00 zł"};
     stopa.objects.emplace_back(suma);
     g.footer = stopa;
-    d.groups.push_back(g);
     Band razem = pasmo(BandKind::DataFooter, "Razem", 6);
     razem.objects.emplace_back(
         tekst("Wszystkie", "[COUNT(Kasy)] kas, [SUM(frDBKasyDoZglPod.Cena)]", 0, 0, 60, 5));

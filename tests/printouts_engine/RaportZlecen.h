@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include "Obiekty.h"
 #include "core/db/DataSet.h"
 #include "printouts/engine/DataSetSource.h"
 #include "printouts/engine/Report.h"
@@ -26,18 +27,6 @@ inline QByteArray logoPng() {
     b.open(QIODevice::WriteOnly);
     img.save(&b, "PNG");
     return png;
-}
-
-inline report::TextObject tekstZlecenia(const QString& nazwa, const QString& t, double left,
-                                        double top, double width) {
-    report::TextObject o;
-    o.name = nazwa;
-    o.text = t;
-    o.left = left;
-    o.top = top;
-    o.width = width;
-    o.height = 6;
-    return o;
 }
 
 inline report::PreparedReport raportZlecen() {
@@ -61,15 +50,15 @@ inline report::PreparedReport raportZlecen() {
     logo.data = logoPng();
     naglowek.objects.emplace_back(logo);
     naglowek.objects.emplace_back(
-        tekstZlecenia("Tytul", "Zlecenie serwisowe — zażółć gęślą jaźń ŻÓŁW", 0, 0, 140));
+        tekst("Tytul", "Zlecenie serwisowe — zażółć gęślą jaźń ŻÓŁW", 0, 0, 140, 6));
     p.pageHeader = naglowek;
     DataBand d;
     d.band.name = "Zlecenia";
     d.band.height = 8;
     d.source = "frDSZlecenia";
     d.newPagePerRow = true;
-    d.band.objects.emplace_back(tekstZlecenia("Opis", "[frDSZlecenia.Opis]", 0, 0, 100));
-    TextObject kwota = tekstZlecenia("Kwota", "[frDSZlecenia.Kwota]", 140, 0, 50);
+    d.band.objects.emplace_back(tekst("Opis", "[frDSZlecenia.Opis]", 0, 0, 100, 6));
+    TextObject kwota = tekst("Kwota", "[frDSZlecenia.Kwota]", 140, 0, 50, 6);
     kwota.format = DisplayFormat{FormatKind::Number, "#,##0.00 zł"};
     kwota.align = HAlign::Right;
     kwota.frame = Frame{true, true, true, true, 0.2, QColor(Qt::black)};
@@ -79,8 +68,7 @@ inline report::PreparedReport raportZlecen() {
     stopka.kind = BandKind::PageFooter;
     stopka.name = "Stopka";
     stopka.height = 8;
-    stopka.objects.emplace_back(
-        tekstZlecenia("Strona", "Strona [PAGE()] z [TOTALPAGES()]", 0, 0, 190));
+    stopka.objects.emplace_back(tekst("Strona", "Strona [PAGE()] z [TOTALPAGES()]", 0, 0, 190, 6));
     p.pageFooter = stopka;
     Template t;
     t.pages.push_back(p);
