@@ -798,6 +798,10 @@ bool Expression::usesTotalPages() const {
     return uses;
 }
 
+bool Expression::isTotalPages() const {
+    return root_ && root_->kind == NodeKind::Call && root_->function == QLatin1String("TOTALPAGES");
+}
+
 bool Expression::usesAggregates() const {
     bool uses = false;
     if (root_)
@@ -870,11 +874,16 @@ bool TextTemplate::hasExpressions() const {
 }
 
 QString TextTemplate::expand(EvalContext& ctx,
-                             const std::function<QString(const QVariant&)>& format) const {
+                             const std::function<QString(const QVariant&)>& format,
+                             const QString& totalPagesText) const {
     QString out;
     for (const auto& s : segments_) {
         if (s.expression.isEmpty()) {
             out += s.literal;
+            continue;
+        }
+        if (!totalPagesText.isEmpty() && s.expression.isTotalPages()) {
+            out += totalPagesText;
             continue;
         }
         try {

@@ -222,12 +222,22 @@ PrepareResult Preparer::run() {
         if (r_.beginDocument_) r_.beginDocument_();
         begun = true;
         openSources();
-        if (twoPasses) {
+        if (twoPasses && totalPagesFilledIn()) {
+            // One pass with a mark where the number of pages goes, filled in at the end.
+            totalPagesMark_ = QStringLiteral("\uE000\uF8FF");
             pass();
-            totalPages_ = int(out_.pages.size());
-            restoreSources();
+            const QString total = QString::number(out_.pages.size());
+            for (PreparedPage& pg : out_.pages)
+                for (PageItem& it : pg.items)
+                    if (it.kind == ItemKind::Text) it.text.replace(totalPagesMark_, total);
+        } else {
+            if (twoPasses) {
+                pass();
+                totalPages_ = int(out_.pages.size());
+                restoreSources();
+            }
+            pass();
         }
-        pass();
         result.ok = true;
         result.report = std::move(out_);
     } catch (const Wyjatek& w) {
@@ -260,6 +270,33 @@ PrepareResult Preparer::run() {
     });
     if (!result.ok) result.report = {};
     return result;
+}
+
+bool Preparer::totalPagesFilledIn() const {
+    // Only where the number is printed as it is, in a text whose height does not follow it,
+    // does the first pass lay out the pages the second would.
+    bool filled = true;
+    auto check = [&](const Expression& e) {
+        if (e.usesTotalPages()) filled = false;
+    };
+    for (const Band* b : allBands(r_.tmpl_)) {
+        const CompiledBand& c = compiled_[b];
+        check(c.visibleIf);
+        for (size_t i = 0; i < b->objects.size(); ++i) {
+            const CompiledObject& co = c.objects[i];
+            check(co.condition);
+            const auto* t = std::get_if<TextObject>(&b->objects[i]);
+            for (const auto& seg : co.text.segments()) {
+                if (!seg.expression.usesTotalPages()) continue;
+                if (!t || !seg.expression.isTotalPages() || t->format.kind != FormatKind::None ||
+                    t->stretch == ObjectStretch::Grow)
+                    filled = false;
+            }
+        }
+    }
+    for (const auto& conditions : groupConditions_)
+        for (const Expression& e : conditions) check(e);
+    return filled;
 }
 
 void Preparer::pass() {
@@ -709,9 +746,10 @@ Preparer::Rendered Preparer::render(const Band& b) {
         try {
             if (const auto* t = std::get_if<TextObject>(&o)) {
                 it.kind = ItemKind::Text;
-                it.text = co.text.expand(*this, [t](const QVariant& v) {
-                    return formatValue(v, t->format, t->hideZero);
-                });
+                it.text = co.text.expand(
+                    *this,
+                    [t](const QVariant& v) { return formatValue(v, t->format, t->hideZero); },
+                    totalPagesMark_);
                 it.font = t->font;
                 if (!co.condition.isEmpty() && co.condition.evaluateCondition(*this))
                     it.font.strikeOut = true;
@@ -814,14 +852,8 @@ Preparer::Rendered Preparer::render(const Band& b) {
 
 double Preparer::measuredHeight(const QString& text, const FontSpec& font, double width,
                                 bool wordWrap) {
-    const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6")
-                            .arg(font.family)
-                            .arg(font.size)
-                            .arg(int(font.bold) | int(font.italic) << 1 | int(font.underline) << 2 |
-                                 int(font.strikeOut) << 3 | int(wordWrap) << 4)
-                            .arg(width)
-                            .arg(text.size())
-                            .arg(text);
+    const MeasureKey key{text, font.family, font.size, width,
+                         int(font.bold) | int(font.italic) << 1 | int(wordWrap) << 2};
     const auto it = textHeights_.constFind(key);
     if (it != textHeights_.constEnd()) return *it;
     const double h = textHeightMm(text, font, width, wordWrap);
@@ -832,7 +864,6 @@ double Preparer::measuredHeight(const QString& text, const FontSpec& font, doubl
 void Preparer::place(Rendered& r, double y) {
     PreparedPage& pg = out_.pages.back();
     const double x = page_->marginLeft;
-    pg.items.reserve(pg.items.size() + r.items.size());
     for (PageItem& it : r.items) {
         it.rect.translate(x, y);
         it.line.translate(x, y);
@@ -851,10 +882,19 @@ QVariant Preparer::variable(const QString& name) {
 }
 
 QVariant Preparer::field(const QString& source, const QString& field) {
-    auto known = fieldSources_.constFind(source);
-    if (known == fieldSources_.constEnd())
-        known = fieldSources_.insert(source, r_.dataSource(source));
-    DataSource* s = *known;
+    // The few sources a template names, found by the name's own text first.
+    DataSource* s = nullptr;
+    bool found = false;
+    for (const auto& [name, known] : fieldSources_)
+        if (name.constData() == source.constData() || name == source) {
+            s = known;
+            found = true;
+            break;
+        }
+    if (!found) {
+        s = r_.dataSource(source);
+        fieldSources_.emplace_back(source, s);
+    }
     if (!s) return {};
     return s->value(field);
 }

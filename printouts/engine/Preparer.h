@@ -72,6 +72,8 @@ private:
     void endSources();
     void finishSources();
     void pass();
+    // TOTALPAGES() is used only where its number can be filled in after one pass.
+    bool totalPagesFilledIn() const;
 
     DataSource* sourceOf(const DataBand& d);
     void printPage(const Page& p);
@@ -122,6 +124,7 @@ private:
     int pageInDesign_ = 0;
     int totalPages_ = 0;
     bool inPageBand_ = false;
+    QString totalPagesMark_;  // stands for the number of pages until it is known
 
     QHash<const Band*, CompiledBand> compiled_;
     QHash<const Band*, BandInfo> info_;
@@ -140,9 +143,20 @@ private:
 
     // Aggregates computed in this pass, by expression, band and the rows they cover.
     QHash<QString, QVariant> aggregates_;
-    QHash<QString, DataSource*> fieldSources_;  // by the name as written
+    std::vector<std::pair<QString, DataSource*>> fieldSources_;  // by the name as written
     // Heights of stretched texts, by text and style: the second pass measures nothing again.
-    QHash<QString, double> textHeights_;
+    struct MeasureKey {
+        QString text;
+        QString family;
+        double size;
+        double width;
+        int flags;
+        bool operator==(const MeasureKey&) const = default;
+        friend size_t qHash(const MeasureKey& k, size_t seed = 0) {
+            return qHashMulti(seed, k.text, k.family, k.size, k.width, k.flags);
+        }
+    };
+    QHash<MeasureKey, double> textHeights_;
     int aggregateDepth_ = 0;
 };
 
