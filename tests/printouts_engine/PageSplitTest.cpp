@@ -129,6 +129,33 @@ TEST_P(DlugaNotatka, DzieliSieNaStronyIDrukujeKazdeZdanieRaz) {
 
 INSTANTIATE_TEST_SUITE_P(Strony, DlugaNotatka, ::testing::Bool());
 
+// The number of pages in a condition or a formatted text: the pages are prepared twice.
+TEST(Strony, LiczbaStronWWarunkuIFormacie) {
+    MemoryDataSource zlecenie({"Uwagi"});
+    zlecenie.addRow({notatka()});
+    zlecenie.open();
+    MemoryDataSource firma({"Nazwa"});
+    firma.addRow({"Sklep"});
+    firma.open();
+    Template t = zUwagami(false);
+    Band& stopka = *t.pages[0].pageFooter;
+    stopka.objects.emplace_back(
+        tekst("Dalej", "[IIF(PAGE() < TOTALPAGES(), 'ciąg dalszy', 'koniec')]", 0, 2, 40, 6));
+    TextObject liczba = tekst("Liczba", "[TOTALPAGES()]", 50, 2, 20, 6);
+    liczba.format = DisplayFormat{FormatKind::Number, "000"};
+    stopka.objects.emplace_back(liczba);
+    Report raport;
+    raport.addDataSource("frDSZlecKas", &zlecenie);
+    raport.addDataSource("frDSFirmZlKas", &firma);
+    raport.setTemplate(t);
+    const PrepareResult r = raport.prepare();
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(r.report.textsOf("Dalej"), (QStringList{"ciąg dalszy", "ciąg dalszy", "koniec"}));
+    EXPECT_EQ(r.report.textsOf("Liczba"), (QStringList{"003", "003", "003"}));
+    EXPECT_EQ(r.report.textsOf("Strona"),
+              (QStringList{"Strona 1 z 3", "Strona 2 z 3", "Strona 3 z 3"}));
+}
+
 // A band of fixed objects taller than a page is cut at the bottom margin, not drawn past it.
 TEST(Strony, PasmoWyzszeNizStronaNieWychodziZaMargines) {
     Page p;
