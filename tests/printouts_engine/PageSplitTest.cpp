@@ -73,22 +73,33 @@ QList<int> numeryZdan(const QString& tekst) {
     return out;
 }
 
+// The order with its long remark and its taxpayer, as the sources of the report.
+struct ZrodlaZlecenia {
+    MemoryDataSource zlecenie{QStringList{"Uwagi"}};
+    MemoryDataSource firma{QStringList{"Nazwa"}};
+    Report raport;
+
+    ZrodlaZlecenia() {
+        zlecenie.addRow({notatka()});
+        zlecenie.open();
+        firma.addRow({"Sklep „Żuraw”"});
+        firma.open();
+        raport.addDataSource("frDSZlecKas", &zlecenie);
+        raport.addDataSource("frDSFirmZlKas", &firma);
+    }
+    PrepareResult przygotuj(const Template& t) {
+        raport.setTemplate(t);
+        return raport.prepare();
+    }
+};
+
 struct DlugaNotatka : ::testing::TestWithParam<bool> {};
 
 // A remark longer than two pages is printed whole: split at line boundaries, starting on the
 // page it begins on, never below the page footer's top.
 TEST_P(DlugaNotatka, DzieliSieNaStronyIDrukujeKazdeZdanieRaz) {
-    MemoryDataSource zlecenie({"Uwagi"});
-    zlecenie.addRow({notatka()});
-    zlecenie.open();
-    MemoryDataSource firma({"Nazwa"});
-    firma.addRow({"Sklep „Żuraw”"});
-    firma.open();
-    Report raport;
-    raport.addDataSource("frDSZlecKas", &zlecenie);
-    raport.addDataSource("frDSFirmZlKas", &firma);
-    raport.setTemplate(zUwagami(GetParam()));
-    const PrepareResult r = raport.prepare();
+    ZrodlaZlecenia zrodla;
+    const PrepareResult r = zrodla.przygotuj(zUwagami(GetParam()));
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     ASSERT_EQ(r.report.pages.size(), 3u);
 
@@ -131,12 +142,6 @@ INSTANTIATE_TEST_SUITE_P(Strony, DlugaNotatka, ::testing::Bool());
 
 // The number of pages in a condition or a formatted text: the pages are prepared twice.
 TEST(Strony, LiczbaStronWWarunkuIFormacie) {
-    MemoryDataSource zlecenie({"Uwagi"});
-    zlecenie.addRow({notatka()});
-    zlecenie.open();
-    MemoryDataSource firma({"Nazwa"});
-    firma.addRow({"Sklep"});
-    firma.open();
     Template t = zUwagami(false);
     Band& stopka = *t.pages[0].pageFooter;
     stopka.objects.emplace_back(
@@ -144,11 +149,8 @@ TEST(Strony, LiczbaStronWWarunkuIFormacie) {
     TextObject liczba = tekst("Liczba", "[TOTALPAGES()]", 50, 2, 20, 6);
     liczba.format = DisplayFormat{FormatKind::Number, "000"};
     stopka.objects.emplace_back(liczba);
-    Report raport;
-    raport.addDataSource("frDSZlecKas", &zlecenie);
-    raport.addDataSource("frDSFirmZlKas", &firma);
-    raport.setTemplate(t);
-    const PrepareResult r = raport.prepare();
+    ZrodlaZlecenia zrodla;
+    const PrepareResult r = zrodla.przygotuj(t);
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     EXPECT_EQ(r.report.textsOf("Dalej"), (QStringList{"ciąg dalszy", "ciąg dalszy", "koniec"}));
     EXPECT_EQ(r.report.textsOf("Liczba"), (QStringList{"003", "003", "003"}));
