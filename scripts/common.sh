@@ -14,6 +14,7 @@ PACKAGES=(
     libsqlite3-dev sqlite3 libssl-dev libquazip1-qt6-dev libfreexl-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     xvfb xauth poppler-utils fonts-liberation fonts-dejavu-core
+    libxml2-utils odt2txt unrtf unzip
 )
 
 as_root() {

@@ -32,16 +32,21 @@ struct ExprNode {
     NodeKind kind = NodeKind::Literal;
     QVariant value;     // literal
     QStringList parts;  // name
+    QString field;      // name of a field: the parts after the source's, joined by dots
     Op op = Op::Add;
     QString function;  // call: upper-case name
     AggregateKind aggregate = AggregateKind::Sum;
     QString band;  // aggregate and LINE: band name, may be empty
     std::vector<std::shared_ptr<const ExprNode>> args;
+    int depth = 1;  // levels of the tree below and including this node
 };
 
 using NodePtr = std::shared_ptr<const ExprNode>;
 
 namespace {
+
+// Deeper nesting is refused: parsing and evaluation recurse once per level.
+constexpr int kMaxDepth = 200;
 
 [[noreturn]] void fail(const QString& text) {
     throw Wyjatek(text);
@@ -183,6 +188,20 @@ class Parser {
 public:
     explicit Parser(std::vector<Token> toks) : t_(std::move(toks)) {}
 
+    // Counts the nesting of the recursive rules while one runs.
+    struct Nesting {
+        explicit Nesting(Parser& p) : p_(p) {
+            if (++p_.depth_ > kMaxDepth) tooDeep();
+        }
+        ~Nesting() { --p_.depth_; }
+        Nesting(const Nesting&) = delete;
+        Nesting& operator=(const Nesting&) = delete;
+        Parser& p_;
+    };
+    [[noreturn]] static void tooDeep() {
+        fail(QStringLiteral("Wyrażenie jest zagnieżdżone głębiej niż %1 poziomów.").arg(kMaxDepth));
+    }
+
     NodePtr parseAll() {
         NodePtr n = parseOr();
         if (peek().kind != Tok::End) unexpected();
@@ -213,11 +232,17 @@ private:
                  .arg(peek().pos + 1));
     }
 
+    // A long chain such as 1+1+...+1 nests as deep as it is long.
+    static void checkDepth(ExprNode& n) {
+        for (const auto& a : n.args) n.depth = std::max(n.depth, a->depth + 1);
+        if (n.depth > kMaxDepth) tooDeep();
+    }
     static NodePtr binary(Op op, NodePtr a, NodePtr b) {
         auto n = std::make_shared<ExprNode>();
         n->kind = NodeKind::Binary;
         n->op = op;
         n->args = {std::move(a), std::move(b)};
+        checkDepth(*n);
         return n;
     }
     static NodePtr unary(Op op, NodePtr a) {
@@ -225,6 +250,7 @@ private:
         n->kind = NodeKind::Unary;
         n->op = op;
         n->args = {std::move(a)};
+        checkDepth(*n);
         return n;
     }
 
@@ -246,6 +272,7 @@ private:
     }
     NodePtr parseNot() {
         if (isKeyword("NOT")) {
+            const Nesting nesting(*this);
             take();
             return unary(Op::Not, parseNot());
         }
@@ -296,6 +323,7 @@ private:
         }
     }
     NodePtr parseUnary() {
+        const Nesting nesting(*this);
         if (isSymbol("-")) {
             take();
             return unary(Op::Neg, parseUnary());
@@ -371,6 +399,7 @@ private:
                          .arg(peek().pos + 1));
             n->parts << take().text;
         }
+        n->field = n->parts.mid(1).join(QLatin1Char('.'));
         return n;
     }
 
@@ -404,6 +433,7 @@ private:
                 }
             }
             expectSymbol(")");
+            checkDepth(*n);
             return n;
         }
         if (up == QLatin1String("LINE")) {
@@ -434,11 +464,13 @@ private:
                               ? QString::number(it->minArgs)
                               : QStringLiteral("%1–%2").arg(it->minArgs).arg(it->maxArgs))
                      .arg(count));
+        checkDepth(*n);
         return n;
     }
 
     std::vector<Token> t_;
     size_t p_ = 0;
+    int depth_ = 0;
 };
 
 // ---- Values
@@ -682,7 +714,7 @@ QVariant evalNode(const ExprNode& n, EvalContext& ctx) {
             return n.value;
         case NodeKind::Name:
             if (n.parts.size() == 1) return normalizeValue(ctx.variable(n.parts[0]));
-            return normalizeValue(ctx.field(n.parts[0], n.parts.mid(1).join(QLatin1Char('.'))));
+            return normalizeValue(ctx.field(n.parts[0], n.field));
         case NodeKind::Unary: {
             if (n.op == Op::Not) return !truth(evalNode(*n.args[0], ctx));
             const QVariant a = evalNode(*n.args[0], ctx);
@@ -766,6 +798,19 @@ bool Expression::usesTotalPages() const {
     return uses;
 }
 
+bool Expression::isTotalPages() const {
+    return root_ && root_->kind == NodeKind::Call && root_->function == QLatin1String("TOTALPAGES");
+}
+
+bool Expression::usesAggregates() const {
+    bool uses = false;
+    if (root_)
+        visit(*root_, [&](const ExprNode& n) {
+            if (n.kind == NodeKind::Aggregate) uses = true;
+        });
+    return uses;
+}
+
 // ---- TextTemplate
 
 TextTemplate TextTemplate::parse(const QString& s) {
@@ -829,11 +874,16 @@ bool TextTemplate::hasExpressions() const {
 }
 
 QString TextTemplate::expand(EvalContext& ctx,
-                             const std::function<QString(const QVariant&)>& format) const {
+                             const std::function<QString(const QVariant&)>& format,
+                             const QString& totalPagesText) const {
     QString out;
     for (const auto& s : segments_) {
         if (s.expression.isEmpty()) {
             out += s.literal;
+            continue;
+        }
+        if (!totalPagesText.isEmpty() && s.expression.isTotalPages()) {
+            out += totalPagesText;
             continue;
         }
         try {

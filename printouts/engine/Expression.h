@@ -51,6 +51,11 @@ public:
     void forEachName(const std::function<void(const QStringList&)>& f) const;
     void forEachAggregateBand(const std::function<void(const QString&)>& f) const;
     bool usesTotalPages() const;
+    // The expression is TOTALPAGES() alone.
+    bool isTotalPages() const;
+    bool usesAggregates() const;
+    // Identity of the parsed tree (shared by copies), for caches keyed by expression.
+    const void* id() const { return root_.get(); }
 
     explicit Expression(std::shared_ptr<const ExprNode> root, QString text = {});
 
@@ -70,8 +75,10 @@ public:
 
     const std::vector<Segment>& segments() const { return segments_; }
     bool hasExpressions() const;
-    // Each expression's value passes through format().
-    QString expand(EvalContext& ctx, const std::function<QString(const QVariant&)>& format) const;
+    // Each expression's value passes through format(). Given `totalPagesText`, an expression
+    // that is TOTALPAGES() alone gives that text instead (a mark to fill in later).
+    QString expand(EvalContext& ctx, const std::function<QString(const QVariant&)>& format,
+                   const QString& totalPagesText = {}) const;
 
 private:
     std::vector<Segment> segments_;

@@ -148,11 +148,52 @@ QString formatNumber(double value, const QString& pattern) {
     return sign + prefix + number + suffix;
 }
 
+namespace {
+
+// The locale writes MMMM in the genitive ("5 marca 2024"), right beside a day; a month named
+// without a day takes the nominative ("marzec 2024"), put in as quoted text.
+QString monthNamesFor(const QString& pattern, const QDate& date) {
+    struct Run {
+        QChar c;
+        qsizetype at, length;
+    };
+    std::vector<Run> runs;
+    bool quoted = false;
+    for (qsizetype i = 0; i < pattern.size();) {
+        const QChar c = pattern[i];
+        if (c == QLatin1Char('\'')) {
+            quoted = !quoted;
+            ++i;
+            continue;
+        }
+        qsizetype j = i + 1;
+        while (j < pattern.size() && pattern[j] == c) ++j;
+        if (!quoted) runs.push_back({c, i, j - i});
+        i = j;
+    }
+    for (const Run& r : runs)
+        if (r.c == QLatin1Char('d') && r.length <= 2) return pattern;
+    QString out = pattern;
+    for (auto r = runs.rbegin(); r != runs.rend(); ++r)
+        if (r->c == QLatin1Char('M') && r->length == 4)
+            out.replace(r->at, r->length,
+                        QLatin1Char('\'') +
+                            polish().standaloneMonthName(date.month(), QLocale::LongFormat) +
+                            QLatin1Char('\''));
+    return out;
+}
+
+}  // namespace
+
 QString formatDate(const QVariant& raw, const QString& pattern) {
     const QVariant v = normalizeValue(raw);
     if (!v.isValid() || isZeroDate(v)) return {};
-    if (v.typeId() == QMetaType::QDate) return polish().toString(v.toDate(), pattern);
-    if (v.typeId() == QMetaType::QDateTime) return polish().toString(v.toDateTime(), pattern);
+    if (v.typeId() == QMetaType::QDate)
+        return polish().toString(v.toDate(), monthNamesFor(pattern, v.toDate()));
+    if (v.typeId() == QMetaType::QDateTime) {
+        const QDateTime dt = v.toDateTime();
+        return polish().toString(dt, monthNamesFor(pattern, dt.date()));
+    }
     return defaultText(v);
 }
 

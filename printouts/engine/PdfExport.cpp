@@ -7,9 +7,9 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include "printouts/engine/Render.h"
+#include "printouts/engine/SaveFile.h"
 
 namespace rpr::report {
 
@@ -61,15 +61,7 @@ QByteArray pdfDocument(const PreparedReport& report, const PdfOptions& options) 
 
 bool exportPdf(const PreparedReport& report, const QString& fileName, const PdfOptions& options,
                QString* error) {
-    const QByteArray pdf = pdfDocument(report, options);
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() || !file.commit()) {
-        if (error)
-            *error = QStringLiteral("Nie można zapisać pliku „%1”: %2")
-                         .arg(fileName, file.errorString());
-        return false;
-    }
-    return true;
+    return saveAtomically(fileName, pdfDocument(report, options), error);
 }
 
 QByteArray withDocumentInfo(const QByteArray& pdf, const PdfOptions& options) {
@@ -100,6 +92,7 @@ QByteArray withDocumentInfo(const QByteArray& pdf, const PdfOptions& options) {
     if (!options.title.isEmpty()) out += "/Title " + pdfText(options.title) + '\n';
     if (!options.author.isEmpty()) out += "/Author " + pdfText(options.author) + '\n';
     if (!options.creator.isEmpty()) out += "/Creator " + pdfText(options.creator) + '\n';
+    if (!options.subject.isEmpty()) out += "/Subject " + pdfText(options.subject) + '\n';
     out += "/Producer " + pdfText(QStringLiteral("Qt ") + QString::fromLatin1(qVersion())) + '\n';
     out += "/CreationDate (D:" +
            QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() +

@@ -14,6 +14,7 @@ struct PdfOptions {
     QString title;
     QString author = QStringLiteral("Reparant");
     QString creator = QStringLiteral("Reparant");
+    QString subject;  // the export gives "PDF export"
 };
 
 // The PDF document of the pages (each page with its own paper size).

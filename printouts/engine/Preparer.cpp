@@ -6,6 +6,7 @@
 
 #include "core/Wyjatki.h"
 #include "printouts/engine/Formatting.h"
+#include "printouts/engine/TemplateXml.h"
 #include "printouts/engine/TextMeasure.h"
 
 namespace rpr::report {
@@ -15,6 +16,8 @@ namespace {
 constexpr double kEps = 1e-6;
 // Stops a preparation that runs away (e.g. a data source that never reaches its end).
 constexpr int kMaxPages = 50000;
+// Aggregates inside the rows that other aggregates count (through visibility conditions).
+constexpr int kMaxAggregateDepth = 16;
 
 [[noreturn]] void fail(const QString& s) {
     throw Wyjatek(s);
@@ -209,6 +212,8 @@ PrepareResult Preparer::run() {
     PrepareResult result;
     bool begun = false;
     try {
+        const QString fault = preparationFault(r_.tmpl_);
+        if (!fault.isEmpty()) fail(fault);
         compile();
         if (r_.tmpl_.pages.empty()) fail(QStringLiteral("Wzorzec wydruku nie ma żadnej strony."));
         bool twoPasses = false;
@@ -217,12 +222,22 @@ PrepareResult Preparer::run() {
         if (r_.beginDocument_) r_.beginDocument_();
         begun = true;
         openSources();
-        if (twoPasses) {
+        if (twoPasses && totalPagesFilledIn()) {
+            // One pass with a mark where the number of pages goes, filled in at the end.
+            totalPagesMark_ = QStringLiteral("\uE000\uF8FF");
             pass();
-            totalPages_ = int(out_.pages.size());
-            restoreSources();
+            const QString total = QString::number(out_.pages.size());
+            for (PreparedPage& pg : out_.pages)
+                for (PageItem& it : pg.items)
+                    if (it.kind == ItemKind::Text) it.text.replace(totalPagesMark_, total);
+        } else {
+            if (twoPasses) {
+                pass();
+                totalPages_ = int(out_.pages.size());
+                restoreSources();
+            }
+            pass();
         }
-        pass();
         result.ok = true;
         result.report = std::move(out_);
     } catch (const Wyjatek& w) {
@@ -257,8 +272,36 @@ PrepareResult Preparer::run() {
     return result;
 }
 
+bool Preparer::totalPagesFilledIn() const {
+    // Only where the number is printed as it is, in a text whose height does not follow it,
+    // does the first pass lay out the pages the second would.
+    bool filled = true;
+    auto check = [&](const Expression& e) {
+        if (e.usesTotalPages()) filled = false;
+    };
+    for (const Band* b : allBands(r_.tmpl_)) {
+        const CompiledBand& c = compiled_[b];
+        check(c.visibleIf);
+        for (size_t i = 0; i < b->objects.size(); ++i) {
+            const CompiledObject& co = c.objects[i];
+            check(co.condition);
+            const auto* t = std::get_if<TextObject>(&b->objects[i]);
+            for (const auto& seg : co.text.segments()) {
+                if (!seg.expression.usesTotalPages()) continue;
+                if (!t || !seg.expression.isTotalPages() || t->format.kind != FormatKind::None ||
+                    t->stretch == ObjectStretch::Grow)
+                    filled = false;
+            }
+        }
+    }
+    for (const auto& conditions : groupConditions_)
+        for (const Expression& e : conditions) check(e);
+    return filled;
+}
+
 void Preparer::pass() {
     out_ = {};
+    aggregates_.clear();
     pageNo_ = 0;
     active_.clear();
     for (const Page& p : r_.tmpl_.pages) printPage(p);
@@ -300,15 +343,22 @@ void Preparer::startPage(bool withTitle) {
     ++pageNo_;
     ++pageInDesign_;
     y_ = page_->marginTop;
+    freshY_ = y_;  // the title may split from the top of the page
     inPageBand_ = true;
+    bool titled = false;
     if (withTitle && page_->title && visible(*page_->title)) {
-        const Rendered r = render(*page_->title);
-        place(r, y_);
-        y_ += r.height;
+        // A title longer than the page goes on over the next pages, which have their headers.
+        const int before = pageNo_;
+        placeFlowing(render(*page_->title), false);
+        if (pageNo_ != before) {
+            inPageBand_ = false;
+            return;
+        }
+        titled = y_ > freshY_ + kEps;
     }
     if (page_->pageHeader && (pageInDesign_ > 1 || page_->pageHeader->printOnFirstPage) &&
         visible(*page_->pageHeader)) {
-        const Rendered r = render(*page_->pageHeader);
+        Rendered r = render(*page_->pageHeader);
         place(r, y_);
         y_ += r.height;
     }
@@ -318,18 +368,20 @@ void Preparer::startPage(bool withTitle) {
             std::vector<const Band*> headers;
             if (s.band->header && s.band->header->repeat) headers.push_back(&*s.band->header);
             if (s.groupsOpen)
-                for (const Group& g : s.band->groups)
-                    if (g.header.repeat) headers.push_back(&g.header);
+                for (size_t g = 0; g < s.band->groups.size(); ++g)
+                    if (s.band->groups[g].header.repeat && s.headerPrinted[g])
+                        headers.push_back(&s.band->groups[g].header);
             for (const Band* h : headers) {
                 if (!visible(*h)) continue;
-                const Rendered r = render(*h);
+                Rendered r = render(*h);
                 place(r, y_);
                 y_ += r.height;
             }
         }
     }
     inPageBand_ = false;
-    freshY_ = y_;
+    // Below a title the page holds content already.
+    if (!titled) freshY_ = y_;
 }
 
 void Preparer::endPage(bool last) {
@@ -338,14 +390,14 @@ void Preparer::endPage(bool last) {
         for (auto s = active_.rbegin(); s != active_.rend(); ++s) {
             const auto& f = s->band->footer;
             if (!f || !f->repeat || !visible(*f)) continue;
-            const Rendered r = render(*f);
+            Rendered r = render(*f);
             place(r, y_);
             y_ += r.height;
         }
     }
     if (page_->pageFooter && (!last || page_->pageFooter->printOnLastPage) &&
         visible(*page_->pageFooter)) {
-        const Rendered r = render(*page_->pageFooter);
+        Rendered r = render(*page_->pageFooter);
         place(r, page_->height - page_->marginBottom - r.height);
     }
     inPageBand_ = false;
@@ -375,19 +427,153 @@ bool Preparer::visible(const Band& b) {
     return v;
 }
 
-void Preparer::printBand(const Band& b) {
-    if (!visible(b)) return;
+void Preparer::printBand(const Band& b, bool visibilityChecked) {
+    if (!visibilityChecked && !visible(b)) return;
     auto body = [&] {
-        const Rendered r = render(b);
-        if (y_ + r.height > limit() + kEps && !pageFresh()) newPage();
-        place(r, y_);
-        y_ += r.height;
+        placeFlowing(render(b), b.keepTogether);
         for (const Band& c : b.child) printBand(c);
     };
     if (b.keepTogether && !b.child.empty())
         keepTogether(body);
     else
         body();
+}
+
+void Preparer::placeFlowing(Rendered r, bool keep) {
+    for (;;) {
+        const double room = limit() - y_;
+        if (r.height <= room + kEps) {
+            place(r, y_);
+            y_ += r.height;
+            return;
+        }
+        const bool fresh = pageFresh();
+        if (keep && !fresh) {
+            newPage();
+            continue;
+        }
+        Rendered rest;
+        if (!split(r, std::max(room, 0.0), fresh, rest)) {
+            newPage();
+            continue;
+        }
+        place(r, y_);
+        y_ += r.height;
+        if (rest.items.empty() && rest.height <= kEps) return;
+        newPage();
+        r = std::move(rest);
+    }
+}
+
+namespace {
+
+// Cuts an item's box (and a line's end) at `bottom`, in band coordinates.
+void clipItem(PageItem& it, double bottom) {
+    if (it.rect.bottom() > bottom) it.rect.setBottom(std::max(it.rect.top(), bottom));
+    if (it.kind == ItemKind::Line) {
+        QPointF a = it.line.p1(), b = it.line.p2();
+        a.setY(std::min(a.y(), bottom));
+        b.setY(std::min(b.y(), bottom));
+        it.line = QLineF(a, b);
+    }
+}
+
+}  // namespace
+
+bool Preparer::split(Rendered& r, double room, bool fresh, Rendered& rest) {
+    const size_t n = r.items.size();
+    auto splits = [&](size_t i) {
+        return r.stretch[i] == ObjectStretch::Grow && r.items[i].kind == ItemKind::Text;
+    };
+    // Objects that cannot be cut stay whole on one side: the cut moves up above them.
+    double cut = room;
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (size_t i = 0; i < n; ++i) {
+            const QRectF& rc = r.items[i].rect;
+            if (splits(i) || r.stretch[i] == ObjectStretch::ToBand) continue;
+            if (rc.top() < cut - kEps && rc.bottom() > cut + kEps) {
+                cut = rc.top();
+                moved = true;
+            }
+        }
+    }
+    bool clipAll = false;
+    if (cut <= kEps) {
+        if (!fresh) return false;
+        clipAll = true;
+    }
+
+    Rendered first;
+    first.height = cut;
+    bool progress = false;
+    double extra = 0;  // how much further down the rest of a split text reaches than before
+    std::vector<size_t> below;
+    for (size_t i = 0; i < n; ++i) {
+        PageItem it = r.items[i];
+        const ObjectStretch st = r.stretch[i];
+        if (it.rect.bottom() <= cut + kEps) {
+            first.items.push_back(std::move(it));
+            first.stretch.push_back(st);
+        } else if (splits(i) && it.rect.top() < cut - kEps && !clipAll) {
+            const double inner = it.rect.width() - 2 * it.padding;
+            const TextBlock block(it.text, it.font, inner, it.wordWrap, it.align);
+            const auto [head, tail] = block.splitAtHeight(cut - it.rect.top() - 2 * it.padding);
+            PageItem restItem = it;
+            restItem.text = head.isEmpty() ? it.text : tail;
+            const double oldBottom = it.rect.bottom();
+            restItem.rect.moveTop(0);
+            restItem.rect.setHeight(
+                std::max(textHeightMm(restItem.text, it.font, inner, it.wordWrap) + 2 * it.padding,
+                         head.isEmpty() ? it.rect.height() : 0.0));
+            extra = std::max(extra, restItem.rect.bottom() - (oldBottom - cut));
+            if (!head.isEmpty()) {
+                progress = true;
+                it.text = head;
+                it.rect.setBottom(cut);
+                first.items.push_back(std::move(it));
+                first.stretch.push_back(st);
+            }
+            rest.items.push_back(std::move(restItem));
+            rest.stretch.push_back(st);
+        } else if (it.rect.top() >= cut - kEps) {
+            below.push_back(i);
+        } else {
+            // A frame reaching the band's bottom, or (taller than a page) anything.
+            clipItem(it, cut);
+            first.items.push_back(std::move(it));
+            first.stretch.push_back(st);
+        }
+    }
+    if (!progress && !fresh) return false;
+    if (clipAll || (!progress && first.items.empty())) {
+        // Taller than a page and nothing to cut at: what does not fit is cut off rather than
+        // drawn past the bottom.
+        Rendered clipped;
+        clipped.height = room;
+        for (size_t i = 0; i < n; ++i) {
+            if (r.items[i].rect.top() >= room - kEps) continue;
+            clipped.items.push_back(r.items[i]);
+            clipItem(clipped.items.back(), room);
+            clipped.stretch.push_back(r.stretch[i]);
+        }
+        r = std::move(clipped);
+        rest = {};
+        return true;
+    }
+    const double shift = cut - extra;
+    double height = r.height - shift;
+    for (size_t i : below) {
+        PageItem it = r.items[i];
+        it.rect.translate(0, -shift);
+        it.line.translate(0, -shift);
+        rest.items.push_back(std::move(it));
+        rest.stretch.push_back(r.stretch[i]);
+    }
+    for (const PageItem& it : rest.items) height = std::max(height, it.rect.bottom());
+    rest.height = height;
+    r = std::move(first);
+    return true;
 }
 
 Preparer::Snapshot Preparer::snapshot() const {
@@ -448,26 +634,38 @@ bool Preparer::allDetailsEmpty(const DataBand& d) {
     return true;
 }
 
+bool Preparer::rowPrints(const DataBand& d) {
+    if (!d.details.empty() && !d.printIfDetailEmpty && allDetailsEmpty(d)) return false;
+    return visible(d.band);
+}
+
 void Preparer::printData(const DataBand& d) {
     DataSource* src = sourceOf(d);
     const bool currentOnly = d.range == DataRange::CurrentRow;
     if (!currentOnly) src->first();
     if (src->eof()) return;
 
-    active_.push_back(DataState{&d, src, 0, {}, {}, false});
+    active_.push_back(DataState{&d, src, 0, {}, {}, {}, false});
     DataState& st = active_.back();
     const size_t groups = d.groups.size();
     st.groupValues.resize(groups);
     st.groupStart.resize(groups);
+    st.headerPrinted.assign(groups, false);
 
     if (d.header) printBand(*d.header);
     bool first = true;
     QVariant previous;
+    // Footers close only the groups that printed a row (and so their header).
+    auto printFooters = [&](size_t from) {
+        for (size_t g = groups; g-- > from;) {
+            if (st.headerPrinted[g] && d.groups[g].footer) printBand(*d.groups[g].footer);
+            st.headerPrinted[g] = false;
+        }
+    };
     auto closeGroups = [&](size_t from) {
         const QVariant here = src->bookmark();
         src->gotoBookmark(previous);
-        for (size_t g = groups; g-- > from;)
-            if (d.groups[g].footer) printBand(*d.groups[g].footer);
+        printFooters(from);
         src->gotoBookmark(here);
     };
     while (!src->eof()) {
@@ -488,14 +686,21 @@ void Preparer::printData(const DataBand& d) {
                 st.groupStart[g] = src->bookmark();
             }
             st.groupsOpen = true;
-            for (size_t g = from; g < groups; ++g) printBand(d.groups[g].header);
         }
         const bool skip = !d.details.empty() && !d.printIfDetailEmpty && allDetailsEmpty(d);
         if (!skip) {
+            const bool shown = visible(d.band);
+            // A group's header waits for the group's first printed row.
+            if (shown)
+                for (size_t g = 0; g < groups; ++g)
+                    if (!st.headerPrinted[g]) {
+                        printBand(d.groups[g].header);
+                        st.headerPrinted[g] = true;
+                    }
             if (d.newPagePerRow && !first && !pageFresh()) newPage();
-            ++st.line;
+            if (shown) ++st.line;
             auto body = [&] {
-                printBand(d.band);
+                if (shown) printBand(d.band, true);
                 for (const DataBand& det : d.details) printData(det);
             };
             if (d.band.keepTogether)
@@ -510,10 +715,7 @@ void Preparer::printData(const DataBand& d) {
     }
     if (!first) {
         src->gotoBookmark(previous);
-        if (groups > 0) {
-            for (size_t g = groups; g-- > 0;)
-                if (d.groups[g].footer) printBand(*d.groups[g].footer);
-        }
+        printFooters(0);
         st.groupsOpen = false;
         if (d.footer) printBand(*d.footer);
     }
@@ -544,9 +746,10 @@ Preparer::Rendered Preparer::render(const Band& b) {
         try {
             if (const auto* t = std::get_if<TextObject>(&o)) {
                 it.kind = ItemKind::Text;
-                it.text = co.text.expand(*this, [t](const QVariant& v) {
-                    return formatValue(v, t->format, t->hideZero);
-                });
+                it.text = co.text.expand(
+                    *this,
+                    [t](const QVariant& v) { return formatValue(v, t->format, t->hideZero); },
+                    totalPagesMark_);
                 it.font = t->font;
                 if (!co.condition.isEmpty() && co.condition.evaluateCondition(*this))
                     it.font.strikeOut = true;
@@ -559,7 +762,7 @@ Preparer::Rendered Preparer::render(const Band& b) {
                 stretch = t->stretch;
                 if (stretch == ObjectStretch::Grow) {
                     const double need =
-                        textHeightMm(it.text, it.font, box.width - 2 * t->padding, t->wordWrap) +
+                        measuredHeight(it.text, it.font, box.width - 2 * t->padding, t->wordWrap) +
                         2 * t->padding;
                     if (need > box.height) it.rect.setHeight(need);
                 }
@@ -608,6 +811,7 @@ Preparer::Rendered Preparer::render(const Band& b) {
         geo.push_back(Geometry{box.top, box.top + box.height, box.top, it.rect.bottom(), box.left,
                                box.left + box.width, stretch});
         r.items.push_back(std::move(it));
+        r.stretch.push_back(stretch);
     }
     current_ = saved;
 
@@ -646,14 +850,26 @@ Preparer::Rendered Preparer::render(const Band& b) {
     return r;
 }
 
-void Preparer::place(const Rendered& r, double y) {
+double Preparer::measuredHeight(const QString& text, const FontSpec& font, double width,
+                                bool wordWrap) {
+    const MeasureKey key{text, font.family, font.size, width,
+                         int(font.bold) | int(font.italic) << 1 | int(wordWrap) << 2};
+    const auto it = textHeights_.constFind(key);
+    if (it != textHeights_.constEnd()) return *it;
+    const double h = textHeightMm(text, font, width, wordWrap);
+    textHeights_.insert(key, h);
+    return h;
+}
+
+void Preparer::place(Rendered& r, double y) {
     PreparedPage& pg = out_.pages.back();
     const double x = page_->marginLeft;
-    for (PageItem it : r.items) {
+    for (PageItem& it : r.items) {
         it.rect.translate(x, y);
         it.line.translate(x, y);
         pg.items.push_back(std::move(it));
     }
+    r.items.clear();
 }
 
 // ---- Evaluation
@@ -666,7 +882,19 @@ QVariant Preparer::variable(const QString& name) {
 }
 
 QVariant Preparer::field(const QString& source, const QString& field) {
-    DataSource* s = r_.dataSource(source);
+    // The few sources a template names, found by the name's own text first.
+    DataSource* s = nullptr;
+    bool found = false;
+    for (const auto& [name, known] : fieldSources_)
+        if (name.constData() == source.constData() || name == source) {
+            s = known;
+            found = true;
+            break;
+        }
+    if (!found) {
+        s = r_.dataSource(source);
+        fieldSources_.emplace_back(source, s);
+    }
     if (!s) return {};
     return s->value(field);
 }
@@ -699,11 +927,26 @@ void Preparer::scanPath(const std::vector<const DataBand*>& path, size_t i,
     }
     DataSource* s = sourceOf(*path[i]);
     if (path[i]->range == DataRange::CurrentRow) {
-        if (!s->eof()) scanPath(path, i + 1, visit);
+        if (!s->eof() && rowPrints(*path[i])) scanPath(path, i + 1, visit);
         return;
     }
-    for (s->first(); !s->eof(); s->next()) scanPath(path, i + 1, visit);
+    for (s->first(); !s->eof(); s->next())
+        if (rowPrints(*path[i])) scanPath(path, i + 1, visit);
 }
+
+namespace {
+
+// A bookmark as text, for the keys of the aggregate cache.
+void appendKey(QString& key, const QVariant& v) {
+    if (v.typeId() == QMetaType::QVariantList) {
+        for (const QVariant& part : v.toList()) appendKey(key, part);
+    } else {
+        key += v.toString();
+    }
+    key += QChar(0x1F);
+}
+
+}  // namespace
 
 QVariant Preparer::aggregate(AggregateKind kind, const Expression* argument,
                              const QString& bandName) {
@@ -736,6 +979,38 @@ QVariant Preparer::aggregate(AggregateKind kind, const Expression* argument,
             }
         }
     }
+
+    // The rows an aggregate covers follow from the band in context and the rows being printed;
+    // the same aggregate over the same rows is computed once a pass.
+    QString key = QStringLiteral("%1/%2/%3/%4/%5/%6/")
+                      .arg(int(kind))
+                      .arg(quintptr(argument ? argument->id() : nullptr))
+                      .arg(quintptr(target))
+                      .arg(quintptr(ctx.owner))
+                      .arg(int(ctx.role))
+                      .arg(ctx.group);
+    for (const DataState& st : active_) {
+        if (!anchor) break;
+        if (&st == anchor && ctx.owner == anchor->band &&
+            (ctx.role == Role::GroupHeader || ctx.role == Role::GroupFooter) && ctx.group >= 0) {
+            appendKey(key, anchor->groupStart[size_t(ctx.group)]);
+            break;
+        }
+        appendKey(key, st.source->bookmark());
+        if (&st == anchor) break;
+    }
+    if (!anchor) key += QLatin1String("all");
+    const auto cached = aggregates_.constFind(key);
+    if (cached != aggregates_.constEnd()) return *cached;
+    if (aggregateDepth_ >= kMaxAggregateDepth)
+        fail(QStringLiteral("Funkcja sumująca liczy wiersze, których widoczność zależy od niej "
+                            "samej (pasmo „%1”).")
+                 .arg(target->band.name));
+    struct Depth {
+        int& d;
+        explicit Depth(int& v) : d(++v) {}
+        ~Depth() { --d; }
+    } depth(aggregateDepth_);
 
     // Remember every position the scan may move, masters before details, to come back to it:
     // the rows being printed (moving a master makes the data layer move its details) and the
@@ -794,17 +1069,18 @@ QVariant Preparer::aggregate(AggregateKind kind, const Expression* argument,
                 ctx.group >= 0) {
                 // The rows of the current group.
                 const int level = ctx.group;
-                const std::vector<QVariant> key(anchor->groupValues.begin(),
-                                                anchor->groupValues.begin() + level + 1);
+                const std::vector<QVariant> group(anchor->groupValues.begin(),
+                                                  anchor->groupValues.begin() + level + 1);
                 for (s->gotoBookmark(anchor->groupStart[level]); !s->eof(); s->next()) {
                     const std::vector<QVariant> values = groupValues(*anchor->band);
-                    if (!std::equal(key.begin(), key.end(), values.begin())) break;
-                    scanPath(below, 0, visit);
+                    if (!std::equal(group.begin(), group.end(), values.begin())) break;
+                    if (rowPrints(*anchor->band)) scanPath(below, 0, visit);
                     if (anchor->band->range == DataRange::CurrentRow) break;
                 }
             } else if (own && (ctx.role == Role::Header || ctx.role == Role::Footer) &&
                        anchor->band->range == DataRange::All) {
-                for (s->first(); !s->eof(); s->next()) scanPath(below, 0, visit);
+                for (s->first(); !s->eof(); s->next())
+                    if (rowPrints(*anchor->band)) scanPath(below, 0, visit);
             } else {
                 scanPath(below, 0, visit);
             }
@@ -815,17 +1091,21 @@ QVariant Preparer::aggregate(AggregateKind kind, const Expression* argument,
     }
     for (auto& [s, b] : saved) s->gotoBookmark(b);
 
+    QVariant result;
     switch (kind) {
         case AggregateKind::Count:
-            return QVariant(count);
+            result = QVariant(count);
+            break;
         case AggregateKind::Sum:
-            if (integral) return QVariant(qlonglong(sum));
-            return sum;
+            result = integral ? QVariant(qlonglong(sum)) : QVariant(sum);
+            break;
         case AggregateKind::Min:
         case AggregateKind::Max:
-            return best;
+            result = best;
+            break;
     }
-    return {};
+    aggregates_.insert(key, result);
+    return result;
 }
 
 }  // namespace rpr::report

@@ -53,6 +53,7 @@ private:
         int line = 0;
         std::vector<QVariant> groupValues;
         std::vector<QVariant> groupStart;  // bookmark of the first row of each open group
+        std::vector<bool> headerPrinted;   // the group printed a row, so its header is out
         bool groupsOpen = false;
     };
     struct Snapshot {
@@ -71,6 +72,8 @@ private:
     void endSources();
     void finishSources();
     void pass();
+    // TOTALPAGES() is used only where its number can be filled in after one pass.
+    bool totalPagesFilledIn() const;
 
     DataSource* sourceOf(const DataBand& d);
     void printPage(const Page& p);
@@ -79,20 +82,31 @@ private:
     void newPage();
     bool pageFresh() const;
     double limit() const;
-    void printBand(const Band& b);
+    void printBand(const Band& b, bool visibilityChecked = false);
     void printData(const DataBand& d);
     bool allDetailsEmpty(const DataBand& d);
+    // The row the data band stands on is printed: visible, and not left out for empty details.
+    bool rowPrints(const DataBand& d);
     void keepTogether(const std::function<void()>& body);
     Snapshot snapshot() const;
     void rollback(const Snapshot& s);
 
     struct Rendered {
-        std::vector<PageItem> items;  // relative to the band's top-left corner
+        std::vector<PageItem> items;         // relative to the band's top-left corner
+        std::vector<ObjectStretch> stretch;  // of each item; Grow texts split across pages
         double height = 0;
     };
     bool visible(const Band& b);
     Rendered render(const Band& b);
-    void place(const Rendered& r, double y);
+    double measuredHeight(const QString& text, const FontSpec& font, double width, bool wordWrap);
+    // Moves the items onto the current page.
+    void place(Rendered& r, double y);
+    // Places the band at the current position, on as many pages as it needs: stretched texts
+    // split at line boundaries; `keep` moves it to a new page first when it does not fit.
+    void placeFlowing(Rendered r, bool keep);
+    // Cuts the band `room` millimetres below its top: `r` keeps what stays on this page, the
+    // rest comes back. False when nothing worth printing fits (the page is not fresh).
+    bool split(Rendered& r, double room, bool fresh, Rendered& rest);
 
     const DataBand* findDataBand(const QString& name) const;
     const DataBand* parentOf(const DataBand* d) const;
@@ -110,6 +124,7 @@ private:
     int pageInDesign_ = 0;
     int totalPages_ = 0;
     bool inPageBand_ = false;
+    QString totalPagesMark_;  // stands for the number of pages until it is known
 
     QHash<const Band*, CompiledBand> compiled_;
     QHash<const Band*, BandInfo> info_;
@@ -125,6 +140,24 @@ private:
         bool started = false;  // reportStarted() was called
     };
     std::vector<UsedSource> used_;
+
+    // Aggregates computed in this pass, by expression, band and the rows they cover.
+    QHash<QString, QVariant> aggregates_;
+    std::vector<std::pair<QString, DataSource*>> fieldSources_;  // by the name as written
+    // Heights of stretched texts, by text and style: the second pass measures nothing again.
+    struct MeasureKey {
+        QString text;
+        QString family;
+        double size;
+        double width;
+        int flags;
+        bool operator==(const MeasureKey&) const = default;
+        friend size_t qHash(const MeasureKey& k, size_t seed = 0) {
+            return qHashMulti(seed, k.text, k.family, k.size, k.width, k.flags);
+        }
+    };
+    QHash<MeasureKey, double> textHeights_;
+    int aggregateDepth_ = 0;
 };
 
 }  // namespace rpr::report

@@ -117,8 +117,11 @@ QString Report::unknownNamesMessage(const QStringList& names) {
 }
 
 PrepareResult Report::prepare() {
+    const QStringList unknown = unknownNames();
     Preparer p(*this);
-    return p.run();
+    PrepareResult r = p.run();
+    r.unknownNames = unknown;
+    return r;
 }
 
 }  // namespace rpr::report

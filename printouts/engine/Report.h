@@ -36,14 +36,18 @@ struct PrintOptions {
 
 struct LoadResult {
     bool ok = false;
-    QString error;             // why the file was refused
-    QStringList unknownNames;  // data sources and fields the template reads but nobody provides
+    QString error;  // why the file was refused
+    // Data sources and fields the template reads that the report did not provide when the
+    // template was loaded (sources may still be added before preparation).
+    QStringList unknownNames;
 };
 
 struct PrepareResult {
     bool ok = false;
     QString error;
     PreparedReport report;
+    // Data sources and fields the template reads that nobody provided when preparation started.
+    QStringList unknownNames;
 };
 
 class Report {

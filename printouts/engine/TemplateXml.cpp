@@ -14,6 +14,8 @@ namespace rpr::report {
 namespace {
 
 const QString kRoot = QStringLiteral("reparant-report");
+// Child bands and detail bands nested deeper are refused (reading recurses once per level).
+constexpr int kMaxNesting = 200;
 
 // ---- Names of enumerations in the file
 
@@ -506,7 +508,21 @@ private:
                                                                       "print-on-first-page",
                                                                       "print-on-last-page"};
 
+    // Counts the bands being read inside one another.
+    struct Nesting {
+        explicit Nesting(Reader& r) : r_(r) {
+            if (++r_.nesting_ > kMaxNesting)
+                r_.damaged(
+                    QStringLiteral("pasma zagnieżdżone głębiej niż %1 poziomów").arg(kMaxNesting));
+        }
+        ~Nesting() { --r_.nesting_; }
+        Nesting(const Nesting&) = delete;
+        Nesting& operator=(const Nesting&) = delete;
+        Reader& r_;
+    };
+
     Band readBand(BandKind kind) {
+        const Nesting nesting(*this);
         Band b;
         b.kind = kind;
         Attrs a(*this, kBandAttrs);
@@ -517,6 +533,7 @@ private:
     }
 
     DataBand readData() {
+        const Nesting nesting(*this);
         DataBand d;
         d.band.kind = BandKind::Data;
         Attrs a(*this, {"name", "height", "stretch", "visible-if", "keep-together", "repeat",
@@ -703,6 +720,7 @@ private:
     }
 
     QXmlStreamReader x_;
+    int nesting_ = 0;
 };
 
 // ---- Validation
@@ -735,6 +753,8 @@ public:
                 fail(QStringLiteral("Strona „%1” ma niepoprawne marginesy.").arg(p.name));
             for (const DataBand& d : p.data) checkLevels(d, 0);
         }
+        const QString fault = preparationFault(t_);
+        if (!fault.isEmpty()) fail(fault);
         for (const Band* b : allBands(t_)) checkBand(*b);
         for (const DataBand* d : allDataBands(t_))
             for (const Group& g : d->groups)
@@ -811,7 +831,43 @@ private:
     QSet<QString> dataBands_;
 };
 
+void checkSources(const DataBand& d, std::vector<const DataBand*>& masters) {
+    for (const DataBand* m : masters)
+        if (m->source.compare(d.source, Qt::CaseInsensitive) == 0)
+            throw Wyjatek(QStringLiteral("Pasmo danych „%1” ma to samo źródło danych „%2” co "
+                                         "nadrzędne pasmo „%3”.")
+                              .arg(d.band.name, d.source, m->band.name));
+    masters.push_back(&d);
+    for (const DataBand& det : d.details) checkSources(det, masters);
+    masters.pop_back();
+}
+
 }  // namespace
+
+QString preparationFault(const Template& t) {
+    try {
+        for (const Page& p : t.pages) {
+            std::vector<const DataBand*> masters;
+            for (const DataBand& d : p.data) checkSources(d, masters);
+        }
+        for (const DataBand* d : allDataBands(t))
+            for (const Group& g : d->groups) {
+                Expression e;
+                try {
+                    e = Expression::parse(g.condition);
+                } catch (const Wyjatek&) {
+                    continue;  // reported as a syntax error elsewhere
+                }
+                if (e.usesAggregates())
+                    throw Wyjatek(QStringLiteral("Warunek grupy „%1” pasma danych „%2” nie może "
+                                                 "zawierać funkcji SUM, COUNT, MIN ani MAX.")
+                                      .arg(g.header.name, d->band.name));
+            }
+    } catch (const Wyjatek& w) {
+        return w.tekst();
+    }
+    return {};
+}
 
 QString validateTemplate(const Template& t) {
     try {

@@ -23,5 +23,8 @@ bool writeTemplateFile(const Template& t, const QString& path, QString* error);
 
 // Structure and expressions of a template; empty when sound, else the first fault.
 QString validateTemplate(const Template& t);
+// The faults that would make preparation run away or print nonsense (a detail on its master's
+// source, an aggregate in a group condition); empty when there is none.
+QString preparationFault(const Template& t);
 
 }  // namespace rpr::report

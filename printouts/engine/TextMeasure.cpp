@@ -1,11 +1,15 @@
 #include "printouts/engine/TextMeasure.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QTextDocument>
 #include <QTextOption>
 #include <algorithm>
+#include <cmath>
+#include <memory>
 #include <mutex>
 
 namespace rpr::report {
@@ -96,8 +100,79 @@ void TextBlock::draw(QPainter& painter, QPointF topLeftMm) const {
     painter.setWorldTransform(saved);
 }
 
+std::pair<QString, QString> TextBlock::splitAtHeight(double heightMm) const {
+    const double limit = mmToLayoutPx(heightMm);
+    int fit = 0;
+    while (fit < layout_.lineCount()) {
+        const QTextLine line = layout_.lineAt(fit);
+        if (line.y() + line.height() > limit + 1e-6) break;
+        ++fit;
+    }
+    QString text = layout_.text();
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    if (fit >= layout_.lineCount()) return {text, QString()};
+    const int at = layout_.lineAt(fit).textStart();
+    QString head = text.left(at);
+    // The break itself (a line feed or the blank where the line wrapped) belongs to neither part.
+    while (!head.isEmpty() && (head.back() == QLatin1Char('\n') || head.back().isSpace()))
+        head.chop(1);
+    return {head, text.mid(at)};
+}
+
+namespace {
+
+// Advances of single letters in one font, and its line height, measured once.
+class LetterWidths {
+public:
+    explicit LetterWidths(const FontSpec& font) : metrics_(toQFont(font), layoutDevice()) {
+        lineHeight_ = std::ceil(metrics_.ascent() + metrics_.descent());
+    }
+    // Width of the letters side by side (without kerning), or -1 when a letter is not in the
+    // font itself (a fallback font could make the line taller).
+    double width(const QString& text) {
+        double w = 0;
+        for (QChar c : text) {
+            auto it = advances_.constFind(c.unicode());
+            if (it == advances_.constEnd()) {
+                const double a =
+                    c.isSurrogate() || !metrics_.inFont(c) ? -1 : metrics_.horizontalAdvance(c);
+                it = advances_.insert(c.unicode(), a);
+            }
+            if (*it < 0) return -1;
+            w += *it;
+        }
+        return w;
+    }
+    double lineHeight() const { return lineHeight_; }
+
+private:
+    QFontMetricsF metrics_;
+    double lineHeight_ = 0;
+    QHash<char16_t, double> advances_;
+};
+
+LetterWidths& letterWidths(const FontSpec& font) {
+    thread_local std::vector<std::pair<FontSpec, std::unique_ptr<LetterWidths>>> fonts;
+    for (auto& [spec, widths] : fonts)
+        if (spec.size == font.size && spec.bold == font.bold && spec.italic == font.italic &&
+            spec.family == font.family)
+            return *widths;
+    fonts.emplace_back(font, std::make_unique<LetterWidths>(font));
+    return *fonts.back().second;
+}
+
+}  // namespace
+
 double textHeightMm(const QString& text, const FontSpec& font, double widthMm, bool wordWrap) {
     if (text.isEmpty()) return 0;
+    // A single line clearly narrower than the width needs no layout: one line high. Kerning
+    // only narrows a line, the margin covers the rest.
+    if (text.size() < 200 && !text.contains(QLatin1Char('\n')) &&
+        !text.contains(QLatin1Char('\r')) && !text.contains(QChar::LineSeparator)) {
+        LetterWidths& letters = letterWidths(font);
+        const double w = letters.width(text);
+        if (w >= 0 && w < mmToLayoutPx(widthMm) * 0.95) return layoutPxToMm(letters.lineHeight());
+    }
     return TextBlock(text, font, widthMm, wordWrap).heightMm();
 }
 

@@ -4,6 +4,7 @@
 #include <QPointF>
 #include <QString>
 #include <QTextLayout>
+#include <utility>
 
 #include "printouts/engine/Template.h"
 
@@ -45,6 +46,9 @@ public:
     // Draws with the block's top-left corner at `topLeftMm`; the painter's units are
     // millimetres and its pen gives the colour.
     void draw(QPainter& painter, QPointF topLeftMm) const;
+    // The text cut after the last whole line that ends within `heightMm` of the top: the lines
+    // that fit (empty when not even the first does) and the rest, with line feeds as "\n".
+    std::pair<QString, QString> splitAtHeight(double heightMm) const;
 
 private:
     QTextLayout layout_;

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <memory>
 
+#include "Obiekty.h"
 #include "core/db/DataSet.h"
 #include "core/db/DataSource.h"
 #include "core/db/TqvADODataSet.h"
@@ -13,30 +14,12 @@
 
 using namespace rpr;
 using namespace rpr::report;
+using rpr::test::dane;
+using rpr::test::tekst;
 
 namespace {
 
 const QString nbsp(QChar(0x00A0));
-
-TextObject tekst(const QString& nazwa, const QString& t, double left = 0, double width = 60) {
-    TextObject o;
-    o.name = nazwa;
-    o.text = t;
-    o.left = left;
-    o.width = width;
-    o.height = 5;
-    return o;
-}
-
-DataBand dane(const QString& nazwa, const QString& zrodlo, DataLevel poziom) {
-    DataBand d;
-    d.band.kind = BandKind::Data;
-    d.band.name = nazwa;
-    d.band.height = 6;
-    d.source = zrodlo;
-    d.level = poziom;
-    return d;
-}
 
 Template naStronie(std::vector<DataBand> pasma) {
     Page p;
@@ -106,11 +89,11 @@ TEST_F(DataSetSourceTest, WartosciMajaTypyWydruku) {
     // Money and dates print by their formats.
     Report r;
     r.addDataSource(QStringLiteral("frDSFirmy"), &zr);
-    DataBand d = dane("Firmy", "frDSFirmy", DataLevel::Master);
-    TextObject saldo = tekst("Saldo", "[frDSFirmy.Saldo]");
+    DataBand d = dane("Firmy", "frDSFirmy", DataLevel::Master, 6);
+    TextObject saldo = tekst("Saldo", "[frDSFirmy.Saldo]", 0, 0, 60, 5);
     saldo.format = DisplayFormat{FormatKind::Number, "#,##0.00 zł"};
     d.band.objects.emplace_back(saldo);
-    d.band.objects.emplace_back(tekst("Data", "[frDSFirmy.DataWpisu]", 60));
+    d.band.objects.emplace_back(tekst("Data", "[frDSFirmy.DataWpisu]", 60, 0, 60, 5));
     r.setTemplate(naStronie({d}));
     const PrepareResult p = r.prepare();
     ASSERT_TRUE(p.ok) << p.error.toStdString();
@@ -150,22 +133,23 @@ TEST_F(DataSetSourceTest, MasterISzczegolyZBazy) {
         return qlonglong(zlecenia.przewiniecia + pozycje.przewiniecia + kasa.przewiniecia);
     });
 
-    DataBand z = dane("Zlecenia", "frDSZlecenia", DataLevel::Master);
-    z.band.objects.emplace_back(
-        tekst("Zlecenie", "[frDSZlecenia.Opis] [frDSKasa.NrUnikatowy] [Powiadomienia]"));
-    TextObject kwota = tekst("Kwota", "[frDSZlecenia.Kwota]", 60, 30);
+    DataBand z = dane("Zlecenia", "frDSZlecenia", DataLevel::Master, 6);
+    z.band.objects.emplace_back(tekst(
+        "Zlecenie", "[frDSZlecenia.Opis] [frDSKasa.NrUnikatowy] [Powiadomienia]", 0, 0, 60, 5));
+    TextObject kwota = tekst("Kwota", "[frDSZlecenia.Kwota]", 60, 0, 30, 5);
     kwota.format = DisplayFormat{FormatKind::Number, "#,##0.00"};
     z.band.objects.emplace_back(kwota);
-    DataBand p = dane("Pozycje", "frDSPozDZlecenia", DataLevel::Detail);
-    p.band.objects.emplace_back(tekst("Pozycja", "[LINE()]. [frDSPozDZlecenia.Nazwa]"));
-    TextObject cena = tekst("Cena", "[frDSPozDZlecenia.Cena]", 60, 30);
+    DataBand p = dane("Pozycje", "frDSPozDZlecenia", DataLevel::Detail, 6);
+    p.band.objects.emplace_back(
+        tekst("Pozycja", "[LINE()]. [frDSPozDZlecenia.Nazwa]", 0, 0, 60, 5));
+    TextObject cena = tekst("Cena", "[frDSPozDZlecenia.Cena]", 60, 0, 30, 5);
     cena.format = DisplayFormat{FormatKind::Number, "#,##0.00"};
     p.band.objects.emplace_back(cena);
     p.footer = Band{};
     p.footer->kind = BandKind::DataFooter;
     p.footer->name = "Suma";
     p.footer->height = 6;
-    TextObject suma = tekst("SumaPozycji", "[SUM(frDSPozDZlecenia.Cena, Pozycje)]", 60, 30);
+    TextObject suma = tekst("SumaPozycji", "[SUM(frDSPozDZlecenia.Cena, Pozycje)]", 60, 0, 30, 5);
     suma.format = DisplayFormat{FormatKind::Number, "#,##0.00"};
     p.footer->objects.emplace_back(suma);
     z.details.push_back(p);
@@ -215,10 +199,11 @@ TEST_F(DataSetSourceTest, LancuchMastrowIZbiorOtwieranyPrzezRaport) {
     o.closeAfterReport = true;
     o.afterClose = [&] { ++zamkniecia; };
     r.addDataSource(QStringLiteral("frDSZlec"), &zrZlec, o);
-    DataBand f = dane("Firmy", "frDSFirmy", DataLevel::Master);
-    f.band.objects.emplace_back(tekst("Firma", "[frDSFirmy.Kodfirmy]"));
-    DataBand k = dane("Kasy", "frDSKasyF", DataLevel::Detail);
-    k.band.objects.emplace_back(tekst("Kasa", "[frDSKasyF.NrUnikatowy]: [frDSZlec.Opis]"));
+    DataBand f = dane("Firmy", "frDSFirmy", DataLevel::Master, 6);
+    f.band.objects.emplace_back(tekst("Firma", "[frDSFirmy.Kodfirmy]", 0, 0, 60, 5));
+    DataBand k = dane("Kasy", "frDSKasyF", DataLevel::Detail, 6);
+    k.band.objects.emplace_back(
+        tekst("Kasa", "[frDSKasyF.NrUnikatowy]: [frDSZlec.Opis]", 0, 0, 60, 5));
     f.details.push_back(k);
     r.setTemplate(naStronie({f}));
 
@@ -246,8 +231,8 @@ TEST_F(DataSetSourceTest, BladPrzygotowaniaWlaczaKontrolki) {
     DataSetSource zr(firmy.ds.get());
     Report r;
     r.addDataSource(QStringLiteral("frDSFirmy"), &zr);
-    DataBand d = dane("Firmy", "frDSFirmy", DataLevel::Master);
-    d.band.objects.emplace_back(tekst("Zle", "[frDSFirmy.Nazwa / 2]"));
+    DataBand d = dane("Firmy", "frDSFirmy", DataLevel::Master, 6);
+    d.band.objects.emplace_back(tekst("Zle", "[frDSFirmy.Nazwa / 2]", 0, 0, 60, 5));
     r.setTemplate(naStronie({d}));
     const PrepareResult wynik = r.prepare();
     EXPECT_FALSE(wynik.ok);

@@ -189,6 +189,46 @@ TEST(Wyrazenia, DatyILiczbyPoPolsku) {
     for (const auto& p : przypadki) sprawdz(p);
 }
 
+// A month named beside a day is in the genitive, alone in the nominative.
+TEST(Wyrazenia, NazwaMiesiacaBezDniaWMianowniku) {
+    const Przypadek przypadki[] = {
+        {"FORMAT(Dzis, 'MMMM yyyy')", "marzec 2024"},
+        {"FORMAT(Dzis, 'd MMMM yyyy')", "5 marca 2024"},
+        {"FORMAT(Dzis, 'dd MMMM')", "05 marca"},
+        {"FORMAT(DATE(2024, 12, 1), 'MMMM')", "grudzień"},
+        {"FORMAT(DATE(2024, 2, 1), '''za'' MMMM yyyy')", "za luty 2024"},
+        {"FORMAT(DATE(2024, 7, 9), '''dnia'' MMMM')", "dnia lipiec"},
+        {"FORMAT(NOW(), 'MMMM yyyy, hh:mm')", "marzec 2024, 14:30"},
+        {"FORMAT(Dzis, 'MM.yyyy')", "03.2024"},
+    };
+    for (const auto& p : przypadki) sprawdz(p);
+}
+
+// Nesting thousands deep is refused with a message instead of exhausting the stack.
+TEST(Wyrazenia, GlebokieZagniezdzenieJestOdrzucone) {
+    const int n = 5000;
+    const QString przypadki[] = {
+        QString(n, QLatin1Char('(')) + QStringLiteral("1") + QString(n, QLatin1Char(')')),
+        QStringLiteral("NOT ").repeated(n) + QStringLiteral("TRUE"),
+        QString(n, QLatin1Char('-')) + QStringLiteral("1"),
+        QStringLiteral("1") + QStringLiteral(" + 1").repeated(n),
+        QStringLiteral("ABS(").repeated(n) + QStringLiteral("1") + QString(n, QLatin1Char(')')),
+    };
+    for (const QString& e : przypadki) {
+        try {
+            Expression::parse(e);
+            ADD_FAILURE() << e.left(20).toStdString() << ": accepted";
+        } catch (const Wyjatek& w) {
+            EXPECT_EQ(w.tekst(),
+                      QStringLiteral("Wyrażenie jest zagnieżdżone głębiej niż 200 poziomów."));
+        }
+    }
+    // Below the limit an expression still works.
+    EXPECT_EQ(wynik(QString(150, QLatin1Char('(')) + QStringLiteral("2") +
+                    QString(150, QLatin1Char(')')) + QStringLiteral(" + 1").repeated(150)),
+              QStringLiteral("152"));
+}
+
 TEST(Wyrazenia, BledyMajaPolskiOpis) {
     const Przypadek przypadki[] = {
         {"'abc' * 2", "!oczekiwano liczby"},

@@ -8,6 +8,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "Czytniki.h"
+#include "RaportZlecen.h"
 #include "core/db/DataSet.h"
 #include "printouts/engine/DataSetSource.h"
 #include "printouts/engine/PdfExport.h"
@@ -20,15 +22,7 @@ using namespace rpr::report;
 
 namespace {
 
-// Runs a poppler tool and gives its output; empty when the tool fails or finds errors in the file.
-QString narzedzie(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(30000) || p.exitCode() != 0) return {};
-    const QByteArray bledy = p.readAllStandardError();
-    EXPECT_TRUE(bledy.isEmpty()) << bledy.toStdString();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
+using test::narzedzie;
 
 bool jestPoppler() {
     return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty() &&
@@ -54,30 +48,6 @@ double punkty(double mm) {
     return mm / 25.4 * 72;
 }
 
-QByteArray obrazek() {
-    QImage img(60, 30, QImage::Format_RGB32);
-    img.fill(Qt::white);
-    QPainter p(&img);
-    p.fillRect(0, 0, 30, 30, QColor(200, 0, 0));
-    p.end();
-    QByteArray png;
-    QBuffer b(&png);
-    b.open(QIODevice::WriteOnly);
-    img.save(&b, "PNG");
-    return png;
-}
-
-TextObject tekst(const QString& nazwa, const QString& t, double left, double top, double width) {
-    TextObject o;
-    o.name = nazwa;
-    o.text = t;
-    o.left = left;
-    o.top = top;
-    o.width = width;
-    o.height = 6;
-    return o;
-}
-
 class PdfTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -90,57 +60,12 @@ protected:
 
 // Orders from the fixture database, one per page, with a logo, their amounts and a page footer.
 TEST_F(PdfTest, DwieStronyZBazyZTekstemObrazkiemIKwotami) {
-    test::FixtureDb db;
-    db::DataSet zlecenia;
-    zlecenia.setConnection(&db.conn());
-    zlecenia.setCommandText(QStringLiteral("SELECT * FROM zlec_kasy ORDER BY Id"));
-    DataSetSource zr(&zlecenia);
-
-    Page p;
-    Band naglowek;
-    naglowek.kind = BandKind::PageHeader;
-    naglowek.name = "Naglowek";
-    naglowek.height = 25;
-    PictureObject logo;
-    logo.name = "Logo";
-    logo.left = 150;
-    logo.width = 40;
-    logo.height = 20;
-    logo.data = obrazek();
-    naglowek.objects.emplace_back(logo);
-    naglowek.objects.emplace_back(
-        tekst("Tytul", "Zlecenie serwisowe — zażółć gęślą jaźń ŻÓŁW", 0, 0, 140));
-    p.pageHeader = naglowek;
-    DataBand d;
-    d.band.name = "Zlecenia";
-    d.band.height = 8;
-    d.source = "frDSZlecenia";
-    d.newPagePerRow = true;
-    d.band.objects.emplace_back(tekst("Opis", "[frDSZlecenia.Opis]", 0, 0, 100));
-    TextObject kwota = tekst("Kwota", "[frDSZlecenia.Kwota]", 140, 0, 50);
-    kwota.format = DisplayFormat{FormatKind::Number, "#,##0.00 zł"};
-    kwota.align = HAlign::Right;
-    kwota.frame = Frame{true, true, true, true, 0.2, QColor(Qt::black)};
-    d.band.objects.emplace_back(kwota);
-    p.data.push_back(d);
-    Band stopka;
-    stopka.kind = BandKind::PageFooter;
-    stopka.name = "Stopka";
-    stopka.height = 8;
-    stopka.objects.emplace_back(tekst("Strona", "Strona [PAGE()] z [TOTALPAGES()]", 0, 0, 190));
-    p.pageFooter = stopka;
-    Template t;
-    t.pages.push_back(p);
-    Report r;
-    r.addDataSource(QStringLiteral("frDSZlecenia"), &zr);
-    r.setTemplate(t);
-    const PrepareResult wynik = r.prepare();
-    ASSERT_TRUE(wynik.ok) << wynik.error.toStdString();
-    ASSERT_EQ(wynik.report.pages.size(), 2u);
+    const PreparedReport raport = test::raportZlecen();
+    ASSERT_EQ(raport.pages.size(), 2u);
 
     const QString plik = dir.filePath(QStringLiteral("zlecenia.pdf"));
     QString blad;
-    ASSERT_TRUE(exportPdf(wynik.report, plik, PdfOptions{QStringLiteral("Zlecenia")}, &blad))
+    ASSERT_TRUE(exportPdf(raport, plik, PdfOptions{QStringLiteral("Zlecenia")}, &blad))
         << blad.toStdString();
 
     const QString strona1 = narzedzie(QStringLiteral("pdftotext"),

@@ -1,42 +1,18 @@
 #include <gtest/gtest.h>
 
+#include "Obiekty.h"
 #include "printouts/engine/Report.h"
 #include "printouts/engine/TextMeasure.h"
 #include "support/QtGtest.h"
 
 using namespace rpr::report;
+using rpr::test::dane;
+using rpr::test::pasmo;
+using rpr::test::tekst;
 
 namespace {
 
 const QString nbsp(QChar(0x00A0));
-
-Band pasmo(BandKind k, const QString& nazwa, double wys) {
-    Band b;
-    b.kind = k;
-    b.name = nazwa;
-    b.height = wys;
-    return b;
-}
-
-TextObject tekst(const QString& nazwa, const QString& t, double left, double top, double width,
-                 double height) {
-    TextObject o;
-    o.name = nazwa;
-    o.text = t;
-    o.left = left;
-    o.top = top;
-    o.width = width;
-    o.height = height;
-    return o;
-}
-
-DataBand dane(const QString& nazwa, const QString& zrodlo, DataLevel poziom, double wys) {
-    DataBand d;
-    d.band = pasmo(BandKind::Data, nazwa, wys);
-    d.source = zrodlo;
-    d.level = poziom;
-    return d;
-}
 
 const PageItem* jedyny(const PreparedPage& p, const QString& obiekt) {
     const auto items = p.itemsOf(obiekt);
@@ -315,6 +291,24 @@ TEST_F(Zawiadomienia, BladPrzygotowaniaJestWynikiemZPolskimOpisem) {
 }
 
 // Registers of several offices in one list, grouped by office.
+namespace {
+
+// Registers numbered by LINE() in a group of their tax office whose header counts them.
+DataBand kasyUrzedow() {
+    DataBand d = dane("Kasy", "frDBKasyDoZglPod", DataLevel::Master, 5);
+    d.band.objects.emplace_back(
+        tekst("Nr", "[LINE()]. [frDBKasyDoZglPod.NrUnikatowy]", 0, 0, 40, 5));
+    Group g;
+    g.condition = "frDBKasyDoZglPod.Urzad";
+    g.header = pasmo(BandKind::GroupHeader, "Urzad", 6);
+    g.header.objects.emplace_back(
+        tekst("UrzadNazwa", "[frDBKasyDoZglPod.Urzad]: [COUNT()] kas", 0, 0, 40, 5));
+    d.groups.push_back(g);
+    return d;
+}
+
+}  // namespace
+
 TEST(Grupy, NaglowekGrupyWidziWierszeSwojejGrupy) {
     MemoryDataSource kasy({"Urzad", "NrUnikatowy", "tKasyLiczbaZgloszPod", "Cena"});
     kasy.addRow({"A", "A1", 0, 1000.0});
@@ -326,14 +320,8 @@ TEST(Grupy, NaglowekGrupyWidziWierszeSwojejGrupy) {
     kasy.open();
 
     Page p;
-    DataBand d = dane("Kasy", "frDBKasyDoZglPod", DataLevel::Master, 5);
-    d.band.objects.emplace_back(
-        tekst("Nr", "[LINE()]. [frDBKasyDoZglPod.NrUnikatowy]", 0, 0, 40, 5));
-    Group g;
-    g.condition = "frDBKasyDoZglPod.Urzad";
-    g.header = pasmo(BandKind::GroupHeader, "Urzad", 6);
-    g.header.objects.emplace_back(
-        tekst("UrzadNazwa", "[frDBKasyDoZglPod.Urzad]: [COUNT()] kas", 0, 0, 40, 5));
+    DataBand d = kasyUrzedow();
+    Group& g = d.groups.front();
     TextObject zgl = tekst("Zgloszenie", "ZGŁOSZENIE", 50, 0, 40, 5);
     zgl.strikeOutIf = "MIN(frDBKasyDoZglPod.tKasyLiczbaZgloszPod) > 0";
     TextObject akt = tekst("Aktualizacja", "AKTUALIZACJA", 100, 0, 40, 5);
@@ -347,7 +335,6 @@ TEST(Grupy, NaglowekGrupyWidziWierszeSwojejGrupy) {
     suma.hideZero = true;
     stopa.objects.emplace_back(suma);
     g.footer = stopa;
-    d.groups.push_back(g);
     Band razem = pasmo(BandKind::DataFooter, "Razem", 6);
     TextObject sumaWszystkich =
         tekst("SumaWszystkich", "[SUM(frDBKasyDoZglPod.Cena)]", 0, 0, 60, 5);
@@ -565,4 +552,78 @@ TEST(Strony, SumaWStopceNieCofaDrukowanegoDetalu) {
     EXPECT_EQ(r.report.textsOf("Kasa"), (QStringList{"K1", "K2", "K3"}));
     EXPECT_GT(r.report.pages.size(), 2u);
     for (const QString& s : r.report.textsOf("Kas")) EXPECT_EQ(s, QStringLiteral("Kas: 3"));
+}
+
+namespace {
+
+// Registers of three offices with a visibility condition on the rows: office B has only hidden
+// rows, office A one hidden row.
+Template ukryteWiersze() {
+    Page p;
+    DataBand d = kasyUrzedow();
+    d.band.visibleIf = "frDBKasyDoZglPod.Cena > 0";
+    Group& g = d.groups.front();
+    Band stopa = pasmo(BandKind::GroupFooter, "UrzadStopka", 6);
+    TextObject suma = tekst(
+        "SumaGrupy", "Razem [frDBKasyDoZglPod.Urzad]: [SUM(frDBKasyDoZglPod.Cena)]", 0, 0, 60, 5);
+    suma.format = DisplayFormat{FormatKind::Number, "#,##0.00 zł"};
+    stopa.objects.emplace_back(suma);
+    g.footer = stopa;
+    Band razem = pasmo(BandKind::DataFooter, "Razem", 6);
+    razem.objects.emplace_back(
+        tekst("Wszystkie", "[COUNT(Kasy)] kas, [SUM(frDBKasyDoZglPod.Cena)]", 0, 0, 60, 5));
+    d.footer = razem;
+    p.data.push_back(d);
+    Template t;
+    t.pages.push_back(p);
+    return t;
+}
+
+}  // namespace
+
+// Aggregates count the rows their band printed; a group that printed no row prints neither its
+// header nor its footer.
+TEST(Grupy, GrupaBezWydrukowanychWierszyZnikaASumyLiczaWydrukowane) {
+    MemoryDataSource kasy({"Urzad", "NrUnikatowy", "Cena"});
+    kasy.addRow({"A", "A1", 100.0});
+    kasy.addRow({"A", "A2", 0.0});
+    kasy.addRow({"A", "A3", 50.5});
+    kasy.addRow({"B", "B1", 0.0});
+    kasy.addRow({"B", "B2", QVariant()});
+    kasy.addRow({"C", "C1", 7.0});
+    kasy.open();
+    Report raport;
+    raport.addDataSource("frDBKasyDoZglPod", &kasy);
+    raport.setTemplate(ukryteWiersze());
+    const PrepareResult r = raport.prepare();
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    ASSERT_EQ(r.report.pages.size(), 1u);
+    const PreparedPage& s = r.report.pages[0];
+    EXPECT_EQ(s.textsOf("UrzadNazwa"), (QStringList{"A: 2 kas", "C: 1 kas"}));
+    EXPECT_EQ(s.textsOf("Nr"), (QStringList{"1. A1", "2. A3", "3. C1"}));
+    EXPECT_EQ(s.textsOf("SumaGrupy"), (QStringList{"Razem A: 150,50 zł", "Razem C: 7,00 zł"}));
+    EXPECT_EQ(s.textsOf("Wszystkie"), QStringList{"3 kas, 157,5"});
+    QStringList pasma;
+    for (const PageItem& i : s.items)
+        if (pasma.isEmpty() || pasma.back() != i.band) pasma << i.band;
+    EXPECT_EQ(pasma, (QStringList{"Urzad", "Kasy", "UrzadStopka", "Urzad", "Kasy", "UrzadStopka",
+                                  "Razem"}));
+}
+
+// A visibility condition that counts its own band cannot be evaluated: a message, not a crash.
+TEST(Grupy, WarunekLiczacySwojePasmoDajeKomunikat) {
+    MemoryDataSource kasy({"Urzad", "NrUnikatowy", "Cena"});
+    kasy.addRow({"A", "A1", 100.0});
+    kasy.open();
+    Template t = ukryteWiersze();
+    t.pages[0].data[0].band.visibleIf = "COUNT(Kasy) > 0";
+    Band podsumowanie = pasmo(BandKind::ReportSummary, "Podsumowanie", 6);
+    podsumowanie.objects.emplace_back(tekst("Ile", "[COUNT(Kasy)]", 0, 0, 40, 5));
+    t.pages[0].summary = podsumowanie;
+    Report raport;
+    raport.addDataSource("frDBKasyDoZglPod", &kasy);
+    raport.setTemplate(t);
+    const PrepareResult r = raport.prepare();
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.error.contains("zależy od niej samej")) << r.error.toStdString();
 }

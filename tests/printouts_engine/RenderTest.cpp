@@ -211,3 +211,26 @@ TEST(Render, WyrownanieWPoziomieIPionie) {
 }
 
 }  // namespace
+
+// A short single line is measured without a layout; its height is that of the laid-out line.
+TEST(Render, KrotkiWierszMaWysokoscJakPoZlozeniu) {
+    const struct {
+        const char* rodzina;
+        double rozmiar;
+        bool pogrubiona;
+    } czcionki[] = {{"Arial", 10, false},
+                    {"Arial", 8, true},
+                    {"Times New Roman", 12, false},
+                    {"Courier New", 9, false},
+                    {"DejaVu Sans", 14.5, true}};
+    for (const auto& c : czcionki) {
+        FontSpec f;
+        f.family = QString::fromLatin1(c.rodzina);
+        f.size = c.rozmiar;
+        f.bold = c.pogrubiona;
+        for (const QString& t :
+             {QStringLiteral("Sklep 12"), QStringLiteral("Żółw Sp. z o.o., Łódź")})
+            EXPECT_NEAR(textHeightMm(t, f, 150, true), TextBlock(t, f, 150, true).heightMm(), 1e-9)
+                << c.rodzina << " " << t.toStdString();
+    }
+}

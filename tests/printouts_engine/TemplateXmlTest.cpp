@@ -4,7 +4,9 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <random>
 
+#include "printouts/engine/PagesFile.h"
 #include "printouts/engine/Report.h"
 #include "printouts/engine/TemplateXml.h"
 #include "support/QtGtest.h"
@@ -344,4 +346,270 @@ TEST(FormatWzorca, NieznaneZrodlaIPolaSaWymienianePrzyWczytaniu) {
         QStringLiteral(
             "Wzorzec wydruku odwołuje się do nieznanych źródeł danych lub pól: frDBRprDoZglRpr, "
             "frDBDSKasy, frDBUsDoZglRpr.Kwotaa."));
+}
+
+// Templates that would crash or mislead the preparation are refused when loaded, and a template
+// set in code that has the same faults fails its preparation with the same message.
+TEST(FormatWzorca, WrogieWzorceSaOdrzucone) {
+    const QByteArray strona =
+        "<?xml version=\"1.0\"?>\n<reparant-report version=\"1\">\n<page paper=\"A4\" "
+        "width=\"210\" height=\"297\">\n";
+    const QByteArray koniec = "</page></reparant-report>";
+    const int n = 5000;
+    const QByteArray dzieci = "<summary height=\"5\">" +
+                              QByteArray("<child height=\"5\">").repeated(n) +
+                              QByteArray("</child>").repeated(n) + "</summary>";
+    QByteArray detale = "<data name=\"D0\" level=\"master\" source=\"s0\" height=\"5\">";
+    for (int i = 1; i < n; ++i)
+        detale += "<data name=\"D" + QByteArray::number(i) + "\" level=\"detail\" source=\"s" +
+                  QByteArray::number(i) + "\" height=\"5\">";
+    detale += QByteArray("</data>").repeated(n);
+    const QByteArray tenSam =
+        "<data name=\"Zlecenia\" level=\"master\" source=\"frDSZlecenia\" height=\"5\">"
+        "<data name=\"Pozycje\" level=\"detail\" source=\"frDSPozDZlecenia\" height=\"5\">"
+        "<data name=\"Znowu\" level=\"sub-detail\" source=\"FRDSZLECENIA\" height=\"5\"/>"
+        "</data></data>";
+    const QByteArray grupa =
+        "<data name=\"Kasy\" level=\"master\" source=\"frDBDSKasy\" height=\"5\">"
+        "<group condition=\"COUNT(Kasy) &gt; 2\"><group-header name=\"GrupaModelu\" "
+        "height=\"5\"/></group></data>";
+    struct Przypadek {
+        QByteArray dane;
+        const char* komunikat;
+    };
+    const Przypadek przypadki[] = {
+        {strona + dzieci + koniec, "pasma zagnieżdżone głębiej niż 200 poziomów"},
+        {strona + detale + koniec, "pasma zagnieżdżone głębiej niż 200 poziomów"},
+        {strona + tenSam + koniec,
+         "Pasmo danych „Znowu” ma to samo źródło danych „FRDSZLECENIA” co nadrzędne pasmo "
+         "„Zlecenia”."},
+        {strona + grupa + koniec,
+         "Warunek grupy „GrupaModelu” pasma danych „Kasy” nie może zawierać funkcji SUM, COUNT, "
+         "MIN ani MAX."},
+    };
+    for (const auto& p : przypadki) {
+        const QString e = blad(p.dane);
+        EXPECT_TRUE(e.startsWith(QStringLiteral("Wzorzec wydruku jest uszkodzony")))
+            << e.toStdString();
+        EXPECT_TRUE(e.contains(QString::fromUtf8(p.komunikat))) << e.toStdString();
+    }
+
+    // The same faults in a template set in code stop its preparation.
+    MemoryDataSource kasy({QStringLiteral("Model")});
+    kasy.addRow({QStringLiteral("Elzab")});
+    kasy.open();
+    Template t;
+    Page p;
+    DataBand d;
+    d.band = pasmo(BandKind::Data, QStringLiteral("Kasy"), 5);
+    d.source = QStringLiteral("frDBDSKasy");
+    Group g;
+    g.condition = QStringLiteral("COUNT(Kasy) > 2");
+    g.header = pasmo(BandKind::GroupHeader, QStringLiteral("GrupaModelu"), 5);
+    d.groups.push_back(g);
+    p.data.push_back(d);
+    t.pages.push_back(p);
+    Report raport;
+    raport.addDataSource(QStringLiteral("frDBDSKasy"), &kasy);
+    raport.setTemplate(t);
+    PrepareResult r = raport.prepare();
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.error.contains(QStringLiteral("Warunek grupy „GrupaModelu”")))
+        << r.error.toStdString();
+
+    t.pages[0].data[0].groups.clear();
+    DataBand det = d;
+    det.groups.clear();
+    det.band.name = QStringLiteral("Znowu");
+    det.level = DataLevel::Detail;
+    t.pages[0].data[0].details.push_back(det);
+    raport.setTemplate(t);
+    r = raport.prepare();
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.error.contains(QStringLiteral("to samo źródło danych"))) << r.error.toStdString();
+}
+
+// Unknown names are those missing when preparation starts, not when the template was loaded.
+TEST(FormatWzorca, NieznaneNazwyLiczySiePrzyPrzygotowaniu) {
+    Template t;
+    Page p;
+    DataBand d;
+    d.band = pasmo(BandKind::Data, QStringLiteral("Kasy"), 5);
+    d.source = QStringLiteral("frDBDSKasy");
+    d.band.objects.emplace_back(tekst(
+        QStringLiteral("Nr"), QStringLiteral("[frDBDSKasy.NrUnikatowy] [frDSSerw.Nazwisko]")));
+    p.data.push_back(d);
+    t.pages.push_back(p);
+    Report raport;
+    const LoadResult zaladowany = raport.loadData(writeTemplate(t));
+    ASSERT_TRUE(zaladowany.ok) << zaladowany.error.toStdString();
+    MemoryDataSource kasy({QStringLiteral("NrUnikatowy")});
+    kasy.addRow({QStringLiteral("ABC1")});
+    kasy.open();
+    raport.addDataSource(QStringLiteral("frDBDSKasy"), &kasy);
+    const PrepareResult r = raport.prepare();
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(r.unknownNames, QStringList{QStringLiteral("frDSSerw")});
+    EXPECT_EQ(r.report.textsOf(QStringLiteral("Nr")), QStringList{QStringLiteral("ABC1 ")});
+}
+
+namespace {
+
+// Seeded damage to a file: a cut, flipped bytes, a repeated slice, or nesting thousands deep.
+QByteArray uszkodzony(const QByteArray& dobry, std::mt19937& los) {
+    QByteArray d = dobry;
+    auto pozycja = [&] {
+        return qsizetype(std::uniform_int_distribution<qsizetype>(0, d.size() - 1)(los));
+    };
+    switch (los() % 5) {
+        case 0:
+            d.truncate(pozycja());
+            break;
+        case 1:
+            for (unsigned i = 0, n = 1 + los() % 8; i < n; ++i) d[pozycja()] = char(los());
+            break;
+        case 2: {
+            const qsizetype od = pozycja();
+            d.insert(pozycja(), d.mid(od, 1 + los() % 200));
+            break;
+        }
+        case 3: {
+            const qsizetype n = 300 + los() % 3000;
+            const qsizetype at = d.indexOf("<summary");
+            if (at >= 0)
+                d.insert(at, "<summary height=\"1\">" +
+                                 QByteArray("<child height=\"1\">").repeated(n) +
+                                 QByteArray("</child>").repeated(n) + "</summary>");
+            break;
+        }
+        default: {
+            const qsizetype n = 300 + los() % 3000;
+            const qsizetype at = d.indexOf("[frDBUsDoZglRpr.Kwota]");
+            if (at >= 0)
+                d.replace(at, 22,
+                          "[" + QByteArray(n, '(') + QByteArray("-NOT ").repeated(n % 7) + "1" +
+                              QByteArray(n, ')') + "]");
+            break;
+        }
+    }
+    return d;
+}
+
+}  // namespace
+
+// Damaged templates give a clear message or a report, never a crash.
+TEST(FormatWzorca, UszkodzoneWzorceDajaKomunikatLubRaport) {
+    MemoryDataSource urzedy({QStringLiteral("Kod"), QStringLiteral("Kwota"), QStringLiteral("Data"),
+                             QStringLiteral("Wybrana"), QStringLiteral("Nazwa")});
+    urzedy.addRow({QStringLiteral("1206"), 12.5, QDate(2024, 3, 5), true, QStringLiteral("Urząd")});
+    urzedy.addRow({QStringLiteral("1008"), 7.0, QDate(2024, 3, 6), false, QStringLiteral("Łódź")});
+    urzedy.open();
+    MemoryDataSource puste({});
+    puste.open();
+    Report raport;
+    raport.addDataSource(QStringLiteral("frDBUsDoZglRpr"), &urzedy);
+    for (const char* n :
+         {"frxDBRoKasDoZglRpr", "frDBKasyDoZglRpr", "frDBRprDoZglRpr", "frDBDSKasy"})
+        raport.addDataSource(QString::fromLatin1(n), &puste);
+    raport.setVariable(QStringLiteral("DodText"), QStringLiteral("ZMIANA"));
+    const QByteArray dobry = writeTemplate(pelnyWzorzec());
+    ASSERT_TRUE(raport.loadData(dobry).ok);
+    const PrepareResult wzor = raport.prepare();
+    ASSERT_TRUE(wzor.ok) << wzor.error.toStdString();
+
+    std::mt19937 los(20241213);
+    int odrzucone = 0, wydrukowane = 0;
+    for (int i = 0; i < 400; ++i) {
+        const QByteArray d = uszkodzony(dobry, los);
+        const LoadResult w = raport.loadData(d);
+        if (!w.ok) {
+            ++odrzucone;
+            EXPECT_TRUE(w.error.startsWith(QStringLiteral("Wzorzec wydruku")) ||
+                        w.error.startsWith(QStringLiteral("Plik nie jest wzorcem")))
+                << w.error.toStdString();
+            continue;
+        }
+        const PrepareResult r = raport.prepare();
+        if (r.ok)
+            ++wydrukowane;
+        else
+            EXPECT_FALSE(r.error.isEmpty());
+    }
+    EXPECT_GT(odrzucone, 100);
+    EXPECT_GT(wydrukowane, 0);
+}
+
+// The preview's file of prepared pages: what is written reads back the same; a damaged or
+// foreign file is refused with a message.
+TEST(PlikStron, ZapisIOdczytOrazUszkodzenia) {
+    PreparedReport r;
+    r.pages.resize(2);
+    r.pages[1].width = 220;
+    r.pages[1].height = 110;
+    r.pages[1].paper = QStringLiteral("Koperta DL");
+    PageItem t;
+    t.kind = ItemKind::Text;
+    t.object = QStringLiteral("Memo1");
+    t.band = QStringLiteral("Tytul");
+    t.rect = QRectF(10, 20, 30, 5.5);
+    t.text = QStringLiteral("Zażółć gęślą jaźń\n1 234,50 zł");
+    t.font.bold = true;
+    t.frame.left = true;
+    t.fill = QColor(255, 255, 200);
+    PageItem l;
+    l.kind = ItemKind::Line;
+    l.line = QLineF(0, 1, 100, 1);
+    PageItem p;
+    p.kind = ItemKind::Picture;
+    p.picture = obrazPng();
+    p.keepAspect = false;
+    PageItem c;
+    c.kind = ItemKind::CheckBox;
+    c.checked = true;
+    c.mark = CheckMark::Check;
+    r.pages[0].items = {t, l, p};
+    r.pages[1].items = {c};
+    const QByteArray dane = writePages(r);
+    const PagesReadResult odczyt = readPages(dane);
+    ASSERT_TRUE(odczyt.ok) << odczyt.error.toStdString();
+    ASSERT_EQ(odczyt.report.pages.size(), 2u);
+    EXPECT_EQ(odczyt.report.pages[1].paper, QStringLiteral("Koperta DL"));
+    EXPECT_EQ(odczyt.report.pages[1].width, 220);
+    ASSERT_EQ(odczyt.report.pages[0].items.size(), 3u);
+    const PageItem& t2 = odczyt.report.pages[0].items[0];
+    EXPECT_EQ(t2.text, t.text);
+    EXPECT_EQ(t2.rect, t.rect);
+    EXPECT_EQ(t2.font, t.font);
+    EXPECT_EQ(t2.frame, t.frame);
+    EXPECT_EQ(t2.fill, t.fill);
+    EXPECT_EQ(odczyt.report.pages[0].items[1].line, l.line);
+    EXPECT_EQ(odczyt.report.pages[0].items[2].picture, p.picture);
+    EXPECT_FALSE(odczyt.report.pages[0].items[2].keepAspect);
+    EXPECT_EQ(odczyt.report.pages[1].items[0].mark, CheckMark::Check);
+    EXPECT_TRUE(odczyt.report.pages[1].items[0].checked);
+
+    const QString uszkodzony = QStringLiteral("Plik przygotowanego wydruku jest uszkodzony.");
+    EXPECT_EQ(readPages(dane.left(dane.size() - 3)).error, uszkodzony);
+    EXPECT_EQ(readPages(dane + "x").error, uszkodzony);
+    EXPECT_EQ(readPages("<?xml version=\"1.0\"?>").error,
+              QStringLiteral("Plik nie zawiera przygotowanego wydruku programu Reparant."));
+    QByteArray nowszy = dane;
+    nowszy[19] = 9;  // the version after the 16-byte signature
+    EXPECT_EQ(readPages(nowszy).error,
+              QStringLiteral("Przygotowany wydruk zapisano w nowszej wersji formatu (9); ten "
+                             "program zna wersję 1."));
+    // Seeded damage: a message or the pages, never a crash.
+    std::mt19937 los(7);
+    for (int i = 0; i < 500; ++i) {
+        QByteArray d = dane;
+        if (i % 2)
+            d.truncate(qsizetype(los() % dane.size()));
+        else
+            for (int k = 0; k < 4; ++k) d[qsizetype(los() % dane.size())] = char(los());
+        const PagesReadResult w = readPages(d);
+        EXPECT_TRUE(w.ok || !w.error.isEmpty());
+        if (!w.ok) {
+            EXPECT_TRUE(w.report.pages.empty());
+        }
+    }
 }

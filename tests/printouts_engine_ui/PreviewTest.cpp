@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QFile>
 #include <QListWidget>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QTemporaryDir>
+#include <QToolButton>
 
 #include "Raporty.h"
 #include "printouts/engine/ui/PreviewWindow.h"
@@ -197,6 +200,43 @@ TEST_F(PodgladTest, UstawieniaStronyPrzygotowujaPonownie) {
     EXPECT_EQ(r.raport.tmpl().pages.front().width, 297);
     ASSERT_EQ(ui.okna().size(), 1u);
     EXPECT_TRUE(ui.okna()[0].tekst.contains(QStringLiteral("frDBDSKasy")));
+}
+
+// The preview saves the prepared pages to its own file and opens them again; a damaged file
+// is refused with a message and the pages shown stay.
+TEST_F(PodgladTest, ZapisujeIOtwieraPrzygotowanyWydruk) {
+    QTemporaryDir dir;
+    const QString plik = dir.filePath(QStringLiteral("kasy"));
+    ui.pliki.push_back(plik);
+    auto* zapisz = okno->findChild<QToolButton*>(QStringLiteral("btnZapisz"));
+    ASSERT_TRUE(zapisz);
+    zapisz->click();
+    ASSERT_TRUE(QFile::exists(plik + ".fp3"));
+
+    // Another report in the window, then the saved one opened again.
+    test::RaportKas inny(5);
+    PrepareResult p = inny.raport.prepare();
+    ASSERT_TRUE(p.ok);
+    PreviewWindow drugie(inny.raport, std::move(p.report));
+    ASSERT_EQ(drugie.pageCount(), 1);
+    ui.pliki.push_back(plik + ".fp3");
+    drugie.findChild<QToolButton*>(QStringLiteral("btnOtworz"))->click();
+    ASSERT_EQ(drugie.pageCount(), 30);
+    EXPECT_EQ(drugie.pages().textsOf(QStringLiteral("Strona")).back(),
+              QStringLiteral("Strona 30 z 30"));
+    EXPECT_TRUE(ui.okna().empty());
+
+    QFile f(plik + ".fp3");
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.resize(f.size() / 2);
+    f.close();
+    PreviewWindow trzecie(inny.raport, inny.raport.prepare().report);
+    ui.pliki.push_back(plik + ".fp3");
+    EXPECT_FALSE(trzecie.openPages());
+    EXPECT_EQ(trzecie.pageCount(), 1);
+    ASSERT_EQ(ui.okna().size(), 1u);
+    EXPECT_EQ(ui.okna()[0].tekst,
+              plik + QStringLiteral(".fp3\nPlik przygotowanego wydruku jest uszkodzony."));
 }
 
 }  // namespace

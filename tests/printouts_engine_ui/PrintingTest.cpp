@@ -131,6 +131,14 @@ TEST_F(DrukowanieTest, PodgladIEksportBezLicznikowWydrukZPodgladuZLicznikiem) {
     EXPECT_EQ(pdf->text(), QStringLiteral("Eksport do PDF"));
     pdf->trigger();
     EXPECT_TRUE(QFile::exists(eksport + ".pdf"));
+    if (!QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty()) {
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {eksport + ".pdf"});
+        ASSERT_TRUE(info.waitForFinished(30000));
+        const QString tekst = QString::fromUtf8(info.readAllStandardOutput());
+        EXPECT_TRUE(tekst.contains(QRegularExpression(QStringLiteral("Subject:\\s+PDF export\\n"))))
+            << tekst.toStdString();
+    }
     if (stronPdf(eksport + ".pdf") >= 0) {
         EXPECT_EQ(stronPdf(eksport + ".pdf"), 3);
     }
@@ -145,6 +153,35 @@ TEST_F(DrukowanieTest, PodgladIEksportBezLicznikowWydrukZPodgladuZLicznikiem) {
     EXPECT_TRUE(okno.print());
     EXPECT_EQ(r.przekazaneDoDrukarki, 1);
     EXPECT_TRUE(QFile::exists(plik));
+}
+
+// The menu lists the exports in their order; each writes its file under the name given.
+TEST_F(DrukowanieTest, MenuEksportuWKolejnosci) {
+    PrepareResult p = r.raport.prepare();
+    ASSERT_TRUE(p.ok);
+    PreviewWindow okno(r.raport, std::move(p.report));
+    QStringList podpisy, nazwy;
+    for (QAction* a : okno.exportMenu()->actions()) {
+        podpisy << a->text();
+        nazwy << a->objectName();
+    }
+    EXPECT_EQ(podpisy, (QStringList{"Eksport do csv", "Eksport do rtf", "Eksport do ODS",
+                                    "Eksport do ODT", "Eksport do HTML", "Eksport do PDF"}));
+    const QStringList rozszerzenia{"csv", "rtf", "ods", "odt", "html", "pdf"};
+    for (int i = 0; i < nazwy.size(); ++i) {
+        const QString plik = dir.filePath(QStringLiteral("eksport%1").arg(i));
+        ui.pliki.push_back(plik);
+        okno.exportMenu()->actions()[i]->trigger();
+        EXPECT_TRUE(QFile::exists(plik + QLatin1Char('.') + rozszerzenia[i]))
+            << nazwy[i].toStdString();
+    }
+    // A file that cannot be written gives the message of the export.
+    ui.pliki.push_back(dir.filePath(QStringLiteral("brak/eksport.csv")));
+    okno.exportMenu()->actions()[0]->trigger();
+    ASSERT_EQ(ui.okna().size(), 1u);
+    EXPECT_TRUE(ui.okna()[0].tekst.startsWith(QStringLiteral("Nie można zapisać pliku")))
+        << ui.okna()[0].tekst.toStdString();
+    EXPECT_EQ(r.przekazaneDoDrukarki, 0);
 }
 
 }  // namespace

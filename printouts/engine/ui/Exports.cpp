@@ -5,27 +5,27 @@
 #include <QMenu>
 
 #include "core/UiServices.h"
+#include "printouts/engine/DocumentExports.h"
 #include "printouts/engine/PdfExport.h"
 
 namespace rpr::report {
 
-ExportEntry pdfExportEntry() {
+ExportEntry fileExportEntry(const QString& caption, const QString& objectName,
+                            const QString& filter, const QString& extension, ExportWriter write) {
     ExportEntry e;
-    e.caption = QStringLiteral("Eksport do PDF");
-    e.objectName = QStringLiteral("acEksportPDF");
-    e.run = [](Report& report, const PreparedReport& pages, QWidget*) {
+    e.caption = caption;
+    e.objectName = objectName;
+    e.run = [caption, filter, extension, write](Report& report, const PreparedReport& pages,
+                                                QWidget*) {
         const QString base = report.fileName().isEmpty()
                                  ? QStringLiteral("Wydruk")
                                  : QFileInfo(report.fileName()).completeBaseName();
-        QString file = ui().saveFileName(QStringLiteral("Eksport do PDF"), base + ".pdf",
-                                         QStringLiteral("Dokument PDF (*.pdf)"));
+        QString file = ui().saveFileName(caption, base + QLatin1Char('.') + extension, filter);
         if (file.isEmpty()) return false;
-        if (QFileInfo(file).suffix().isEmpty()) file += QStringLiteral(".pdf");
-        PdfOptions options;
-        options.title = base;
+        if (QFileInfo(file).suffix().isEmpty()) file += QLatin1Char('.') + extension;
         QString error;
-        if (!exportPdf(pages, file, options, &error)) {
-            ui().messageBox(error, QStringLiteral("Eksport do PDF"), mb::Ok | mb::IconStop);
+        if (!write(pages, file, base, &error)) {
+            ui().messageBox(error, caption, mb::Ok | mb::IconStop);
             return false;
         }
         return true;
@@ -33,8 +33,42 @@ ExportEntry pdfExportEntry() {
     return e;
 }
 
+ExportEntry pdfExportEntry() {
+    return fileExportEntry(
+        QStringLiteral("Eksport do PDF"), QStringLiteral("acEksportPDF"),
+        QStringLiteral("Dokument PDF (*.pdf)"), QStringLiteral("pdf"),
+        [](const PreparedReport& pages, const QString& file, const QString& title, QString* error) {
+            PdfOptions options;
+            options.title = title;
+            options.author = kProductName;
+            options.subject = QStringLiteral("PDF export");
+            return exportPdf(pages, file, options, error);
+        });
+}
+
 QList<ExportEntry>& exportEntries() {
-    static QList<ExportEntry> entries{pdfExportEntry()};
+    static QList<ExportEntry> entries{
+        fileExportEntry(QStringLiteral("Eksport do csv"), QStringLiteral("acEksportCSV"),
+                        QStringLiteral("Plik CSV (*.csv)"), QStringLiteral("csv"),
+                        [](const PreparedReport& p, const QString& f, const QString&, QString* e) {
+                            return exportCsv(p, f, e);
+                        }),
+        fileExportEntry(QStringLiteral("Eksport do rtf"), QStringLiteral("acEksportRTF"),
+                        QStringLiteral("Dokument RTF (*.rtf)"), QStringLiteral("rtf"),
+                        [](const PreparedReport& p, const QString& f, const QString&, QString* e) {
+                            return exportRtf(p, f, e);
+                        }),
+        fileExportEntry(QStringLiteral("Eksport do ODS"), QStringLiteral("acEksportODS"),
+                        QStringLiteral("Arkusz OpenDocument (*.ods)"), QStringLiteral("ods"),
+                        exportOds),
+        fileExportEntry(QStringLiteral("Eksport do ODT"), QStringLiteral("acEksportODT"),
+                        QStringLiteral("Dokument OpenDocument (*.odt)"), QStringLiteral("odt"),
+                        exportOdt),
+        fileExportEntry(QStringLiteral("Eksport do HTML"), QStringLiteral("acEksportHTML"),
+                        QStringLiteral("Strona HTML (*.html *.htm)"), QStringLiteral("html"),
+                        exportHtml),
+        pdfExportEntry(),
+    };
     return entries;
 }
 

@@ -20,9 +20,18 @@ struct ExportEntry {
     std::function<bool(Report& report, const PreparedReport& pages, QWidget* parent)> run;
 };
 
-// The entries in menu order; the exports add theirs. "Eksport do PDF" is there from the start.
+// Writes the pages to a file; false with a Polish message. `title` names the document.
+using ExportWriter = std::function<bool(const PreparedReport& pages, const QString& fileName,
+                                        const QString& title, QString* error)>;
+
+// An entry that asks for the file through the UI services (suggesting the template's name with
+// the extension), writes it and shows the message of a failure.
+ExportEntry fileExportEntry(const QString& caption, const QString& objectName,
+                            const QString& filter, const QString& extension, ExportWriter write);
+
+// The entries in menu order: csv, rtf, ODS, ODT, HTML, PDF.
 QList<ExportEntry>& exportEntries();
-// The PDF entry: asks for the file name through the UI services and writes the file.
+// The PDF entry: the subject "PDF export", the author the product name.
 ExportEntry pdfExportEntry();
 // Fills a menu with the entries; each action exports the pages that `pages` gives at the time.
 void fillExportMenu(QMenu& menu, const QList<ExportEntry>& entries, Report& report,

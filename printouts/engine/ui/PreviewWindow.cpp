@@ -1,6 +1,7 @@
 #include "printouts/engine/ui/PreviewWindow.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +20,7 @@
 #include <cmath>
 
 #include "core/UiServices.h"
+#include "printouts/engine/PagesFile.h"
 #include "printouts/engine/ui/Exports.h"
 #include "printouts/engine/ui/PrintDialogs.h"
 #include "printouts/engine/ui/Printing.h"
@@ -28,6 +30,7 @@ namespace rpr::report {
 namespace {
 
 const QString kTitle = QStringLiteral("Podgląd wydruku");
+const QString kPagesFilter = QStringLiteral("Przygotowany wydruk (*.fp3)");
 constexpr int kCachedPages = 8;
 constexpr double kMinPercent = 10;
 constexpr double kMaxPercent = 800;
@@ -248,6 +251,12 @@ PreviewWindow::PreviewWindow(Report& report, PreparedReport pages, QWidget* pare
     QToolButton* printButton =
         button(QStringLiteral("btnDrukuj"), QStringLiteral("Drukuj"), QStyle::SP_CustomBase);
     connect(printButton, &QToolButton::clicked, this, [this] { print(); });
+    QToolButton* openButton =
+        button(QStringLiteral("btnOtworz"), QStringLiteral("Otwórz"), QStyle::SP_DialogOpenButton);
+    connect(openButton, &QToolButton::clicked, this, [this] { openPages(); });
+    QToolButton* saveButton =
+        button(QStringLiteral("btnZapisz"), QStringLiteral("Zapisz"), QStyle::SP_DialogSaveButton);
+    connect(saveButton, &QToolButton::clicked, this, [this] { savePages(); });
     QToolButton* exportButton = button(QStringLiteral("btnEksport"), QStringLiteral("Eksport"),
                                        QStyle::SP_DialogSaveButton);
     exportMenu_ = new QMenu(exportButton);
@@ -522,6 +531,37 @@ bool PreviewWindow::search(Hit from) {
 
 bool PreviewWindow::print() {
     return printPrepared(report_, pages_, this);
+}
+
+bool PreviewWindow::savePages() {
+    const QString base = report_.fileName().isEmpty()
+                             ? QStringLiteral("Wydruk")
+                             : QFileInfo(report_.fileName()).completeBaseName();
+    QString file = ui().saveFileName(QStringLiteral("Zapisz przygotowany wydruk"),
+                                     base + QStringLiteral(".fp3"), kPagesFilter);
+    if (file.isEmpty()) return false;
+    if (QFileInfo(file).suffix().isEmpty()) file += QStringLiteral(".fp3");
+    QString error;
+    if (!savePagesFile(pages_, file, &error)) {
+        ui().messageBox(error, kTitle, mb::Ok | mb::IconStop);
+        return false;
+    }
+    return true;
+}
+
+bool PreviewWindow::openPages() {
+    const QString file =
+        ui().openFileName(QStringLiteral("Otwórz przygotowany wydruk"), QString(), kPagesFilter);
+    if (file.isEmpty()) return false;
+    PagesReadResult r = openPagesFile(file);
+    if (!r.ok) {
+        ui().messageBox(r.error, kTitle, mb::Ok | mb::IconStop);
+        return false;
+    }
+    pages_ = std::move(r.report);
+    pagesReplaced();
+    goToPage(0);
+    return true;
 }
 
 bool PreviewWindow::pageSetup() {

@@ -105,6 +105,11 @@ public:
     bool findNext();
     Hit lastHit() const { return hit_; }
 
+    // Saves the pages shown to our own file, or replaces them with the pages of such a file;
+    // the file name comes from the UI services, a failure shows its message.
+    bool savePages();
+    bool openPages();
+
     // Prints the pages shown (the print dialog as the report's options say).
     bool print();
     // Asks for paper, orientation and margins, and prepares the report again with them.

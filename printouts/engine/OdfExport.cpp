@@ -1,0 +1,443 @@
+#include <quazip.h>
+#include <quazipfile.h>
+#include <quazipnewinfo.h>
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QHash>
+#include <QImage>
+#include <QXmlStreamWriter>
+
+#include "printouts/engine/DocumentExports.h"
+#include "printouts/engine/SaveFile.h"
+
+namespace rpr::report {
+
+namespace {
+
+const char* const kNamespaces =
+    " xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
+    " xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\""
+    " xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\""
+    " xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\""
+    " xmlns:draw=\"urn:oasis:names:tc:opendocument:xmlns:drawing:1.0\""
+    " xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\""
+    " xmlns:svg=\"urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0\""
+    " xmlns:xlink=\"http://www.w3.org/1999/xlink\""
+    " xmlns:dc=\"http://purl.org/dc/elements/1.1/\""
+    " xmlns:meta=\"urn:oasis:names:tc:opendocument:xmlns:meta:1.0\""
+    " office:version=\"1.2\"";
+
+QString mm(double v) {
+    return QString::number(v, 'f', 2) + QStringLiteral("mm");
+}
+
+QString colour(const QColor& c) {
+    return c.toRgb().name(QColor::HexRgb);
+}
+
+struct Entry {
+    QString name;
+    QByteArray data;
+    QString mediaType;  // for the manifest; empty: not listed
+};
+
+// The zip container of an OpenDocument file: "mimetype" first and stored, then the rest
+// compressed, with the manifest listing them.
+QByteArray container(const QString& mimeType, const std::vector<Entry>& entries) {
+    QByteArray manifest =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<manifest:manifest xmlns:manifest=\"urn:oasis:names:tc:opendocument:"
+        "xmlns:manifest:1.0\" manifest:version=\"1.2\">\n"
+        " <manifest:file-entry manifest:full-path=\"/\" manifest:version=\"1.2\""
+        " manifest:media-type=\"" +
+        mimeType.toUtf8() + "\"/>\n";
+    for (const Entry& e : entries)
+        if (!e.mediaType.isEmpty())
+            manifest += " <manifest:file-entry manifest:full-path=\"" + e.name.toUtf8() +
+                        "\" manifest:media-type=\"" + e.mediaType.toUtf8() + "\"/>\n";
+    manifest += "</manifest:manifest>\n";
+
+    QByteArray out;
+    QBuffer buffer(&out);
+    QuaZip zip(&buffer);
+    if (!zip.open(QuaZip::mdCreate)) return {};
+    const QDateTime when = QDateTime::currentDateTime();
+    auto add = [&](const QString& name, const QByteArray& data, bool stored) {
+        QuaZipFile f(&zip);
+        QuaZipNewInfo info(name);
+        info.dateTime = when;
+        if (!f.open(QIODevice::WriteOnly, info, nullptr, 0, stored ? 0 : Z_DEFLATED,
+                    stored ? 0 : Z_DEFAULT_COMPRESSION))
+            return false;
+        const bool ok = f.write(data) == data.size();
+        f.close();
+        return ok && f.getZipError() == ZIP_OK;
+    };
+    bool ok = add(QStringLiteral("mimetype"), mimeType.toLatin1(), true);
+    for (const Entry& e : entries) ok = ok && add(e.name, e.data, false);
+    ok = ok && add(QStringLiteral("META-INF/manifest.xml"), manifest, false);
+    zip.close();
+    if (!ok || zip.getZipError() != ZIP_OK) return {};
+    return out;
+}
+
+QByteArray metaXml(const QString& title) {
+    auto element = [](const char* name, const QString& value) {
+        return QByteArray("<") + name + '>' + value.toHtmlEscaped().toUtf8() + "</" + name + '>';
+    };
+    QByteArray out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<office:document-meta" +
+                     QByteArray(kNamespaces) + "><office:meta>";
+    out += element("meta:generator", kProductName);
+    out += element("meta:initial-creator", kProductName);
+    out += element("dc:creator", kProductName);
+    if (!title.isEmpty()) out += element("dc:title", title);
+    out += element("dc:language", QStringLiteral("en"));
+    out += element("meta:creation-date", QDateTime::currentDateTime().toString(Qt::ISODate));
+    out += "</office:meta></office:document-meta>\n";
+    return out;
+}
+
+// Automatic styles met while writing a body, each written once under its own name.
+class Styles {
+public:
+    QString name(const QString& prefix, const QString& xml) {
+        const QString key = prefix + xml;
+        auto it = names_.constFind(key);
+        if (it != names_.constEnd()) return *it;
+        const QString n = prefix + QString::number(names_.size() + 1);
+        names_.insert(key, n);
+        xml_ += xml.arg(n);
+        return n;
+    }
+    const QString& xml() const { return xml_; }
+
+private:
+    QHash<QString, QString> names_;
+    QString xml_;
+};
+
+QString textProperties(const FontSpec& f) {
+    QString p = QStringLiteral(
+                    "<style:text-properties fo:font-family=\"%1\" fo:font-size=\"%2pt\" "
+                    "fo:color=\"%3\"")
+                    .arg(f.family.toHtmlEscaped())
+                    .arg(f.size, 0, 'f', 1)
+                    .arg(colour(f.color));
+    if (f.bold) p += QStringLiteral(" fo:font-weight=\"bold\"");
+    if (f.italic) p += QStringLiteral(" fo:font-style=\"italic\"");
+    if (f.underline)
+        p += QStringLiteral(
+            " style:text-underline-style=\"solid\" style:text-underline-width=\"auto\" "
+            "style:text-underline-color=\"font-color\"");
+    if (f.strikeOut) p += QStringLiteral(" style:text-line-through-style=\"solid\"");
+    return p + QStringLiteral("/>");
+}
+
+// Text with its line breaks as <text:line-break/>.
+void writeLines(QXmlStreamWriter& x, const QString& text) {
+    const QStringList lines =
+        QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")).split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0) x.writeEmptyElement(QStringLiteral("text:line-break"));
+        x.writeCharacters(lines[i]);
+    }
+}
+
+class OdtWriter {
+public:
+    QByteArray run(const PreparedReport& report, const QString& title) {
+        QByteArray body;
+        QXmlStreamWriter x(&body);
+        // Frames anchored to pages come before the paragraphs that make the pages.
+        for (size_t p = 0; p < report.pages.size(); ++p) {
+            const PreparedPage& page = report.pages[p];
+            for (const PageItem& it : page.items) item(x, it, int(p) + 1);
+        }
+        for (const PreparedPage& page : report.pages) {
+            x.writeStartElement(QStringLiteral("text:p"));
+            x.writeAttribute(QStringLiteral("text:style-name"), pageStyle(page));
+            x.writeEndElement();
+        }
+        QByteArray content =
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<office:document-content" +
+            QByteArray(kNamespaces) + ">\n<office:automatic-styles>" + styles_.xml().toUtf8() +
+            "</office:automatic-styles>\n<office:body><office:text>" + body +
+            "</office:text></office:body></office:document-content>\n";
+        QByteArray stylesXml =
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<office:document-styles" +
+            QByteArray(kNamespaces) + ">\n<office:automatic-styles>" + layouts_.toUtf8() +
+            "</office:automatic-styles>\n<office:master-styles>" + masters_.toUtf8() +
+            "</office:master-styles></office:document-styles>\n";
+        std::vector<Entry> entries{
+            {QStringLiteral("content.xml"), content, QStringLiteral("text/xml")},
+            {QStringLiteral("styles.xml"), stylesXml, QStringLiteral("text/xml")},
+            {QStringLiteral("meta.xml"), metaXml(title), QStringLiteral("text/xml")},
+        };
+        for (const Entry& e : pictures_) entries.push_back(e);
+        return container(QStringLiteral("application/vnd.oasis.opendocument.text"), entries);
+    }
+
+private:
+    // The paragraph that opens a page of this paper: its style names a master page of the size.
+    QString pageStyle(const PreparedPage& page) {
+        const QString size = mm(page.width) + QLatin1Char('x') + mm(page.height);
+        QString master = masterBySize_.value(size);
+        if (master.isEmpty()) {
+            master = QStringLiteral("M%1").arg(masterBySize_.size() + 1);
+            masterBySize_.insert(size, master);
+            layouts_ +=
+                QStringLiteral(
+                    "<style:page-layout style:name=\"L%1\"><style:page-layout-properties "
+                    "fo:page-width=\"%2\" fo:page-height=\"%3\" fo:margin-top=\"0mm\" "
+                    "fo:margin-bottom=\"0mm\" fo:margin-left=\"0mm\" fo:margin-right=\"0mm\" "
+                    "style:print-orientation=\"%4\"/></style:page-layout>")
+                    .arg(master.mid(1), mm(page.width), mm(page.height),
+                         page.width > page.height ? QLatin1String("landscape")
+                                                  : QLatin1String("portrait"));
+            masters_ += QStringLiteral(
+                            "<style:master-page style:name=\"%1\" "
+                            "style:page-layout-name=\"L%2\"/>")
+                            .arg(master, master.mid(1));
+        }
+        return styles_.name(
+            QStringLiteral("S"),
+            QStringLiteral("<style:style style:name=\"%1\" style:family=\"paragraph\" "
+                           "style:master-page-name=\"") +
+                master +
+                QStringLiteral("\"><style:text-properties fo:font-size=\"1pt\"/></style:style>"));
+    }
+
+    void anchor(QXmlStreamWriter& x, int page) {
+        x.writeAttribute(QStringLiteral("text:anchor-type"), QStringLiteral("page"));
+        x.writeAttribute(QStringLiteral("text:anchor-page-number"), QString::number(page));
+        x.writeAttribute(QStringLiteral("draw:z-index"), QString::number(z_++));
+    }
+    void rect(QXmlStreamWriter& x, const QRectF& r) {
+        x.writeAttribute(QStringLiteral("svg:x"), mm(r.left()));
+        x.writeAttribute(QStringLiteral("svg:y"), mm(r.top()));
+        x.writeAttribute(QStringLiteral("svg:width"), mm(std::max(r.width(), 0.01)));
+        x.writeAttribute(QStringLiteral("svg:height"), mm(std::max(r.height(), 0.01)));
+    }
+    static QString side(bool on, const Frame& f) {
+        return on ? QStringLiteral("%1 solid %2").arg(mm(f.width), colour(f.color))
+                  : QStringLiteral("none");
+    }
+
+    void textFrame(QXmlStreamWriter& x, const PageItem& it, int page, const QString& text) {
+        static const char* aligns[] = {"start", "center", "end", "justify"};
+        static const char* valigns[] = {"top", "middle", "bottom"};
+        const QString frame = styles_.name(
+            QStringLiteral("fr"),
+            QStringLiteral("<style:style style:name=\"%1\" style:family=\"graphic\">"
+                           "<style:graphic-properties style:wrap=\"run-through\" "
+                           "style:run-through=\"foreground\" draw:textarea-vertical-align=\"") +
+                QLatin1String(valigns[int(it.valign)]) +
+                QStringLiteral("\" fo:padding=\"%1\" fo:border-left=\"%2\" fo:border-top=\"%3\" "
+                               "fo:border-right=\"%4\" fo:border-bottom=\"%5\" %6/></style:style>")
+                    .arg(mm(it.padding), side(it.frame.left, it.frame),
+                         side(it.frame.top, it.frame), side(it.frame.right, it.frame),
+                         side(it.frame.bottom, it.frame),
+                         it.fill.isValid()
+                             ? QStringLiteral("draw:fill=\"solid\" draw:fill-color=\"%1\" "
+                                              "fo:background-color=\"%1\"")
+                                   .arg(colour(it.fill))
+                             : QStringLiteral(
+                                   "draw:fill=\"none\" fo:background-color=\"transparent\"")));
+        const QString paragraph =
+            styles_.name(QStringLiteral("P"),
+                         QStringLiteral("<style:style style:name=\"%1\" style:family=\"paragraph\">"
+                                        "<style:paragraph-properties fo:text-align=\"") +
+                             QLatin1String(aligns[int(it.align)]) +
+                             QStringLiteral("\" fo:margin-top=\"0mm\" fo:margin-bottom=\"0mm\"/>") +
+                             textProperties(it.font) + QStringLiteral("</style:style>"));
+        x.writeStartElement(QStringLiteral("draw:frame"));
+        x.writeAttribute(QStringLiteral("draw:style-name"), frame);
+        anchor(x, page);
+        rect(x, it.rect);
+        x.writeStartElement(QStringLiteral("draw:text-box"));
+        x.writeStartElement(QStringLiteral("text:p"));
+        x.writeAttribute(QStringLiteral("text:style-name"), paragraph);
+        writeLines(x, text);
+        x.writeEndElement();
+        x.writeEndElement();
+        x.writeEndElement();
+    }
+
+    QString shapeStyle(const PageItem& it) {
+        return styles_.name(
+            QStringLiteral("gr"),
+            QStringLiteral("<style:style style:name=\"%1\" style:family=\"graphic\">"
+                           "<style:graphic-properties style:wrap=\"run-through\" "
+                           "style:run-through=\"foreground\" draw:stroke=\"solid\" ") +
+                QStringLiteral("svg:stroke-width=\"%1\" svg:stroke-color=\"%2\" %3/></style:style>")
+                    .arg(mm(it.lineWidth),
+                         colour(it.color.isValid() ? it.color : QColor(Qt::black)),
+                         it.fill.isValid() && it.kind == ItemKind::Rect
+                             ? QStringLiteral("draw:fill=\"solid\" draw:fill-color=\"%1\"")
+                                   .arg(colour(it.fill))
+                             : QStringLiteral("draw:fill=\"none\"")));
+    }
+
+    void item(QXmlStreamWriter& x, const PageItem& it, int page) {
+        switch (it.kind) {
+            case ItemKind::Text:
+            case ItemKind::RichText:
+                textFrame(x, it, page, plainTextOf(it));
+                return;
+            case ItemKind::CheckBox: {
+                PageItem t = it;
+                t.align = HAlign::Center;
+                t.valign = VAlign::Center;
+                t.font.color = it.color;
+                t.font.size = std::max(it.rect.height() * 72 / 25.4 * 0.8, 1.0);
+                t.frame = Frame{it.checkFrame, it.checkFrame, it.checkFrame,
+                                it.checkFrame, it.lineWidth,  it.color};
+                textFrame(x, t, page,
+                          !it.checked                   ? QString()
+                          : it.mark == CheckMark::Check ? QString(QChar(0x2713))
+                                                        : QString(QChar(0x2717)));
+                return;
+            }
+            case ItemKind::Line:
+                x.writeStartElement(QStringLiteral("draw:line"));
+                x.writeAttribute(QStringLiteral("draw:style-name"), shapeStyle(it));
+                anchor(x, page);
+                x.writeAttribute(QStringLiteral("svg:x1"), mm(it.line.x1()));
+                x.writeAttribute(QStringLiteral("svg:y1"), mm(it.line.y1()));
+                x.writeAttribute(QStringLiteral("svg:x2"), mm(it.line.x2()));
+                x.writeAttribute(QStringLiteral("svg:y2"), mm(it.line.y2()));
+                x.writeEndElement();
+                return;
+            case ItemKind::Rect:
+                x.writeStartElement(QStringLiteral("draw:rect"));
+                x.writeAttribute(QStringLiteral("draw:style-name"), shapeStyle(it));
+                anchor(x, page);
+                rect(x, it.rect);
+                x.writeEndElement();
+                return;
+            case ItemKind::Picture: {
+                const QImage img = QImage::fromData(it.picture);
+                if (img.isNull()) return;
+                const bool png = it.picture.startsWith("\x89PNG");
+                QString name = pictureNames_.value(it.picture);
+                if (name.isEmpty()) {
+                    name = QStringLiteral("Pictures/obraz%1.%2")
+                               .arg(pictures_.size() + 1)
+                               .arg(png ? QLatin1String("png") : QLatin1String("jpg"));
+                    pictureNames_.insert(it.picture, name);
+                    pictures_.push_back(
+                        Entry{name, it.picture,
+                              png ? QStringLiteral("image/png") : QStringLiteral("image/jpeg")});
+                }
+                QSizeF size = it.rect.size();
+                if (it.keepAspect) size = QSizeF(img.size()).scaled(size, Qt::KeepAspectRatio);
+                QRectF at(it.rect.topLeft(), size);
+                if (it.center) at.moveCenter(it.rect.center());
+                x.writeStartElement(QStringLiteral("draw:frame"));
+                x.writeAttribute(
+                    QStringLiteral("draw:style-name"),
+                    styles_.name(
+                        QStringLiteral("fr"),
+                        QStringLiteral("<style:style style:name=\"%1\" "
+                                       "style:family=\"graphic\"><style:graphic-properties "
+                                       "style:wrap=\"run-through\" "
+                                       "style:run-through=\"foreground\" "
+                                       "fo:border=\"none\" draw:fill=\"none\"/>"
+                                       "</style:style>")));
+                anchor(x, page);
+                rect(x, at);
+                x.writeStartElement(QStringLiteral("draw:image"));
+                x.writeAttribute(QStringLiteral("xlink:href"), name);
+                x.writeAttribute(QStringLiteral("xlink:type"), QStringLiteral("simple"));
+                x.writeAttribute(QStringLiteral("xlink:show"), QStringLiteral("embed"));
+                x.writeAttribute(QStringLiteral("xlink:actuate"), QStringLiteral("onLoad"));
+                x.writeEndElement();
+                x.writeEndElement();
+                return;
+            }
+        }
+    }
+
+    Styles styles_;
+    QString layouts_;
+    QString masters_;
+    QHash<QString, QString> masterBySize_;
+    std::vector<Entry> pictures_;
+    QHash<QByteArray, QString> pictureNames_;
+    int z_ = 0;
+};
+
+}  // namespace
+
+QByteArray odtDocument(const PreparedReport& report, const QString& title) {
+    return OdtWriter().run(report, title);
+}
+
+QByteArray odsDocument(const PreparedReport& report, const QString& title) {
+    QByteArray body;
+    QXmlStreamWriter x(&body);
+    const std::vector<TableRows> pages = tableRows(report);
+    for (size_t p = 0; p < pages.size(); ++p) {
+        x.writeStartElement(QStringLiteral("table:table"));
+        x.writeAttribute(QStringLiteral("table:name"), QStringLiteral("Strona %1").arg(p + 1));
+        for (const QStringList& row : pages[p]) {
+            x.writeStartElement(QStringLiteral("table:table-row"));
+            for (const QString& cell : row) {
+                x.writeStartElement(QStringLiteral("table:table-cell"));
+                if (!cell.isEmpty()) {
+                    x.writeAttribute(QStringLiteral("office:value-type"), QStringLiteral("string"));
+                    for (const QString& line :
+                         QString(cell)
+                             .replace(QLatin1String("\r\n"), QLatin1String("\n"))
+                             .split(QLatin1Char('\n')))
+                        x.writeTextElement(QStringLiteral("text:p"), line);
+                }
+                x.writeEndElement();
+            }
+            x.writeEndElement();
+        }
+        if (pages[p].empty()) x.writeEmptyElement(QStringLiteral("table:table-row"));
+        x.writeEndElement();
+    }
+    if (pages.empty()) {
+        x.writeStartElement(QStringLiteral("table:table"));
+        x.writeAttribute(QStringLiteral("table:name"), QStringLiteral("Strona 1"));
+        x.writeEmptyElement(QStringLiteral("table:table-row"));
+        x.writeEndElement();
+    }
+    const QByteArray content =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<office:document-content" +
+        QByteArray(kNamespaces) + ">\n<office:body><office:spreadsheet>" + body +
+        "</office:spreadsheet></office:body></office:document-content>\n";
+    return container(QStringLiteral("application/vnd.oasis.opendocument.spreadsheet"),
+                     {{QStringLiteral("content.xml"), content, QStringLiteral("text/xml")},
+                      {QStringLiteral("meta.xml"), metaXml(title), QStringLiteral("text/xml")}});
+}
+
+namespace {
+
+bool saveDocument(const QByteArray& document, const QString& fileName, QString* error) {
+    if (document.isEmpty()) {
+        if (error)
+            *error =
+                QStringLiteral("Nie można zapisać pliku „%1”: nie udało się utworzyć archiwum.")
+                    .arg(fileName);
+        return false;
+    }
+    return saveAtomically(fileName, document, error);
+}
+
+}  // namespace
+
+bool exportOdt(const PreparedReport& report, const QString& fileName, const QString& title,
+               QString* error) {
+    return saveDocument(odtDocument(report, title), fileName, error);
+}
+
+bool exportOds(const PreparedReport& report, const QString& fileName, const QString& title,
+               QString* error) {
+    return saveDocument(odsDocument(report, title), fileName, error);
+}
+
+}  // namespace rpr::report

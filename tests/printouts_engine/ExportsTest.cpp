@@ -1,0 +1,273 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTextDocumentFragment>
+
+#include "Czytniki.h"
+#include "RaportZlecen.h"
+#include "printouts/engine/DocumentExports.h"
+#include "printouts/engine/PdfExport.h"
+#include "printouts/engine/SaveFile.h"
+#include "support/QtGtest.h"
+
+using namespace rpr;
+using namespace rpr::report;
+using test::narzedzie;
+using test::uruchom;
+
+namespace {
+
+const QString kTytul = QStringLiteral("Zlecenie serwisowe — zażółć gęślą jaźń ŻÓŁW");
+const QString nbsp(QChar(0x00A0));
+
+QByteArray odczytaj(const QString& plik) {
+    QFile f(plik);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void zapisz(const QString& plik, const QByteArray& dane) {
+    QFile f(plik);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(dane);
+}
+
+// Each of the texts is in what a reader gave.
+void zawiera(const QString& tekst, const QStringList& szukane) {
+    for (const QString& s : szukane)
+        EXPECT_TRUE(tekst.contains(s)) << s.toStdString() << "\n" << tekst.toStdString();
+}
+
+class Eksporty : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* p : {"iconv", "unrtf", "odt2txt", "xmllint", "unzip", "pdfinfo"})
+            if (!test::jestProgram(QString::fromLatin1(p)))
+                GTEST_SKIP() << p << " missing (scripts/common.sh installs it)";
+        ASSERT_TRUE(dir.isValid());
+        raport = test::raportZlecen();
+        ASSERT_EQ(raport.pages.size(), 2u);
+    }
+    QString plik(const char* nazwa) const { return dir.filePath(QString::fromLatin1(nazwa)); }
+
+    // content.xml of an OpenDocument file, checked by xmllint; the container's first entry is
+    // the stored "mimetype".
+    QString zawartoscOdf(const QString& p, const QString& typ) {
+        EXPECT_EQ(uruchom(QStringLiteral("unzip"), {QStringLiteral("-Z1"), p}).split('\n').value(0),
+                  QByteArray("mimetype"));
+        EXPECT_EQ(
+            uruchom(QStringLiteral("unzip"), {QStringLiteral("-p"), p, QStringLiteral("mimetype")}),
+            typ.toLatin1());
+        EXPECT_TRUE(
+            QString::fromUtf8(uruchom(QStringLiteral("unzip"),
+                                      {QStringLiteral("-Zv"), p, QStringLiteral("mimetype")}))
+                .contains(QRegularExpression(
+                    QStringLiteral("compression method:\\s+none \\(stored\\)"))));
+        const QString content = dir.filePath(QStringLiteral("content.xml"));
+        zapisz(content, uruchom(QStringLiteral("unzip"),
+                                {QStringLiteral("-p"), p, QStringLiteral("content.xml")}));
+        uruchom(QStringLiteral("xmllint"), {QStringLiteral("--noout"), content});
+        const QString meta = dir.filePath(QStringLiteral("meta.xml"));
+        zapisz(meta, uruchom(QStringLiteral("unzip"),
+                             {QStringLiteral("-p"), p, QStringLiteral("meta.xml")}));
+        EXPECT_EQ(narzedzie(QStringLiteral("xmllint"),
+                            {QStringLiteral("--xpath"),
+                             QStringLiteral("string(//*[local-name()='creator'])"), meta})
+                      .trimmed(),
+                  QStringLiteral("Reparant"));
+        return QString::fromUtf8(odczytaj(content));
+    }
+
+    QTemporaryDir dir;
+    PreparedReport raport;
+};
+
+TEST_F(Eksporty, CsvWWindows1250ZWierszamiTekstow) {
+    const QString p = plik("zlecenia.csv");
+    QString blad;
+    ASSERT_TRUE(exportCsv(raport, p, &blad)) << blad.toStdString();
+    const QByteArray surowy = odczytaj(p);
+    EXPECT_TRUE(surowy.contains("\r\n"));
+    EXPECT_FALSE(surowy.contains("\n\n"));
+    const QString tekst = QString::fromUtf8(
+        uruchom(QStringLiteral("iconv"), {QStringLiteral("-f"), QStringLiteral("CP1250"),
+                                          QStringLiteral("-t"), QStringLiteral("UTF-8"), p}));
+    const QStringList wiersze = tekst.split(QStringLiteral("\r\n"));
+    EXPECT_EQ(wiersze, (QStringList{kTytul, "Przegląd;100,00 zł", "Strona 1 z 2", kTytul,
+                                    "Naprawa;250,50 zł", "Strona 2 z 2", ""}));
+}
+
+TEST_F(Eksporty, RtfCzytanyPrzezUnrtf) {
+    const QString p = plik("zlecenia.rtf");
+    QString blad;
+    ASSERT_TRUE(exportRtf(raport, p, &blad)) << blad.toStdString();
+    const QByteArray surowy = odczytaj(p);
+    EXPECT_EQ(surowy.count("\\sectd"), 2);
+    EXPECT_TRUE(surowy.contains("\\pngblip"));
+    EXPECT_TRUE(surowy.contains("\\u379\\'af"));  // Ż, and its Windows-1250 byte
+    EXPECT_TRUE(std::all_of(surowy.begin(), surowy.end(), [](char c) { return uchar(c) < 0x80; }))
+        << "RTF is ASCII";
+    const QString tekst = QTextDocumentFragment::fromHtml(
+                              QString::fromUtf8(uruchom(QStringLiteral("unrtf"),
+                                                        {QStringLiteral("--html"), p}, true)))
+                              .toPlainText()
+                              .replace(nbsp, QStringLiteral(" "));
+    zawiera(tekst, {kTytul, QStringLiteral("Przegląd"), QStringLiteral("100,00 zł"),
+                    QStringLiteral("Naprawa"), QStringLiteral("250,50 zł"),
+                    QStringLiteral("Strona 2 z 2")});
+}
+
+TEST_F(Eksporty, OdtZRamkamiNaStronach) {
+    const QString p = plik("zlecenia.odt");
+    QString blad;
+    ASSERT_TRUE(exportOdt(raport, p, QStringLiteral("Zlecenia"), &blad)) << blad.toStdString();
+    const QString content =
+        zawartoscOdf(p, QStringLiteral("application/vnd.oasis.opendocument.text"));
+    EXPECT_TRUE(content.contains(QStringLiteral("text:anchor-page-number=\"2\"")));
+    EXPECT_TRUE(content.contains(QStringLiteral("Pictures/obraz1.png")));
+    const QString tekst =
+        narzedzie(QStringLiteral("odt2txt"), {QStringLiteral("--encoding=UTF-8"), p});
+    zawiera(tekst, {kTytul, QStringLiteral("Przegląd"), QStringLiteral("100,00 zł"),
+                    QStringLiteral("Naprawa"), QStringLiteral("Strona 2 z 2")});
+}
+
+TEST_F(Eksporty, OdsZTabelaNaStrone) {
+    const QString p = plik("zlecenia.ods");
+    QString blad;
+    ASSERT_TRUE(exportOds(raport, p, QStringLiteral("Zlecenia"), &blad)) << blad.toStdString();
+    const QString content =
+        zawartoscOdf(p, QStringLiteral("application/vnd.oasis.opendocument.spreadsheet"));
+    EXPECT_EQ(content.count(QStringLiteral("<table:table ")), 2);
+    EXPECT_TRUE(content.contains(QStringLiteral("table:name=\"Strona 2\"")));
+    const QString tekst =
+        narzedzie(QStringLiteral("odt2txt"), {QStringLiteral("--encoding=UTF-8"), p});
+    zawiera(tekst, {kTytul, QStringLiteral("Przegląd"), QStringLiteral("250,50 zł")});
+}
+
+TEST_F(Eksporty, HtmlPoprawnyZObrazkiemWDanych) {
+    PreparedReport r = raport;
+    PageItem zlosliwy;
+    zlosliwy.kind = ItemKind::Text;
+    zlosliwy.rect = QRectF(10, 200, 100, 10);
+    zlosliwy.text = QStringLiteral("<script>alert('x')</script> & \"cudzysłów\"");
+    zlosliwy.font.family = QStringLiteral("Arial\"><b>");
+    r.pages[0].items.push_back(zlosliwy);
+    const QString p = plik("zlecenia.html");
+    QString blad;
+    ASSERT_TRUE(exportHtml(r, p, QStringLiteral("Zlecenia <1>"), &blad)) << blad.toStdString();
+    uruchom(QStringLiteral("xmllint"), {QStringLiteral("--html"), QStringLiteral("--noout"), p});
+    const QString html = QString::fromUtf8(odczytaj(p));
+    EXPECT_TRUE(html.contains(kTytul));
+    EXPECT_TRUE(html.contains(QStringLiteral("100,00 zł")));
+    EXPECT_EQ(html.count(QStringLiteral("data:image/png;base64,")), 2);
+    EXPECT_EQ(
+        html.count(QStringLiteral("class=\"strona\" style=\"width:210.00mm;height:297.00mm\"")), 2);
+    EXPECT_FALSE(html.contains(QStringLiteral("<script>")));
+    EXPECT_FALSE(html.contains(QStringLiteral("<b>")));
+    EXPECT_TRUE(html.contains(
+        QStringLiteral("&lt;script&gt;alert('x')&lt;/script&gt; &amp; &quot;cudzysłów&quot;")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<title>Zlecenia &lt;1&gt;</title>")));
+    // The text of the pages as a browser would show it.
+    const QString tekst = narzedzie(
+        QStringLiteral("xmllint"),
+        {QStringLiteral("--html"), QStringLiteral("--xpath"), QStringLiteral("string(//body)"), p});
+    EXPECT_TRUE(tekst.contains(QStringLiteral("Strona 2 z 2")));
+}
+
+TEST_F(Eksporty, PdfZTematem) {
+    const QString p = plik("zlecenia.pdf");
+    PdfOptions opcje;
+    opcje.subject = QStringLiteral("PDF export");
+    QString blad;
+    ASSERT_TRUE(exportPdf(raport, p, opcje, &blad)) << blad.toStdString();
+    const QString info = narzedzie(QStringLiteral("pdfinfo"), {p});
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Subject:\\s+PDF export\\n"))))
+        << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Author:\\s+Reparant\\n"))));
+}
+
+// Cells that need quotes get them; line breaks become blanks; the Polish letters and the
+// thousands separator have their Windows-1250 bytes.
+TEST(EksportCsv, CudzyslowyTylkoGdziePotrzeba) {
+    PreparedReport r;
+    r.pages.resize(1);
+    const struct {
+        double left, top;
+        const char* tekst;
+    } teksty[] = {
+        {50, 10, "a;b"},
+        {10, 10, "Łódź"},
+        {90, 10, "powiedział \"tak\""},
+        {10, 20, "dwa\nwiersze"},
+        {60, 20, "1\u00A0234,50 zł"},
+        {10, 30, ""},
+        {30, 30, " z odstępem "},
+    };
+    for (const auto& t : teksty) {
+        PageItem it;
+        it.kind = ItemKind::Text;
+        it.rect = QRectF(t.left, t.top, 30, 5);
+        it.text = QString::fromUtf8(t.tekst);
+        r.pages[0].items.push_back(it);
+    }
+    PageItem linia;
+    linia.kind = ItemKind::Line;
+    linia.rect = QRectF(0, 10, 100, 0);
+    r.pages[0].items.push_back(linia);
+    EXPECT_EQ(csvDocument(r),
+              QByteArray("\xA3\xF3\x64\x9F;\"a;b\";\"powiedzia\xB3 \"\"tak\"\"\"\r\n"
+                         "dwa wiersze;1\xA0"
+                         "234,50 z\xB3\r\n"
+                         "; z odst\xEApem \r\n"));
+}
+
+// A failed export leaves an older file of the same name as it was and no temporary file.
+TEST(EksportyBledy, NieudanyZapisZostawiaStaryPlik) {
+    QTemporaryDir dir;
+    const PreparedReport raport = test::raportZlecen();
+    const struct {
+        const char* plik;
+        std::function<bool(const QString&, QString*)> eksport;
+    } eksporty[] = {
+        {"a.csv", [&](const QString& p, QString* e) { return exportCsv(raport, p, e); }},
+        {"a.rtf", [&](const QString& p, QString* e) { return exportRtf(raport, p, e); }},
+        {"a.ods", [&](const QString& p, QString* e) { return exportOds(raport, p, {}, e); }},
+        {"a.odt", [&](const QString& p, QString* e) { return exportOdt(raport, p, {}, e); }},
+        {"a.html", [&](const QString& p, QString* e) { return exportHtml(raport, p, {}, e); }},
+        {"a.pdf", [&](const QString& p, QString* e) { return exportPdf(raport, p, {}, e); }},
+    };
+    for (const auto& e : eksporty) {
+        const QString p = dir.filePath(QString::fromLatin1(e.plik));
+        zapisz(p, "starsza wersja");
+        ASSERT_TRUE(QDir().mkpath(temporaryPathOf(p)));
+        QString blad;
+        EXPECT_FALSE(e.eksport(p, &blad)) << e.plik;
+        EXPECT_TRUE(blad.startsWith(QStringLiteral("Nie można zapisać pliku „%1”").arg(p)))
+            << blad.toStdString();
+        EXPECT_EQ(odczytaj(p), QByteArray("starsza wersja")) << e.plik;
+        ASSERT_TRUE(QDir(temporaryPathOf(p)).removeRecursively());
+        // Without the obstacle the same export replaces the file.
+        EXPECT_TRUE(e.eksport(p, &blad)) << blad.toStdString();
+        EXPECT_NE(odczytaj(p), QByteArray("starsza wersja")) << e.plik;
+        EXPECT_FALSE(QFile::exists(temporaryPathOf(p)));
+    }
+
+    // A write that fails half way.
+    const QString p = dir.filePath(QStringLiteral("b.csv"));
+    zapisz(p, "starsza wersja");
+    QString blad;
+    EXPECT_FALSE(saveAtomically(
+        p,
+        [](QIODevice& d) {
+            d.write("połowa");
+            return false;
+        },
+        &blad));
+    EXPECT_EQ(blad, QStringLiteral("Nie można zapisać pliku „%1”: błąd zapisu.").arg(p));
+    EXPECT_EQ(odczytaj(p), QByteArray("starsza wersja"));
+    EXPECT_FALSE(QFile::exists(temporaryPathOf(p)));
+}
+
+}  // namespace
