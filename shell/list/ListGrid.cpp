@@ -15,7 +15,7 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         QStyleOptionViewItem o(option);
-        const CellColours c = colours(index, o);
+        const CellColours c = grid_->coloursAt(index, o.state & QStyle::State_Selected);
         if (c.background.isValid()) {
             painter->fillRect(o.rect, c.background);
             o.backgroundBrush = c.background;
@@ -27,25 +27,6 @@ public:
         o.state &= ~QStyle::State_Selected;
         o.state &= ~QStyle::State_HasFocus;
         QStyledItemDelegate::paint(painter, o, index);
-    }
-
-    CellColours colours(const QModelIndex& index, const QStyleOptionViewItem& o) const {
-        CellColours c;
-        const QString field = grid_->fieldAt(index.column());
-        if (grid_->isMatch) {
-            const QString text = index.data(Qt::DisplayRole).toString();
-            if (grid_->isMatch(index.row(), field, text)) c.text = matchColour();
-        }
-        if (grid_->cellColours) grid_->cellColours(index.row(), field, c);
-        if (o.state & QStyle::State_Selected) {
-            if (grid_->hasFocus()) {
-                c.background = o.palette.color(QPalette::Active, QPalette::Highlight);
-                c.text = o.palette.color(QPalette::Active, QPalette::HighlightedText);
-            } else {
-                c = grid_->unfocusedSelection;
-            }
-        }
-        return c;
     }
 
 private:
@@ -69,6 +50,22 @@ ListGrid::ListGrid(QWidget* parent) : db::DBGrid(parent) {
     connect(dataSetModel(), &QAbstractItemModel::modelReset, this, [this] {
         for (int i = 0; i < columns_.size(); ++i) setColumnHidden(i, columns_[i].hidden);
     });
+}
+
+CellColours ListGrid::coloursAt(const QModelIndex& index, bool selected) const {
+    CellColours c;
+    const QString field = fieldAt(index.column());
+    if (isMatch && isMatch(index.row(), field, index.data(Qt::DisplayRole).toString())) c.text = matchColour();
+    if (cellColours) cellColours(index.row(), field, c);
+    if (selected) {
+        if (hasFocus()) {
+            c.background = palette().color(QPalette::Active, QPalette::Highlight);
+            c.text = palette().color(QPalette::Active, QPalette::HighlightedText);
+        } else {
+            c = unfocusedSelection;
+        }
+    }
+    return c;
 }
 
 void ListGrid::setColumns(const QList<ListColumn>& columns) {

@@ -42,6 +42,10 @@ public:
     // The selected row of an unfocused grid.
     CellColours unfocusedSelection;
 
+    // The colours a cell is drawn with: matches in blue, the list's hook, then the selected row
+    // (the highlight colours while the grid has the focus, else unfocusedSelection).
+    CellColours coloursAt(const QModelIndex& index, bool selected) const;
+
     // Column order, widths and hidden columns under the grid's name; a stored column the grid
     // does not have is ignored.
     void saveLayout(QSettings& s) const;

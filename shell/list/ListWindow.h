@@ -215,11 +215,11 @@ private:
 };
 
 // The caller's side of a pick entry: an embedded (visible) instance is closed, and a fresh one,
-// owned by the calling window, takes the global.
-template <class List>
-List* freshPicker(QPointer<List>& global, QWidget* owner) {
+// owned by the calling window, takes the global. Arguments before the owner go to the constructor.
+template <class List, class... Args>
+List* freshPicker(QPointer<List>& global, QWidget* owner, Args&&... args) {
     if (global && global->isVisible()) global->close();
-    global = new List(owner);
+    global = new List(std::forward<Args>(args)..., owner);
     return global;
 }
 
