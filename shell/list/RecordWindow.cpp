@@ -95,8 +95,12 @@ bool isEditor(QWidget* w) {
 }  // namespace
 
 void installEnterAsTab(QWidget* form) {
-    auto* filter = form->findChild<EnterAsTab*>(QString(), Qt::FindDirectChildrenOnly);
-    if (!filter) filter = new EnterAsTab(form);
+    auto* filter = dynamic_cast<EnterAsTab*>(
+        form->findChild<QObject*>(QStringLiteral("enterAsTab"), Qt::FindDirectChildrenOnly));
+    if (!filter) {
+        filter = new EnterAsTab(form);
+        filter->setObjectName(QStringLiteral("enterAsTab"));
+    }
     for (QWidget* w : form->findChildren<QWidget*>())
         if (isEditor(w)) w->installEventFilter(filter);
 }
