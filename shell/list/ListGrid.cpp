@@ -90,8 +90,9 @@ void ListGrid::showSortArrow(const QString& sort, const std::function<QString(co
     QHeaderView* h = horizontalHeader();
     for (int c = 0; c < model()->columnCount(); ++c) {
         if (!lead.isEmpty() && sortFieldOf(fieldAt(c)).compare(lead, Qt::CaseInsensitive) == 0) {
+            // Qt draws AscendingOrder as a down arrow; the lists show up for ASC, down for DESC.
             h->setSortIndicatorShown(true);
-            h->setSortIndicator(c, desc ? Qt::DescendingOrder : Qt::AscendingOrder);
+            h->setSortIndicator(c, desc ? Qt::AscendingOrder : Qt::DescendingOrder);
             return;
         }
     }

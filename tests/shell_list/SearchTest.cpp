@@ -184,12 +184,13 @@ TEST_F(Sorting, TitleClickSortsAscendingThenDescendingKeepingTheRow) {
     EXPECT_EQ(okno->grid()->currentIndex().row(), 4);
     EXPECT_TRUE(h->isSortIndicatorShown());
     EXPECT_EQ(h->sortIndicatorSection(), miasto);
-    EXPECT_EQ(h->sortIndicatorOrder(), Qt::AscendingOrder);
+    // The arrow up for ascending (Qt draws DescendingOrder as the up arrow).
+    EXPECT_EQ(h->sortIndicatorOrder(), Qt::DescendingOrder);
     Q_EMIT h->sectionClicked(miasto);
     EXPECT_EQ(klienci.sort(), QStringLiteral("Miasto DESC"));
     EXPECT_EQ(kolumna(QStringLiteral("Miasto")).first(), QStringLiteral("Żory"));
     EXPECT_EQ(kod(), QStringLiteral("ZAK04"));
-    EXPECT_EQ(h->sortIndicatorOrder(), Qt::DescendingOrder);
+    EXPECT_EQ(h->sortIndicatorOrder(), Qt::AscendingOrder);
     Q_EMIT h->sectionClicked(miasto);
     EXPECT_EQ(klienci.sort(), QStringLiteral("Miasto ASC"));
 }

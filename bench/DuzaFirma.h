@@ -1,0 +1,92 @@
+#pragma once
+
+// The large generated service company of the benchmarks: the empty main database as the program
+// builds it, filled by the seeded generator, with the main data module over it.
+#include <sqlite3.h>
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "Generator.h"
+#include "core/Sciezki.h"
+#include "core/db/Connection.h"
+#include "core/db/DataSet.h"
+#include "core/moduly/TModul_bazy.h"
+#include "core/upgrade/BazaPusta.h"
+
+namespace rpr::bench {
+
+// The empty main database as the program builds it, filled with a large generated company.
+// RPR_BENCH_SKALA scales the company (1 = 20,000 taxpayers, 50,000 registers).
+struct Baza : ZrodloSciezek {
+    QTemporaryDir dir;
+    QString sciezka;
+    Baza() : sciezka(dir.filePath(QStringLiteral("reparant.mdb"))) {
+        ZbudujPustaBaze(QCoreApplication::applicationDirPath(), sciezka);
+        db::Connection c;
+        c.open(sciezka);
+        const double skala = qEnvironmentVariableIsSet("RPR_BENCH_SKALA")
+                                 ? qEnvironmentVariable("RPR_BENCH_SKALA").toDouble()
+                                 : 1.0;
+        gen::Generuj(c.handle(), kWymaganaWersjaBazy, 20260316, gen::Rozmiary::wSkali(skala));
+    }
+    QString PlikBazDanych() const override { return sciezka; }
+    QString PlikNumeracji() const override { return {}; }
+    bool PokazModalnie() override { return false; }
+};
+
+inline Baza& baza() {
+    static Baza b;
+    return b;
+}
+
+inline TModul_bazy& modul() {
+    static std::unique_ptr<TModul_bazy> m;
+    if (!m) {
+        UstawSciezki(&baza());
+        m = std::make_unique<TModul_bazy>();
+        m->ADSKasy->setParameter(QStringLiteral("Status"), 1);
+        m->ADSKasy->setParameter(QStringLiteral("Status2"), 2);
+    }
+    return *m;
+}
+
+using Wartosc = std::variant<std::monostate, sqlite3_int64, double, std::string>;
+
+// Reads every row of the register SQL with the raw C API into plain values.
+inline size_t SurowePobranie(sqlite3* db, const QByteArray& sql) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, sql.constData(), static_cast<int>(sql.size()), &st, nullptr);
+    sqlite3_bind_int(st, sqlite3_bind_parameter_index(st, ":Status"), 1);
+    sqlite3_bind_int(st, sqlite3_bind_parameter_index(st, ":Status2"), 2);
+    std::vector<std::vector<Wartosc>> wynik;
+    const int n = sqlite3_column_count(st);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        std::vector<Wartosc> w(n);
+        for (int i = 0; i < n; ++i) {
+            switch (sqlite3_column_type(st, i)) {
+                case SQLITE_INTEGER:
+                    w[i] = sqlite3_column_int64(st, i);
+                    break;
+                case SQLITE_FLOAT:
+                    w[i] = sqlite3_column_double(st, i);
+                    break;
+                case SQLITE_TEXT:
+                    w[i] = std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
+                                       sqlite3_column_bytes(st, i));
+                    break;
+                default:
+                    break;
+            }
+        }
+        wynik.push_back(std::move(w));
+    }
+    sqlite3_finalize(st);
+    return wynik.size();
+}
+
+}  // namespace rpr::bench
