@@ -44,8 +44,16 @@ inline Baza& baza() {
     return b;
 }
 
-inline TModul_bazy& modul() {
+inline std::unique_ptr<TModul_bazy>& modulBazy() {
     static std::unique_ptr<TModul_bazy> m;
+    return m;
+}
+
+// Frees the module before the application goes (at exit Qt's SQL driver is gone already).
+inline void zwolnijModul() { modulBazy().reset(); }
+
+inline TModul_bazy& modul() {
+    std::unique_ptr<TModul_bazy>& m = modulBazy();
     if (!m) {
         UstawSciezki(&baza());
         m = std::make_unique<TModul_bazy>();

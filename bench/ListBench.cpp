@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QStyledItemDelegate>
 
 #include "DuzaFirma.h"
 #include "core/db/TqvADODataSet.h"
@@ -85,9 +86,12 @@ BENCHMARK(Otwarcie_SurowySQLite)->Unit(benchmark::kMillisecond);
 
 // --- Scrolling to the end, page by page (every page painted)
 
-void Przewijanie_Lista(benchmark::State& s) {
+// PageDown in the grid until the last row, each page painted; `plainDelegate`: Qt's own
+// delegate in place of the kit's colours.
+void przewijaj(benchmark::State& s, bool plainDelegate) {
     ListaKas l;
     l.show();
+    if (plainDelegate) l.grid()->setItemDelegate(new QStyledItemDelegate(l.grid()));
     int strony = 0;
     for (auto _ : s) {
         kasy().first();
@@ -101,7 +105,12 @@ void Przewijanie_Lista(benchmark::State& s) {
     }
     s.counters["strony"] = strony;
 }
+
+void Przewijanie_Lista(benchmark::State& s) { przewijaj(s, false); }
 BENCHMARK(Przewijanie_Lista)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void Przewijanie_ZwyklyDelegat(benchmark::State& s) { przewijaj(s, true); }
+BENCHMARK(Przewijanie_ZwyklyDelegat)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The same pages read field by field from the dataset (the grid's visible rows and columns).
 void Przewijanie_Zbior(benchmark::State& s) {
@@ -221,9 +230,11 @@ BENCHMARK(Szukanie_Zbior)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    modul();  // the company is generated before anything is timed
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    zwolnijModul();
     return 0;
 }

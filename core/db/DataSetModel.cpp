@@ -130,6 +130,7 @@ void DataSetModel::setColumnTitle(const QString& fieldName, const QString& title
 }
 
 Qt::ItemFlags DataSetModel::flags(const QModelIndex& index) const {
+    if (!index.isValid()) return Qt::NoItemFlags;
     Qt::ItemFlags fl = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     Field* f = fieldAt(index.column());
     DataSet* d = dataSet();

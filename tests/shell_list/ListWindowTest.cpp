@@ -1,3 +1,4 @@
+#include <QAbstractItemModelTester>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QSettings>
@@ -207,6 +208,23 @@ TEST_F(Storage, UnknownStoredColumnIsIgnored) {
     EXPECT_EQ(h->sectionSize(m->columnOf(QStringLiteral("Nazwa"))), 200);
     EXPECT_TRUE(okno->grid()->isColumnHidden(m->columnOf(QStringLiteral("Nip"))) == false);
     EXPECT_EQ(m->columnCount(), 8);
+}
+
+// The grid's model stays consistent through sorting, filtering, refreshing and editing.
+TEST_F(ModuleWindow, GridModelPassesTheModelTester) {
+    lista();
+    QAbstractItemModelTester tester(okno->grid()->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    okno->sortByField(QStringLiteral("Miasto"));
+    okno->setFilterMode(true);
+    pole()->setText(QStringLiteral("ZAK"));
+    reczny(*okno->filterTimer()).odpal();
+    okno->refresh();
+    okno->cancelFilter();
+    klienci.insert();
+    klienci.fieldByName(QStringLiteral("Nazwa")).setAsString(QStringLiteral("Nowy"));
+    klienci.post();
+    klienci.deleteRecord();
+    EXPECT_EQ(okno->grid()->model()->rowCount(), 6);
 }
 
 class Colours : public ListTest {};

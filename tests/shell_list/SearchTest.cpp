@@ -271,3 +271,63 @@ TEST_F(Refresh, BothVariantsKeepTheRowAndSeeNewRows) {
 
 }  // namespace
 }  // namespace rpr::test
+
+namespace rpr::test {
+namespace {
+
+class SearchBox : public ListTest {};
+
+TEST_F(SearchBox, FindClearButtonPromptAndCapitals) {
+    lista([](list::ListDeclaration& d) {
+        d.searchButton = true;
+        d.keepRowOnCancelFilter = true;
+    });
+    auto* przycisk = pole()->findChild<QAction*>(QStringLiteral("EdWyszukajButton"));
+    ASSERT_NE(przycisk, nullptr);
+    EXPECT_EQ(pole()->placeholderText(), QStringLiteral("Szukaj..."));
+    EXPECT_FALSE(przycisk->property("clear").toBool());
+    okno->setFilterMode(true);
+    wpiszDoPola(QStringLiteral("zak"));
+    EXPECT_EQ(pole()->text(), QStringLiteral("ZAK")) << "typed in capitals";
+    EXPECT_TRUE(przycisk->property("clear").toBool());
+    reczny(*okno->filterTimer()).odpal();
+    ASSERT_TRUE(klienci.filtered());
+    klienci.last();
+    przycisk->trigger();
+    EXPECT_EQ(pole()->text(), QString());
+    EXPECT_FALSE(klienci.filtered());
+    EXPECT_EQ(kod(), QStringLiteral("ZAK04"));
+    EXPECT_FALSE(przycisk->property("clear").toBool());
+}
+
+TEST_F(SearchBox, EnterLeavesTheBoxAndRefusedKeysAreSwallowed) {
+    lista([](list::ListDeclaration& d) {
+        d.enterInBoxFocusesGrid = true;
+        d.boxRefusedChars = QStringLiteral("'");
+    });
+    okno->show();
+    QApplication::setActiveWindow(okno);
+    pole()->setFocus();
+    ASSERT_TRUE(pole()->hasFocus());
+    wpisz(pole(), QStringLiteral("z'a"));
+    EXPECT_EQ(pole()->text(), QStringLiteral("ZA"));
+    QTest::keyClick(pole(), Qt::Key_Return);
+    EXPECT_TRUE(okno->grid()->hasFocus());
+    EXPECT_TRUE(okno->isVisible()) << "Enter closed no window";
+}
+
+TEST_F(SearchBox, FilterGoesWithTheWindowUnlessTheListKeepsIt) {
+    for (const bool keeps : {false, true}) {
+        lista([keeps](list::ListDeclaration& d) { d.removeFilterOnClose = !keeps; });
+        okno->setFilterMode(true);
+        pole()->setText(QStringLiteral("ZAK"));
+        reczny(*okno->filterTimer()).odpal();
+        okno->show();
+        okno->close();
+        EXPECT_EQ(klienci.filtered(), keeps);
+        klienci.setFiltered(false);
+    }
+}
+
+}  // namespace
+}  // namespace rpr::test
