@@ -133,7 +133,7 @@ void ListWindow::build() {
     grid_->installEventFilter(this);
     grid_->setContextMenuPolicy(Qt::ActionsContextMenu);
     grid_->isMatch = [this](int, const QString& field, const QString& text) { return isMatch(field, text); };
-    connect(grid_, &ListGrid::titleClicked, this, [this](const QString& f) { sortByField(f); });
+    addSortableGrid(grid_);
     connect(grid_, &QAbstractItemView::doubleClicked, this, [this] {
         if (picking_) {
             if (pick_->isEnabled()) pick_->trigger();
@@ -423,18 +423,23 @@ void ListWindow::refresh() {
     });
 }
 
-void ListWindow::sortByField(const QString& column) {
-    db::DataSet& ds = dataSet();
-    if (!ds.active()) return;
+void ListWindow::addSortableGrid(ListGrid* grid) {
+    connect(grid, &ListGrid::titleClicked, this, [this, grid](const QString& f) { sortGrid(grid, f); });
+}
+
+void ListWindow::sortGrid(ListGrid* grid, const QString& column) {
+    db::DataSet* d = grid->dataSetModel()->dataSet();
+    if (!d || !d->active()) return;
+    db::DataSet& ds = *d;
     const QString field = sortFieldOf(column);
-    const bool descending = sortField().compare(field, Qt::CaseInsensitive) == 0 &&
+    const bool descending = withoutDirection(ds.sort()).compare(field, Qt::CaseInsensitive) == 0 &&
                             !ds.sort().contains(QLatin1String(" DESC"), Qt::CaseInsensitive);
     Bezpiecznie([&] {
         Klepsydra k;
         ControlsOff off(ds);
         ds.setSort(field + (descending ? QLatin1String(" DESC") : QLatin1String(" ASC")));
     });
-    grid_->showSortArrow(ds.sort(), [this](const QString& c) { return sortFieldOf(c); });
+    grid->showSortArrow(ds.sort(), [this](const QString& c) { return sortFieldOf(c); });
 }
 
 // --- Matches and typing

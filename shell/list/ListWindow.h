@@ -150,7 +150,9 @@ public:
     void cancelFilter();
     void refresh();
     // Title click: ascending, or descending when the sort already is that field ascending.
-    void sortByField(const QString& field);
+    void sortByField(const QString& field) { sortGrid(grid_, field); }
+    // The same for any grid of the list (detail pages), by its own dataset.
+    void sortGrid(ListGrid* grid, const QString& column);
     QString sortField() const;  // the current sort's field, without direction and brackets
     QString titleText() const { return titleText_; }  // TitleTypeAhead text
 
@@ -161,6 +163,9 @@ protected:
     // Builds the window from the declaration (call once, in the derived constructor).
     void declare(ListDeclaration d);
     QAction* addListAction(const ListAction& a);
+    // A further grid of the list (a detail page, often from the list's .ui): title clicks sort
+    // its dataset as the main grid's do (same column-to-field map); its layout is stored too.
+    void addSortableGrid(ListGrid* grid);
     // Ends creation: sort, count, stored settings, rights; registers the window.
     void finishCreate();
     // A double click on the grid outside picking.

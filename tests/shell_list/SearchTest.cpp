@@ -1,5 +1,6 @@
 #include <QHeaderView>
 #include <QLocale>
+#include <QVBoxLayout>
 
 #include "ListFixture.h"
 
@@ -209,7 +210,49 @@ TEST_F(Sorting, AddressColumnSortsByStreet) {
     EXPECT_EQ(klienci.sort(), QStringLiteral("Kod ASC"));
 }
 
+// A detail grid of the list sorts its own dataset by title clicks, with the list's column map.
+TEST_F(Sorting, DetailGridSortsItsOwnDataset) {
+    struct ZeSzczegolami : ListaKlientow {
+        using ListaKlientow::addSortableGrid;
+        using ListaKlientow::ListaKlientow;
+    };
+    db::DataSet kody;
+    kody.setConnection(&db.conn());
+    kody.setCommandText(QStringLiteral("SELECT * FROM Kody"));
+    kody.open();
+    db::DataSource src(nullptr, &kody);
+    auto* w = new ZeSzczegolami(&klienci);
+    okno = w;
+    auto* szczegoly = new list::ListGrid(w);
+    szczegoly->setDataSource(&src);
+    szczegoly->setColumns({{QStringLiteral("KodPocztowy")}, {QStringLiteral("Miasto")}});
+    w->addSortableGrid(szczegoly);
+    QHeaderView* h = szczegoly->horizontalHeader();
+    Q_EMIT h->sectionClicked(1);
+    EXPECT_EQ(kody.sort(), QStringLiteral("Miasto ASC"));
+    Q_EMIT h->sectionClicked(1);
+    EXPECT_EQ(kody.sort(), QStringLiteral("Miasto DESC"));
+    EXPECT_EQ(h->sortIndicatorSection(), 1);
+    EXPECT_EQ(klienci.sort(), QStringLiteral("Kod ASC")) << "the list's own dataset is untouched";
+}
+
 class TypeAhead : public ListTest {};
+
+TEST_F(TypeAhead, EnterInADictionaryGridMovesOn) {
+    lista([](list::ListDeclaration& d) {
+        d.search = list::SearchKind::TitleTypeAhead;
+        d.enterInGridMovesFocus = true;
+    });
+    auto* edytor = new QLineEdit(okno);
+    okno->detailArea()->addWidget(edytor);
+    okno->show();
+    QApplication::setActiveWindow(okno);
+    okno->grid()->setFocus();
+    ASSERT_TRUE(okno->grid()->hasFocus());
+    QTest::keyClick(okno->grid(), Qt::Key_Return);
+    EXPECT_TRUE(edytor->hasFocus());
+    EXPECT_TRUE(okno->isVisible());
+}
 
 TEST_F(TypeAhead, GridTitleCollectsKeysAndBeepsOnAMiss) {
     lista([](list::ListDeclaration& d) {
