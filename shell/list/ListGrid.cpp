@@ -47,8 +47,14 @@ ListGrid::ListGrid(QWidget* parent) : db::DBGrid(parent) {
         const QString f = fieldAt(section);
         if (!f.isEmpty()) Q_EMIT titleClicked(f);
     });
+    // New rows (a requery, sort or filter) keep the columns the user hid or showed.
+    connect(dataSetModel(), &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        for (int c = 0; c < model()->columnCount(); ++c)
+            if (ListColumn* d = declared(fieldAt(c))) d->hidden = isColumnHidden(c);
+    });
     connect(dataSetModel(), &QAbstractItemModel::modelReset, this, [this] {
-        for (int i = 0; i < columns_.size(); ++i) setColumnHidden(i, columns_[i].hidden);
+        for (int c = 0; c < model()->columnCount(); ++c)
+            if (const ListColumn* d = declared(fieldAt(c))) setColumnHidden(c, d->hidden);
     });
 }
 
@@ -66,6 +72,12 @@ CellColours ListGrid::coloursAt(const QModelIndex& index, bool selected) const {
         }
     }
     return c;
+}
+
+ListColumn* ListGrid::declared(const QString& field) {
+    for (ListColumn& c : columns_)
+        if (c.field.compare(field, Qt::CaseInsensitive) == 0) return &c;
+    return nullptr;
 }
 
 void ListGrid::setColumns(const QList<ListColumn>& columns) {
@@ -132,9 +144,11 @@ void ListGrid::restoreLayout(QSettings& s) {
         const int w = i < widths.size() ? widths[i].toInt() : 0;
         if (w > 0) h->resizeSection(c, w);
     }
-    for (int i = 0; i < columns_.size(); ++i) {
-        columns_[i].hidden = hidden.contains(columns_[i].field, Qt::CaseInsensitive);
-        setColumnHidden(i, columns_[i].hidden);
+    for (int c = 0; c < model()->columnCount(); ++c) {
+        if (ListColumn* d = declared(fieldAt(c))) {
+            d->hidden = hidden.contains(d->field, Qt::CaseInsensitive);
+            setColumnHidden(c, d->hidden);
+        }
     }
 }
 

@@ -55,6 +55,7 @@ Q_SIGNALS:
     void titleClicked(const QString& field);
 
 private:
+    ListColumn* declared(const QString& field);
     QList<ListColumn> columns_;
 };
 

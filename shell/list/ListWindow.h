@@ -81,7 +81,7 @@ struct ListDeclaration {
     bool gridKeysAboveSpace = false;   // grid type-ahead takes only keys above the space key
     QString gridKeysLeftToGrid;        // characters the grid keeps ("\"'")
     bool gridTypesIntoBox = true;      // SearchOrFilter: keys typed in the grid go into the box
-    QString boxRefusedChars;           // characters the box swallows ("'")
+    QString boxRefusedChars;           // characters the box swallows ("'"), and Esc with them
     bool enterInBoxFocusesGrid = false;  // else Enter in the box goes to the next control
     bool enterInGridMovesFocus = false;  // TitleTypeAhead: Enter goes to the next control
     QString searchRadioName = QStringLiteral("RadioButtonWyszukiwanie");

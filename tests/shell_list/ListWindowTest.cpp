@@ -193,6 +193,25 @@ TEST_F(Storage, RadioButtonsAndColumnLayoutSurviveARestart) {
     EXPECT_TRUE(s->value(QStringLiteral("RadioButtonFiltrowanie.Checked")).toBool());
 }
 
+// Sorting, filtering and refreshing rebuild the rows, not the user's columns.
+TEST_F(Storage, ColumnLayoutOutlivesRowChanges) {
+    lista();
+    QHeaderView* h = okno->grid()->horizontalHeader();
+    auto* m = okno->grid()->dataSetModel();
+    h->moveSection(h->visualIndex(m->columnOf(QStringLiteral("Miasto"))), 0);
+    h->resizeSection(m->columnOf(QStringLiteral("Nazwa")), 277);
+    okno->grid()->setColumnHidden(m->columnOf(QStringLiteral("Cena")), true);
+    okno->sortByField(QStringLiteral("Nazwa"));
+    okno->setFilterMode(true);
+    pole()->setText(QStringLiteral("A"));
+    reczny(*okno->filterTimer()).odpal();
+    okno->refresh();
+    EXPECT_EQ(h->logicalIndex(0), m->columnOf(QStringLiteral("Miasto")));
+    EXPECT_EQ(h->sectionSize(m->columnOf(QStringLiteral("Nazwa"))), 277);
+    EXPECT_TRUE(okno->grid()->isColumnHidden(m->columnOf(QStringLiteral("Cena"))));
+    EXPECT_TRUE(okno->grid()->isColumnHidden(m->columnOf(QStringLiteral("Nip"))));
+}
+
 TEST_F(Storage, UnknownStoredColumnIsIgnored) {
     {
         auto s = OtworzUstawienia(QStringLiteral("FormListaKlientow"));
