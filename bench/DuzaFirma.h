@@ -50,7 +50,9 @@ inline std::unique_ptr<TModul_bazy>& modulBazy() {
 }
 
 // Frees the module before the application goes (at exit Qt's SQL driver is gone already).
-inline void zwolnijModul() { modulBazy().reset(); }
+inline void zwolnijModul() {
+    modulBazy().reset();
+}
 
 inline TModul_bazy& modul() {
     std::unique_ptr<TModul_bazy>& m = modulBazy();
