@@ -1,10 +1,9 @@
 #pragma once
 
-// The large generated service company of the benchmarks: the empty main database as the program
-// builds it, filled by the seeded generator, with the main data module over it.
 #include <sqlite3.h>
 
 #include <QCoreApplication>
+#include <QString>
 #include <QTemporaryDir>
 #include <memory>
 #include <string>
@@ -14,26 +13,29 @@
 #include "Generator.h"
 #include "core/Sciezki.h"
 #include "core/db/Connection.h"
-#include "core/db/DataSet.h"
 #include "core/moduly/TModul_bazy.h"
+#include "core/upgrade/Aktualizacja.h"
 #include "core/upgrade/BazaPusta.h"
 
 namespace rpr::bench {
 
-// The empty main database as the program builds it, filled with a large generated company.
-// RPR_BENCH_SKALA scales the company (1 = 20,000 taxpayers, 50,000 registers).
+// Builds at `sciezka` the empty main database as the program builds it, filled with a large
+// generated service company. RPR_BENCH_SKALA scales the company (1 = 20,000 taxpayers, 50,000
+// registers).
+inline void ZbudujDuzaFirme(const QString& sciezka) {
+    ZbudujPustaBaze(QCoreApplication::applicationDirPath(), sciezka);
+    db::Connection c;
+    c.open(sciezka);
+    const double skala =
+        qEnvironmentVariableIsSet("RPR_BENCH_SKALA") ? qEnvironmentVariable("RPR_BENCH_SKALA").toDouble() : 1.0;
+    gen::Generuj(c.handle(), kWymaganaWersjaBazy, 20260316, gen::Rozmiary::wSkali(skala));
+}
+
+// The main database of a large generated company, as the paths of the program.
 struct Baza : ZrodloSciezek {
     QTemporaryDir dir;
     QString sciezka;
-    Baza() : sciezka(dir.filePath(QStringLiteral("reparant.mdb"))) {
-        ZbudujPustaBaze(QCoreApplication::applicationDirPath(), sciezka);
-        db::Connection c;
-        c.open(sciezka);
-        const double skala = qEnvironmentVariableIsSet("RPR_BENCH_SKALA")
-                                 ? qEnvironmentVariable("RPR_BENCH_SKALA").toDouble()
-                                 : 1.0;
-        gen::Generuj(c.handle(), kWymaganaWersjaBazy, 20260316, gen::Rozmiary::wSkali(skala));
-    }
+    Baza() : sciezka(dir.filePath(QStringLiteral("reparant.mdb"))) { ZbudujDuzaFirme(sciezka); }
     QString PlikBazDanych() const override { return sciezka; }
     QString PlikNumeracji() const override { return {}; }
     bool PokazModalnie() override { return false; }
@@ -49,11 +51,7 @@ inline std::unique_ptr<TModul_bazy>& modulBazy() {
     return m;
 }
 
-// Frees the module before the application goes (at exit Qt's SQL driver is gone already).
-inline void zwolnijModul() {
-    modulBazy().reset();
-}
-
+// The main data module over the large company; the register dataset lists statuses 1 and 2.
 inline TModul_bazy& modul() {
     std::unique_ptr<TModul_bazy>& m = modulBazy();
     if (!m) {
@@ -65,9 +63,12 @@ inline TModul_bazy& modul() {
     return *m;
 }
 
+// Frees the module before the application goes (at exit Qt's SQL driver is gone already).
+inline void zwolnijModul() { modulBazy().reset(); }
+
 using Wartosc = std::variant<std::monostate, sqlite3_int64, double, std::string>;
 
-// Reads every row of the register SQL with the raw C API into plain values.
+// Reads every row of a register SQL with the raw C API into plain values.
 inline size_t SurowePobranie(sqlite3* db, const QByteArray& sql) {
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, sql.constData(), static_cast<int>(sql.size()), &st, nullptr);
