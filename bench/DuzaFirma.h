@@ -1,10 +1,19 @@
 #pragma once
 
+#include <sqlite3.h>
+
 #include <QCoreApplication>
 #include <QString>
+#include <QTemporaryDir>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
 
 #include "Generator.h"
+#include "core/Sciezki.h"
 #include "core/db/Connection.h"
+#include "core/moduly/TModul_bazy.h"
 #include "core/upgrade/Aktualizacja.h"
 #include "core/upgrade/BazaPusta.h"
 
@@ -20,6 +29,75 @@ inline void ZbudujDuzaFirme(const QString& sciezka) {
     const double skala =
         qEnvironmentVariableIsSet("RPR_BENCH_SKALA") ? qEnvironmentVariable("RPR_BENCH_SKALA").toDouble() : 1.0;
     gen::Generuj(c.handle(), kWymaganaWersjaBazy, 20260316, gen::Rozmiary::wSkali(skala));
+}
+
+// The main database of a large generated company, as the paths of the program.
+struct Baza : ZrodloSciezek {
+    QTemporaryDir dir;
+    QString sciezka;
+    Baza() : sciezka(dir.filePath(QStringLiteral("reparant.mdb"))) { ZbudujDuzaFirme(sciezka); }
+    QString PlikBazDanych() const override { return sciezka; }
+    QString PlikNumeracji() const override { return {}; }
+    bool PokazModalnie() override { return false; }
+};
+
+inline Baza& baza() {
+    static Baza b;
+    return b;
+}
+
+inline std::unique_ptr<TModul_bazy>& modulBazy() {
+    static std::unique_ptr<TModul_bazy> m;
+    return m;
+}
+
+// The main data module over the large company; the register dataset lists statuses 1 and 2.
+inline TModul_bazy& modul() {
+    std::unique_ptr<TModul_bazy>& m = modulBazy();
+    if (!m) {
+        UstawSciezki(&baza());
+        m = std::make_unique<TModul_bazy>();
+        m->ADSKasy->setParameter(QStringLiteral("Status"), 1);
+        m->ADSKasy->setParameter(QStringLiteral("Status2"), 2);
+    }
+    return *m;
+}
+
+// Frees the module before the application goes (at exit Qt's SQL driver is gone already).
+inline void zwolnijModul() { modulBazy().reset(); }
+
+using Wartosc = std::variant<std::monostate, sqlite3_int64, double, std::string>;
+
+// Reads every row of a register SQL with the raw C API into plain values.
+inline size_t SurowePobranie(sqlite3* db, const QByteArray& sql) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, sql.constData(), static_cast<int>(sql.size()), &st, nullptr);
+    sqlite3_bind_int(st, sqlite3_bind_parameter_index(st, ":Status"), 1);
+    sqlite3_bind_int(st, sqlite3_bind_parameter_index(st, ":Status2"), 2);
+    std::vector<std::vector<Wartosc>> wynik;
+    const int n = sqlite3_column_count(st);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        std::vector<Wartosc> w(n);
+        for (int i = 0; i < n; ++i) {
+            switch (sqlite3_column_type(st, i)) {
+                case SQLITE_INTEGER:
+                    w[i] = sqlite3_column_int64(st, i);
+                    break;
+                case SQLITE_FLOAT:
+                    w[i] = sqlite3_column_double(st, i);
+                    break;
+                case SQLITE_TEXT:
+                    w[i] = std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
+                                       sqlite3_column_bytes(st, i));
+                    break;
+                default:
+                    break;
+            }
+        }
+        wynik.push_back(std::move(w));
+    }
+    sqlite3_finalize(st);
+    return wynik.size();
 }
 
 }  // namespace rpr::bench

@@ -108,9 +108,25 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const {
 
 QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
-        if (Field* f = fieldAt(section)) return f->label();
+        if (Field* f = fieldAt(section)) {
+            const auto t = titles_.constFind(f->fieldName().toLower());
+            return t != titles_.constEnd() ? *t : f->label();
+        }
     }
     return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+bool DataSetModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role) {
+    Field* f = fieldAt(section);
+    if (orientation != Qt::Horizontal || !f || (role != Qt::EditRole && role != Qt::DisplayRole)) return false;
+    setColumnTitle(f->fieldName(), value.toString());
+    return true;
+}
+
+void DataSetModel::setColumnTitle(const QString& fieldName, const QString& title) {
+    titles_.insert(fieldName.toLower(), title);
+    const int c = columnOf(fieldName);
+    if (c >= 0) Q_EMIT headerDataChanged(Qt::Horizontal, c, c);
 }
 
 Qt::ItemFlags DataSetModel::flags(const QModelIndex& index) const {

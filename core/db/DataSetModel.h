@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QPointer>
 #include <QStringList>
 
@@ -29,6 +30,10 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    // A column title in place of the field's label (kept by field name across resets).
+    void setColumnTitle(const QString& fieldName, const QString& title);
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value,
+                       int role = Qt::EditRole) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
@@ -40,6 +45,7 @@ private:
     void rebuildColumns();
     QPointer<DataSource> src_;
     QStringList names_;
+    QHash<QString, QString> titles_;  // field name (lower case) -> title
     std::vector<int> cols_;  // field indexes
     bool readOnly_ = false;
 };

@@ -1,0 +1,250 @@
+// A kit list window over the register dataset of the main data module on the large generated
+// company: opening to the first paint, scrolling page by page, a title-click sort, a six-column
+// filter and a search; beside the same work on the dataset without a window and the raw SQLite
+// C API reading the same rows.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QStyledItemDelegate>
+
+#include "DuzaFirma.h"
+#include "core/db/TqvADODataSet.h"
+#include "shell/list/ListFilter.h"
+#include "shell/list/ListWindow.h"
+
+using namespace rpr;
+using namespace rpr::bench;
+
+namespace {
+
+const QStringList kSzukane{QStringLiteral("NrUnikatowy"), QStringLiteral("NrSeryjny"),
+                           QStringLiteral("Kodfirmy"),    QStringLiteral("NazwaFirmy"),
+                           QStringLiteral("KodMInst"),    QStringLiteral("Nazwa")};
+const QString kFraza = QStringLiteral("KRA");
+
+// The register list as the kit builds it: eight columns, search or filter over six of them.
+class ListaKas : public list::ListWindow {
+public:
+    ListaKas() {
+        list::ListDeclaration d;
+        d.name = QStringLiteral("FrmListaKasTC");
+        d.dataSet = modul().ADSKasy;
+        d.gridName = QStringLiteral("gridListaKas");
+        for (const char* f : {"NrUnikatowy", "NrSeryjny", "Kodfirmy", "NazwaFirmy", "KodMInst",
+                              "Nazwa", "Miasto", "DataNastPrzegladu"})
+            d.columns << list::ListColumn{QString::fromLatin1(f)};
+        d.initialSort = QStringLiteral("NrUnikatowy ASC");
+        d.search = list::SearchKind::SearchOrFilter;
+        d.searchedColumns = kSzukane;
+        d.markMatches = true;
+        d.statusPanels = {200, 80, 0};
+        d.countPanel = 1;
+        d.statePanel = 2;
+        declare(std::move(d));
+        finishCreate();
+        resize(1200, 800);
+    }
+};
+
+db::TqvADODataSet& kasy() {
+    return *modul().ADSKasy;
+}
+
+void paint(QWidget& w) {
+    QPixmap p(w.size());
+    w.render(&p);
+}
+
+// --- Open to the first paint
+
+void Otwarcie_Lista(benchmark::State& s) {
+    for (auto _ : s) {
+        kasy().close();
+        ListaKas l;
+        l.show();
+        paint(l);
+    }
+    s.counters["wiersze"] = kasy().recordCount();
+}
+BENCHMARK(Otwarcie_Lista)->Unit(benchmark::kMillisecond);
+
+void Otwarcie_Zbior(benchmark::State& s) {
+    for (auto _ : s) {
+        kasy().close();
+        kasy().open();
+        kasy().setSort(QStringLiteral("NrUnikatowy ASC"));
+        benchmark::DoNotOptimize(kasy().recordCount());
+    }
+}
+BENCHMARK(Otwarcie_Zbior)->Unit(benchmark::kMillisecond);
+
+void Otwarcie_SurowySQLite(benchmark::State& s) {
+    const QByteArray sql = kasy().commandText().toUtf8() + " ORDER BY NrUnikatowy";
+    for (auto _ : s) benchmark::DoNotOptimize(SurowePobranie(modul().ADOConReparant.handle(), sql));
+}
+BENCHMARK(Otwarcie_SurowySQLite)->Unit(benchmark::kMillisecond);
+
+// --- Scrolling to the end, page by page (every page painted)
+
+// PageDown in the grid until the last row, each page painted; `plainDelegate`: Qt's own
+// delegate in place of the kit's colours.
+void przewijaj(benchmark::State& s, bool plainDelegate) {
+    ListaKas l;
+    l.show();
+    if (plainDelegate) l.grid()->setItemDelegate(new QStyledItemDelegate(l.grid()));
+    int strony = 0;
+    for (auto _ : s) {
+        kasy().first();
+        strony = 0;
+        while (kasy().recNo() < kasy().recordCount() && strony < 100000) {
+            QKeyEvent k(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+            QApplication::sendEvent(l.grid(), &k);
+            paint(*l.grid());
+            ++strony;
+        }
+    }
+    s.counters["strony"] = strony;
+}
+
+void Przewijanie_Lista(benchmark::State& s) {
+    przewijaj(s, false);
+}
+BENCHMARK(Przewijanie_Lista)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void Przewijanie_ZwyklyDelegat(benchmark::State& s) {
+    przewijaj(s, true);
+}
+BENCHMARK(Przewijanie_ZwyklyDelegat)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same pages read field by field from the dataset (the grid's visible rows and columns).
+void Przewijanie_Zbior(benchmark::State& s) {
+    kasy().open();
+    const int naStrone = std::max(1, static_cast<int>(s.range(0)));
+    std::vector<int> pola;
+    for (const char* f : {"NrUnikatowy", "NrSeryjny", "Kodfirmy", "NazwaFirmy", "KodMInst", "Nazwa",
+                          "Miasto", "DataNastPrzegladu"})
+        pola.push_back(kasy().fieldByName(QString::fromLatin1(f)).index());
+    for (auto _ : s) {
+        kasy().first();
+        do {
+            const int od = kasy().recNo() - 1;
+            for (int r = od; r < std::min(od + naStrone, kasy().recordCount()); ++r)
+                for (int f : pola) benchmark::DoNotOptimize(kasy().rowDisplayText(r, f));
+        } while (kasy().moveBy(naStrone) == naStrone);
+    }
+}
+BENCHMARK(Przewijanie_Zbior)->Arg(36)->Unit(benchmark::kMillisecond);
+
+// --- A title click (alternating ascending and descending)
+
+void Sortowanie_Lista(benchmark::State& s) {
+    ListaKas l;
+    l.show();
+    for (auto _ : s) {
+        l.sortByField(QStringLiteral("NazwaFirmy"));
+        paint(*l.grid());
+    }
+}
+BENCHMARK(Sortowanie_Lista)->Unit(benchmark::kMillisecond);
+
+void Sortowanie_Zbior(benchmark::State& s) {
+    kasy().open();
+    bool malejaco = false;
+    for (auto _ : s) {
+        kasy().setSort(malejaco ? QStringLiteral("NazwaFirmy DESC")
+                                : QStringLiteral("NazwaFirmy ASC"));
+        malejaco = !malejaco;
+    }
+}
+BENCHMARK(Sortowanie_Zbior)->Unit(benchmark::kMillisecond);
+
+void Sortowanie_SurowySQLite(benchmark::State& s) {
+    const QByteArray sql = kasy().commandText().toUtf8() + " ORDER BY NazwaFirmy COLLATE PL";
+    for (auto _ : s) benchmark::DoNotOptimize(SurowePobranie(modul().ADOConReparant.handle(), sql));
+}
+BENCHMARK(Sortowanie_SurowySQLite)->Unit(benchmark::kMillisecond);
+
+// --- The filter over six columns (and back)
+
+void Filtr_Lista(benchmark::State& s) {
+    ListaKas l;
+    l.show();
+    l.setFilterMode(true);
+    for (auto _ : s) {
+        l.searchBox()->setText(kFraza);
+        l.runFilter();
+        paint(*l.grid());
+        s.PauseTiming();
+        l.cancelFilter();
+        s.ResumeTiming();
+    }
+    s.counters["wiersze"] = kasy().recordCount();
+}
+BENCHMARK(Filtr_Lista)->Unit(benchmark::kMillisecond);
+
+void Filtr_Zbior(benchmark::State& s) {
+    kasy().open();
+    for (auto _ : s) {
+        kasy().setFilter(list::listFilter(kSzukane, kFraza));
+        kasy().setFiltered(true);
+        s.PauseTiming();
+        kasy().setFiltered(false);
+        s.ResumeTiming();
+    }
+}
+BENCHMARK(Filtr_Zbior)->Unit(benchmark::kMillisecond);
+
+void Filtr_SurowySQLite(benchmark::State& s) {
+    QByteArray sql = "SELECT * FROM (" + kasy().commandText().toUtf8() + ") WHERE ";
+    QStringList warunki;
+    for (const QString& c : kSzukane)
+        warunki << c + QStringLiteral(" LIKE '%") + kFraza + QStringLiteral("%'");
+    sql += warunki.join(QStringLiteral(" OR ")).toUtf8();
+    for (auto _ : s) benchmark::DoNotOptimize(SurowePobranie(modul().ADOConReparant.handle(), sql));
+}
+BENCHMARK(Filtr_SurowySQLite)->Unit(benchmark::kMillisecond);
+
+// --- Incremental search of a prefix near the end of the sort column
+
+void Szukanie_Lista(benchmark::State& s) {
+    ListaKas l;
+    l.show();
+    l.sortByField(QStringLiteral("NazwaFirmy"));
+    for (auto _ : s) {
+        l.searchBox()->setText(QStringLiteral("Ż"));
+        s.PauseTiming();
+        l.searchBox()->clear();
+        s.ResumeTiming();
+    }
+}
+BENCHMARK(Szukanie_Lista)->Unit(benchmark::kMillisecond);
+
+void Szukanie_Zbior(benchmark::State& s) {
+    kasy().open();
+    kasy().setSort(QStringLiteral("NazwaFirmy ASC"));
+    for (auto _ : s) {
+        benchmark::DoNotOptimize(
+            kasy().locate(QStringLiteral("NazwaFirmy"), QStringLiteral("Ż"), {true, true}));
+        s.PauseTiming();
+        kasy().first();
+        s.ResumeTiming();
+    }
+}
+BENCHMARK(Szukanie_Zbior)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    modul();  // the company is generated before anything is timed
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    zwolnijModul();
+    return 0;
+}

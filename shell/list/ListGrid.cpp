@@ -1,0 +1,158 @@
+#include "shell/list/ListGrid.h"
+
+#include <QHeaderView>
+#include <QPainter>
+#include <QSettings>
+#include <QStyledItemDelegate>
+
+namespace rpr::list {
+
+namespace {
+
+class ListGridDelegate : public QStyledItemDelegate {
+public:
+    explicit ListGridDelegate(ListGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem o(option);
+        const CellColours c = grid_->coloursAt(index, o.state & QStyle::State_Selected);
+        if (c.background.isValid()) {
+            painter->fillRect(o.rect, c.background);
+            o.backgroundBrush = c.background;
+        }
+        if (c.text.isValid()) {
+            o.palette.setColor(QPalette::Text, c.text);
+            o.palette.setColor(QPalette::HighlightedText, c.text);
+        }
+        o.state &= ~QStyle::State_Selected;
+        o.state &= ~QStyle::State_HasFocus;
+        QStyledItemDelegate::paint(painter, o, index);
+    }
+
+private:
+    ListGrid* grid_;
+};
+
+}  // namespace
+
+ListGrid::ListGrid(QWidget* parent) : db::DBGrid(parent) {
+    setItemDelegate(new ListGridDelegate(this));
+    setReadOnly(true);
+    // The active caption and inactive caption text of the classic desktop.
+    unfocusedSelection = {QColor(0, 0, 0), QColor(153, 180, 209)};
+    horizontalHeader()->setSectionsClickable(true);
+    horizontalHeader()->setSectionsMovable(true);
+    horizontalHeader()->setHighlightSections(false);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
+        const QString f = fieldAt(section);
+        if (!f.isEmpty()) Q_EMIT titleClicked(f);
+    });
+    // New rows (a requery, sort or filter) keep the columns the user hid or showed.
+    connect(dataSetModel(), &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        for (int c = 0; c < model()->columnCount(); ++c)
+            if (ListColumn* d = declared(fieldAt(c))) d->hidden = isColumnHidden(c);
+    });
+    connect(dataSetModel(), &QAbstractItemModel::modelReset, this, [this] {
+        for (int c = 0; c < model()->columnCount(); ++c)
+            if (const ListColumn* d = declared(fieldAt(c))) setColumnHidden(c, d->hidden);
+    });
+}
+
+CellColours ListGrid::coloursAt(const QModelIndex& index, bool selected) const {
+    CellColours c;
+    const QString field = fieldAt(index.column());
+    if (isMatch && isMatch(index.row(), field, index.data(Qt::DisplayRole).toString()))
+        c.text = matchColour();
+    if (cellColours) cellColours(index.row(), field, c);
+    if (selected) {
+        if (hasFocus()) {
+            c.background = palette().color(QPalette::Active, QPalette::Highlight);
+            c.text = palette().color(QPalette::Active, QPalette::HighlightedText);
+        } else {
+            c = unfocusedSelection;
+        }
+    }
+    return c;
+}
+
+ListColumn* ListGrid::declared(const QString& field) {
+    for (ListColumn& c : columns_)
+        if (c.field.compare(field, Qt::CaseInsensitive) == 0) return &c;
+    return nullptr;
+}
+
+void ListGrid::setColumns(const QList<ListColumn>& columns) {
+    columns_ = columns;
+    QStringList names;
+    for (const ListColumn& c : columns) {
+        names << c.field;
+        if (!c.title.isNull()) dataSetModel()->setColumnTitle(c.field, c.title);
+    }
+    dataSetModel()->setColumns(names);
+}
+
+QString ListGrid::fieldAt(int column) const {
+    const db::Field* f = dataSetModel()->fieldAt(column);
+    return f ? f->fieldName() : QString();
+}
+
+void ListGrid::showSortArrow(const QString& sort,
+                             const std::function<QString(const QString&)>& sortFieldOf) {
+    QString lead = sort.section(QLatin1Char(','), 0, 0).trimmed();
+    const bool desc = lead.endsWith(QLatin1String(" DESC"), Qt::CaseInsensitive);
+    lead = lead.section(QLatin1Char(' '), 0, 0).remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+    QHeaderView* h = horizontalHeader();
+    for (int c = 0; c < model()->columnCount(); ++c) {
+        if (!lead.isEmpty() && sortFieldOf(fieldAt(c)).compare(lead, Qt::CaseInsensitive) == 0) {
+            // Qt draws AscendingOrder as a down arrow; the lists show up for ASC, down for DESC.
+            h->setSortIndicatorShown(true);
+            h->setSortIndicator(c, desc ? Qt::AscendingOrder : Qt::DescendingOrder);
+            return;
+        }
+    }
+    h->setSortIndicatorShown(false);
+}
+
+void ListGrid::saveLayout(QSettings& s) const {
+    const QHeaderView* h = horizontalHeader();
+    QStringList order, widths, hidden;
+    for (int v = 0; v < h->count(); ++v) {
+        const int c = h->logicalIndex(v);
+        order << fieldAt(c);
+        widths << QString::number(h->sectionSize(c) > 0 ? h->sectionSize(c) : columnWidth(c));
+        if (isColumnHidden(c)) hidden << fieldAt(c);
+    }
+    s.beginGroup(objectName());
+    s.setValue(QStringLiteral("Columns"), order);
+    s.setValue(QStringLiteral("Widths"), widths);
+    s.setValue(QStringLiteral("Hidden"), hidden);
+    s.endGroup();
+}
+
+void ListGrid::restoreLayout(QSettings& s) {
+    s.beginGroup(objectName());
+    const QStringList order = s.value(QStringLiteral("Columns")).toStringList();
+    const QStringList widths = s.value(QStringLiteral("Widths")).toStringList();
+    const QStringList hidden = s.value(QStringLiteral("Hidden")).toStringList();
+    const bool stored = s.contains(QStringLiteral("Columns"));
+    s.endGroup();
+    if (!stored) return;
+    QHeaderView* h = horizontalHeader();
+    int visual = 0;
+    for (int i = 0; i < order.size(); ++i) {
+        const int c = dataSetModel()->columnOf(order[i]);
+        if (c < 0) continue;
+        h->moveSection(h->visualIndex(c), visual++);
+        const int w = i < widths.size() ? widths[i].toInt() : 0;
+        if (w > 0) h->resizeSection(c, w);
+    }
+    for (int c = 0; c < model()->columnCount(); ++c) {
+        if (ListColumn* d = declared(fieldAt(c))) {
+            d->hidden = hidden.contains(d->field, Qt::CaseInsensitive);
+            setColumnHidden(c, d->hidden);
+        }
+    }
+}
+
+}  // namespace rpr::list

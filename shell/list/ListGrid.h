@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QColor>
+#include <QStringList>
+#include <functional>
+
+#include "shell/db/Kontrolki.h"
+
+class QSettings;
+
+namespace rpr::list {
+
+// A column of a list grid: its field, a title in place of the field's label, shown or not.
+struct ListColumn {
+    QString field;
+    QString title;
+    bool hidden = false;
+};
+
+// The colours of one cell; invalid colours leave the style's.
+struct CellColours {
+    QColor text;
+    QColor background;
+};
+
+// The grid of a list window: declared columns, title clicks, the sort arrow, the stored column
+// layout and one delegate for the colours (selected row, matches, a row-colour hook).
+class ListGrid : public db::DBGrid {
+    Q_OBJECT
+public:
+    explicit ListGrid(QWidget* parent = nullptr);
+
+    void setColumns(const QList<ListColumn>& columns);
+    QString fieldAt(int column) const;
+    // Shows the sort arrow on the column whose field (or the field it sorts by) leads the sort.
+    void showSortArrow(const QString& sort,
+                       const std::function<QString(const QString&)>& sortFieldOf);
+
+    // Cells drawn with a blue font (matches of the search text).
+    std::function<bool(int row, const QString& field, const QString& text)> isMatch;
+    // A list's own colours of a cell, applied after the matches and before the selected row.
+    std::function<void(int row, const QString& field, CellColours& colours)> cellColours;
+    // The selected row of an unfocused grid.
+    CellColours unfocusedSelection;
+
+    // The colours a cell is drawn with: matches in blue, the list's hook, then the selected row
+    // (the highlight colours while the grid has the focus, else unfocusedSelection).
+    CellColours coloursAt(const QModelIndex& index, bool selected) const;
+
+    // Column order, widths and hidden columns under the grid's name; a stored column the grid
+    // does not have is ignored.
+    void saveLayout(QSettings& s) const;
+    void restoreLayout(QSettings& s);
+
+Q_SIGNALS:
+    void titleClicked(const QString& field);
+
+private:
+    ListColumn* declared(const QString& field);
+    QList<ListColumn> columns_;
+};
+
+// Blue: the font of matching cells.
+inline QColor matchColour() {
+    return QColor(0, 0, 255);
+}
+
+}  // namespace rpr::list

@@ -1,0 +1,583 @@
+#include "shell/list/ListWindow.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <QValidator>
+
+#include "core/Funkcje.h"
+#include "core/UiServices.h"
+#include "core/Uprawnienia.h"
+#include "core/Ustawienia.h"
+#include "core/Wyjatki.h"
+#include "core/db/TekstPL.h"
+#include "shell/list/ListFilter.h"
+#include "shell/list/StatusPanels.h"
+#include "shell/lookup/ZegarJednorazowy.h"
+
+namespace rpr::list {
+
+namespace {
+
+constexpr int kFilterDelayMs = 1000;
+constexpr int kVkEnd = 0x23;
+
+// Typed text in capitals.
+class UpperCase : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override {
+        input = db::WielkiePL(input);
+        return Acceptable;
+    }
+};
+
+// Enables the controls of a dataset again at the end of a scope.
+struct ControlsOff {
+    db::DataSet& ds;
+    explicit ControlsOff(db::DataSet& d) : ds(d) { ds.disableControls(); }
+    ~ControlsOff() { ds.enableControls(); }
+};
+
+bool isTextField(const db::Field& f) {
+    return f.dataType() == db::FieldType::String || f.dataType() == db::FieldType::Memo;
+}
+
+QString withoutDirection(QString sort) {
+    sort = sort.section(QLatin1Char(','), 0, 0);
+    sort.remove(QLatin1String(" ASC"), Qt::CaseInsensitive);
+    sort.remove(QLatin1String(" DESC"), Qt::CaseInsensitive);
+    sort.remove(QLatin1Char('['));
+    sort.remove(QLatin1Char(']'));
+    return sort.trimmed();
+}
+
+bool isEnter(int key) {
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+}  // namespace
+
+ListWindow::ListWindow(QWidget* parent) : Tforma_bazowa(parent) {}
+
+ListWindow::~ListWindow() = default;
+
+void ListWindow::declare(ListDeclaration d) {
+    Q_ASSERT(d.dataSet);
+    d_ = std::move(d);
+    if (d_.resultField.isEmpty()) d_.resultField = d_.keyField;
+    if (d_.markedColumns.isEmpty()) d_.markedColumns = d_.searchedColumns;
+    if (d_.typeAheadField.isEmpty() && !d_.columns.isEmpty())
+        d_.typeAheadField = d_.columns.first().field;
+    setObjectName(d_.name);
+    setWindowTitle(d_.caption);
+    src_ = new db::DataSource(this, d_.dataSet);
+    build();
+}
+
+void ListWindow::build() {
+    auto* main = new QVBoxLayout(this);
+    main->setContentsMargins(0, 0, 0, 0);
+    main->setSpacing(2);
+
+    toolbar_ = new QToolBar(this);
+    toolbar_->setObjectName(QStringLiteral("ToolBar1"));
+    toolbar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    main->addWidget(toolbar_);
+
+    searchBar_ = new QHBoxLayout;
+    searchBar_->setContentsMargins(4, 0, 4, 0);
+    main->addLayout(searchBar_);
+    if (d_.search != SearchKind::TitleTypeAhead) {
+        box_ = new QLineEdit(this);
+        box_->setObjectName(QStringLiteral("EdWyszukaj"));
+        box_->setValidator(new UpperCase(box_));
+        box_->installEventFilter(this);
+        searchBar_->addWidget(box_, 1);
+        if (d_.searchButton) {
+            box_->setPlaceholderText(QStringLiteral("Szukaj..."));
+            boxButton_ = box_->addAction(QIcon(), QLineEdit::TrailingPosition);
+            boxButton_->setObjectName(QStringLiteral("EdWyszukajButton"));
+            connect(boxButton_, &QAction::triggered, this, [this] {
+                if (!box_->text().isEmpty()) cancelFilter();
+            });
+            updateSearchButton();
+        }
+        connect(box_, &QLineEdit::textChanged, this, &ListWindow::searchTextChanged);
+        timer_ = NowyZegarJednorazowy();
+        timer_->poUplywie = [this] { runFilter(); };
+    }
+    if (d_.search == SearchKind::SearchOrFilter) {
+        searchRadio_ = new QRadioButton(QStringLiteral("Wyszukiwanie"), this);
+        searchRadio_->setObjectName(d_.searchRadioName);
+        searchRadio_->setChecked(true);
+        filterRadio_ = new QRadioButton(QStringLiteral("Filtrowanie"), this);
+        filterRadio_->setObjectName(d_.filterRadioName);
+        searchBar_->addWidget(searchRadio_);
+        searchBar_->addWidget(filterRadio_);
+        connect(searchRadio_, &QRadioButton::clicked, this, [this] { setFilterMode(false); });
+        connect(filterRadio_, &QRadioButton::clicked, this, [this] { setFilterMode(true); });
+    }
+
+    grid_ = new ListGrid(this);
+    grid_->setObjectName(d_.gridName);
+    grid_->setReadOnly(!d_.gridEditable);
+    grid_->setDataSource(src_);
+    grid_->setColumns(d_.columns);
+    grid_->installEventFilter(this);
+    grid_->setContextMenuPolicy(Qt::ActionsContextMenu);
+    grid_->isMatch = [this](int, const QString& field, const QString& text) {
+        return isMatch(field, text);
+    };
+    addSortableGrid(grid_);
+    connect(grid_, &QAbstractItemView::doubleClicked, this, [this] {
+        if (picking_) {
+            if (pick_->isEnabled()) pick_->trigger();
+        } else if (onGridDoubleClick) {
+            onGridDoubleClick();
+        }
+    });
+    main->addWidget(grid_, 1);
+
+    details_ = new QVBoxLayout;
+    main->addLayout(details_);
+
+    pick_ = addListAction({d_.pickName, d_.pickCaption, QKeySequence(Qt::CTRL | Qt::Key_Return),
+                           [this] { accept(); }});
+    pickCancel_ = addListAction({d_.pickCancelName, QStringLiteral("Anuluj"),
+                                 QKeySequence(Qt::Key_Escape), [this] { reject(); }});
+    toolbar_->removeAction(pick_);
+    toolbar_->removeAction(pickCancel_);
+    grid_->removeAction(pick_);
+    grid_->removeAction(pickCancel_);
+    pick_->setEnabled(false);
+    pickCancel_->setEnabled(false);
+    pickButtons_ = new QWidget(this);
+    auto* buttons = new QHBoxLayout(pickButtons_);
+    buttons->addStretch(1);
+    for (QAction* a : {pick_, pickCancel_}) {
+        auto* b = new QPushButton(a->text(), pickButtons_);
+        b->setObjectName(QStringLiteral("Bt") + a->objectName());
+        b->setAutoDefault(false);
+        b->setEnabled(a->isEnabled());
+        connect(a, &QAction::changed, b, [a, b] { b->setEnabled(a->isEnabled()); });
+        connect(b, &QPushButton::clicked, a, &QAction::trigger);
+        buttons->addWidget(b);
+    }
+    pickButtons_->hide();
+    main->addWidget(pickButtons_);
+
+    if (!d_.cancelFilterName.isEmpty())
+        addListAction({d_.cancelFilterName, QStringLiteral("Anuluj filtr"),
+                       QKeySequence(Qt::Key_F8), [this] { cancelFilter(); }});
+    if (!d_.refreshName.isEmpty())
+        addListAction(
+            {d_.refreshName, QStringLiteral("Odśwież"), d_.refreshShortcut, [this] { refresh(); }});
+
+    if (!d_.statusPanels.isEmpty()) {
+        status_ = new StatusPanels(d_.statusPanels, this);
+        status_->setObjectName(QStringLiteral("StatusBar1"));
+        main->addWidget(status_);
+    }
+}
+
+QAction* ListWindow::addListAction(const ListAction& a) {
+    auto* act = new QAction(a.caption, this);
+    act->setObjectName(a.name);
+    act->setShortcut(a.shortcut);
+    act->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    if (a.run) connect(act, &QAction::triggered, this, [run = a.run] { Bezpiecznie(run); });
+    addAction(act);
+    toolbar_->addAction(act);
+    grid_->addAction(act);
+    return act;
+}
+
+QAction* ListWindow::action(const QString& name) const {
+    return findChild<QAction*>(name);
+}
+
+void ListWindow::finishCreate() {
+    db::DataSet& ds = dataSet();
+    if (!ds.active()) ds.open();
+    if (!d_.initialSort.isEmpty()) ds.setSort(d_.initialSort);
+    grid_->showSortArrow(ds.sort(), [this](const QString& c) { return sortFieldOf(c); });
+    if (d_.search != SearchKind::SearchOrFilter) setTitleText(QString());
+    if (status_ && d_.countPanel >= 0) {
+        status_->setPanelText(0, d_.countCaption);
+        status_->setPanelText(d_.countPanel,
+                              db::FormatujLiczbe(ds.recordCount(), QStringLiteral("#,##0")));
+    }
+    if (d_.storeSettings) restoreSettings();
+    if (d_.moduleWindow) module_.registerAs(*d_.moduleWindow);
+    FormCreate();
+}
+
+// --- Picking
+
+void ListWindow::beginPick(const QString& field, const QVariant& value) {
+    picking_ = true;
+    pickedId_ = 0;
+    pickedCode_.clear();
+    Bezpiecznie([&] { dataSet().locate(field, value); });
+    pickCancel_->setEnabled(true);
+    pick_->setEnabled(PrawaUzytkownika.CanEdit);
+    pickButtons_->show();
+    if (auto* b = pickButtons_->findChild<QPushButton*>(QStringLiteral("Bt") + d_.pickName))
+        b->setVisible(PrawaUzytkownika.CanEdit || !d_.hidePickWithoutRight);
+}
+
+QVariant ListWindow::pick(const QString& field, const QVariant& value) {
+    beginPick(field, value);
+    exec();
+    return pickedId_;
+}
+
+void ListWindow::done(int r) {
+    formClose(r == QDialog::Accepted);
+    setAttribute(Qt::WA_DeleteOnClose, zwalniajPoZamknieciu_);
+    Tforma_bazowa::done(r);
+}
+
+void ListWindow::closeEvent(QCloseEvent* e) {
+    formClose(false);
+    Tforma_bazowa::closeEvent(e);
+}
+
+// An embedded list is not closed by Esc, and Enter presses no default button.
+void ListWindow::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape && picking_) return reject();
+    if (e->key() == Qt::Key_Escape || isEnter(e->key())) return e->accept();
+    Tforma_bazowa::keyPressEvent(e);
+}
+
+void ListWindow::showEvent(QShowEvent* e) {
+    Tforma_bazowa::showEvent(e);
+    if (!e->spontaneous()) listShown();
+}
+
+void ListWindow::formClose(bool ok) {
+    if (closed_) return;
+    closed_ = true;
+    if (timer_) timer_->stop();
+    db::DataSet& ds = dataSet();
+    if (picking_) {
+        const bool any = ok && ds.active() && !ds.isEmpty();
+        pickedId_ = any ? ds.fieldByName(d_.resultField).value() : QVariant(0);
+        pickedCode_ = any && !d_.resultCodeField.isEmpty()
+                          ? ds.fieldByName(d_.resultCodeField).asString()
+                          : QString();
+        pick_->setEnabled(false);
+        pickButtons_->hide();
+    }
+    if (d_.removeFilterOnClose && ds.filtered()) Bezpiecznie([&] { ds.setFiltered(false); });
+    if (d_.storeSettings) saveSettings();
+    listClosed();
+}
+
+// --- Search box
+
+bool ListWindow::filterMode() const {
+    return d_.search == SearchKind::FilterOnly || (filterRadio_ && filterRadio_->isChecked());
+}
+
+void ListWindow::setState(const QString& text) {
+    if (status_ && d_.statePanel >= 0) status_->setPanelText(d_.statePanel, text);
+}
+
+void ListWindow::updateSearchButton() {
+    if (!boxButton_) return;
+    const bool clear = !box_->text().isEmpty();
+    boxButton_->setIcon(style()->standardIcon(clear ? QStyle::SP_LineEditClearButton
+                                                    : QStyle::SP_FileDialogContentsView));
+    boxButton_->setToolTip(clear ? QStringLiteral("Wyczyść") : QStringLiteral("Szukaj"));
+    boxButton_->setProperty("clear", clear);
+}
+
+void ListWindow::searchTextChanged() {
+    updateSearchButton();
+    if (filterMode()) {
+        timer_->stop();
+        timer_->start(kFilterDelayMs);
+        return;
+    }
+    runSearch();
+}
+
+void ListWindow::refuseSearch(const QString& text) {
+    {
+        const QSignalBlocker b(box_);
+        box_->clear();
+    }
+    updateSearchButton();
+    ui().beep();
+    setState(text);
+}
+
+QString ListWindow::sortField() const {
+    return withoutDirection(dataSet().sort());
+}
+
+QString ListWindow::sortFieldOf(const QString& column) const {
+    for (auto it = d_.sortFields.cbegin(); it != d_.sortFields.cend(); ++it)
+        if (it.key().compare(column, Qt::CaseInsensitive) == 0) return it.value();
+    return column;
+}
+
+void ListWindow::runSearch() {
+    db::DataSet& ds = dataSet();
+    if (!box_ || !ds.active()) return;
+    const QString text = box_->text();
+    const QString field = d_.fixedSearchField.isEmpty() ? sortField() : d_.fixedSearchField;
+    const db::Field* f = field.isEmpty() ? nullptr : ds.findField(field);
+    const bool textOnly = d_.refusal == SearchRefusal::NonText;
+    if (textOnly && f && !isTextField(*f))
+        return refuseSearch(QStringLiteral("Po tym polu nie można wyszukiwać!!!"));
+    if (!f || (text.isEmpty() && !textOnly)) {
+        setState(QStringLiteral("Wyszukiwanie"));
+        Bezpiecznie([&] { ds.first(); });
+        return;
+    }
+    if (f->dataType() == db::FieldType::DateTime)
+        return refuseSearch(QStringLiteral("Po tym polu nie można wyszukiwać"));
+    bool found = false;
+    Bezpiecznie([&] { found = ds.locate(f->fieldName(), text, {true, true}); });
+    if (found) return setState(QStringLiteral("Znaleziono"));
+    if (text.isEmpty()) {
+        setState(QStringLiteral("Wyszukiwanie"));
+        Bezpiecznie([&] { ds.first(); });
+        return;
+    }
+    ui().beep();
+    box_->setText(text.chopped(1));  // searches again with the shorter text
+    if (box_->hasFocus()) NacisnijKlawisz(kVkEnd);
+    box_->setCursorPosition(static_cast<int>(box_->text().size()));
+    setState(QStringLiteral("Nieznaleziono!!!"));
+}
+
+void ListWindow::runFilter() {
+    db::DataSet& ds = dataSet();
+    if (timer_) timer_->stop();
+    if (!ds.active()) return;
+    Bezpiecznie([&] {
+        Klepsydra k;
+        const qint64 start = ui().tickMs();
+        const QString text = box_ ? box_->text() : QString();
+        const QString filter =
+            listFilter(d_.searchedColumns, text,
+                       d_.restrictions ? d_.restrictions() : QStringList(), d_.bracketTerms);
+        if (filter.isEmpty()) {
+            ds.setFiltered(false);
+            ds.setFilter(filter);
+        } else {
+            ds.setFilter(filter);
+            ds.setFiltered(true);
+        }
+        if (text.isEmpty()) {
+            setState(QStringLiteral("Filtrowanie wyłączone"));
+        } else {
+            const double s = static_cast<double>(ui().tickMs() - start) / 1000.0;
+            setState(QStringLiteral("Wyfiltrowano w ") + QLocale().toString(s, 'f', 3) +
+                     QLatin1Char('s'));
+        }
+    });
+}
+
+void ListWindow::setFilterMode(bool filter) {
+    if (!searchRadio_) return;
+    searchRadio_->setChecked(!filter);
+    filterRadio_->setChecked(filter);
+    if (timer_) timer_->stop();
+    {
+        const QSignalBlocker b(box_);
+        box_->clear();
+    }
+    updateSearchButton();
+    if (filter) {
+        setState(QStringLiteral("Filtrowanie wyłączone"));
+    } else {
+        if (dataSet().filtered()) runFilter();
+        setState(QStringLiteral("Wyszukiwanie"));
+    }
+}
+
+void ListWindow::cancelFilter() {
+    db::DataSet& ds = dataSet();
+    QVariant key;
+    if (d_.keepRowOnCancelFilter && ds.active() && !ds.isEmpty())
+        key = ds.fieldByName(d_.keyField).value();
+    if (box_) {
+        const QSignalBlocker b(box_);
+        box_->clear();
+        updateSearchButton();
+    }
+    runFilter();
+    if (key.isValid()) Bezpiecznie([&] { ds.locate(d_.keyField, key); });
+}
+
+void ListWindow::refresh() {
+    db::DataSet& ds = dataSet();
+    Bezpiecznie([&] {
+        Klepsydra k;
+        ControlsOff off(ds);
+        if (d_.refresh == RefreshKind::Bookmark) {
+            const db::Bookmark b = ds.active() ? ds.bookmark() : db::Bookmark();
+            ds.requery();
+            if (!b.isNull() && ds.bookmarkValid(b)) ds.gotoBookmark(b);
+        } else {
+            const QVariant key =
+                ds.active() && !ds.isEmpty() ? ds.fieldByName(d_.keyField).value() : QVariant();
+            ds.requery();
+            if (key.isValid()) ds.locate(d_.keyField, key);
+        }
+    });
+}
+
+void ListWindow::addSortableGrid(ListGrid* grid) {
+    connect(grid, &ListGrid::titleClicked, this,
+            [this, grid](const QString& f) { sortGrid(grid, f); });
+}
+
+void ListWindow::sortGrid(ListGrid* grid, const QString& column) {
+    db::DataSet* d = grid->dataSetModel()->dataSet();
+    if (!d || !d->active()) return;
+    db::DataSet& ds = *d;
+    const QString field = sortFieldOf(column);
+    const bool descending = withoutDirection(ds.sort()).compare(field, Qt::CaseInsensitive) == 0 &&
+                            !ds.sort().contains(QLatin1String(" DESC"), Qt::CaseInsensitive);
+    Bezpiecznie([&] {
+        Klepsydra k;
+        ControlsOff off(ds);
+        ds.setSort(field + (descending ? QLatin1String(" DESC") : QLatin1String(" ASC")));
+    });
+    grid->showSortArrow(ds.sort(), [this](const QString& c) { return sortFieldOf(c); });
+}
+
+// --- Matches and typing
+
+bool ListWindow::isMatch(const QString& field, const QString& text) const {
+    if (!d_.markMatches || text.isEmpty()) return false;
+    const auto same = [](const QString& a, const QString& b) {
+        return a.compare(b, Qt::CaseInsensitive) == 0;
+    };
+    if (d_.search == SearchKind::TitleTypeAhead)
+        return !titleText_.isEmpty() && same(sortFieldOf(field), sortField()) &&
+               db::WielkiePL(text).startsWith(titleText_);
+    const QString typed = box_->text();
+    if (typed.isEmpty()) return false;
+    if (filterMode()) {
+        for (const QString& c : d_.markedColumns)
+            if (same(c, field)) return db::WielkiePL(text).contains(typed);
+        return false;
+    }
+    return same(sortFieldOf(field), sortField()) && db::WielkiePL(text).startsWith(typed);
+}
+
+void ListWindow::setTitleText(const QString& t) {
+    titleText_ = t;
+    if (!d_.columns.isEmpty()) grid_->dataSetModel()->setColumnTitle(d_.columns.first().field, t);
+    grid_->viewport()->update();
+}
+
+bool ListWindow::titleKey(QKeyEvent* k) {
+    const QString typed = k->text();
+    QString next;
+    if (k->key() == Qt::Key_Backspace) {
+        next = titleText_.chopped(titleText_.isEmpty() ? 0 : 1);
+    } else if (typed.isEmpty() || typed.front() < QLatin1Char(' ')) {
+        if (d_.enterInGridMovesFocus && isEnter(k->key())) {
+            focusNextChild();
+            return true;
+        }
+        return false;
+    } else {
+        next = db::WielkiePL(titleText_ + typed);
+    }
+    if (next.isEmpty()) {
+        setTitleText(next);
+        return true;
+    }
+    bool found = false;
+    Bezpiecznie([&] {
+        found = dataSet().active() && dataSet().locate(d_.typeAheadField, next, {true, true});
+    });
+    if (found)
+        setTitleText(next);
+    else
+        ui().beep();
+    return true;
+}
+
+bool ListWindow::gridKey(QKeyEvent* k) {
+    if (k->key() == Qt::Key_Backspace) {
+        box_->setText(box_->text().chopped(box_->text().isEmpty() ? 0 : 1));
+        return true;
+    }
+    if (isEnter(k->key())) {
+        focusNextChild();
+        return true;
+    }
+    const QString typed = k->text();
+    if (typed.isEmpty() || k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+    const QChar c = typed.front();
+    if (c < QLatin1Char(' ') || c == QChar(0x7f) ||
+        (d_.gridKeysAboveSpace && c == QLatin1Char(' ')) || d_.gridKeysLeftToGrid.contains(c))
+        return false;
+    box_->setText(db::WielkiePL(box_->text() + typed));
+    return true;
+}
+
+bool ListWindow::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (o == grid_) {
+            if (d_.search == SearchKind::SearchOrFilter) {
+                if (d_.gridTypesIntoBox && gridKey(k)) return true;
+            } else if (titleKey(k)) {
+                return true;
+            }
+        } else if (o == box_) {
+            if (isEnter(k->key()) && !(k->modifiers() & Qt::ControlModifier)) {
+                if (d_.enterInBoxFocusesGrid)
+                    grid_->setFocus();
+                else
+                    focusNextChild();
+                return true;
+            }
+            if (!k->text().isEmpty() && d_.boxRefusedChars.contains(k->text().front())) return true;
+            if (k->key() == Qt::Key_Escape && !d_.boxRefusedChars.isEmpty()) return true;
+        }
+    }
+    return Tforma_bazowa::eventFilter(o, e);
+}
+
+// --- Stored settings
+
+void ListWindow::saveSettings() {
+    auto s = OtworzUstawienia(d_.name);
+    if (searchRadio_) {
+        s->setValue(d_.filterRadioName + QLatin1String(".Checked"), filterRadio_->isChecked());
+        s->setValue(d_.searchRadioName + QLatin1String(".Checked"), searchRadio_->isChecked());
+    }
+    for (ListGrid* g : findChildren<ListGrid*>()) g->saveLayout(*s);
+}
+
+void ListWindow::restoreSettings() {
+    auto s = OtworzUstawienia(d_.name);
+    if (searchRadio_ && s->value(d_.filterRadioName + QLatin1String(".Checked")).toBool()) {
+        filterRadio_->setChecked(true);
+        setState(QStringLiteral("Filtrowanie wyłączone"));
+    }
+    for (ListGrid* g : findChildren<ListGrid*>()) g->restoreLayout(*s);
+}
+
+}  // namespace rpr::list

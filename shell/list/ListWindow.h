@@ -1,0 +1,231 @@
+#pragma once
+
+#include <QKeySequence>
+#include <QPointer>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "core/db/DataSet.h"
+#include "core/db/DataSource.h"
+#include "core/moduly/OknaListy.h"
+#include "shell/FormaBazowa.h"
+#include "shell/list/ListGrid.h"
+#include "shell/list/NamedWindow.h"
+
+class QLineEdit;
+class QRadioButton;
+class QToolBar;
+class QVBoxLayout;
+class QHBoxLayout;
+
+namespace rpr {
+class ZegarJednorazowy;
+}
+
+namespace rpr::list {
+
+class StatusPanels;
+
+// How a list window finds rows by typing.
+enum class SearchKind {
+    TitleTypeAhead,  // no box: typing into the grid collects in its first column's title
+    SearchOrFilter,  // EdWyszukaj with the two radio buttons: search the sort column, or filter
+    FilterOnly,      // EdWyszukaj that only filters
+};
+
+// Which sort columns refuse the incremental search.
+enum class SearchRefusal {
+    DateColumns,  // date and time columns; "Po tym polu nie można wyszukiwać"
+    NonText,      // all but text columns, tested before the empty box; "…!!!"
+};
+
+// How "Odśwież" keeps the current row.
+enum class RefreshKind { Bookmark, LocateByKey };
+
+// An action of the list's toolbar and pop-up menu.
+struct ListAction {
+    QString name;  // objectName: rights are applied by it
+    QString caption;
+    QKeySequence shortcut;
+    std::function<void()> run;
+};
+
+// Everything a list window declares; the rest is the kit's.
+struct ListDeclaration {
+    QString name;                           // objectName and settings path ("FormListaFirm")
+    QString caption;                        // window title
+    std::optional<OknoListy> moduleWindow;  // registered for the data module's rules
+
+    db::DataSet* dataSet = nullptr;  // the shared dataset, opened by the list
+    QString gridName;
+    QList<ListColumn> columns;
+    QString keyField = QStringLiteral("ID");
+    QString initialSort;
+    QMap<QString, QString> sortFields;  // a column sorted by another field ("UlicaNr" -> "Ulica")
+    bool gridEditable = false;
+
+    SearchKind search = SearchKind::TitleTypeAhead;
+    QString typeAheadField;    // TitleTypeAhead: the field located (default: first column)
+    QString fixedSearchField;  // searched whatever the sort; no state texts
+    SearchRefusal refusal = SearchRefusal::DateColumns;
+    QStringList searchedColumns;  // the filter's columns
+    QStringList markedColumns;    // cells drawn blue in filter mode (default: searchedColumns)
+    bool markMatches = false;     // blue matches in the grid
+    bool bracketTerms = false;    // "(Col LIKE p) OR  (Col LIKE p)" even without restrictions
+    std::function<QStringList()> restrictions;  // the list's own filter terms
+    bool keepRowOnCancelFilter = false;         // "Anuluj filtr" keeps the row by its key
+    bool removeFilterOnClose = true;
+    bool searchButton = false;           // the find/clear button and the "Szukaj..." prompt
+    bool gridKeysAboveSpace = false;     // grid type-ahead takes only keys above the space key
+    QString gridKeysLeftToGrid;          // characters the grid keeps ("\"'")
+    bool gridTypesIntoBox = true;        // SearchOrFilter: keys typed in the grid go into the box
+    QString boxRefusedChars;             // characters the box swallows ("'"), and Esc with them
+    bool enterInBoxFocusesGrid = false;  // else Enter in the box goes to the next control
+    bool enterInGridMovesFocus = false;  // TitleTypeAhead: Enter goes to the next control
+    QString searchRadioName = QStringLiteral("RadioButtonWyszukiwanie");
+    QString filterRadioName = QStringLiteral("RadioButtonFiltrowanie");
+    QString cancelFilterName;  // "Anuluj filtr" action (F8) when set
+
+    // Status bar StatusBar1: panel widths (none: no status bar), the panels of the count and of
+    // the search or filter state (-1: not shown), and the count's caption (panel 0).
+    QList<int> statusPanels;
+    int countPanel = -1;
+    int statePanel = -1;
+    QString countCaption;
+
+    RefreshKind refresh = RefreshKind::Bookmark;
+    QString refreshName;  // "Odśwież" action when set
+    QKeySequence refreshShortcut;
+
+    // Picking: the actions' names, the field returned and the field of a returned code.
+    QString pickName = QStringLiteral("ActionOKEdit");
+    QString pickCancelName = QStringLiteral("ActionZamknij");
+    QString pickCaption = QStringLiteral("Wybierz");
+    QString resultField;  // default: keyField
+    QString resultCodeField;
+    bool hidePickWithoutRight = false;
+
+    bool storeSettings = false;  // radio buttons and grid layouts under the window's name
+};
+
+// The list window of a registry: one shared dataset shown in a generated grid with the search
+// box, status bar and pick buttons the declaration asks for. Embedded in the main window, or
+// modal as a picker that returns the chosen record.
+class ListWindow : public Tforma_bazowa {
+    Q_OBJECT
+public:
+    explicit ListWindow(QWidget* parent = nullptr);
+    ~ListWindow() override;
+
+    const ListDeclaration& declaration() const { return d_; }
+    db::DataSet& dataSet() const { return *d_.dataSet; }
+    db::DataSource* dataSource() const { return src_; }
+    ListGrid* grid() const { return grid_; }
+    QLineEdit* searchBox() const { return box_; }
+    StatusPanels* statusBar() const { return status_; }
+    ZegarJednorazowy* filterTimer() const { return timer_.get(); }
+    // Where a list puts its own panels (details, pages), below the grid.
+    QVBoxLayout* detailArea() const { return details_; }
+    // Where a list puts its own controls beside the search box (restrictions).
+    QHBoxLayout* searchArea() const { return searchBar_; }
+
+    // --- Picking (the list's Execute entries call these)
+    // Positions on `field` equal to `value` (exact, case-sensitive; no match stays), shows the
+    // pick buttons; "Wybierz" only with the edit right.
+    void beginPick(const QString& field, const QVariant& value);
+    bool picking() const { return picking_; }
+    // After the window closed: the chosen row's result field (0 on cancel) and code (empty).
+    QVariant pickedId() const { return pickedId_; }
+    QString pickedCode() const { return pickedCode_; }
+    // beginPick, modal run, result.
+    QVariant pick(const QString& field, const QVariant& value);
+
+    // --- Searching and filtering
+    bool filterMode() const;
+    void setFilterMode(bool filter);  // as a click on the radio button
+    void runSearch();
+    void runFilter();
+    void cancelFilter();
+    void refresh();
+    // Title click: ascending, or descending when the sort already is that field ascending.
+    void sortByField(const QString& field) { sortGrid(grid_, field); }
+    // The same for any grid of the list (detail pages), by its own dataset.
+    void sortGrid(ListGrid* grid, const QString& column);
+    QString sortField() const;  // the current sort's field, without direction and brackets
+    QString titleText() const { return titleText_; }  // TitleTypeAhead text
+
+    // Object names: actions of the toolbar, pick and filter actions.
+    QAction* action(const QString& name) const;
+
+protected:
+    // Builds the window from the declaration (call once, in the derived constructor).
+    void declare(ListDeclaration d);
+    QAction* addListAction(const ListAction& a);
+    // A further grid of the list (a detail page, often from the list's .ui): title clicks sort
+    // its dataset as the main grid's do (same column-to-field map); its layout is stored too.
+    void addSortableGrid(ListGrid* grid);
+    // Ends creation: sort, count, stored settings, rights; registers the window.
+    void finishCreate();
+    // A double click on the grid outside picking.
+    std::function<void()> onGridDoubleClick;
+    // FormShow and FormClose of the list (the main window's actions).
+    virtual void listShown() {}
+    virtual void listClosed() {}
+
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void done(int r) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void build();
+    void setState(const QString& text);
+    void searchTextChanged();
+    void refuseSearch(const QString& text);
+    bool gridKey(QKeyEvent* k);
+    bool titleKey(QKeyEvent* k);
+    void setTitleText(const QString& t);
+    void updateSearchButton();
+    bool isMatch(const QString& field, const QString& text) const;
+    void formClose(bool ok);
+    void saveSettings();
+    void restoreSettings();
+    QString sortFieldOf(const QString& column) const;
+
+    ListDeclaration d_;
+    db::DataSource* src_ = nullptr;
+    ListGrid* grid_ = nullptr;
+    QToolBar* toolbar_ = nullptr;
+    QHBoxLayout* searchBar_ = nullptr;
+    QLineEdit* box_ = nullptr;
+    QAction* boxButton_ = nullptr;
+    QRadioButton* searchRadio_ = nullptr;
+    QRadioButton* filterRadio_ = nullptr;
+    StatusPanels* status_ = nullptr;
+    QVBoxLayout* details_ = nullptr;
+    QAction* pick_ = nullptr;
+    QAction* pickCancel_ = nullptr;
+    QWidget* pickButtons_ = nullptr;
+    std::unique_ptr<ZegarJednorazowy> timer_;
+    NamedWindow module_{this};
+    QString titleText_;
+    bool picking_ = false;
+    bool closed_ = false;
+    bool inSearch_ = false;
+    QVariant pickedId_ = 0;
+    QString pickedCode_;
+};
+
+// The caller's side of a pick entry: an embedded (visible) instance is closed, and a fresh one,
+// owned by the calling window, takes the global. Arguments before the owner go to the constructor.
+template <class List, class... Args>
+List* freshPicker(QPointer<List>& global, QWidget* owner, Args&&... args) {
+    if (global && global->isVisible()) global->close();
+    global = new List(std::forward<Args>(args)..., owner);
+    return global;
+}
+
+}  // namespace rpr::list

@@ -1,0 +1,190 @@
+#include "shell/list/RecordWindow.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+
+#include "core/Edycja.h"
+#include "core/Funkcje.h"
+#include "core/UiServices.h"
+#include "core/Wyjatki.h"
+
+namespace rpr::list {
+
+namespace {
+
+bool isEnter(const QKeyEvent* k) {
+    return (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
+           !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+}
+
+class EnterAsTab : public QObject {
+public:
+    explicit EnterAsTab(QWidget* form) : QObject(form), form_(form) {}
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress || !isEnter(static_cast<QKeyEvent*>(e))) return false;
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w || !form_) return false;
+        if (auto* c = qobject_cast<QComboBox*>(w); c && c->view() && c->view()->isVisible())
+            return false;
+        QWidget* next = w->nextInFocusChain();
+        while (next && next != w &&
+               (!(next->focusPolicy() & Qt::TabFocus) || !next->isEnabled() ||
+                !next->isVisibleTo(form_) || !form_->isAncestorOf(next)))
+            next = next->nextInFocusChain();
+        if (next && next != w) next->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+
+private:
+    QPointer<QWidget> form_;
+};
+
+class NipWatch : public QObject {
+public:
+    NipWatch(QLineEdit* editor, bool checkEmpty)
+        : QObject(editor), editor_(editor), checkEmpty_(checkEmpty) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::FocusIn && shown_) {
+            shown_ = false;
+            ui().balloonHint(editor_, RodzajDymka::Ostrzezenie, QString(), QString(), 0);
+        } else if (e->type() == QEvent::FocusOut) {
+            const QString t = editor_->text();
+            if ((checkEmpty_ || !t.trimmed().isEmpty()) && !PoprawnyNIP(t)) {
+                ui().balloonHint(editor_, RodzajDymka::Ostrzezenie, QStringLiteral("Błędny NIP"),
+                                 QStringLiteral("Ten NIP jest niepoprawny!"), 3000);
+                shown_ = true;
+            }
+        }
+        return false;
+    }
+
+private:
+    QLineEdit* editor_;
+    bool checkEmpty_;
+    bool shown_ = false;
+};
+
+class PostalWatch : public QObject {
+public:
+    PostalWatch(QLineEdit* editor, db::DataSource* src, PostalTargets t)
+        : QObject(editor), editor_(editor), src_(src), targets_(std::move(t)) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::FocusOut && src_ && src_->dataSet() && src_->dataSet()->editing())
+            Bezpiecznie([&] { fillFromPostalCode(*src_->dataSet(), editor_->text(), targets_); });
+        return false;
+    }
+
+private:
+    QLineEdit* editor_;
+    QPointer<db::DataSource> src_;
+    PostalTargets targets_;
+};
+
+bool isEditor(QWidget* w) {
+    if (qobject_cast<QAbstractButton*>(w)) return false;
+    return qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractSpinBox*>(w) ||
+           qobject_cast<QComboBox*>(w) || w->inherits("rpr::TQVLookupControl");
+}
+
+}  // namespace
+
+void installEnterAsTab(QWidget* form) {
+    auto* filter = dynamic_cast<EnterAsTab*>(
+        form->findChild<QObject*>(QStringLiteral("enterAsTab"), Qt::FindDirectChildrenOnly));
+    if (!filter) {
+        filter = new EnterAsTab(form);
+        filter->setObjectName(QStringLiteral("enterAsTab"));
+    }
+    for (QWidget* w : form->findChildren<QWidget*>())
+        if (isEditor(w)) w->installEventFilter(filter);
+}
+
+void watchNip(QLineEdit* editor, bool checkEmpty) {
+    editor->installEventFilter(new NipWatch(editor, checkEmpty));
+}
+
+void watchPostalCode(QLineEdit* editor, db::DataSource* src, const PostalTargets& targets) {
+    editor->installEventFilter(new PostalWatch(editor, src, targets));
+}
+
+RecordWindow::RecordWindow(QWidget* parent) : Tforma_bazowa(parent) {
+    save_ = new QAction(QStringLiteral("Zapisz"), this);
+    save_->setObjectName(QStringLiteral("ActionZapiszEdit"));
+    save_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return));
+    cancel_ = new QAction(QStringLiteral("Anuluj"), this);
+    cancel_->setObjectName(QStringLiteral("ActionAnuluj"));
+    cancel_->setShortcut(QKeySequence(Qt::Key_Escape));
+    addAction(save_);
+    addAction(cancel_);
+    connect(save_, &QAction::triggered, this, [this] { save(); });
+    connect(cancel_, &QAction::triggered, this, &RecordWindow::cancelRecord);
+}
+
+RecordWindow::~RecordWindow() = default;
+
+void RecordWindow::setUpRecord(db::DataSource* src, QAbstractButton* saveButton,
+                               QAbstractButton* cancelButton) {
+    src_ = src;
+    saveButton_ = saveButton;
+    for (auto [b, a] : {std::pair{saveButton, save_}, std::pair{cancelButton, cancel_}}) {
+        if (!b) continue;
+        b->setText(a->text());
+        if (auto* p = qobject_cast<QPushButton*>(b)) p->setAutoDefault(false);
+        connect(b, &QAbstractButton::clicked, a, &QAction::trigger);
+    }
+    installEnterAsTab(this);
+    FormCreate();
+}
+
+bool RecordWindow::save() {
+    if (saveButton_) saveButton_->setFocus(Qt::OtherFocusReason);
+    db::DataSet* ds = src_ ? src_->dataSet() : nullptr;
+    try {
+        checkBeforeSave();
+        if (ds && ds->editing()) ds->post();
+        afterSave();
+    } catch (const Przerwanie&) {
+        return false;
+    } catch (const std::exception& e) {
+        if (saveErrorText.isEmpty())
+            ObsluzWyjatek(e);
+        else
+            ui().messageBox(saveErrorText, BiezacaEdycja().tytul, mb::Ok);
+        return false;
+    }
+    accept();
+    return true;
+}
+
+void RecordWindow::cancelRecord() {
+    byCancel_ = true;
+    reject();
+}
+
+void RecordWindow::cancelPending() {
+    db::DataSet* ds = src_ ? src_->dataSet() : nullptr;
+    if (ds && ds->editing() && (cancelOnAnyClose || byCancel_)) Bezpiecznie([&] { ds->cancel(); });
+    byCancel_ = false;
+}
+
+void RecordWindow::done(int r) {
+    cancelPending();
+    setAttribute(Qt::WA_DeleteOnClose, zwalniajPoZamknieciu_);
+    Tforma_bazowa::done(r);
+}
+
+void RecordWindow::closeEvent(QCloseEvent* e) {
+    cancelPending();
+    Tforma_bazowa::closeEvent(e);
+}
+
+}  // namespace rpr::list

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QPointer>
+#include <functional>
+
+#include "core/db/DataSource.h"
+#include "shell/FormaBazowa.h"
+#include "shell/list/PostalCodes.h"
+
+class QAbstractButton;
+class QAction;
+class QLineEdit;
+
+namespace rpr::list {
+
+// Enter in an editor of the form (not in a multi-line memo, not on a button) moves the focus to
+// the next control and is consumed. Installed on every editor the form has now.
+void installEnterAsTab(QWidget* form);
+
+// On leaving the editor, a NIP that PoprawnyNIP refuses shows the warning balloon "Ten NIP jest
+// niepoprawny!" ("Błędny NIP") at the editor for 3000 ms; entering the editor again cancels it.
+// Never refuses anything. An empty text is checked only with `checkEmpty`.
+void watchNip(QLineEdit* editor, bool checkEmpty);
+
+// On leaving a postal-code editor, fills the empty target fields of the edited record from the
+// postal-code dictionary (fillFromPostalCode).
+void watchPostalCode(QLineEdit* editor, db::DataSource* src, const PostalTargets& targets);
+
+// The record window: edits the current row of a list's shared dataset, which the caller has put
+// into insert or edit state. Its form is a .ui; the derived window calls setUpRecord after
+// setupUi. "Zapisz" (ActionZapiszEdit, Ctrl+Enter) saves and closes, "Anuluj" (ActionAnuluj,
+// Esc) cancels and closes; closing otherwise cancels too unless the window says not to.
+class RecordWindow : public Tforma_bazowa {
+    Q_OBJECT
+public:
+    explicit RecordWindow(QWidget* parent = nullptr);
+    ~RecordWindow() override;
+
+    QAction* saveAction() const { return save_; }
+    QAction* cancelAction() const { return cancel_; }
+    db::DataSource* dataSource() const { return src_; }
+
+    // Moves the focus to the save button (the editor's exit checks run and its text reaches the
+    // field), runs the window's checks, posts and closes. A failure keeps the window and the
+    // typed data and shows "Błąd Zapisu do bazy danych!!!" (or the failure itself). False then.
+    bool save();
+    // Cancels the insert or edit and closes.
+    void cancelRecord();
+
+protected:
+    void setUpRecord(db::DataSource* src, QAbstractButton* saveButton,
+                     QAbstractButton* cancelButton);
+    // Checks before the post; throw Wyjatek to refuse with its text.
+    virtual void checkBeforeSave() {}
+    // After a successful post, before the window closes (a requery keeping the row...).
+    virtual void afterSave() {}
+
+    // Closing by any way cancels an insert or edit; false: only "Anuluj" does.
+    bool cancelOnAnyClose = true;
+    // The box of a failed save; empty: the failure's own text (the application's handler).
+    QString saveErrorText = QStringLiteral("Błąd Zapisu do bazy danych!!!");
+
+    void closeEvent(QCloseEvent* e) override;
+    void done(int r) override;
+
+private:
+    void cancelPending();
+    QAction* save_ = nullptr;
+    QAction* cancel_ = nullptr;
+    QPointer<QAbstractButton> saveButton_;
+    QPointer<db::DataSource> src_;
+    bool byCancel_ = false;
+};
+
+}  // namespace rpr::list
