@@ -11,6 +11,7 @@
 #include "core/Szyfr.h"
 #include "core/Uprawnienia.h"
 #include "core/Wyjatki.h"
+#include "core/moduly/DaneSerwisu.h"
 #include "core/upgrade/WersjaBazy.h"
 
 namespace rpr {
@@ -503,6 +504,7 @@ void TModul_bazy::UtworzZbiory() {
                              ADSUrzadzDZlec, ADSHPrzegl})
         z->afterPost = [this](DataSet& ds) { PoZapisie(ds); };
     ADSSerwis->afterPost = [](DataSet& ds) { ds.requery(); };
+    UstawRegulySerwisu(*this);
 
     UstawUzytkownikow();
     UstawReguly();
