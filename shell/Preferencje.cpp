@@ -17,6 +17,7 @@
 #include "shell/DodDaneSerwisu.h"
 #include "shell/OknoWgNazw.h"
 #include "shell/Uprawnienia.h"
+#include "shell/WindowRegistry.h"
 #include "shell/db/AkcjeZbioru.h"
 #include "shell/start/Logowanie.h"
 #include "ui_Preferencje.h"
@@ -27,10 +28,8 @@ QPointer<TFormPreferencje> FormPreferencje;
 
 namespace {
 
-WyborUrzedu& wyborUrzedu() {
-    static WyborUrzedu w;
-    return w;
-}
+const QString kNazwaKlasy = QStringLiteral("TFormPreferencje");
+const QString kListaUrzedow = QStringLiteral("TFormListaUS");
 
 const QList<StoredProperty>& ZapisywaneWlasciwosci() {
     static const QList<StoredProperty> lista = {
@@ -174,8 +173,6 @@ void OtworzZamkniete(std::initializer_list<db::DataSet*> zbiory) {
 
 }  // namespace
 
-void UstawWyborUrzedu(WyborUrzedu wybor) { wyborUrzedu() = std::move(wybor); }
-
 TFormPreferencje::TFormPreferencje(QWidget* parent)
     : Tforma_bazowa(parent),
       ui_(std::make_unique<Ui::TFormPreferencje>()),
@@ -197,10 +194,15 @@ TFormPreferencje::TFormPreferencje(QWidget* parent)
     PokazPrzykladNrTowaru();
     okno_ = std::make_unique<ControlsByName>(this, OknoListy::FormPreferencje);
     poprzednieUstawienia_ = UstawUstawieniaWyszukiwania(this);
+    QPointer<TFormPreferencje> ja(this);
+    WindowRegistry::global().registerModal(kNazwaKlasy, [ja](QWidget*, const QVariantList&) {
+        return ja ? QVariant(ja->exec()) : QVariant();
+    });
 }
 
 TFormPreferencje::~TFormPreferencje() {
     if (&ustawieniaWyszukiwania() == this) UstawUstawieniaWyszukiwania(poprzednieUstawienia_);
+    WindowRegistry::global().unregister(kNazwaKlasy);
 }
 
 void TFormPreferencje::UstawEdycje() {
@@ -226,7 +228,7 @@ void TFormPreferencje::PolaczAkcje() {
     przycisk(ui_->ButtonOdswNrZlecenia, ui_->AcRefreshNoZlecenia);
     przycisk(ui_->ButtonUstawNrZlecenia, ui_->AcUstawNrZleceniaEdit);
     ui_->AcZapiszhaslo->setEnabled(false);
-    ui_->ActionUS->setEnabled(static_cast<bool>(wyborUrzedu()));
+    UstawActionUS();
 
     auto na = [this](QAction* a, void (TFormPreferencje::*f)()) {
         connect(a, &QAction::triggered, this, [this, f] { Bezpiecznie([&] { (this->*f)(); }); });
@@ -357,6 +359,11 @@ void TFormPreferencje::FormShow() {
     ui_->PageControl1->setTabVisible(uzytkownicy, PrawaUzytkownika.Admin);
     ZastosujUprawnienia(this);
     ui_->DBEditNip->setEnabled(FormLogin ? true : PrawaUzytkownika.CanEdit);
+    UstawActionUS();
+}
+
+void TFormPreferencje::UstawActionUS() {
+    ui_->ActionUS->setEnabled(WindowRegistry::global().hasPick(kListaUrzedow, QStringLiteral("Execute")));
 }
 
 void TFormPreferencje::PokazStrone(int indeks) {
@@ -391,6 +398,9 @@ bool TFormPreferencje::FormClose() {
         ui_->PageControl1->setCurrentWidget(ui_->pgUprawnieniaObslugi);
         return false;
     }
+    // The main window registers how its tray icon is switched.
+    if (IstniejeGlowneOkno())
+        WindowRegistry::global().run(QStringLiteral("UstawIkoneTray"), this, {ui_->CheckBoxTrayIconEdit->isChecked()});
     FormStoragePreferencje_.save();
     return true;
 }
@@ -490,8 +500,12 @@ void TFormPreferencje::acDodDaneSerwisuExecute() {
 }
 
 void TFormPreferencje::ActionUSExecute() {
-    if (!wyborUrzedu()) return;
-    const int id = wyborUrzedu()(this, ui_->JvDBLookupComboUSEdit->DisplayValue());
+    WindowRegistry& r = WindowRegistry::global();
+    if (!r.hasPick(kListaUrzedow, QStringLiteral("Execute"))) return;
+    // An embedded list that is shown goes first; the pick makes a fresh one.
+    if (QWidget* osadzona = r.instance(kListaUrzedow); osadzona && osadzona->isVisible()) osadzona->close();
+    const int id =
+        r.pick(kListaUrzedow, QStringLiteral("Execute"), this, ui_->JvDBLookupComboUSEdit->DisplayValue()).toInt();
     if (id != 0) ui_->JvDBLookupComboUSEdit->setKeyValue(id);
 }
 

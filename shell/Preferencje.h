@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QPointer>
-#include <functional>
 #include <memory>
 
 #include "shell/FormaBazowa.h"
@@ -19,7 +18,8 @@ class ControlsByName;
 // The program's preferences. Created hidden at start-up and kept until the end; its controls are
 // the settings, read live by the data modules (through the window registry of the data module)
 // and by the lookup controls (as their search settings). Restored from the profile's settings
-// when created, written back on every close that leaves at least one administrator.
+// when created, written back on every close that leaves at least one administrator. While it
+// exists, the window registry shows it modally under "TFormPreferencje".
 class TFormPreferencje : public Tforma_bazowa, public UstawieniaWyszukiwania {
     Q_OBJECT
 public:
@@ -70,6 +70,7 @@ private:
     void UstawEdycje();
     void PokazStrone(int indeks);
     void UstawEdycjeHasla(bool wlaczone);
+    void UstawActionUS();
     void UstawNumer(const QString& klucz, int nowy, const QString& tekst);
     QString KluczZlecen() const;
 
@@ -81,10 +82,5 @@ private:
 
 // The one window while the program runs.
 extern QPointer<TFormPreferencje> FormPreferencje;
-
-// Picks a tax office for the company page: given the window that owns the pick and the shown
-// text of the office combo, the chosen office's id (0: none). Installed by the registries.
-using WyborUrzedu = std::function<int(QWidget* wlasciciel, const QString& tekst)>;
-void UstawWyborUrzedu(WyborUrzedu wybor);
 
 }  // namespace rpr
