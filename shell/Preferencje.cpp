@@ -1,6 +1,7 @@
 #include "shell/Preferencje.h"
 
 #include <QEvent>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QShowEvent>
 #include <QValidator>
@@ -323,12 +324,14 @@ void TFormPreferencje::PolaczDane() {
 
     ui_->JvDBGrid2->setDataSource(m.DSTeksty);
     ui_->JvDBGrid2->dataSetModel()->setColumns({QStringLiteral("Nazwa")});
+    ui_->JvDBGrid2->horizontalHeader()->setDefaultSectionSize(168);
     Powiaz(ui_->DBEdit1, m.DSTeksty, QStringLiteral("Nazwa"));
     Powiaz(ui_->DBComboBox1Edit, m.DSTeksty, QStringLiteral("Domyslny"));
     Powiaz(ui_->DBMemo1Edit, m.DSTeksty, QStringLiteral("Tekst"));
 
     ui_->JvDBGrid1->setDataSource(m.DSUsers);
     ui_->JvDBGrid1->dataSetModel()->setColumns({QStringLiteral("Login")});
+    ui_->JvDBGrid1->horizontalHeader()->setDefaultSectionSize(164);
     Powiaz(ui_->DBEd1, m.DSUsers, QStringLiteral("Login"));
     const std::pair<QWidget*, const char*> prawa[] = {
         {ui_->DBCheckBoxAdmin, "Admin"},         {ui_->DBCheckBoxCanEdit, "CanEdit"},

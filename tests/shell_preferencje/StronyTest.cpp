@@ -32,6 +32,9 @@ TEST_F(OknoPreferencjiTest, PrawaUzytkownikaBezPoprawiania) {
     PrawaUzytkownika.CanPrint = true;
     TFormPreferencje& o = nowe();
     o.FormShow();
+    // Data loaded after the rights does not enable a control again.
+    o.pgTekstyShow();
+    o.pgDaneSerwisuShow();
     int edycji = 0;
     for (QWidget* w : o.findChildren<QWidget*>()) {
         if (!w->objectName().contains(QLatin1String("edit"), Qt::CaseInsensitive)) continue;
