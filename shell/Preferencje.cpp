@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QShowEvent>
+#include <QRegularExpressionValidator>
 #include <QValidator>
 
 #include "core/Edycja.h"
@@ -318,6 +319,9 @@ void TFormPreferencje::PolaczDane() {
                   "Reparant", nullptr);
     ui_->DBEditKodFirmy->setValidator(new CaseValidator(true, ui_->DBEditKodFirmy));
     ui_->DBEditEmail->setValidator(new CaseValidator(false, ui_->DBEditEmail));
+    // The field holds 16 characters; the edit takes 13.
+    ui_->DBEditNip->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral(".{0,13}")), ui_->DBEditNip));
     ui_->JvDBLookupComboVatEdit->setLookupSource(m.DSVat);
     ui_->JvDBLookupComboVatEdit->setLookupField(QStringLiteral("IDVat"));
     ui_->JvDBLookupComboVatEdit->setLookupDisplay(QStringLiteral("Nazwa"));

@@ -201,3 +201,31 @@ TEST_F(OknoPreferencjiTest, TekstyPokwitowan) {
     EXPECT_EQ(c->itemText(0), QStringLiteral("Pokwitowania zlecenia kasy"));
     EXPECT_EQ(c->itemText(1), QStringLiteral("Pokwitowania zlecenia urządzeń"));
 }
+
+// The module's rule keeps the last administrator; the refusal is shown and nothing is deleted.
+TEST_F(OknoPreferencjiTest, OstatniAdministratorZostaje) {
+    TFormPreferencje& o = nowe();
+    o.pgUprawnieniaObslugiShow();
+    ui.odpowiedzi.push_back(mrYes);
+    Bezpiecznie([&] { o.AcDelUzytkownikaExecute(); });
+    EXPECT_EQ(ui.okna().size(), 2u);
+    EXPECT_EQ(con().scalar(QStringLiteral("SELECT count(*) FROM users")).toInt(), 1);
+}
+
+// Closing with the main window present switches its tray icon through the window registry.
+TEST_F(OknoPreferencjiTest, IkonaTrayPrzyZamknieciu) {
+    QVariantList wywolania;
+    WindowRegistry::global().registerModal(QStringLiteral("UstawIkoneTray"), [&](QWidget*, const QVariantList& a) {
+        wywolania << a.value(0);
+        return QVariant();
+    });
+    TFormPreferencje& o = nowe();
+    kontrolka<QCheckBox>("CheckBoxTrayIconEdit")->setChecked(false);
+    ASSERT_TRUE(o.FormClose());
+    EXPECT_TRUE(wywolania.isEmpty());
+    QWidget glowne;
+    UstawGlowneOkno(&glowne);
+    ASSERT_TRUE(o.FormClose());
+    EXPECT_EQ(wywolania, QVariantList{false});
+    WindowRegistry::global().unregister(QStringLiteral("UstawIkoneTray"));
+}
