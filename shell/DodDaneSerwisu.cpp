@@ -28,16 +28,9 @@ TfrmDodDaneSerwisu::TfrmDodDaneSerwisu(QWidget* parent)
     ui_->setupUi(this);
     setObjectName(QStringLiteral("frmDodDaneSerwisu"));
     if (Modul_bazy) {
-        for (const auto& [nazwa, pole] : kPola) {
-            QWidget* w = findChild<QWidget*>(QString::fromLatin1(nazwa));
-            if (auto* e = qobject_cast<db::DBEdit*>(w)) {
-                e->setDataSource(Modul_bazy->DSSerwis);
-                e->setDataField(QString::fromLatin1(pole));
-            } else if (auto* c = qobject_cast<db::DBCheckBox*>(w)) {
-                c->setDataSource(Modul_bazy->DSSerwis);
-                c->setDataField(QString::fromLatin1(pole));
-            }
-        }
+        for (const auto& [nazwa, pole] : kPola)
+            db::bindField(findChild<QWidget*>(QString::fromLatin1(nazwa)), Modul_bazy->DSSerwis,
+                          QString::fromLatin1(pole));
     }
     connect(ui_->ButtonZapisz, &QPushButton::clicked, this, &TfrmDodDaneSerwisu::ZapiszClick);
     connect(ui_->ButtonAnuluj, &QPushButton::clicked, this, &TfrmDodDaneSerwisu::AnulujClick);

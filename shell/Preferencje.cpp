@@ -126,22 +126,7 @@ const std::pair<const char*, const char*> kPolaSerwisu[] = {
 };
 
 void Powiaz(QWidget* w, db::DataSource* ds, const QString& pole) {
-    if (auto* e = qobject_cast<db::DBEdit*>(w)) {
-        e->setDataSource(ds);
-        e->setDataField(pole);
-    } else if (auto* m = qobject_cast<db::DBMemo*>(w)) {
-        m->setDataSource(ds);
-        m->setDataField(pole);
-    } else if (auto* d = qobject_cast<db::DBDateEdit*>(w)) {
-        d->setDataSource(ds);
-        d->setDataField(pole);
-    } else if (auto* c = qobject_cast<db::DBCheckBox*>(w)) {
-        c->setDataSource(ds);
-        c->setDataField(pole);
-    } else if (auto* b = qobject_cast<db::DBComboBox*>(w)) {
-        b->setDataSource(ds);
-        b->setDataField(pole);
-    }
+    db::bindField(w, ds, pole);
 }
 
 void PowiazSlownik(TQVDBLookupCombo* c, db::DataSource* ds, const char* pole, db::DataSource* lista,
@@ -216,37 +201,33 @@ void TFormPreferencje::UstawEdycje() {
 }
 
 void TFormPreferencje::PolaczAkcje() {
-    auto przycisk = [](QToolButton* b, QAction* a) { b->setDefaultAction(a); };
-    przycisk(ui_->ButtonZamknij, ui_->AcZamknij);
-    przycisk(ui_->ButtonPostSerwis, ui_->AcPostSerwis);
-    przycisk(ui_->ButtonCancelSerwis, ui_->AcCancelZmianySerwis);
-    przycisk(ui_->ButtonDodDaneSerwisu, ui_->acDodDaneSerwisu);
-    przycisk(ui_->ButtonUS, ui_->ActionUS);
-    przycisk(ui_->TBUsunUzytkownika, ui_->AcDelUzytkownika);
-    przycisk(ui_->TBZmienHaslo, ui_->AcZmienHaslo);
-    przycisk(ui_->TBZapiszHaslo, ui_->AcZapiszhaslo);
-    przycisk(ui_->ButtonOdswNrTowaru, ui_->AcOdswNrTowaru);
-    przycisk(ui_->ButtonUstawNrTowaru, ui_->AcUstawNrTowaruEdit);
-    przycisk(ui_->ButtonOdswNrZlecenia, ui_->AcRefreshNoZlecenia);
-    przycisk(ui_->ButtonUstawNrZlecenia, ui_->AcUstawNrZleceniaEdit);
+    using T = TFormPreferencje;
+    const struct {
+        QToolButton* przycisk;
+        QAction* akcja;
+        void (T::*wykonaj)();
+    } przyciski[] = {
+        {ui_->ButtonZamknij, ui_->AcZamknij, nullptr},
+        {ui_->ButtonPostSerwis, ui_->AcPostSerwis, &T::AcPostSerwisExecute},
+        {ui_->ButtonCancelSerwis, ui_->AcCancelZmianySerwis, &T::AcCancelZmianySerwisExecute},
+        {ui_->ButtonDodDaneSerwisu, ui_->acDodDaneSerwisu, &T::acDodDaneSerwisuExecute},
+        {ui_->ButtonUS, ui_->ActionUS, &T::ActionUSExecute},
+        {ui_->TBUsunUzytkownika, ui_->AcDelUzytkownika, &T::AcDelUzytkownikaExecute},
+        {ui_->TBZmienHaslo, ui_->AcZmienHaslo, &T::AcZmienHasloExecute},
+        {ui_->TBZapiszHaslo, ui_->AcZapiszhaslo, &T::AcZapiszhasloExecute},
+        {ui_->ButtonOdswNrTowaru, ui_->AcOdswNrTowaru, &T::AcOdswNrTowaruExecute},
+        {ui_->ButtonUstawNrTowaru, ui_->AcUstawNrTowaruEdit, &T::AcUstawNrTowaruEditExecute},
+        {ui_->ButtonOdswNrZlecenia, ui_->AcRefreshNoZlecenia, &T::AcRefreshNoZleceniaExecute},
+        {ui_->ButtonUstawNrZlecenia, ui_->AcUstawNrZleceniaEdit, &T::AcUstawNrZleceniaEditExecute},
+    };
+    for (const auto& a : przyciski) {
+        a.przycisk->setDefaultAction(a.akcja);
+        if (a.wykonaj)
+            connect(a.akcja, &QAction::triggered, this, [this, f = a.wykonaj] { Bezpiecznie([&] { (this->*f)(); }); });
+    }
+    connect(ui_->AcZamknij, &QAction::triggered, this, &QWidget::close);
     ui_->AcZapiszhaslo->setEnabled(false);
     UstawActionUS();
-
-    auto na = [this](QAction* a, void (TFormPreferencje::*f)()) {
-        connect(a, &QAction::triggered, this, [this, f] { Bezpiecznie([&] { (this->*f)(); }); });
-    };
-    connect(ui_->AcZamknij, &QAction::triggered, this, &QWidget::close);
-    na(ui_->AcPostSerwis, &TFormPreferencje::AcPostSerwisExecute);
-    na(ui_->AcCancelZmianySerwis, &TFormPreferencje::AcCancelZmianySerwisExecute);
-    na(ui_->acDodDaneSerwisu, &TFormPreferencje::acDodDaneSerwisuExecute);
-    na(ui_->ActionUS, &TFormPreferencje::ActionUSExecute);
-    na(ui_->AcDelUzytkownika, &TFormPreferencje::AcDelUzytkownikaExecute);
-    na(ui_->AcZmienHaslo, &TFormPreferencje::AcZmienHasloExecute);
-    na(ui_->AcZapiszhaslo, &TFormPreferencje::AcZapiszhasloExecute);
-    na(ui_->AcOdswNrTowaru, &TFormPreferencje::AcOdswNrTowaruExecute);
-    na(ui_->AcUstawNrTowaruEdit, &TFormPreferencje::AcUstawNrTowaruEditExecute);
-    na(ui_->AcRefreshNoZlecenia, &TFormPreferencje::AcRefreshNoZleceniaExecute);
-    na(ui_->AcUstawNrZleceniaEdit, &TFormPreferencje::AcUstawNrZleceniaEditExecute);
     connect(ui_->RadioButtonNrZlecKas, &QRadioButton::clicked, this, [this] { Bezpiecznie([&] { AcRefreshNoZleceniaExecute(); }); });
     connect(ui_->RadioButtonNrZlecUrzadzen, &QRadioButton::clicked, this, [this] { Bezpiecznie([&] { AcRefreshNoZleceniaExecute(); }); });
     connect(ui_->JvSpinEdNrTowaruEdit, &QSpinBox::valueChanged, this, &TFormPreferencje::PokazPrzykladNrTowaru);
