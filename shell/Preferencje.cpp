@@ -17,11 +17,13 @@
 #include "core/moduly/TDMUtils.h"
 #include "core/moduly/TModul_bazy.h"
 #include "shell/DodDaneSerwisu.h"
+#include "shell/GlowneForm.h"
 #include "shell/OknoWgNazw.h"
 #include "shell/Uprawnienia.h"
 #include "shell/WindowRegistry.h"
 #include "shell/db/AkcjeZbioru.h"
 #include "shell/start/Logowanie.h"
+#include "shell/start/Start.h"
 #include "ui_Preferencje.h"
 
 namespace rpr {
@@ -386,9 +388,8 @@ bool TFormPreferencje::FormClose() {
         ui_->PageControl1->setCurrentWidget(ui_->pgUprawnieniaObslugi);
         return false;
     }
-    // The main window registers how its tray icon is switched.
-    if (IstniejeGlowneOkno())
-        WindowRegistry::global().run(QStringLiteral("UstawIkoneTray"), this, {ui_->CheckBoxTrayIconEdit->isChecked()});
+    if (auto* glowne = qobject_cast<TGlowneForm*>(GlowneForm.data()))
+        glowne->AktywujIkone(ui_->CheckBoxTrayIconEdit->isChecked());
     FormStoragePreferencje_.save();
     return true;
 }

@@ -415,9 +415,8 @@ TEST_F(GlowneTest, DymekPoMinimalizacji) {
         QStringLiteral("Reparant został zminimalizowany do tej ikony!\r\n")));
     EXPECT_EQ(ui.pokazane[0].kotwica, static_cast<QObject*>(g->JvTrayIcon1()));
     // Switched off in the preferences.
-    QWidget preferencje;
-    auto* dymek = new QCheckBox(&preferencje);
-    dymek->setObjectName(QStringLiteral("CheckBoxDymekEdit"));
+    TFormPreferencje preferencje;
+    preferencje.findChild<QCheckBox*>(QStringLiteral("CheckBoxDymekEdit"))->setChecked(false);
     FormPreferencje = &preferencje;
     g->setWindowState(Qt::WindowNoState);
     g->setWindowState(Qt::WindowMinimized);

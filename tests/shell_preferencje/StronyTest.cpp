@@ -12,6 +12,8 @@
 #include "core/Szyfr.h"
 #include "core/UiServices.h"
 #include "shell/DodDaneSerwisu.h"
+#include "shell/GlowneForm.h"
+#include "shell/start/Start.h"
 #include "shell/WindowRegistry.h"
 #include "shell/db/Kontrolki.h"
 #include "shell/start/Logowanie.h"
@@ -212,20 +214,18 @@ TEST_F(OknoPreferencjiTest, OstatniAdministratorZostaje) {
     EXPECT_EQ(con().scalar(QStringLiteral("SELECT count(*) FROM users")).toInt(), 1);
 }
 
-// Closing with the main window present switches its tray icon through the window registry.
+// Closing with the main window present switches its tray icon.
 TEST_F(OknoPreferencjiTest, IkonaTrayPrzyZamknieciu) {
-    QVariantList wywolania;
-    WindowRegistry::global().registerModal(QStringLiteral("UstawIkoneTray"), [&](QWidget*, const QVariantList& a) {
-        wywolania << a.value(0);
-        return QVariant();
-    });
     TFormPreferencje& o = nowe();
+    TGlowneForm::Opcje opcje;
+    opcje.sprawdzajWersje = false;
+    TGlowneForm glowne(opcje);
+    glowne.AktywujIkone(true);
     kontrolka<QCheckBox>("CheckBoxTrayIconEdit")->setChecked(false);
     ASSERT_TRUE(o.FormClose());
-    EXPECT_TRUE(wywolania.isEmpty());
-    QWidget glowne;
-    UstawGlowneOkno(&glowne);
+    EXPECT_TRUE(glowne.ikonaAktywna());
+    GlowneForm = &glowne;
     ASSERT_TRUE(o.FormClose());
-    EXPECT_EQ(wywolania, QVariantList{false});
-    WindowRegistry::global().unregister(QStringLiteral("UstawIkoneTray"));
+    EXPECT_FALSE(glowne.ikonaAktywna());
+    GlowneForm = nullptr;
 }
