@@ -228,4 +228,6 @@ TEST_F(OknoPreferencjiTest, IkonaTrayPrzyZamknieciu) {
     ASSERT_TRUE(o.FormClose());
     EXPECT_FALSE(glowne.ikonaAktywna());
     GlowneForm = nullptr;
+    // The main window opens the preferences through the window registry.
+    EXPECT_TRUE(glowne.akcja(QStringLiteral("AcPreferencje"))->isEnabled());
 }
