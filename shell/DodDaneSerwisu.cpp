@@ -14,12 +14,17 @@ QPointer<TfrmDodDaneSerwisu> frmDodDaneSerwisu;
 namespace {
 
 const std::pair<const char*, const char*> kPola[] = {
-    {"DBCheckBoxSerwisGlownyEdit", "tSerwisSerwisGlowny"}, {"DBEditPartnerID", "tSerwisPartnerID"},
-    {"DBEditAPIHashDatecs", "APIHashDatecs"},              {"DBEditAPIUserDatecs", "APIUserDatecs"},
-    {"DBEditAPIPassDatecs", "APIPassDatecs"},              {"DBEditAPIURLDatecs", "APIURLDatecs"},
+    {"DBCheckBoxSerwisGlownyEdit", "tSerwisSerwisGlowny"},
+    {"DBEditPartnerID", "tSerwisPartnerID"},
+    {"DBEditAPIHashDatecs", "APIHashDatecs"},
+    {"DBEditAPIUserDatecs", "APIUserDatecs"},
+    {"DBEditAPIPassDatecs", "APIPassDatecs"},
+    {"DBEditAPIURLDatecs", "APIURLDatecs"},
 };
 
-db::DataSet* Serwis() { return Modul_bazy ? Modul_bazy->ADSSerwis : nullptr; }
+db::DataSet* Serwis() {
+    return Modul_bazy ? Modul_bazy->ADSSerwis : nullptr;
+}
 
 }  // namespace
 
@@ -51,7 +56,8 @@ void TfrmDodDaneSerwisu::FormShow() {
     db::DataSet* s = Serwis();
     if (!s || !s->active()) return;
     edycjaNaPoczatku_ = s->editing();
-    for (const auto& para : kPola) naPoczatku_ << s->fieldByName(QString::fromLatin1(para.second)).value();
+    for (const auto& para : kPola)
+        naPoczatku_ << s->fieldByName(QString::fromLatin1(para.second)).value();
 }
 
 void TfrmDodDaneSerwisu::ZapiszClick() {
@@ -64,7 +70,9 @@ void TfrmDodDaneSerwisu::ZapiszClick() {
     accept();
 }
 
-void TfrmDodDaneSerwisu::AnulujClick() { reject(); }
+void TfrmDodDaneSerwisu::AnulujClick() {
+    reject();
+}
 
 void TfrmDodDaneSerwisu::PrzywrocPola() {
     db::DataSet* s = Serwis();
@@ -75,7 +83,8 @@ void TfrmDodDaneSerwisu::PrzywrocPola() {
     }
     int i = 0;
     for (const auto& para : kPola) {
-        if (i < naPoczatku_.size()) s->fieldByName(QString::fromLatin1(para.second)).setValue(naPoczatku_.at(i));
+        if (i < naPoczatku_.size())
+            s->fieldByName(QString::fromLatin1(para.second)).setValue(naPoczatku_.at(i));
         ++i;
     }
 }

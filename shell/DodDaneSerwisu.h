@@ -33,7 +33,7 @@ private:
     void PrzywrocPola();
 
     std::unique_ptr<Ui::TfrmDodDaneSerwisu> ui_;
-    QVariantList naPoczatku_;    // the six fields when shown
+    QVariantList naPoczatku_;        // the six fields when shown
     bool edycjaNaPoczatku_ = false;  // the row was already being edited
     bool pokazany_ = false;
 };

@@ -14,7 +14,9 @@ namespace rpr {
 
 namespace {
 
-bool Is(const StoredProperty& p, const char* name) { return qstrcmp(p.property, name) == 0; }
+bool Is(const StoredProperty& p, const char* name) {
+    return qstrcmp(p.property, name) == 0;
+}
 
 QVariant Read(QWidget* w, const StoredProperty& p) {
     if (Is(p, "Checked")) {

@@ -18,14 +18,20 @@ ControlsByName::ControlsByName(QWidget* root, OknoListy okno) : root_(root), okn
     ZarejestrujOkno(okno_, this);
 }
 
-ControlsByName::~ControlsByName() { WyrejestrujOkno(okno_, this); }
+ControlsByName::~ControlsByName() {
+    WyrejestrujOkno(okno_, this);
+}
 
-bool ControlsByName::widoczne() const { return root_ && root_->isVisible(); }
+bool ControlsByName::widoczne() const {
+    return root_ && root_->isVisible();
+}
 
 void ControlsByName::ustawWlaczone(const QString& nazwa, bool wlaczone) {
     if (!root_) return;
-    if (auto* a = root_->findChild<QAction*>(nazwa)) a->setEnabled(wlaczone);
-    else if (auto* w = root_->findChild<QWidget*>(nazwa)) w->setEnabled(wlaczone);
+    if (auto* a = root_->findChild<QAction*>(nazwa))
+        a->setEnabled(wlaczone);
+    else if (auto* w = root_->findChild<QWidget*>(nazwa))
+        w->setEnabled(wlaczone);
 }
 
 void ControlsByName::ustawTekst(const QString& nazwa, const QString& tekst) {
@@ -33,8 +39,10 @@ void ControlsByName::ustawTekst(const QString& nazwa, const QString& tekst) {
     if (auto* a = root_->findChild<QAction*>(nazwa)) {
         a->setText(tekst);
     } else if (auto* e = root_->findChild<QLineEdit*>(nazwa)) {
-        if (e->text() == tekst) Q_EMIT e->textChanged(tekst);
-        else e->setText(tekst);
+        if (e->text() == tekst)
+            Q_EMIT e->textChanged(tekst);
+        else
+            e->setText(tekst);
     } else if (auto* b = root_->findChild<QAbstractButton*>(nazwa)) {
         b->setText(tekst);
     }

@@ -3,15 +3,15 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QShowEvent>
 #include <QRegularExpressionValidator>
+#include <QShowEvent>
 #include <QValidator>
 
 #include "core/Edycja.h"
 #include "core/Funkcje.h"
 #include "core/Globalne.h"
-#include "core/Uprawnienia.h"
 #include "core/UiServices.h"
+#include "core/Uprawnienia.h"
 #include "core/Wyjatki.h"
 #include "core/moduly/DaneSerwisu.h"
 #include "core/moduly/TDMUtils.h"
@@ -94,14 +94,22 @@ const QList<StoredProperty>& ZapisywaneWlasciwosci() {
 // The search group of each list: its filter radio and its delay edit.
 const char* NazwaListy(ListaWyszukiwania lista) {
     switch (lista) {
-        case ListaWyszukiwania::Producenci: return "Producenci";
-        case ListaWyszukiwania::Towary: return "Towary";
-        case ListaWyszukiwania::ModeleKas: return "ModeleKas";
-        case ListaWyszukiwania::UrzedySkarbowe: return "US";
-        case ListaWyszukiwania::Urzadzenia: return "Urzadzenia";
-        case ListaWyszukiwania::Podatnicy: return "Podatnicy";
-        case ListaWyszukiwania::Kasy: return "Kasy";
-        case ListaWyszukiwania::MiejscaInstalacji: return "MInstal";
+        case ListaWyszukiwania::Producenci:
+            return "Producenci";
+        case ListaWyszukiwania::Towary:
+            return "Towary";
+        case ListaWyszukiwania::ModeleKas:
+            return "ModeleKas";
+        case ListaWyszukiwania::UrzedySkarbowe:
+            return "US";
+        case ListaWyszukiwania::Urzadzenia:
+            return "Urzadzenia";
+        case ListaWyszukiwania::Podatnicy:
+            return "Podatnicy";
+        case ListaWyszukiwania::Kasy:
+            return "Kasy";
+        case ListaWyszukiwania::MiejscaInstalacji:
+            return "MInstal";
     }
     return "";
 }
@@ -177,7 +185,8 @@ TFormPreferencje::TFormPreferencje(QWidget* parent)
     FormCreate();
     // Restoring the stored properties.
     FormStoragePreferencje_.restore();
-    if (ui_->CBoxTrybPrzegladowEdit->currentIndex() < 0 || ui_->CBoxTrybPrzegladowEdit->currentIndex() > 3)
+    if (ui_->CBoxTrybPrzegladowEdit->currentIndex() < 0 ||
+        ui_->CBoxTrybPrzegladowEdit->currentIndex() > 3)
         ui_->CBoxTrybPrzegladowEdit->setCurrentIndex(1);
     if (ui_->EditVAT->text().isEmpty()) ui_->JvDBLookupComboVatEdit->setKeyValue(8);
     PokazPrzykladNrTowaru();
@@ -225,15 +234,20 @@ void TFormPreferencje::PolaczAkcje() {
     for (const auto& a : przyciski) {
         a.przycisk->setDefaultAction(a.akcja);
         if (a.wykonaj)
-            connect(a.akcja, &QAction::triggered, this, [this, f = a.wykonaj] { Bezpiecznie([&] { (this->*f)(); }); });
+            connect(a.akcja, &QAction::triggered, this,
+                    [this, f = a.wykonaj] { Bezpiecznie([&] { (this->*f)(); }); });
     }
     connect(ui_->AcZamknij, &QAction::triggered, this, &QWidget::close);
     ui_->AcZapiszhaslo->setEnabled(false);
     UstawActionUS();
-    connect(ui_->RadioButtonNrZlecKas, &QRadioButton::clicked, this, [this] { Bezpiecznie([&] { AcRefreshNoZleceniaExecute(); }); });
-    connect(ui_->RadioButtonNrZlecUrzadzen, &QRadioButton::clicked, this, [this] { Bezpiecznie([&] { AcRefreshNoZleceniaExecute(); }); });
-    connect(ui_->JvSpinEdNrTowaruEdit, &QSpinBox::valueChanged, this, &TFormPreferencje::PokazPrzykladNrTowaru);
-    connect(ui_->JvSpinEdSzerTowEdit, &QSpinBox::valueChanged, this, &TFormPreferencje::PokazPrzykladNrTowaru);
+    connect(ui_->RadioButtonNrZlecKas, &QRadioButton::clicked, this,
+            [this] { Bezpiecznie([&] { AcRefreshNoZleceniaExecute(); }); });
+    connect(ui_->RadioButtonNrZlecUrzadzen, &QRadioButton::clicked, this,
+            [this] { Bezpiecznie([&] { AcRefreshNoZleceniaExecute(); }); });
+    connect(ui_->JvSpinEdNrTowaruEdit, &QSpinBox::valueChanged, this,
+            &TFormPreferencje::PokazPrzykladNrTowaru);
+    connect(ui_->JvSpinEdSzerTowEdit, &QSpinBox::valueChanged, this,
+            &TFormPreferencje::PokazPrzykladNrTowaru);
     connect(ui_->PageControl1, &QTabWidget::currentChanged, this, &TFormPreferencje::PokazStrone);
     ui_->JvDBLookupComboVatEdit->OnChange = [this] {
         const QVariant k = ui_->JvDBLookupComboVatEdit->KeyValue();
@@ -256,10 +270,14 @@ void TFormPreferencje::PolaczAkcje() {
         {ui_->pgTeksty, ui_->TBTekstUsun, R::Delete, "DataSetDelete1", "Usuń", nullptr},
         {ui_->pgTeksty, ui_->TBTekstZapisz, R::Post, "DataSetPost1", "Zapisz", nullptr},
         {ui_->pgTeksty, ui_->TBTekstAnuluj, R::Cancel, "DataSetCancel1", "Anuluj", nullptr},
-        {ui_->pgUprawnieniaObslugi, ui_->TBNowyUzytkownik, R::Insert, "AcInUzytkownika", "Nowy", "Ins"},
-        {ui_->pgUprawnieniaObslugi, ui_->TBPoprawUzytkownika, R::Edit, "AcEdUzytkownika", "Popraw", "F2"},
-        {ui_->pgUprawnieniaObslugi, ui_->TBZapiszUzytkownika, R::Post, "AcPostUzytkownika", "Zapisz", "Ctrl+Return"},
-        {ui_->pgUprawnieniaObslugi, ui_->TBAnulujUzytkownika, R::Cancel, "AcCancelZmianyUzytkownika", "Anuluj", "Esc"},
+        {ui_->pgUprawnieniaObslugi, ui_->TBNowyUzytkownik, R::Insert, "AcInUzytkownika", "Nowy",
+         "Ins"},
+        {ui_->pgUprawnieniaObslugi, ui_->TBPoprawUzytkownika, R::Edit, "AcEdUzytkownika", "Popraw",
+         "F2"},
+        {ui_->pgUprawnieniaObslugi, ui_->TBZapiszUzytkownika, R::Post, "AcPostUzytkownika",
+         "Zapisz", "Ctrl+Return"},
+        {ui_->pgUprawnieniaObslugi, ui_->TBAnulujUzytkownika, R::Cancel,
+         "AcCancelZmianyUzytkownika", "Anuluj", "Esc"},
     };
     for (const Akcja& a : akcje) {
         auto* akcja = new db::DataSetAction(a.rodzaj, this);
@@ -280,8 +298,8 @@ void TFormPreferencje::PolaczAkcje() {
     ui_->DBEditNip->installEventFilter(this);
     // Enter moves to the next control.
     for (QWidget* w : findChildren<QWidget*>())
-        if (qobject_cast<db::DBEdit*>(w) || qobject_cast<TQVDBLookupCombo*>(w) || qobject_cast<db::DBGrid*>(w) ||
-            qobject_cast<db::DBDateEdit*>(w))
+        if (qobject_cast<db::DBEdit*>(w) || qobject_cast<TQVDBLookupCombo*>(w) ||
+            qobject_cast<db::DBGrid*>(w) || qobject_cast<db::DBDateEdit*>(w))
             w->installEventFilter(this);
 }
 
@@ -289,11 +307,12 @@ void TFormPreferencje::PolaczDane() {
     if (!Modul_bazy) return;
     TModul_bazy& m = *Modul_bazy;
     for (const auto& [nazwa, pole] : kPolaSerwisu)
-        Powiaz(findChild<QWidget*>(QString::fromLatin1(nazwa)), m.DSSerwis, QString::fromLatin1(pole));
+        Powiaz(findChild<QWidget*>(QString::fromLatin1(nazwa)), m.DSSerwis,
+               QString::fromLatin1(pole));
     PowiazSlownik(ui_->JvDBLookupComboUSEdit, m.DSSerwis, "UrzadSkarbowyID", m.DSUs, "Id", "Kod",
                   "Wybierz Urząd Skarbowy");
-    PowiazSlownik(ui_->JvDBLookupComboWojEdit, m.DSSerwis, "WojewodztwoID", m.DSWoj, "ID", "Wojewodztwo",
-                  "Wybierz województwo");
+    PowiazSlownik(ui_->JvDBLookupComboWojEdit, m.DSSerwis, "WojewodztwoID", m.DSWoj, "ID",
+                  "Wojewodztwo", "Wybierz województwo");
     PowiazSlownik(ui_->JvDBLookupComboPowiatEdit, m.DSSerwis, "PowiatID", m.DSPow, "ID", "Powiat",
                   "Wybierz powiat");
     PowiazSlownik(ui_->JvDBLookupComboGminaEdit, m.DSSerwis, "GminaID", m.DSGminy, "ID", "Gmina",
@@ -303,8 +322,8 @@ void TFormPreferencje::PolaczDane() {
     ui_->DBEditKodFirmy->setValidator(new CaseValidator(true, ui_->DBEditKodFirmy));
     ui_->DBEditEmail->setValidator(new CaseValidator(false, ui_->DBEditEmail));
     // The field holds 16 characters; the edit takes 13.
-    ui_->DBEditNip->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral(".{0,13}")), ui_->DBEditNip));
+    ui_->DBEditNip->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral(".{0,13}")), ui_->DBEditNip));
     ui_->JvDBLookupComboVatEdit->setLookupSource(m.DSVat);
     ui_->JvDBLookupComboVatEdit->setLookupField(QStringLiteral("IDVat"));
     ui_->JvDBLookupComboVatEdit->setLookupDisplay(QStringLiteral("Nazwa"));
@@ -353,17 +372,23 @@ void TFormPreferencje::FormShow() {
 }
 
 void TFormPreferencje::UstawActionUS() {
-    ui_->ActionUS->setEnabled(WindowRegistry::global().hasPick(kListaUrzedow, QStringLiteral("Execute")));
+    ui_->ActionUS->setEnabled(
+        WindowRegistry::global().hasPick(kListaUrzedow, QStringLiteral("Execute")));
 }
 
 void TFormPreferencje::PokazStrone(int indeks) {
     QWidget* s = ui_->PageControl1->widget(indeks);
     Bezpiecznie([&] {
-        if (s == ui_->pgOgolne) pgOgolneShow();
-        else if (s == ui_->pgDaneSerwisu) pgDaneSerwisuShow();
-        else if (s == ui_->pgTeksty) pgTekstyShow();
-        else if (s == ui_->pgUprawnieniaObslugi) pgUprawnieniaObslugiShow();
-        else if (s == ui_->pgNumeracja) pgNumeracjaShow();
+        if (s == ui_->pgOgolne)
+            pgOgolneShow();
+        else if (s == ui_->pgDaneSerwisu)
+            pgDaneSerwisuShow();
+        else if (s == ui_->pgTeksty)
+            pgTekstyShow();
+        else if (s == ui_->pgUprawnieniaObslugi)
+            pgUprawnieniaObslugiShow();
+        else if (s == ui_->pgNumeracja)
+            pgNumeracjaShow();
     });
 }
 
@@ -382,9 +407,10 @@ bool TFormPreferencje::FormClose() {
         jestAdmin = u.locate(QStringLiteral("Admin"), true);
     }
     if (!jestAdmin) {
-        KomunikatBledu(QStringLiteral("Uwaga! Brak Administratora!!!\r\nJeżeli nie zostawisz chociaż jednego "
-                                      "Administratora\r\nto nie będziesz w stanie sterować uprawnieniami!!!"),
-                       QStringLiteral("Brak administratora"));
+        KomunikatBledu(
+            QStringLiteral("Uwaga! Brak Administratora!!!\r\nJeżeli nie zostawisz chociaż jednego "
+                           "Administratora\r\nto nie będziesz w stanie sterować uprawnieniami!!!"),
+            QStringLiteral("Brak administratora"));
         ui_->PageControl1->setCurrentWidget(ui_->pgUprawnieniaObslugi);
         return false;
     }
@@ -400,7 +426,8 @@ void TFormPreferencje::pgOgolneShow() {
     if (!Modul_bazy) return;
     Klepsydra k;
     if (!Modul_bazy->ADSVat->active()) Modul_bazy->ADSVat->open();
-    if (!ui_->EditVAT->text().isEmpty()) ui_->JvDBLookupComboVatEdit->setKeyValue(ui_->EditVAT->text());
+    if (!ui_->EditVAT->text().isEmpty())
+        ui_->JvDBLookupComboVatEdit->setKeyValue(ui_->EditVAT->text());
 }
 
 void TFormPreferencje::pgDaneSerwisuShow() {
@@ -438,8 +465,8 @@ bool TFormPreferencje::eventFilter(QObject* obiekt, QEvent* e) {
         DBEditNipEnter();
     } else if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
-        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && k->modifiers() == Qt::NoModifier &&
-            !qobject_cast<db::DBMemo*>(obiekt)) {
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
+            k->modifiers() == Qt::NoModifier && !qobject_cast<db::DBMemo*>(obiekt)) {
             focusNextChild();
             return true;
         }
@@ -492,9 +519,11 @@ void TFormPreferencje::ActionUSExecute() {
     WindowRegistry& r = WindowRegistry::global();
     if (!r.hasPick(kListaUrzedow, QStringLiteral("Execute"))) return;
     // An embedded list that is shown goes first; the pick makes a fresh one.
-    if (QWidget* osadzona = r.instance(kListaUrzedow); osadzona && osadzona->isVisible()) osadzona->close();
-    const int id =
-        r.pick(kListaUrzedow, QStringLiteral("Execute"), this, ui_->JvDBLookupComboUSEdit->DisplayValue()).toInt();
+    if (QWidget* osadzona = r.instance(kListaUrzedow); osadzona && osadzona->isVisible())
+        osadzona->close();
+    const int id = r.pick(kListaUrzedow, QStringLiteral("Execute"), this,
+                          ui_->JvDBLookupComboUSEdit->DisplayValue())
+                       .toInt();
     if (id != 0) ui_->JvDBLookupComboUSEdit->setKeyValue(id);
 }
 
@@ -504,9 +533,10 @@ void TFormPreferencje::AcDelUzytkownikaExecute() {
     if (!Modul_bazy) return;
     db::DataSet& u = *Modul_bazy->ADSUsers;
     if (!u.active() || u.isEmpty()) return;
-    if (PytanieTakNieAnuluj(QStringLiteral("Zamierzasz usunąć użytkownika!\r\nUsunięcie jest nieodwracalne i ta "
-                                           "osoba nie będzie mogła otworzyć programu!\r\nCzy usunąć użytkownika?"),
-                            QStringLiteral("Usunięcie użytkownika")) != mrYes)
+    if (PytanieTakNieAnuluj(
+            QStringLiteral("Zamierzasz usunąć użytkownika!\r\nUsunięcie jest nieodwracalne i ta "
+                           "osoba nie będzie mogła otworzyć programu!\r\nCzy usunąć użytkownika?"),
+            QStringLiteral("Usunięcie użytkownika")) != mrYes)
         return;
     u.deleteRecord();
 }
@@ -535,7 +565,8 @@ void TFormPreferencje::AcZapiszhasloExecute() {
         return;
     }
     const QString haslo = ui_->Ed1->text();
-    const QString tekst = haslo.isEmpty() ? QStringLiteral("Hasło zostało zdjęte!") : QStringLiteral("Hasło zostało zapisane!");
+    const QString tekst = haslo.isEmpty() ? QStringLiteral("Hasło zostało zdjęte!")
+                                          : QStringLiteral("Hasło zostało zapisane!");
     try {
         if (!Modul_bazy) throw Wyjatek(QStringLiteral("Brak bazy danych"));
         ZapiszHasloUzytkownika(*Modul_bazy->ADSUsers, haslo);
@@ -565,7 +596,8 @@ void TFormPreferencje::AcRefreshNoZleceniaExecute() {
 void TFormPreferencje::PokazPrzykladNrTowaru() {
     ui_->LbPrzykladNrTowaru->setText(
         QStringLiteral("Przykład: ") +
-        IntToStrZera(static_cast<quint64>(ui_->JvSpinEdNrTowaruEdit->value()), ui_->JvSpinEdSzerTowEdit->value()));
+        IntToStrZera(static_cast<quint64>(ui_->JvSpinEdNrTowaruEdit->value()),
+                     ui_->JvSpinEdSzerTowEdit->value()));
 }
 
 void TFormPreferencje::UstawNumer(const QString& klucz, int nowy, const QString& tekst) {
@@ -575,16 +607,18 @@ void TFormPreferencje::UstawNumer(const QString& klucz, int nowy, const QString&
 }
 
 void TFormPreferencje::AcUstawNrTowaruEditExecute() {
-    UstawNumer(kNrTowary, ui_->JvSpinEdNrTowaruEdit->value(),
-               QStringLiteral("Zamierzasz zmienić numerację!\r\nMoże to zaburzyć ciągłość i uniklaność "
-                              "numeracji\r\nCzy na pewno chcesz zmienić nr następnego towaru?"));
+    UstawNumer(
+        kNrTowary, ui_->JvSpinEdNrTowaruEdit->value(),
+        QStringLiteral("Zamierzasz zmienić numerację!\r\nMoże to zaburzyć ciągłość i uniklaność "
+                       "numeracji\r\nCzy na pewno chcesz zmienić nr następnego towaru?"));
     AcOdswNrTowaruExecute();
 }
 
 void TFormPreferencje::AcUstawNrZleceniaEditExecute() {
-    UstawNumer(KluczZlecen(), ui_->JvSpinEditNowyNrZlec->value(),
-               QStringLiteral("Zamierzasz zmienić numerację!\r\nMoże to zaburzyć ciągłość i unikalność "
-                              "numeracji\r\nCzy na pewno chcesz zmienić nr następnego zlecenia?"));
+    UstawNumer(
+        KluczZlecen(), ui_->JvSpinEditNowyNrZlec->value(),
+        QStringLiteral("Zamierzasz zmienić numerację!\r\nMoże to zaburzyć ciągłość i unikalność "
+                       "numeracji\r\nCzy na pewno chcesz zmienić nr następnego zlecenia?"));
     AcRefreshNoZleceniaExecute();
 }
 
@@ -595,7 +629,8 @@ UstawienieWyszukiwania TFormPreferencje::dla(ListaWyszukiwania lista) const {
     UstawienieWyszukiwania u;
     if (auto* f = findChild<QRadioButton*>(QStringLiteral("RadioButton") + n + QLatin1Char('F')))
         u.filtrowanie = f->isChecked();
-    if (auto* d = findChild<QSpinBox*>(QStringLiteral("Delay") + n + QStringLiteral("Edit"))) u.opoznienieMs = d->value();
+    if (auto* d = findChild<QSpinBox*>(QStringLiteral("Delay") + n + QStringLiteral("Edit")))
+        u.opoznienieMs = d->value();
     return u;
 }
 

@@ -3,8 +3,8 @@
 #include <QPointer>
 #include <memory>
 
-#include "shell/FormaBazowa.h"
 #include "shell/FormStorage.h"
+#include "shell/FormaBazowa.h"
 #include "shell/lookup/UstawieniaWyszukiwania.h"
 
 namespace Ui {

@@ -22,8 +22,10 @@ protected:
         con().executeScript(QStringLiteral(
             "INSERT INTO Powiaty (ID, Powiat, WojewodztwoID) VALUES (21, 'krakowski', 6);"
             "INSERT INTO Gminy (ID, Gmina, PowiatID) VALUES (31, 'Zielonki', 21);"
-            "INSERT INTO Kody (Id, KodPocztowy, Miasto, GminaID) VALUES (1, '32-087', 'Zielonki', 31);"
-            "INSERT INTO us (Id, Kod, Nazwa) VALUES (40, 'US-40', 'Pierwszy'), (41, 'US-41', 'Drugi');"
+            "INSERT INTO Kody (Id, KodPocztowy, Miasto, GminaID) VALUES (1, '32-087', 'Zielonki', "
+            "31);"
+            "INSERT INTO us (Id, Kod, Nazwa) VALUES (40, 'US-40', 'Pierwszy'), (41, 'US-41', "
+            "'Drugi');"
             "INSERT INTO NIP (Prefix, USID) VALUES ('123', 41);"));
         nowe().pgDaneSerwisuShow();
         serwis = modul->ADSSerwis;
@@ -37,8 +39,6 @@ protected:
     db::DataSet* serwis = nullptr;
 };
 
-
-
 struct PrzypadekKodu {
     const char* nazwa;
     const char* kod;
@@ -48,7 +48,8 @@ struct PrzypadekKodu {
     int powiatPo;  // 0: none
 };
 
-class KodPocztowyTest : public DaneSerwisuTest, public ::testing::WithParamInterface<PrzypadekKodu> {};
+class KodPocztowyTest : public DaneSerwisuTest,
+                        public ::testing::WithParamInterface<PrzypadekKodu> {};
 
 }  // namespace
 
@@ -123,15 +124,17 @@ TEST_F(DaneSerwisuTest, BlednyNipZapisanyMimoOstrzezenia) {
     EXPECT_EQ(ui.okna()[0].flagi & mb::ButtonMask, mb::OkCancel);
 
     okno->AcPostSerwisExecute();
-    EXPECT_EQ(con().scalar(QStringLiteral("SELECT Nip FROM TSerwisy")).toString(), QStringLiteral("1234563219"));
+    EXPECT_EQ(con().scalar(QStringLiteral("SELECT Nip FROM TSerwisy")).toString(),
+              QStringLiteral("1234563219"));
     EXPECT_EQ(NipSerwisu, QStringLiteral("1234563219"));
 }
 
 // NipSerwisu follows the stored row only.
 TEST_F(DaneSerwisuTest, NipSerwisuPoNieudanymZapisie) {
     NipSerwisu = QStringLiteral("1234563218");
-    con().execute(QStringLiteral(
-        "CREATE TRIGGER blokada BEFORE UPDATE ON TSerwisy BEGIN SELECT RAISE(ABORT, 'zablokowane'); END"));
+    con().execute(
+        QStringLiteral("CREATE TRIGGER blokada BEFORE UPDATE ON TSerwisy BEGIN SELECT RAISE(ABORT, "
+                       "'zablokowane'); END"));
     ustaw("Nip", QStringLiteral("5260250274"));
     EXPECT_ANY_THROW(ZapiszSerwis(*serwis));
     EXPECT_EQ(NipSerwisu, QStringLiteral("1234563218"));
@@ -147,14 +150,17 @@ TEST_F(DaneSerwisuTest, DaneDodatkoweZapisz) {
     ustaw("APIUserDatecs", QStringLiteral("jan"));
     pole("APIPassDatecs").setText(QStringLiteral("tajne"));
     ustaw("APIURLDatecs", QStringLiteral("https://api.example"));
-    EXPECT_EQ(d->findChild<QLineEdit*>(QStringLiteral("DBEditAPIPassDatecs"))->echoMode(), QLineEdit::Password);
-    EXPECT_EQ(d->findChild<QLineEdit*>(QStringLiteral("DBEditAPIHashDatecs"))->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(d->findChild<QLineEdit*>(QStringLiteral("DBEditAPIPassDatecs"))->echoMode(),
+              QLineEdit::Password);
+    EXPECT_EQ(d->findChild<QLineEdit*>(QStringLiteral("DBEditAPIHashDatecs"))->echoMode(),
+              QLineEdit::Password);
     d->ZapiszClick();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(frmDodDaneSerwisu);
-    const auto w = con().rows(QStringLiteral(
-        "SELECT tSerwisSerwisGlowny, tSerwisPartnerID, APIHashDatecs, APIUserDatecs, APIPassDatecs, "
-        "APIURLDatecs FROM TSerwisy"));
+    const auto w =
+        con().rows(QStringLiteral("SELECT tSerwisSerwisGlowny, tSerwisPartnerID, APIHashDatecs, "
+                                  "APIUserDatecs, APIPassDatecs, "
+                                  "APIURLDatecs FROM TSerwisy"));
     ASSERT_EQ(w.size(), 1u);
     EXPECT_EQ(w[0][0].toInt(), 1);
     EXPECT_EQ(w[0][1].toString(), QStringLiteral("P-1"));
@@ -191,8 +197,11 @@ TEST_F(DaneSerwisuTest, DaneDodatkoweAnulujZostawiaUlice) {
 
 TEST_F(DaneSerwisuTest, TajnePoleZaDlugie) {
     ustaw("APIUserDatecs", QStringLiteral("x"));
-    EXPECT_NO_THROW(pole("APIHashDatecs").setText(QString(kMaksDlugoscTajnegoPola, QLatin1Char('k'))));
-    EXPECT_THROW(pole("APIHashDatecs").setText(QString(kMaksDlugoscTajnegoPola + 1, QLatin1Char('k'))), Wyjatek);
+    EXPECT_NO_THROW(
+        pole("APIHashDatecs").setText(QString(kMaksDlugoscTajnegoPola, QLatin1Char('k'))));
+    EXPECT_THROW(
+        pole("APIHashDatecs").setText(QString(kMaksDlugoscTajnegoPola + 1, QLatin1Char('k'))),
+        Wyjatek);
     ZapiszSerwis(*serwis);
     EXPECT_EQ(pole("APIHashDatecs").text(), QString(kMaksDlugoscTajnegoPola, QLatin1Char('k')));
 }

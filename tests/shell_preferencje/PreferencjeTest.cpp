@@ -17,8 +17,9 @@ using namespace rpr::test;
 namespace {
 
 const ListaWyszukiwania kListy[] = {
-    ListaWyszukiwania::Producenci, ListaWyszukiwania::Towary,     ListaWyszukiwania::ModeleKas,
-    ListaWyszukiwania::UrzedySkarbowe, ListaWyszukiwania::Urzadzenia, ListaWyszukiwania::Podatnicy,
+    ListaWyszukiwania::Producenci, ListaWyszukiwania::Towary,
+    ListaWyszukiwania::ModeleKas,  ListaWyszukiwania::UrzedySkarbowe,
+    ListaWyszukiwania::Urzadzenia, ListaWyszukiwania::Podatnicy,
     ListaWyszukiwania::Kasy,       ListaWyszukiwania::MiejscaInstalacji};
 
 }  // namespace
@@ -26,7 +27,8 @@ const ListaWyszukiwania kListy[] = {
 TEST_F(OknoPreferencjiTest, PierwszyStartUstawieniaDomyslne) {
     TFormPreferencje& o = nowe();
     EXPECT_EQ(o.windowTitle(), QStringLiteral("Preferencje"));
-    EXPECT_EQ(kontrolka<QComboBox>("CBoxTrybPrzegladowEdit")->currentText(), QStringLiteral("Bez wezwania"));
+    EXPECT_EQ(kontrolka<QComboBox>("CBoxTrybPrzegladowEdit")->currentText(),
+              QStringLiteral("Bez wezwania"));
     EXPECT_EQ(kontrolka<QSpinBox>("JvSpECoIlePrzegladEdit")->value(), 24);
     EXPECT_EQ(kontrolka<QSpinBox>("JvSpEOIleNaprzodEdit")->value(), 7);
     EXPECT_EQ(kontrolka<QComboBox>("ComboBoxWydrukiUSEdit")->currentIndex(), 0);
@@ -36,23 +38,33 @@ TEST_F(OknoPreferencjiTest, PierwszyStartUstawieniaDomyslne) {
     }
     EXPECT_EQ(kontrolka<QLineEdit>("EditVAT")->text(), QStringLiteral("8"));
     EXPECT_EQ(reguly::Preferencja(QStringLiteral("JvDBLookupComboVatEdit")).toInt(), 8);
-    const std::pair<const char*, bool> ticks[] = {
-        {"ChBKodFirmyEdit", true},           {"ChBNrUnikatowyEdit", true},
-        {"ChBNrSeryjnyEdit", true},          {"ChBNrGwarancjiEdit", false},
-        {"ChBNrEwidencyjnyEdit", false},     {"ChBNazwaFirmyEdit", true},
-        {"ChBModelUrzEdit", true},           {"ChBKodMinstEdit", true},
-        {"ChBAutoMIEdit", false},            {"CheckBoxTrayIconEdit", true},
-        {"CheckBoxDymekEdit", true},         {"CheckBoxAktDatePrzeglEdit", true},
-        {"chkBoxKoniecKasyEdit", true},      {"CzyPokwitNaDoleEdit", true},
-        {"CzyDrukowacUwagiEdit", false},     {"CzyDrukowacTypKasyEdit", true},
-        {"CzyDrukowacNrEwidencyjnyEdit", true}, {"ChBoxNumTowAutomEdit", true},
-        {"RadioButtonNrZlecKas", true},      {"RadioButtonNrZlecUrzadzen", false}};
+    const std::pair<const char*, bool> ticks[] = {{"ChBKodFirmyEdit", true},
+                                                  {"ChBNrUnikatowyEdit", true},
+                                                  {"ChBNrSeryjnyEdit", true},
+                                                  {"ChBNrGwarancjiEdit", false},
+                                                  {"ChBNrEwidencyjnyEdit", false},
+                                                  {"ChBNazwaFirmyEdit", true},
+                                                  {"ChBModelUrzEdit", true},
+                                                  {"ChBKodMinstEdit", true},
+                                                  {"ChBAutoMIEdit", false},
+                                                  {"CheckBoxTrayIconEdit", true},
+                                                  {"CheckBoxDymekEdit", true},
+                                                  {"CheckBoxAktDatePrzeglEdit", true},
+                                                  {"chkBoxKoniecKasyEdit", true},
+                                                  {"CzyPokwitNaDoleEdit", true},
+                                                  {"CzyDrukowacUwagiEdit", false},
+                                                  {"CzyDrukowacTypKasyEdit", true},
+                                                  {"CzyDrukowacNrEwidencyjnyEdit", true},
+                                                  {"ChBoxNumTowAutomEdit", true},
+                                                  {"RadioButtonNrZlecKas", true},
+                                                  {"RadioButtonNrZlecUrzadzen", false}};
     for (const auto& [nazwa, zaznaczone] : ticks)
         EXPECT_EQ(kontrolka<QAbstractButton>(nazwa)->isChecked(), zaznaczone) << nazwa;
 }
 
 TEST_F(OknoPreferencjiTest, TrybSpozaZakresuStajeSieBezWezwania) {
-    OtworzUstawienia(QStringLiteral("FormPreferencje"))->setValue(QStringLiteral("CBoxTrybPrzegladowEdit.ItemIndex"), 7);
+    OtworzUstawienia(QStringLiteral("FormPreferencje"))
+        ->setValue(QStringLiteral("CBoxTrybPrzegladowEdit.ItemIndex"), 7);
     nowe();
     EXPECT_EQ(kontrolka<QComboBox>("CBoxTrybPrzegladowEdit")->currentIndex(), 1);
 }
@@ -112,13 +124,21 @@ TEST_F(OknoPreferencjiTest, KazdaZapisanaWlasciwoscPrzetrwaZamkniecie) {
         QWidget* w = n.findChild<QWidget*>(QString::fromLatin1(p.control));
         const QString wl = QString::fromLatin1(p.property);
         QVariant teraz;
-        if (wl == QLatin1String("Checked")) teraz = qobject_cast<QAbstractButton*>(w)->isChecked();
-        else if (wl == QLatin1String("ItemIndex")) teraz = qobject_cast<QComboBox*>(w)->currentIndex();
-        else if (wl == QLatin1String("Value")) teraz = qobject_cast<QSpinBox*>(w)->value();
-        else if (wl == QLatin1String("Text")) teraz = qobject_cast<QLineEdit*>(w)->text();
-        else teraz = w->palette().color(w->backgroundRole()).name();
-        if (ustawione.contains(nazwa)) EXPECT_EQ(teraz, ustawione.value(nazwa)) << nazwa.toStdString();
-        else EXPECT_FALSE(teraz.toBool()) << nazwa.toStdString();  // the radio whose partner was ticked
+        if (wl == QLatin1String("Checked"))
+            teraz = qobject_cast<QAbstractButton*>(w)->isChecked();
+        else if (wl == QLatin1String("ItemIndex"))
+            teraz = qobject_cast<QComboBox*>(w)->currentIndex();
+        else if (wl == QLatin1String("Value"))
+            teraz = qobject_cast<QSpinBox*>(w)->value();
+        else if (wl == QLatin1String("Text"))
+            teraz = qobject_cast<QLineEdit*>(w)->text();
+        else
+            teraz = w->palette().color(w->backgroundRole()).name();
+        if (ustawione.contains(nazwa))
+            EXPECT_EQ(teraz, ustawione.value(nazwa)) << nazwa.toStdString();
+        else
+            EXPECT_FALSE(teraz.toBool())
+                << nazwa.toStdString();  // the radio whose partner was ticked
     }
     EXPECT_EQ(kontrolka<QSpinBox>("JvSpinEdSzerTowEdit")->value(), 1);
     EXPECT_EQ(kontrolka<QSpinBox>("JvSpinEdNrTowaruEdit")->value(), 1);
@@ -154,7 +174,8 @@ TEST_F(OknoPreferencjiTest, OdczytNaZywo) {
 TEST_F(OknoPreferencjiTest, ZamkniecieBezAdministratora) {
     TFormPreferencje& o = nowe();
     o.show();
-    kontrolka<QTabWidget>("PageControl1")->setCurrentWidget(kontrolka<QWidget>("pgUprawnieniaObslugi"));
+    kontrolka<QTabWidget>("PageControl1")
+        ->setCurrentWidget(kontrolka<QWidget>("pgUprawnieniaObslugi"));
     db::DataSet& u = *modul->ADSUsers;
     ASSERT_TRUE(u.active());
     ASSERT_EQ(u.recordCount(), 1);
@@ -167,7 +188,8 @@ TEST_F(OknoPreferencjiTest, ZamkniecieBezAdministratora) {
     EXPECT_TRUE(o.isVisible());
     ASSERT_EQ(ui.okna().size(), 1u);
     EXPECT_EQ(ui.okna()[0].tekst,
-              QStringLiteral("Uwaga! Brak Administratora!!!\r\nJeżeli nie zostawisz chociaż jednego Administratora\r\nto "
+              QStringLiteral("Uwaga! Brak Administratora!!!\r\nJeżeli nie zostawisz chociaż "
+                             "jednego Administratora\r\nto "
                              "nie będziesz w stanie sterować uprawnieniami!!!"));
     EXPECT_EQ(ui.okna()[0].tytul, QStringLiteral("Brak administratora"));
     EXPECT_EQ(kontrolka<QTabWidget>("PageControl1")->currentWidget()->objectName(),

@@ -13,10 +13,10 @@
 #include "core/UiServices.h"
 #include "shell/DodDaneSerwisu.h"
 #include "shell/GlowneForm.h"
-#include "shell/start/Start.h"
 #include "shell/WindowRegistry.h"
 #include "shell/db/Kontrolki.h"
 #include "shell/start/Logowanie.h"
+#include "shell/start/Start.h"
 
 using namespace rpr;
 using namespace rpr::test;
@@ -80,8 +80,9 @@ TEST_F(OknoPreferencjiTest, WywolanieZRejestruOkien) {
 }
 
 TEST_F(OknoPreferencjiTest, WyborUrzeduZListy) {
-    con().executeScript(QStringLiteral("INSERT INTO us (Id, Kod, Nazwa) VALUES (40, 'US-40', 'Urząd'), (41, 'US-41', 'Urząd');"
-                                       "UPDATE TSerwisy SET UrzadSkarbowyID = 40;"));
+    con().executeScript(QStringLiteral(
+        "INSERT INTO us (Id, Kod, Nazwa) VALUES (40, 'US-40', 'Urząd'), (41, 'US-41', 'Urząd');"
+        "UPDATE TSerwisy SET UrzadSkarbowyID = 40;"));
     modul->ADSSerwis->requery();
     QString pokazane;
     WindowRegistry::global().registerPick(QStringLiteral("TFormListaUS"), QStringLiteral("Execute"),
@@ -106,7 +107,8 @@ struct PrzypadekHasla {
     const char* komunikat;  // empty: the edits reopen after the warning
 };
 
-class HasloTest : public OknoPreferencjiTest, public ::testing::WithParamInterface<PrzypadekHasla> {};
+class HasloTest : public OknoPreferencjiTest,
+                  public ::testing::WithParamInterface<PrzypadekHasla> {};
 
 TEST_P(HasloTest, ZapisHasla) {
     const PrzypadekHasla& p = GetParam();
@@ -122,7 +124,8 @@ TEST_P(HasloTest, ZapisHasla) {
     o.AcZapiszhasloExecute();
     ASSERT_EQ(ui.okna().size(), 1u);
     if (!*p.komunikat) {
-        EXPECT_EQ(ui.okna()[0].tekst, QStringLiteral("Hasło i potwierdzenie hasła nie są takie jednakowe!!!"));
+        EXPECT_EQ(ui.okna()[0].tekst,
+                  QStringLiteral("Hasło i potwierdzenie hasła nie są takie jednakowe!!!"));
         EXPECT_EQ(ui.okna()[0].tytul, QStringLiteral("Błąd hasła"));
         EXPECT_EQ(ui.okna()[0].flagi & mb::ButtonMask, mb::OkCancel);
         EXPECT_TRUE(kontrolka<QLineEdit>("Ed1")->isEnabled());
@@ -144,7 +147,8 @@ TEST_P(HasloTest, ZapisHasla) {
 INSTANTIATE_TEST_SUITE_P(Hasla, HasloTest,
                          ::testing::Values(PrzypadekHasla{"Rozne", "abc", "abd", ""},
                                            PrzypadekHasla{"Puste", "", "", "Hasło zostało zdjęte!"},
-                                           PrzypadekHasla{"Nowe", "tajne łąka", "tajne łąka", "Hasło zostało zapisane!"}),
+                                           PrzypadekHasla{"Nowe", "tajne łąka", "tajne łąka",
+                                                          "Hasło zostało zapisane!"}),
                          [](const auto& i) { return std::string(i.param.nazwa); });
 
 TEST_F(OknoPreferencjiTest, UsuniecieUzytkownikaPyta) {
@@ -153,8 +157,10 @@ TEST_F(OknoPreferencjiTest, UsuniecieUzytkownikaPyta) {
     ui.odpowiedzi.push_back(mrNo);
     o.AcDelUzytkownikaExecute();
     ASSERT_EQ(ui.okna().size(), 1u);
-    EXPECT_EQ(ui.okna()[0].tekst, QStringLiteral("Zamierzasz usunąć użytkownika!\r\nUsunięcie jest nieodwracalne i ta osoba "
-                                                 "nie będzie mogła otworzyć programu!\r\nCzy usunąć użytkownika?"));
+    EXPECT_EQ(
+        ui.okna()[0].tekst,
+        QStringLiteral("Zamierzasz usunąć użytkownika!\r\nUsunięcie jest nieodwracalne i ta osoba "
+                       "nie będzie mogła otworzyć programu!\r\nCzy usunąć użytkownika?"));
     EXPECT_EQ(ui.okna()[0].tytul, QStringLiteral("Usunięcie użytkownika"));
     EXPECT_EQ(ui.okna()[0].flagi & mb::ButtonMask, mb::YesNoCancel);
     EXPECT_EQ(con().scalar(QStringLiteral("SELECT count(*) FROM users")).toInt(), 1);
@@ -178,8 +184,10 @@ TEST_F(OknoPreferencjiTest, Numeracja) {
     kontrolka<QSpinBox>("JvSpinEdNrTowaruEdit")->setValue(100);
     ui.odpowiedzi.push_back(mrYes);
     o.AcUstawNrTowaruEditExecute();
-    EXPECT_EQ(ui.okna()[ui.okna().size() - 2].tekst, QStringLiteral("Zamierzasz zmienić numerację!\r\nMoże to zaburzyć ciągłość i uniklaność "
-                                                     "numeracji\r\nCzy na pewno chcesz zmienić nr następnego towaru?"));
+    EXPECT_EQ(
+        ui.okna()[ui.okna().size() - 2].tekst,
+        QStringLiteral("Zamierzasz zmienić numerację!\r\nMoże to zaburzyć ciągłość i uniklaność "
+                       "numeracji\r\nCzy na pewno chcesz zmienić nr następnego towaru?"));
     EXPECT_EQ(kontrolka<QLabel>("LbNrTowaru")->text(), QStringLiteral("100"));
     EXPECT_EQ(DMUtils->ZapiszNr(kNrTowary), 100);
 
