@@ -16,6 +16,7 @@
 
 #include "core/Aplikacja.h"
 #include "core/Edycja.h"
+#include "core/Globalne.h"
 #include "core/Sciezki.h"
 #include "core/Uprawnienia.h"
 #include "core/moduly/TModul_bazy.h"
@@ -24,6 +25,7 @@
 #include "shell/Ribbon.h"
 #include "shell/WindowRegistry.h"
 #include "shell/start/Start.h"
+#include "shell/start/Winietka.h"
 #include "support/QtGtest.h"
 #include "support/ScriptedUi.h"
 #include "support/SerwerHttp.h"
@@ -175,6 +177,26 @@ TEST_F(GlowneTest, TabelaKasJednaInstancjaNaKasachAktywnych) {
     EXPECT_EQ(dziennik,
               (QStringList{QStringLiteral("pglpKasyAktywne"), QStringLiteral("pglpKasyDPrzegladu"),
                            QStringLiteral("pglpKasyAktywne")}));
+}
+
+TEST_F(GlowneTest, ZamknietaListaZwalniaPrzycisk) {
+    lista(QStringLiteral("TFormListaUS"));
+    listaKas();
+    auto g = glowne();
+    for (const auto& [akcja, przycisk] :
+         {std::pair{"AcListaUS", "AdvGlowBtUS"}, std::pair{"AcDPrzegladu", "btAcDPrzegladu"}}) {
+        SCOPED_TRACE(akcja);
+        wyzwol(*g, akcja);
+        auto* bt = g->Wstazka()->findChild<QToolButton*>(QString::fromLatin1(przycisk));
+        ASSERT_TRUE(bt);
+        EXPECT_TRUE(bt->isChecked());
+        delete g->PanelGl()->findChildren<FakeOkno*>().value(0);
+        EXPECT_FALSE(bt->isChecked());
+        EXPECT_FALSE(g->akcja(QString::fromLatin1(akcja))->isChecked());
+    }
+    for (const char* n :
+         {"AdvGlowBtPowiaty", "AdvGlowBtGminy", "AdvGlowBtKodyPoczt", "AdvGlowBtVat"})
+        EXPECT_TRUE(g->Wstazka()->findChild<QToolButton*>(QString::fromLatin1(n))) << n;
 }
 
 TEST_F(GlowneTest, KasyDoPrzegladuTworzaListe) {
@@ -457,4 +479,98 @@ TEST_F(GlowneTest, SkrotCtrlKIListaPrzyciskow) {
     g->akcja(QStringLiteral("AcJvSendMailReparant"))->trigger();
     ASSERT_EQ(ui.maile.size(), 1u);
     EXPECT_EQ(ui.maile[0].do_.size(), 1);
+}
+
+TEST_F(GlowneTest, AkcjeUruchamiajaSwojeOkna) {
+    struct Przypadek {
+        const char* akcja;
+        const char* klasa;
+        bool wlascicielGlowne;
+        QVariantList argumenty;
+    };
+    const Przypadek przypadki[] = {
+        {"AcPrintDodat", "TFormWydrDodatk", true, {}},
+        {"AcTransferEdit", "TFormTransferDProd", true, {}},
+        {"AcOdbudowaBaz", "KompaktujBaze", true, {}},
+        {"AcPreferencje", "TFormPreferencje", true, {}},
+        {"AcOProgramie", "TOProgramieForm", true, {}},
+        {"AcFiskalizacjaEdit", "TFormFiskalizacja", false, {}},
+        {"AcWymModulu", "TFormWymianaModulu", true, {}},
+        {"AcPrzZlecKasInsert", "TFormZlecenie", true, {0, true}},
+        {"AcRozpZlecKasInsert", "TFormZlecenie", true, {2, true}},
+    };
+    for (const Przypadek& p : przypadki) okno(QString::fromLatin1(p.klasa));
+    auto g = glowne();
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.akcja);
+        wywolania.clear();
+        wyzwol(*g, p.akcja);
+        ASSERT_EQ(wywolania.size(), 1u);
+        EXPECT_EQ(wywolania[0].klasa, QString::fromLatin1(p.klasa));
+        EXPECT_EQ(wywolania[0].wlasciciel, p.wlascicielGlowne ? g.get() : nullptr);
+        EXPECT_EQ(wywolania[0].argumenty, p.argumenty);
+    }
+    // The ribbon's help button opens the about box too.
+    wywolania.clear();
+    g->Wstazka()->findChild<QToolButton*>(QStringLiteral("HelpButton"))->click();
+    ASSERT_EQ(wywolania.size(), 1u);
+    EXPECT_EQ(wywolania[0].klasa, QStringLiteral("TOProgramieForm"));
+}
+
+TEST_F(GlowneTest, PierwszePokazanieOtwieraStartIZwalniaWinietke) {
+    lista(QStringLiteral("TFormStart"));
+    for (const bool ikona : {true, false}) {
+        SCOPED_TRACE(ikona);
+        TFormPreferencje preferencje;
+        preferencje.findChild<QCheckBox*>(QStringLiteral("CheckBoxTrayIconEdit"))->setChecked(ikona);
+        FormPreferencje = &preferencje;
+        FormWinietka = new TFormWinietka;
+        auto g = glowne();
+        g->show();
+        EXPECT_FALSE(FormWinietka);
+        QWidget* start = r.instance(QStringLiteral("TFormStart"));
+        ASSERT_TRUE(start);
+        EXPECT_EQ(start->parentWidget(), g->PanelGl());
+        EXPECT_EQ(g->ikonaAktywna(), ikona);
+        FormPreferencje = nullptr;
+        g.reset();
+    }
+    // Without a splash (a later showing) nothing is opened.
+    auto g = glowne();
+    g->show();
+    EXPECT_FALSE(r.instance(QStringLiteral("TFormStart")));
+    EXPECT_FALSE(g->ikonaAktywna());
+}
+
+TEST_F(GlowneTest, ArchiwizacjaOtwieraZbioryPonownie) {
+    const QString poprzedniFolder = FolderProgramu;
+    QTemporaryDir program;
+    FolderProgramu = program.path() + QLatin1Char('/');
+#ifdef Q_OS_WIN
+    const QString kufrator = QStringLiteral("Kufrator.exe");
+#else
+    const QString kufrator = QStringLiteral("Kufrator");
+#endif
+    ASSERT_TRUE(QFile::copy(QStringLiteral(RPR_ARGS_STUB), FolderProgramu + kufrator));
+    const QString wynik = program.filePath(QStringLiteral("argumenty.txt"));
+    qputenv("RPR_ARGS_FILE", QFile::encodeName(wynik));
+    auto g = glowne();
+    Modul_bazy->ADSKasy->open();
+    wyzwol(*g, "AcArchiwizacja");
+    EXPECT_TRUE(ui.okna().empty());
+    EXPECT_TRUE(Modul_bazy->ADSKasy->active());
+    QFile f(wynik);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().contains(
+        QFile::encodeName(QStringLiteral("/G") + dir.filePath(QStringLiteral("reparant.mdb")))));
+    // A failure is shown after the datasets were reopened.
+    ASSERT_TRUE(QDir(dir.path()).rmdir(QStringLiteral("Archiwum")));
+    QFile zajety(dir.filePath(QStringLiteral("Archiwum")));
+    ASSERT_TRUE(zajety.open(QIODevice::WriteOnly));
+    zajety.close();
+    wyzwol(*g, "AcArchiwizacja");
+    ASSERT_EQ(ui.okna().size(), 1u);
+    EXPECT_TRUE(ui.okna()[0].tekst.startsWith(QStringLiteral("Nie mogę stworzyć katalogu ")));
+    EXPECT_TRUE(Modul_bazy->ADSKasy->active());
+    FolderProgramu = poprzedniFolder;
 }
