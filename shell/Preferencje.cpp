@@ -16,9 +16,9 @@
 #include "core/moduly/DaneSerwisu.h"
 #include "core/moduly/TDMUtils.h"
 #include "core/moduly/TModul_bazy.h"
+#include "shell/ControlsByName.h"
 #include "shell/DodDaneSerwisu.h"
 #include "shell/GlowneForm.h"
-#include "shell/OknoWgNazw.h"
 #include "shell/Uprawnienia.h"
 #include "shell/WindowRegistry.h"
 #include "shell/db/AkcjeZbioru.h"
@@ -93,25 +93,10 @@ const QList<StoredProperty>& ZapisywaneWlasciwosci() {
 
 // The search group of each list: its filter radio and its delay edit.
 const char* NazwaListy(ListaWyszukiwania lista) {
-    switch (lista) {
-        case ListaWyszukiwania::Producenci:
-            return "Producenci";
-        case ListaWyszukiwania::Towary:
-            return "Towary";
-        case ListaWyszukiwania::ModeleKas:
-            return "ModeleKas";
-        case ListaWyszukiwania::UrzedySkarbowe:
-            return "US";
-        case ListaWyszukiwania::Urzadzenia:
-            return "Urzadzenia";
-        case ListaWyszukiwania::Podatnicy:
-            return "Podatnicy";
-        case ListaWyszukiwania::Kasy:
-            return "Kasy";
-        case ListaWyszukiwania::MiejscaInstalacji:
-            return "MInstal";
-    }
-    return "";
+    // In the order of the enumeration.
+    static const char* const nazwy[] = {"Producenci", "Towary",    "ModeleKas", "US",
+                                        "Urzadzenia", "Podatnicy", "Kasy",      "MInstal"};
+    return nazwy[static_cast<int>(lista)];
 }
 
 // Company page: control → field of ADSSerwis.

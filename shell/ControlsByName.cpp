@@ -1,4 +1,4 @@
-#include "shell/OknoWgNazw.h"
+#include "shell/ControlsByName.h"
 
 #include <QAbstractButton>
 #include <QAction>
