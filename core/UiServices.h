@@ -47,6 +47,7 @@ public:
     virtual int messageBox(const QString& text, const QString& caption, int flags) = 0;
     // Returns false when the user cancelled; value holds the default on entry.
     virtual bool inputBox(const QString& caption, const QString& prompt, QString& value) = 0;
+    // A balloon without title and text hides the one shown.
     virtual void balloonHint(QObject* anchor, RodzajDymka kind, const QString& title, const QString& text,
                              int ms) = 0;
     // Empty result = cancelled.

@@ -80,6 +80,10 @@ void QtUiServices::balloonHint(QObject* anchor, RodzajDymka kind, const QString&
         ikona->showMessage(title, text, rodzaj, ms);
         return;
     }
+    if (title.isEmpty() && text.isEmpty()) {
+        BalloonHint::shared().hide();
+        return;
+    }
     BalloonHint::shared().showAt(qobject_cast<QWidget*>(anchor), kind, title, text, ms);
     if (kind != RodzajDymka::Ostrzezenie) beep();
 }

@@ -1,14 +1,9 @@
 #include "shell/SzefSerwisu.h"
 
-#include <QAction>
-#include <QComboBox>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
-#include <QVBoxLayout>
-
 #include "core/Funkcje.h"
 #include "core/UiServices.h"
+#include "core/Wyjatki.h"
+#include "ui_SzefSerwisu.h"
 
 namespace rpr {
 
@@ -21,9 +16,11 @@ bool BezKierownika(const QVariant& id) {
 }  // namespace
 
 TfrmSzefSerwisu::TfrmSzefSerwisu(db::Connection& con, QWidget* parent)
-    : QDialog(parent), con_(con) {
+    : Tforma_bazowa(parent), ui_(std::make_unique<Ui::TfrmSzefSerwisu>()), con_(con) {
+    ui_->setupUi(this);
     setObjectName(QStringLiteral("frmSzefSerwisu"));
-    setWindowTitle(QStringLiteral("Wybierz szefa serwisu"));
+    // The upgrade keeps the window on its stack.
+    zwalniajPoZamknieciu_ = false;
     adsSerwis.setObjectName(QStringLiteral("adsSerwis"));
     adsSerwis.setConnection(&con_);
     // The key comes along so that the row can be written back.
@@ -34,56 +31,28 @@ TfrmSzefSerwisu::TfrmSzefSerwisu(db::Connection& con, QWidget* parent)
     adsReparanci.setCommandText(QStringLiteral(
         "SELECT ID, rprImie, rprNazwisko, coalesce(rprImie, '') || ' ' || coalesce(rprNazwisko, "
         "'') AS rprReparant FROM rprReparanci"));
+    dsSerwis_.setDataSet(&adsSerwis);
+    dsReparanci_.setDataSet(&adsReparanci);
+    ui_->cbKierSerwisu->setDataSource(&dsSerwis_);
+    ui_->cbKierSerwisu->setDataField(QStringLiteral("sKierSerwisuID"));
+    ui_->cbKierSerwisu->setLookupSource(&dsReparanci_);
+    ui_->cbKierSerwisu->setLookupField(QStringLiteral("ID"));
+    ui_->cbKierSerwisu->setLookupDisplay(QStringLiteral("rprReparant"));
 
-    auto* l1 = new QLabel(
-        QStringLiteral("Proszę podać który z reparantów jest Kierownikiem Serwisu  "), this);
-    auto* l2 =
-        new QLabel(QStringLiteral("Wpis do książki serwisowej kasy musi potwierdzać Kierownik "
-                                  "Serwisu podmiotu prowadzącego serwis kas.  "),
-                   this);
-    l2->setWordWrap(true);
-    cbKierSerwisu = new QComboBox(this);
-    cbKierSerwisu->setObjectName(QStringLiteral("cbKierSerwisu"));
-    auto* l3 = new QLabel(QStringLiteral("Powyższy kierownik serwisu zostanie ustawiony przy "
-                                         "wszystkich reparantach jako akceptujący ich wpisanie do "
-                                         "książki serwisowej."),
-                          this);
-    l3->setWordWrap(true);
-    acZapisz = new QAction(QStringLiteral("Zapisz"), this);
-    acZapisz->setObjectName(QStringLiteral("acZapisz"));
-    acZapisz->setToolTip(QStringLiteral("Zapisz dane kierownika serwisu"));
-    acAnuluj = new QAction(QStringLiteral("Anuluj"), this);
-    acAnuluj->setObjectName(QStringLiteral("acAnuluj"));
-    acAnuluj->setToolTip(QStringLiteral("Anuluj - nie ma kierownika"));
-    btnZapisz = new QPushButton(acZapisz->text(), this);
-    btnZapisz->setObjectName(QStringLiteral("btnZapisz"));
-    btnZapisz->setToolTip(acZapisz->toolTip());
-    btnAnuluj = new QPushButton(acAnuluj->text(), this);
-    btnAnuluj->setObjectName(QStringLiteral("btnAnuluj"));
-    btnAnuluj->setToolTip(acAnuluj->toolTip());
-    connect(btnZapisz, &QPushButton::clicked, acZapisz, &QAction::trigger);
-    connect(btnAnuluj, &QPushButton::clicked, acAnuluj, &QAction::trigger);
-    connect(acZapisz, &QAction::triggered, this, &TfrmSzefSerwisu::acZapiszExecute);
-    connect(acAnuluj, &QAction::triggered, this, &QDialog::reject);
-    connect(cbKierSerwisu, &QComboBox::activated, this, &TfrmSzefSerwisu::WybranoKierownika);
-
-    auto* uklad = new QVBoxLayout(this);
-    uklad->addWidget(l1);
-    uklad->addWidget(l2);
-    uklad->addWidget(cbKierSerwisu);
-    uklad->addWidget(l3);
-    auto* przyciski = new QHBoxLayout;
-    przyciski->addStretch();
-    przyciski->addWidget(btnZapisz);
-    przyciski->addWidget(btnAnuluj);
-    uklad->addLayout(przyciski);
+    connect(ui_->btnZapisz, &QPushButton::clicked, ui_->acZapisz, &QAction::trigger);
+    connect(ui_->btnAnuluj, &QPushButton::clicked, ui_->acAnuluj, &QAction::trigger);
+    connect(ui_->acZapisz, &QAction::triggered, this, [this] {
+        if (Bezpiecznie([this] { acZapiszExecute(); })) accept();
+    });
+    connect(ui_->acAnuluj, &QAction::triggered, this, &QDialog::reject);
+    FormCreate();
 }
 
 TfrmSzefSerwisu::~TfrmSzefSerwisu() = default;
 
 void TfrmSzefSerwisu::showEvent(QShowEvent* event) {
-    Przygotuj();
-    QDialog::showEvent(event);
+    Bezpiecznie([this] { Przygotuj(); });
+    Tforma_bazowa::showEvent(event);
 }
 
 void TfrmSzefSerwisu::Przygotuj() {
@@ -91,37 +60,18 @@ void TfrmSzefSerwisu::Przygotuj() {
     przygotowane_ = true;
     adsReparanci.open();
     adsSerwis.open();
-    cbKierSerwisu->clear();
-    for (adsReparanci.first(); !adsReparanci.eof(); adsReparanci.next())
-        cbKierSerwisu->addItem(adsReparanci.fieldByName(QStringLiteral("rprReparant")).asString(),
-                               adsReparanci.fieldValue(QStringLiteral("ID")));
     if (!adsSerwis.isEmpty()) adsSerwis.edit();
-    PokazKierownika();
-}
-
-void TfrmSzefSerwisu::PokazKierownika() {
-    const QVariant id =
-        adsSerwis.isEmpty() ? QVariant() : adsSerwis.fieldValue(QStringLiteral("sKierSerwisuID"));
-    cbKierSerwisu->setCurrentIndex(BezKierownika(id) ? -1 : cbKierSerwisu->findData(id));
-}
-
-void TfrmSzefSerwisu::WybranoKierownika(int indeks) {
-    if (!adsSerwis.editing() || indeks < 0) return;
-    adsSerwis.fieldByName(QStringLiteral("sKierSerwisuID"))
-        .setValue(cbKierSerwisu->itemData(indeks));
 }
 
 void TfrmSzefSerwisu::acZapiszExecute() {
     if (adsSerwis.editing()) adsSerwis.post();
     const QVariant id =
         adsSerwis.isEmpty() ? QVariant() : adsSerwis.fieldValue(QStringLiteral("sKierSerwisuID"));
-    if (!BezKierownika(id) && cbKierSerwisu->currentIndex() >= 0) {
-        con_.execute(QStringLiteral("UPDATE sks_SerwKas SET \r\nsksKierID = :sksKierID, \r\n"
-                                    "sksKierImieNazwisko = :sksKierImieNazwisko\r\n"),
-                     {{QStringLiteral("sksKierID"), cbKierSerwisu->currentData()},
-                      {QStringLiteral("sksKierImieNazwisko"), cbKierSerwisu->currentText()}});
-    }
-    accept();
+    if (BezKierownika(id)) return;
+    con_.execute(QStringLiteral("UPDATE sks_SerwKas SET \r\nsksKierID = :sksKierID, \r\n"
+                                "sksKierImieNazwisko = :sksKierImieNazwisko\r\n"),
+                 {{QStringLiteral("sksKierID"), ui_->cbKierSerwisu->KeyValue()},
+                  {QStringLiteral("sksKierImieNazwisko"), ui_->cbKierSerwisu->DisplayValue()}});
 }
 
 void TfrmSzefSerwisu::done(int wynik) {
@@ -135,7 +85,7 @@ void TfrmSzefSerwisu::done(int wynik) {
                                       "zdefiniować te parametry i użyć wymian seryjnych do ich "
                                       "aktualizacji"),
                        QStringLiteral("Brak kierownika"));
-    QDialog::done(wynik);
+    Tforma_bazowa::done(wynik);
 }
 
 }  // namespace rpr

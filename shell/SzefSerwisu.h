@@ -1,20 +1,21 @@
 #pragma once
 
-#include <QDialog>
 #include <QPointer>
+#include <memory>
 
+#include "core/db/DataSource.h"
 #include "core/db/TqvADODataSet.h"
+#include "shell/FormaBazowa.h"
 
-class QAction;
-class QComboBox;
-class QLabel;
-class QPushButton;
+namespace Ui {
+class TfrmSzefSerwisu;
+}
 
 namespace rpr {
 
 // Asks once, during the upgrade of the schema, which technician is the service manager; the
 // choice goes to the company record and to every technician-of-a-register row.
-class TfrmSzefSerwisu : public QDialog {
+class TfrmSzefSerwisu : public Tforma_bazowa {
     Q_OBJECT
 public:
     explicit TfrmSzefSerwisu(db::Connection& con, QWidget* parent = nullptr);
@@ -26,21 +27,16 @@ public:
 
     db::TqvADODataSet adsSerwis;
     db::TqvADODataSet adsReparanci;
-    QComboBox* cbKierSerwisu = nullptr;
-    QAction* acZapisz = nullptr;
-    QAction* acAnuluj = nullptr;
-    QPushButton* btnZapisz = nullptr;
-    QPushButton* btnAnuluj = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
     void done(int wynik) override;
 
 private:
-    void WybranoKierownika(int indeks);
-    void PokazKierownika();
-
+    std::unique_ptr<Ui::TfrmSzefSerwisu> ui_;
     db::Connection& con_;
+    db::DataSource dsSerwis_;
+    db::DataSource dsReparanci_;
     bool przygotowane_ = false;
 };
 

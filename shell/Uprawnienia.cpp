@@ -45,6 +45,10 @@ void ZastosujUprawnienia(QObject* forma) {
                 akcja->setEnabled(prawo);
             } else if (kontrolka && kontrolki) {
                 kontrolka->setEnabled(prawo);
+                // A data-aware control enables itself again when its data loads unless its link is read-only.
+                if (!prawo)
+                    if (auto* lacze = kontrolka->findChild<db::FieldLink*>(QString(), Qt::FindDirectChildrenOnly))
+                        lacze->readOnly = true;
             }
         };
         regula("insert", p.CanInsert, true);

@@ -12,6 +12,7 @@
 #include "core/UiServices.h"
 #include "core/Uprawnienia.h"
 #include "core/Wyjatki.h"
+#include "core/moduly/DaneSerwisu.h"
 #include "core/moduly/TDMUtils.h"
 #include "core/upgrade/OknoAktualizacji.h"
 #include "core/upgrade/WersjaBazy.h"
@@ -506,6 +507,7 @@ void TModul_bazy::UtworzZbiory() {
                              ADSUrzadzDZlec, ADSHPrzegl})
         z->afterPost = [this](DataSet& ds) { PoZapisie(ds); };
     ADSSerwis->afterPost = [](DataSet& ds) { ds.requery(); };
+    UstawRegulySerwisu(*this);
 
     UstawUzytkownikow();
     UstawReguly();

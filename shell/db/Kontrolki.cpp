@@ -48,6 +48,14 @@ bool FieldLink::canEdit() const {
     return f && !readOnly && f->canModify() && src_->dataSet()->canModify();
 }
 
+bool bindField(QWidget* control, DataSource* ds, const QString& field) {
+    auto* link = control ? control->findChild<FieldLink*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    if (!link) return false;
+    link->setDataSource(ds);
+    link->setFieldName(field);
+    return true;
+}
+
 bool FieldLink::editing() const { return src_ && src_->dataSet() && src_->dataSet()->editing(); }
 
 bool FieldLink::edit() {

@@ -189,4 +189,7 @@ private:
     bool syncing_ = false;
 };
 
+// Binds any data-aware control above to a field; false for a control without a field link.
+bool bindField(QWidget* control, DataSource* ds, const QString& field);
+
 }  // namespace rpr::db

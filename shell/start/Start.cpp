@@ -21,7 +21,6 @@
 namespace rpr {
 
 QPointer<TdmNonVisual> dmNonVisual;
-QPointer<QWidget> FormPreferencje;
 QPointer<QWidget> GlowneForm;
 
 TdmNonVisual::TdmNonVisual(QObject* parent) : QObject(parent) { setObjectName(QStringLiteral("dmNonVisual")); }
@@ -65,10 +64,7 @@ void utworzUtils() {
 }
 
 void utworzPreferencje() {
-    auto* p = new QWidget;
-    p->setObjectName(QStringLiteral("FormPreferencje"));
-    p->hide();
-    FormPreferencje = p;
+    FormPreferencje = new TFormPreferencje;
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "shell/Preferencje.h"
+
 namespace rpr {
 
 struct Edycja;
@@ -18,8 +20,6 @@ public:
 };
 
 extern QPointer<TdmNonVisual> dmNonVisual;
-// The preferences until their window exists: a hidden holder.
-extern QPointer<QWidget> FormPreferencje;
 // The main window once the login succeeded.
 extern QPointer<QWidget> GlowneForm;
 

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QUrlQuery>
 
+#include "shell/BalloonHint.h"
 #include "shell/QtUiServices.h"
 
 using namespace rpr;
@@ -68,4 +69,16 @@ TEST(QtUiServices, MailtoKodujeWszystkieCzesci) {
     QUrlQuery q(url);
     EXPECT_EQ(QUrl::fromPercentEncoding(q.queryItemValue(QStringLiteral("subject"), QUrl::FullyEncoded).toLatin1()),
               m.temat);
+}
+
+// A balloon without title and text hides the one shown (entering the field it pointed at).
+TEST(QtUiServices, PustyDymekChowaPoprzedni) {
+    QtUiServices ui;
+    QWidget okno;
+    okno.show();
+    ui.balloonHint(&okno, RodzajDymka::Ostrzezenie, QStringLiteral("Błędny NIP"), QStringLiteral("Ten NIP jest niepoprawny!"),
+                   3000);
+    EXPECT_TRUE(BalloonHint::shared().isVisible());
+    ui.balloonHint(&okno, RodzajDymka::Ostrzezenie, QString(), QString(), 0);
+    EXPECT_FALSE(BalloonHint::shared().isVisible());
 }

@@ -437,9 +437,8 @@ TEST_F(GlowneTest, DymekPoMinimalizacji) {
         QStringLiteral("Reparant został zminimalizowany do tej ikony!\r\n")));
     EXPECT_EQ(ui.pokazane[0].kotwica, static_cast<QObject*>(g->JvTrayIcon1()));
     // Switched off in the preferences.
-    QWidget preferencje;
-    auto* dymek = new QCheckBox(&preferencje);
-    dymek->setObjectName(QStringLiteral("CheckBoxDymekEdit"));
+    TFormPreferencje preferencje;
+    preferencje.findChild<QCheckBox*>(QStringLiteral("CheckBoxDymekEdit"))->setChecked(false);
     FormPreferencje = &preferencje;
     g->setWindowState(Qt::WindowNoState);
     g->setWindowState(Qt::WindowMinimized);
@@ -522,10 +521,8 @@ TEST_F(GlowneTest, PierwszePokazanieOtwieraStartIZwalniaWinietke) {
     lista(QStringLiteral("TFormStart"));
     for (const bool ikona : {true, false}) {
         SCOPED_TRACE(ikona);
-        QWidget preferencje;
-        auto* pole = new QCheckBox(&preferencje);
-        pole->setObjectName(QStringLiteral("CheckBoxTrayIconEdit"));
-        pole->setChecked(ikona);
+        TFormPreferencje preferencje;
+        preferencje.findChild<QCheckBox*>(QStringLiteral("CheckBoxTrayIconEdit"))->setChecked(ikona);
         FormPreferencje = &preferencje;
         FormWinietka = new TFormWinietka;
         auto g = glowne();

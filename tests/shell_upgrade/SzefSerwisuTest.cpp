@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
@@ -8,6 +7,7 @@
 #include "core/UiServices.h"
 #include "core/db/Connection.h"
 #include "shell/SzefSerwisu.h"
+#include "shell/lookup/QVDBLookupCombo.h"
 #include "support/QtGtest.h"
 #include "support/ScriptedUi.h"
 #include "support/TestEnv.h"
@@ -37,6 +37,13 @@ protected:
             .toString();
     }
 
+    static TQVDBLookupCombo* combo(TfrmSzefSerwisu& okno) {
+        return okno.findChild<TQVDBLookupCombo*>(QStringLiteral("cbKierSerwisu"));
+    }
+    static QPushButton* przycisk(TfrmSzefSerwisu& okno, const char* nazwa) {
+        return okno.findChild<QPushButton*>(QString::fromLatin1(nazwa));
+    }
+
     TestEnv env;
     ScriptedUi ui;
     QString plik;
@@ -51,11 +58,11 @@ TEST_F(SzefSerwisu, WyborKierownika) {
     TfrmSzefSerwisu okno(con);
     okno.Przygotuj();
     EXPECT_EQ(okno.windowTitle(), QStringLiteral("Wybierz szefa serwisu"));
-    ASSERT_EQ(okno.cbKierSerwisu->count(), 2);
-    EXPECT_EQ(okno.cbKierSerwisu->currentIndex(), -1);
-    okno.cbKierSerwisu->setCurrentIndex(1);
-    Q_EMIT okno.cbKierSerwisu->activated(1);
-    okno.btnZapisz->click();
+    ASSERT_EQ(okno.adsReparanci.recordCount(), 2);
+    EXPECT_TRUE(combo(okno)->KeyValue().isNull());
+    combo(okno)->setKeyValue(2);
+    EXPECT_EQ(combo(okno)->DisplayValue(), QStringLiteral("Anna Nowak"));
+    przycisk(okno, "btnZapisz")->click();
     EXPECT_EQ(okno.result(), QDialog::Accepted);
     EXPECT_TRUE(ui.okna().empty());
     EXPECT_EQ(con.scalar(QStringLiteral("SELECT sKierSerwisuID FROM TSerwisy")).toInt(), 2);
@@ -66,9 +73,8 @@ TEST_F(SzefSerwisu, WyborKierownika) {
 TEST_F(SzefSerwisu, AnulujBezKierownika) {
     TfrmSzefSerwisu okno(con);
     okno.Przygotuj();
-    okno.cbKierSerwisu->setCurrentIndex(0);
-    Q_EMIT okno.cbKierSerwisu->activated(0);
-    okno.btnAnuluj->click();
+    combo(okno)->setKeyValue(1);
+    przycisk(okno, "btnAnuluj")->click();
     EXPECT_EQ(okno.result(), QDialog::Rejected);
     ASSERT_EQ(ui.okna().size(), 1u);
     EXPECT_EQ(ui.okna()[0].tytul, QStringLiteral("Brak kierownika"));
@@ -84,8 +90,8 @@ TEST_F(SzefSerwisu, ZapisanyKierownikWidoczny) {
     con.execute(QStringLiteral("UPDATE TSerwisy SET sKierSerwisuID = 1"));
     TfrmSzefSerwisu okno(con);
     okno.Przygotuj();
-    EXPECT_EQ(okno.cbKierSerwisu->currentText(), QStringLiteral("Jan Kowalski"));
-    okno.btnZapisz->click();
+    EXPECT_EQ(combo(okno)->DisplayValue(), QStringLiteral("Jan Kowalski"));
+    przycisk(okno, "btnZapisz")->click();
     EXPECT_TRUE(ui.okna().empty());
     EXPECT_EQ(kierownicy(), QStringLiteral("1:Jan Kowalski;1:Jan Kowalski"));
 }
