@@ -34,6 +34,12 @@ public:
     // How long an operation waits for another workstation before asking to retry.
     int czasOczekiwaniaMs = 3000;
 
+    // Compacts the main database (the paths window's file; a copy first, the indexes rebuilt
+    // from the list file IndeksFile of the program folder unless it is empty) and the numbering
+    // database; false when a file was not replaced. Failures are shown; the caller reopens its
+    // datasets.
+    bool Kompaktuj(const QString& IndeksFile);
+
 private:
     void polacz();
     void rozlacz();

@@ -9,8 +9,11 @@
 #include "core/Hasla.h"
 #include "core/Sciezki.h"
 #include "core/Szyfr.h"
+#include "core/UiServices.h"
 #include "core/Uprawnienia.h"
 #include "core/Wyjatki.h"
+#include "core/moduly/TDMUtils.h"
+#include "core/upgrade/OknoAktualizacji.h"
 #include "core/upgrade/WersjaBazy.h"
 
 namespace rpr {
@@ -645,6 +648,30 @@ bool TModul_bazy::Otworz_bazy() {
     for (qsizetype i = 0; i < lista.size() && i < static_cast<qsizetype>(otwarte_.size()); ++i)
         lista[i]->setActive(otwarte_[static_cast<size_t>(i)]);
     return true;
+}
+
+bool TModul_bazy::KompaktujBaze() {
+    if (OstrzezenieOkAnuluj(
+            QStringLiteral("Defragmentacja baz danych wymaga wyłącznego dostępu do plików bazy!\r\n"
+                           "Wszyscy użytkownicy w sieci powinni zakończyć pracę!\r\n"
+                           "Kontynuować?"),
+            QStringLiteral("Kompaktowanie i naprawa baz danych")) != mrOk)
+        return false;
+    Klepsydra k;
+    bool wynik = false;
+    try {
+        Zamknij_bazy();
+        wynik = DMUtils && DMUtils->Kompaktuj(kPlikIndeksow);
+        Informacja(wynik ? QStringLiteral("Zakończono kompaktowanie baz danych")
+                         : QStringLiteral("Kompaktowanie baz zakończone błędem"),
+                   QStringLiteral("Kompaktowanie baz"));
+    } catch (const std::exception& e) {
+        ObsluzWyjatek(e);
+        wynik = false;
+    }
+    // Also after a failed close: what was closed opens again.
+    Bezpiecznie([this] { Otworz_bazy(); });
+    return wynik;
 }
 
 // --- Shared events --------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "core/moduly/TDMUtils.h"
 #include "core/moduly/TModul_bazy.h"
 #include "core/moduly/TdmGlBaza.h"
+#include "core/upgrade/Aktualizacja.h"
 #include "shell/FormaBazowa.h"
 #include "shell/GlownaPusta.h"
 #include "shell/start/JedynaInstancja.h"
@@ -53,6 +54,10 @@ void utworzUtils() {
     DMUtils = new TDMUtils;
     PosunWinietke();
     DMUtils->PodlaczBaze(BezCudzyslowow(Sciezki().PlikNumeracji()));
+    // The schema upgrade ends with this module's compaction.
+    UstawKompaktowanieBazy([](const QString&, const QString& plikIndeksow) {
+        return DMUtils && DMUtils->Kompaktuj(plikIndeksow);
+    });
     PosunWinietke();
 }
 
@@ -120,6 +125,7 @@ QWidget* UtworzGlowneOkno() {
 void ZwolnijModulyStartowe() {
     delete GlowneForm.data();
     delete FormPreferencje.data();
+    UstawKompaktowanieBazy({});
     delete DMUtils;
     delete dmGlBaza;
     delete Modul_bazy;
