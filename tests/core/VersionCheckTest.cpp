@@ -61,24 +61,21 @@ TEST(VersionCheck, BezpieczenstwoPolaczenia) {
     }
 }
 
-TEST(VersionCheck, MilczacySerwerPoLimicieCzasu) {
+TEST(VersionCheck, MilczacySerwerKonczyLimitLubZatrzymanie) {
     SerwerHttp serwer(SerwerHttp::Szyfrowanie::Tls);
     serwer.tryb = SerwerHttp::Tryb::Milczy;
-    VersionCheck sprawdzanie(opcje(serwer, 200));
-    QSignalSpy spy(&sprawdzanie, &VersionCheck::finished);
-    sprawdzanie.start();
-    ASSERT_TRUE(spy.wait(10000));
-    EXPECT_EQ(spy.at(0).at(0).toString(), VersionCheck::failureText());
-}
-
-TEST(VersionCheck, ZatrzymanieWTrakcieJestNatychmiastowe) {
-    SerwerHttp serwer(SerwerHttp::Szyfrowanie::Tls);
-    serwer.tryb = SerwerHttp::Tryb::Milczy;
+    {
+        VersionCheck sprawdzanie(opcje(serwer, 200));
+        QSignalSpy spy(&sprawdzanie, &VersionCheck::finished);
+        sprawdzanie.start();
+        ASSERT_TRUE(spy.wait(10000));
+        EXPECT_EQ(spy.at(0).at(0).toString(), VersionCheck::failureText());
+    }
+    // Stopped while the server is silent: at once, and nothing is handed over.
     VersionCheck sprawdzanie(opcje(serwer, 600000));
     QSignalSpy spy(&sprawdzanie, &VersionCheck::finished);
     sprawdzanie.start();
-    // Wait until the request is at the server.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !serwer.zadania.isEmpty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return serwer.zadania.size() == 2; }, 10000));
     QElapsedTimer czas;
     czas.start();
     sprawdzanie.stop();
