@@ -64,11 +64,15 @@ QAction* AkcjaGlownegoOkna(const QWidget* okno, const QString& nazwa) {
     return nullptr;
 }
 
+void PrzywrocFolderProgramu() {
+    if (!FolderProgramu.isEmpty() && QDir(QDir::currentPath()) != QDir(FolderProgramu))
+        QDir::setCurrent(FolderProgramu);
+}
+
 void NapiszDoProducenta(const QWidget* okno) {
     if (QAction* a = AkcjaGlownegoOkna(okno, QStringLiteral("AcJvSendMailReparant"))) a->trigger();
     // A mail program may leave another current folder behind.
-    if (!FolderProgramu.isEmpty() && QDir(QDir::currentPath()) != QDir(FolderProgramu))
-        QDir::setCurrent(FolderProgramu);
+    PrzywrocFolderProgramu();
 }
 
 TFormStart::TFormStart(Opcje opcje, QWidget* parent) : Tforma_bazowa(parent), opcje_(std::move(opcje)) {

@@ -74,6 +74,8 @@ private:
 
 // The main window's action of that name, found from a widget inside it or a dialog it owns.
 QAction* AkcjaGlownegoOkna(const QWidget* okno, const QString& nazwa);
+// Makes the program's folder the current folder when another one is.
+void PrzywrocFolderProgramu();
 // A new mail to the maker through the main window's mail action; afterwards the program's folder
 // is the current folder again.
 void NapiszDoProducenta(const QWidget* okno);

@@ -1,7 +1,6 @@
 #include "shell/OProgramieForm.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QPointer>
@@ -23,7 +22,7 @@ TOProgramieForm::TOProgramieForm(QWidget* wlasciciel)
     : Tforma_bazowa(wlasciciel), ui_(std::make_unique<Ui::TOProgramieForm>()) {
     ui_->setupUi(this);
     setObjectName(QStringLiteral("OProgramieForm"));
-    if (!FolderProgramu.isEmpty() && QDir(QDir::currentPath()) != QDir(FolderProgramu)) QDir::setCurrent(FolderProgramu);
+    PrzywrocFolderProgramu();
     const QString logo = FolderProgramu + QStringLiteral("Obrazy/imgLogoRpr.png");
     if (QFile::exists(logo)) ui_->Image1->setPixmap(QPixmap(logo));
     ui_->NazwaProgramu->setText(BiezacaEdycja().nazwaProduktu);

@@ -202,3 +202,25 @@ TEST(OProgramie, NazwaWersjaSystemIData) {
     }
     UstawEdycje(Edycja::Zave());
 }
+
+TEST(OProgramie, LogoIAdresy) {
+    test::TestEnv env;
+    test::ScriptedUi ui;
+    const QString poprzedni = FolderProgramu;
+    const QString biezacy = QDir::currentPath();
+    for (bool zLogo : {true, false}) {
+        SCOPED_TRACE(zLogo);
+        QTemporaryDir bezLogo;
+        FolderProgramu = zLogo ? test::FolderProgramowTestu() + QLatin1Char('/') : bezLogo.path() + QLatin1Char('/');
+        TOProgramieForm o;
+        const QPixmap logo = o.findChild<QLabel*>(QStringLiteral("Image1"))->pixmap();
+        EXPECT_EQ(logo.isNull(), !zLogo);
+        EXPECT_EQ(QDir(QDir::currentPath()), QDir(FolderProgramu)) << "the program's folder is current";
+    }
+    TOProgramieForm o;
+    o.StronaClick();
+    ASSERT_EQ(ui.otwarteUrl.size(), 1u);
+    EXPECT_EQ(ui.otwarteUrl[0].scheme(), QStringLiteral("https"));
+    FolderProgramu = poprzedni;
+    QDir::setCurrent(biezacy);
+}
