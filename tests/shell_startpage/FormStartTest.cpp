@@ -14,6 +14,8 @@
 #include "core/VersionCheck.h"
 #include "core/db/Connection.h"
 #include "shell/FormStart.h"
+#include "shell/GlowneForm.h"
+#include "shell/OknaStartowe.h"
 #include "shell/WindowRegistry.h"
 #include "shell_lookup/LookupFixture.h"
 #include "support/QtGtest.h"
@@ -283,4 +285,25 @@ TEST_F(StronaTest, KontaktIStrona) {
     EXPECT_EQ(ui.otwarteUrl[0].scheme(), QStringLiteral("https"));
     QDir::setCurrent(biezacy);
     FolderProgramu = poprzedniFolder;
+}
+
+TEST_F(StronaTest, StronaZRejestruCzytaWatekWersjiGlownegoOkna) {
+    auto& r = WindowRegistry::global();
+    ZarejestrujOknaStartowe();
+    SerwerHttp serwer(SerwerHttp::Szyfrowanie::Tls);
+    serwer.tresc = "Reparant ZAVE\r\n1\r\n9.5\r\n";
+    TGlowneForm::Opcje o;
+    o.wersja = {serwer.adres(QStringLiteral("/reparant/rira_ver.txt")), 15000, {serwer.certyfikat()}};
+    {
+        TGlowneForm okno(o);
+        okno.akcja(QStringLiteral("AcStart"))->trigger();
+        ASSERT_TRUE(FormStart);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !okno.OdpowiedzWersji().isEmpty() && !okno.JvThreadWersja()->isRunning(); }, 10000));
+        EXPECT_EQ(serwer.zadania, QStringList{QStringLiteral("/reparant/rira_ver.txt")});
+        test::reczny(FormStart->Timer1()).odpal();
+        EXPECT_EQ(tekst(FormStart, "lbProgram"), QStringLiteral("Posiadasz najnowszą wersję programu"));
+        EXPECT_FALSE(FormStart->Timer1().aktywny());
+    }
+    for (const char* n : {"TFormStart", "TFormZamkniecie", "TOProgramieForm"}) r.unregister(QString::fromLatin1(n));
 }
