@@ -10,31 +10,21 @@
 #include <variant>
 #include <vector>
 
-#include "Generator.h"
+#include "DuzaFirma.h"
 #include "core/Sciezki.h"
 #include "core/db/Connection.h"
 #include "core/db/DataSet.h"
 #include "core/moduly/TModul_bazy.h"
-#include "core/upgrade/BazaPusta.h"
 
 using namespace rpr;
 
 namespace {
 
-// The empty main database as the program builds it, filled with a large generated company.
-// RPR_BENCH_SKALA scales the company (1 = 20,000 taxpayers, 50,000 registers).
+// The main database of a large generated company.
 struct Baza : ZrodloSciezek {
     QTemporaryDir dir;
     QString sciezka;
-    Baza() : sciezka(dir.filePath(QStringLiteral("reparant.mdb"))) {
-        ZbudujPustaBaze(QCoreApplication::applicationDirPath(), sciezka);
-        db::Connection c;
-        c.open(sciezka);
-        const double skala = qEnvironmentVariableIsSet("RPR_BENCH_SKALA")
-                                 ? qEnvironmentVariable("RPR_BENCH_SKALA").toDouble()
-                                 : 1.0;
-        gen::Generuj(c.handle(), kWymaganaWersjaBazy, 20260316, gen::Rozmiary::wSkali(skala));
-    }
+    Baza() : sciezka(dir.filePath(QStringLiteral("reparant.mdb"))) { bench::ZbudujDuzaFirme(sciezka); }
     QString PlikBazDanych() const override { return sciezka; }
     QString PlikNumeracji() const override { return {}; }
     bool PokazModalnie() override { return false; }
@@ -123,12 +113,3 @@ void OtwarcieADSKasy_SurowySQLite(benchmark::State& s) {
 BENCHMARK(OtwarcieADSKasy_SurowySQLite)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -70,16 +70,16 @@ const OpisAkcji Akcje[] = {
     {"AcPrintDodat", "Wydruki dodatkowe", "", "", false, 0, QStyle::SP_DialogSaveButton, "TFormWydrDodatk"},
     {"AcTransferEdit", "Eksport do serwisu", "", "", false, 0, QStyle::SP_DriveNetIcon, "TFormTransferDProd"},
     {"AcListaFirm", "Lista Firm", "", "", true, 0, QStyle::SP_DirIcon, "TFormListaFirm"},
-    {"AcTypKasy", "Typy kas", "", "", false, 0, QStyle::SP_DriveHDIcon, "TFormTypKasy"},
+    {"AcTypKasy", "Typy kas", "", "", true, 0, QStyle::SP_DriveHDIcon, "TFormTypKasy"},
     {"AcUprawnienia", "Uprawnienia", "", "", true, 0, QStyle::SP_DialogYesButton, "TFormReparanci"},
     {"AcProducenci", "Producenci", "", "", true, 0, QStyle::SP_DirLinkIcon, "TFormProducenci"},
     {"acVat", "Stawki VAT", "", "", true, 0, QStyle::SP_FileDialogInfoView, "TfrmListaVAT"},
     {"AcRodzUrzadzen", "Rodzaje urządzeń", "", "", true, 0, QStyle::SP_DriveCDIcon, "TFormRodzUrzadzen"},
     {"AcListaTowarow", "Towary / usługi", "", "", true, 0, QStyle::SP_DriveFDIcon, "TFormListaTowarow"},
     {"AcListaUS", "Urzędy skarbowe", "", "", true, 0, QStyle::SP_DirClosedIcon, "TFormListaUS"},
-    {"ACKody", "Kody pocztowe", "", "", false, 0, QStyle::SP_FileDialogStart, "TFormKody"},
-    {"AcGminy", "Lista gmin", "", "", false, 0, QStyle::SP_FileDialogToParent, "TFormGminy"},
-    {"AcPowiaty", "Lista powiatów", "", "", false, 0, QStyle::SP_FileDialogNewFolder, "TFormPowiaty"},
+    {"ACKody", "Kody pocztowe", "", "", true, 0, QStyle::SP_FileDialogStart, "TFormKody"},
+    {"AcGminy", "Lista gmin", "", "", true, 0, QStyle::SP_FileDialogToParent, "TFormGminy"},
+    {"AcPowiaty", "Lista powiatów", "", "", true, 0, QStyle::SP_FileDialogNewFolder, "TFormPowiaty"},
     {"AcZmianMInstalEdit", "Zmiana miejsca instalacji kasy", "", "", false, 0, QStyle::SP_ArrowForward, "TFormZmMInstal"},
     {"AcFiskalizacjaEdit", "Ufiskalnienie kasy", "", "", false, 0, QStyle::SP_DialogApplyButton, "TFormFiskalizacja"},
     {"AcWymModulu", "Wym. PF", "", "", false, 0, QStyle::SP_DriveHDIcon, "TFormWymianaModulu"},
@@ -297,7 +297,12 @@ void TGlowneForm::zbudujWstazke() {
     QList<QAction*> zamiany;
     for (const QString& n : AkcjeZamianSeryjnych) zamiany << akcja(n);
     Ribbon* w = ui_->AdvToolBarPager1;
-    w->build(strony, this, {{QStringLiteral("AcWymienEdit"), zamiany}});
+    w->build(strony, this, {{QStringLiteral("AcWymienEdit"), zamiany}},
+             {{QStringLiteral("AcListaUS"), QStringLiteral("AdvGlowBtUS")},
+              {QStringLiteral("AcPowiaty"), QStringLiteral("AdvGlowBtPowiaty")},
+              {QStringLiteral("AcGminy"), QStringLiteral("AdvGlowBtGminy")},
+              {QStringLiteral("ACKody"), QStringLiteral("AdvGlowBtKodyPoczt")},
+              {QStringLiteral("acVat"), QStringLiteral("AdvGlowBtVat")}});
     QList<QAction*> szybkie;
     for (const char* n :
          {"AcStart", "AcArchiwizacja", "AcOdbudowaBaz", "AcSciezki", "AcPreferencje", "AcWyjscie"})
@@ -362,11 +367,23 @@ QWidget* TGlowneForm::otworzListe(const QString& klasa, const QString& nazwaAkcj
     bool nowe = false;
     QWidget* okno = WindowRegistry::global().embed(klasa, &nowe);
     if (!okno) return nullptr;
+    if (nowe)
+        odznaczPoZamknieciu(okno, klasa == ListaKas ? QStringList{QStringLiteral("AcListaKasTC"),
+                                                                  QStringLiteral("AcDPrzegladu")}
+                                                    : QStringList{nazwaAkcji});
     okno->show();
     if (stos_->indexOf(okno) >= 0) stos_->setCurrentWidget(okno);
     okno->raise();
     if (QAction* a = akcja(nazwaAkcji); a && a->isCheckable()) a->setChecked(true);
     return okno;
+}
+
+void TGlowneForm::odznaczPoZamknieciu(QWidget* okno, const QStringList& akcje) {
+    for (const QString& n : akcje) {
+        QAction* a = akcja(n);
+        if (a && a->isCheckable())
+            connect(okno, &QObject::destroyed, a, [a] { a->setChecked(false); });
+    }
 }
 
 void TGlowneForm::otworzListeKas(bool doPrzegladu) {
@@ -403,6 +420,8 @@ void TGlowneForm::otworzZlecenia(bool kasy) {
     } else if (!okno) {
         okno = r.open(ListaZlecen, ui_->PanelGl);
         if (!okno) return;
+        odznaczPoZamknieciu(okno,
+                            {QStringLiteral("AcTblZlecKas"), QStringLiteral("AcZlecUrzadzen")});
         r.runOperation(ListaZlecen, QStringLiteral("UstawTryb"), tryb);
         OsadzForme(okno);
     }

@@ -99,6 +99,8 @@ private:
     void krokiZamkniecia();
     QAction* polacz(const QString& nazwa, std::function<void()> f);
     QWidget* otworzListe(const QString& klasa, const QString& nazwaAkcji);
+    // The actions of a list window are unticked when it is gone.
+    void odznaczPoZamknieciu(QWidget* okno, const QStringList& akcje);
     void otworzListeKas(bool doPrzegladu);
     void otworzZlecenia(bool kasy);
     QVariant uruchom(const QString& klasa, QWidget* wlasciciel, const QVariantList& argumenty = {});

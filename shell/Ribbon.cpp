@@ -82,7 +82,8 @@ Ribbon::Ribbon(QWidget* parent)
 }
 
 void Ribbon::build(const QList<Page>& pages, const QObject* actions,
-                   const QHash<QString, QList<QAction*>>& menus) {
+                   const QHash<QString, QList<QAction*>>& menus,
+                   const QHash<QString, QString>& buttonNames) {
     for (const Page& page : pages) {
         auto* row = new QWidget;
         auto* groups = new QHBoxLayout(row);
@@ -95,7 +96,7 @@ void Ribbon::build(const QList<Page>& pages, const QObject* actions,
                 auto* action = actions->findChild<QAction*>(name);
                 if (!action) continue;
                 auto* button = new QToolButton(row);
-                button->setObjectName(QStringLiteral("bt") + name);
+                button->setObjectName(buttonNames.value(name, QStringLiteral("bt") + name));
                 button->setDefaultAction(action);
                 button->setAutoRaise(true);
                 const auto menu = menus.constFind(name);

@@ -35,9 +35,11 @@ public:
     explicit Ribbon(QWidget* parent = nullptr);
 
     // Builds the pages; actions are found by object name among the children of `actions`.
-    // An action named in `menus` gets a button with a drop-down menu of those actions.
+    // An action named in `menus` gets a button with a drop-down menu of those actions. A button
+    // is named "bt" + its action's name unless `buttonNames` names it.
     void build(const QList<Page>& pages, const QObject* actions,
-               const QHash<QString, QList<QAction*>>& menus = {});
+               const QHash<QString, QList<QAction*>>& menus = {},
+               const QHash<QString, QString>& buttonNames = {});
     void setApplicationMenu(QMenu* menu);
     void setQuickAccess(const QList<QAction*>& actions);
     void setHelpAction(QAction* action);

@@ -4,13 +4,14 @@
 
 #include <QAtomicInt>
 #include <QDate>
-#include <QDir>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QTemporaryFile>
 
 #include "core/db/DataSet.h"
 #include "core/db/DzienSerial.h"
@@ -204,20 +205,50 @@ void Connection::checkDatabaseFile(const QString& path) {
                                       "Ta wersja Reparanta pracuje na bazach SQLite. Plik nie został zmieniony.")
                            .arg(QDir::toNativeSeparators(path)),
                        SQLITE_NOTADB);
-    if (!naglowek.startsWith(QByteArray("SQLite format 3\0", 16)))
-        throw BladBazy(QStringLiteral("Plik %1 nie jest bazą danych Reparanta. Plik nie został zmieniony.")
+    if (!naglowek.startsWith(QByteArray("SQLite format 3\0", 16))) throw ObcyPlik(path);
+}
+
+void Connection::checkWritable(const QString& path) {
+    QFile plik(path);
+    if (!plik.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+        throw BladBazy(QStringLiteral("Plik bazy danych jest tylko do odczytu:\n%1\n"
+                                      "Reparant musi mieć prawo zapisu do tego pliku.")
                            .arg(QDir::toNativeSeparators(path)),
-                       SQLITE_NOTADB);
+                       SQLITE_READONLY);
+    plik.close();
+    const QString folder = QFileInfo(path).absolutePath();
+    QTemporaryFile proba(QDir(folder).filePath(QStringLiteral(".reparant-XXXXXX")));
+    if (!proba.open())
+        throw BladBazy(QStringLiteral("Nie można zapisywać w folderze bazy danych:\n%1\n"
+                                      "Reparant musi mieć prawo zapisu w tym folderze "
+                                      "(tworzy w nim dziennik zmian i plik blokady).")
+                           .arg(QDir::toNativeSeparators(folder)),
+                       SQLITE_CANTOPEN);
+}
+
+BladBazy ObcyPlik(const QString& sciezka) {
+    return BladBazy(
+        QStringLiteral("Plik %1 nie jest bazą danych Reparanta. Plik nie został zmieniony.")
+            .arg(QDir::toNativeSeparators(sciezka)),
+        SQLITE_NOTADB);
 }
 
 void Connection::open(const QString& path, Tryb tryb, Blokada blokada, int busyMs) {
     close();
     if (tryb != Tryb::Create || QFile::exists(path)) checkDatabaseFile(path);
+    if (tryb == Tryb::ReadWrite) checkWritable(path);
 
     std::unique_ptr<WorkstationLock> lock;
     if (blokada == Blokada::Wspolna) {
         lock = std::make_unique<WorkstationLock>(path);
-        if (!lock->tryShared())
+        if (!lock->tryShared() && lock->fileError())
+            throw BladBazy(
+                QStringLiteral(
+                    "Nie można utworzyć ani otworzyć pliku blokady bazy danych:\n%1\n"
+                    "Reparant musi mieć prawo zapisu w folderze bazy danych i do tego pliku.")
+                    .arg(QDir::toNativeSeparators(lock->lockPath())),
+                SQLITE_CANTOPEN);
+        if (!lock->shared())
             throw BladBazy(QStringLiteral("Nie można otworzyć bazy danych:\n%1\n"
                                           "Inne stanowisko pracuje na niej w trybie wyłączności "
                                           "(aktualizacja lub kompaktowanie bazy). Spróbuj ponownie później.")

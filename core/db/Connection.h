@@ -139,6 +139,9 @@ public:
 
     // Checks the file's header; throws for an Access file or a non-SQLite file.
     static void checkDatabaseFile(const QString& path);
+    // Throws when the file or its folder cannot be written (the journal and the lock file are
+    // created beside the file); nothing is changed.
+    static void checkWritable(const QString& path);
 
     static int busyTimeoutMs;
 
@@ -182,5 +185,8 @@ QVariant DoSql(const QVariant& v);
 
 // A table or column name quoted for SQL ("a""b" for a"b).
 QString CytujNazwe(const QString& nazwa);
+
+// The refusal of a file that is not a database of this program (the file is not changed).
+BladBazy ObcyPlik(const QString& sciezka);
 
 }  // namespace rpr::db

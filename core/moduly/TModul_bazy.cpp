@@ -568,7 +568,7 @@ TqvADODataSet* TModul_bazy::zbior(const QString& nazwa) const {
 
 void TModul_bazy::PodlaczBaze() {
     for (;;) {
-        const QString plik = BezCudzyslowow(Sciezki().PlikBazDanych());
+        const QString plik = Sciezki().PlikBazDanych();
         if (!plik.isEmpty() && QFileInfo(plik).isFile()) {
             ADOConReparant.close();
             try {

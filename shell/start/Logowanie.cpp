@@ -151,7 +151,9 @@ void TFormLogin::BtnLogujClick() {
     if (!dobre) {
         KomunikatBledu(QStringLiteral("Błąd logowania! Hasło jest niepoprawne!!!"), QStringLiteral("Błąd logowania!"));
         ++LicznikBledowLogowania;
+        // Selected, so that the next password typed replaces the wrong one.
         EdHaslo->setFocus();
+        EdHaslo->selectAll();
         if (LicznikBledowLogowania > 2) reject();
         return;
     }

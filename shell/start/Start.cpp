@@ -1,6 +1,7 @@
 #include "shell/start/Start.h"
 
 #include <QApplication>
+#include <QLineEdit>
 
 #include "core/Aplikacja.h"
 #include "core/Edycja.h"
@@ -48,12 +49,14 @@ bool utworzNonVisual(const Edycja& edycja, const QString& nazwa) {
 void utworzSciezki() {
     FormSciezki = new TFormSciezki;
     UstawSciezki(FormSciezki);
+    UtworzFolderDomyslny(FormSciezki->SciezkaWydrukowEdit->text(), FolderWydrukowDomyslny);
+    UtworzFolderDomyslny(FormSciezki->FolderEksportuEdit->text(), FolderEksportuDomyslny);
 }
 
 void utworzUtils() {
     DMUtils = new TDMUtils;
     PosunWinietke();
-    DMUtils->PodlaczBaze(BezCudzyslowow(Sciezki().PlikNumeracji()));
+    DMUtils->PodlaczBaze(Sciezki().PlikNumeracji());
     // The schema upgrade ends with this module's compaction.
     UstawKompaktowanieBazy([](const QString&, const QString& plikIndeksow) {
         return DMUtils && DMUtils->Kompaktuj(plikIndeksow);

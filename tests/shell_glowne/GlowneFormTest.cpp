@@ -179,6 +179,26 @@ TEST_F(GlowneTest, TabelaKasJednaInstancjaNaKasachAktywnych) {
                            QStringLiteral("pglpKasyAktywne")}));
 }
 
+TEST_F(GlowneTest, ZamknietaListaZwalniaPrzycisk) {
+    lista(QStringLiteral("TFormListaUS"));
+    listaKas();
+    auto g = glowne();
+    for (const auto& [akcja, przycisk] :
+         {std::pair{"AcListaUS", "AdvGlowBtUS"}, std::pair{"AcDPrzegladu", "btAcDPrzegladu"}}) {
+        SCOPED_TRACE(akcja);
+        wyzwol(*g, akcja);
+        auto* bt = g->Wstazka()->findChild<QToolButton*>(QString::fromLatin1(przycisk));
+        ASSERT_TRUE(bt);
+        EXPECT_TRUE(bt->isChecked());
+        delete g->PanelGl()->findChildren<FakeOkno*>().value(0);
+        EXPECT_FALSE(bt->isChecked());
+        EXPECT_FALSE(g->akcja(QString::fromLatin1(akcja))->isChecked());
+    }
+    for (const char* n :
+         {"AdvGlowBtPowiaty", "AdvGlowBtGminy", "AdvGlowBtKodyPoczt", "AdvGlowBtVat"})
+        EXPECT_TRUE(g->Wstazka()->findChild<QToolButton*>(QString::fromLatin1(n))) << n;
+}
+
 TEST_F(GlowneTest, KasyDoPrzegladuTworzaListe) {
     listaKas();
     auto g = glowne();
