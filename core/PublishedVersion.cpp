@@ -43,10 +43,11 @@ VersionView readVersionReply(const QString& reply, const QString& ownVersion, bo
         v.program = QStringLiteral("Posiadasz najnowszą wersję programu");
         return v;
     }
-    v.current = QStringLiteral("Na stronie internetowej jest nowsza wersja ") + name + QStringLiteral(" ver. ") +
-                published;
+    v.current = QStringLiteral("Na stronie internetowej jest nowsza wersja ") + name +
+                QStringLiteral(" ver. ") + published;
     v.download = downloadAddress(replyLine(reply, 5));
-    if (!v.download.isEmpty()) v.program = QStringLiteral("Możesz ją pobrać i zainstalować bezpłatnie");
+    if (!v.download.isEmpty())
+        v.program = QStringLiteral("Możesz ją pobrać i zainstalować bezpłatnie");
     return v;
 }
 

@@ -29,10 +29,12 @@ const QList<StartCount>& startCounts() {
          "(DataNastPrzegladu > 0) AND (DataNastPrzegladu < NOW()))",
          false},
         {"JvHTLabelZlecenia",
-         "SELECT count(ID) as ile from Zlec_kasy WHERE ((Status=0) AND (Rok = YEAR(NOW())))", false},
+         "SELECT count(ID) as ile from Zlec_kasy WHERE ((Status=0) AND (Rok = YEAR(NOW())))",
+         false},
         {"JvHTLabelUrzZlecenia",
          "SELECT count(ID) as ile from Zlec_kasy WHERE ((Status=2) AND (Rok = YEAR(NOW())))", true},
-        {"JvHTLabelAktywneUrzadzenia", "SELECT count(ID) as ile from TUrzadzenia WHERE Status=1", true},
+        {"JvHTLabelAktywneUrzadzenia", "SELECT count(ID) as ile from TUrzadzenia WHERE Status=1",
+         true},
         {"JvHTLabelUrzBezWezwania",
          "SELECT count(ID) as ile from TUrzadzenia WHERE ((Status=1) AND (TrybZawiadOPrzID=2) AND "
          "(DataNastPrzegl > 0) AND (DataNastPrzegl < NOW()))",
@@ -65,23 +67,24 @@ StartCountValues countStart(const QString& databasePath, bool devices) {
 void StartCounter::start(QObject* receiver, Counting counting, Delivery delivery) {
     QPointer<QObject> target(receiver);
     ++g_running;
-    QThread* thread = QThread::create([target, counting = std::move(counting), delivery = std::move(delivery)] {
-        StartCountValues values;
-        try {
-            values = counting();
-        } catch (...) {
-            return;
-        }
-        // The receiver is looked at on the main thread, where it is destroyed: one gone by then
-        // gets nothing.
-        if (QCoreApplication* app = QCoreApplication::instance())
-            QMetaObject::invokeMethod(
-                app,
-                [target, delivery, values] {
-                    if (target) delivery(values);
-                },
-                Qt::QueuedConnection);
-    });
+    QThread* thread =
+        QThread::create([target, counting = std::move(counting), delivery = std::move(delivery)] {
+            StartCountValues values;
+            try {
+                values = counting();
+            } catch (...) {
+                return;
+            }
+            // The receiver is looked at on the main thread, where it is destroyed: one gone by then
+            // gets nothing.
+            if (QCoreApplication* app = QCoreApplication::instance())
+                QMetaObject::invokeMethod(
+                    app,
+                    [target, delivery, values] {
+                        if (target) delivery(values);
+                    },
+                    Qt::QueuedConnection);
+        });
     thread->setObjectName(QStringLiteral("LiczenieStartu"));
     QObject::connect(thread, &QThread::finished, thread, [thread] {
         thread->deleteLater();
@@ -90,6 +93,8 @@ void StartCounter::start(QObject* receiver, Counting counting, Delivery delivery
     thread->start();
 }
 
-int StartCounter::running() { return g_running; }
+int StartCounter::running() {
+    return g_running;
+}
 
 }  // namespace rpr

@@ -33,18 +33,22 @@ struct Klikniecie {
 };
 
 const Klikniecie KlikZave[] = {
-    {"Panel1", "AcListaKasTC", nullptr},        {"Panel2", "AcDPrzegladu", nullptr},
-    {"Panel6", "AcTblZlecKas", nullptr},        {"JvHTLabelUrzZlecenia", "AcZlecUrzadzen", nullptr},
-    {"Panel3", "AcUrzadzenia", nullptr},        {"Panel4", "AcUrzadzenia", "pgUrzadzenia"},
-    {"Panel5", "AcListaKasTC", nullptr},        {"lbDownload", "", nullptr},
-    {"lbKontakt", "", nullptr},                 {"lbStrona", "", nullptr},
+    {"Panel1", "AcListaKasTC", nullptr}, {"Panel2", "AcDPrzegladu", nullptr},
+    {"Panel6", "AcTblZlecKas", nullptr}, {"JvHTLabelUrzZlecenia", "AcZlecUrzadzen", nullptr},
+    {"Panel3", "AcUrzadzenia", nullptr}, {"Panel4", "AcUrzadzenia", "pgUrzadzenia"},
+    {"Panel5", "AcListaKasTC", nullptr}, {"lbDownload", "", nullptr},
+    {"lbKontakt", "", nullptr},          {"lbStrona", "", nullptr},
 };
 
 const Klikniecie KlikStandard[] = {
-    {"PanelKasyAktywne", "AcListaKasTC", nullptr}, {"Image1", "AcTblZlecKas", nullptr},
-    {"PanelPrzeglady", "AcDPrzegladu", nullptr},   {"PanelZlecenia", "AcTblZlecKas", nullptr},
-    {"PanelWersja", "", nullptr},                  {"lbDownload", "", nullptr},
-    {"lbKontakt", "", nullptr},                    {"lbStrona", "", nullptr},
+    {"PanelKasyAktywne", "AcListaKasTC", nullptr},
+    {"Image1", "AcTblZlecKas", nullptr},
+    {"PanelPrzeglady", "AcDPrzegladu", nullptr},
+    {"PanelZlecenia", "AcTblZlecKas", nullptr},
+    {"PanelWersja", "", nullptr},
+    {"lbDownload", "", nullptr},
+    {"lbKontakt", "", nullptr},
+    {"lbStrona", "", nullptr},
 };
 
 template <size_t N>
@@ -60,7 +64,8 @@ const char* const ListaUrzadzen = "TFormListaUrzadzen";
 
 QAction* AkcjaGlownegoOkna(const QWidget* okno, const QString& nazwa) {
     for (const QWidget* w = okno; w; w = w->parentWidget())
-        if (QAction* a = w->window()->findChild<QAction*>(nazwa, Qt::FindDirectChildrenOnly)) return a;
+        if (QAction* a = w->window()->findChild<QAction*>(nazwa, Qt::FindDirectChildrenOnly))
+            return a;
     return nullptr;
 }
 
@@ -75,7 +80,8 @@ void NapiszDoProducenta(const QWidget* okno) {
     PrzywrocFolderProgramu();
 }
 
-TFormStart::TFormStart(Opcje opcje, QWidget* parent) : Tforma_bazowa(parent), opcje_(std::move(opcje)) {
+TFormStart::TFormStart(Opcje opcje, QWidget* parent)
+    : Tforma_bazowa(parent), opcje_(std::move(opcje)) {
     if (opcje_.zave) {
         ui_ = std::make_unique<Ui::TFormStart>();
         ui_->setupUi(this);
@@ -86,11 +92,13 @@ TFormStart::TFormStart(Opcje opcje, QWidget* parent) : Tforma_bazowa(parent), op
     setObjectName(QStringLiteral("FormStart"));
     FormCreate();
     FormStart = this;
-    setStyleSheet(QStringLiteral("QFrame[styler=\"PanelStylerHot\"] { background: #ffe9b3; }"
-                                 "QFrame[styler=\"PanelStyler4Capition\"] { background: #e6f0fa; }"));
+    setStyleSheet(
+        QStringLiteral("QFrame[styler=\"PanelStylerHot\"] { background: #ffe9b3; }"
+                       "QFrame[styler=\"PanelStyler4Capition\"] { background: #e6f0fa; }"));
 
     for (const StartCount& c : startCounts())
-        if (auto* l = findChild<QLabel*>(QString::fromLatin1(c.label))) l->setProperty("format", l->text());
+        if (auto* l = findChild<QLabel*>(QString::fromLatin1(c.label)))
+            l->setProperty("format", l->text());
     for (QWidget* w : findChildren<QWidget*>())
         if (qobject_cast<QFrame*>(w)) w->installEventFilter(this);
     for (const char* link : {"lbDownload", "lbKontakt", "lbStrona"}) {
@@ -117,7 +125,9 @@ TFormStart::TFormStart(Opcje opcje, QWidget* parent) : Tforma_bazowa(parent), op
         liczenie = [plik = Modul_bazy->ADOConReparant.path(), urzadzenia = opcje_.zave] {
             return countStart(plik, urzadzenia);
         };
-    if (liczenie) StartCounter::start(this, std::move(liczenie), [this](const StartCountValues& v) { PokazLiczby(v); });
+    if (liczenie)
+        StartCounter::start(this, std::move(liczenie),
+                            [this](const StartCountValues& v) { PokazLiczby(v); });
 }
 
 TFormStart::~TFormStart() {
@@ -127,7 +137,8 @@ TFormStart::~TFormStart() {
 void TFormStart::PokazWersje() {
     const QString odpowiedz = opcje_.wersja.odpowiedz ? opcje_.wersja.odpowiedz() : QString();
     if (odpowiedz != przetworzona_) {
-        const QString wersja = WersjaProgramu.isEmpty() ? WersjaPliku(QStringLiteral("FileVersion")) : WersjaProgramu;
+        const QString wersja =
+            WersjaProgramu.isEmpty() ? WersjaPliku(QStringLiteral("FileVersion")) : WersjaProgramu;
         const VersionView v = readVersionReply(odpowiedz, wersja, opcje_.zave);
         przetworzona_ = v.remembered;
         auto* obecna = findChild<QLabel*>(QStringLiteral("lbObecna"));
@@ -139,7 +150,8 @@ void TFormStart::PokazWersje() {
         if (v.newer) {
             pobierz_ = v.download;
             if (!pobierz_.isEmpty())
-                pobierz->setText(QStringLiteral("<a href=\"pobierz\">Pobierz nową wersję programu</a>"));
+                pobierz->setText(
+                    QStringLiteral("<a href=\"pobierz\">Pobierz nową wersję programu</a>"));
             QFont f = program->font();
             f.setBold(true);
             program->setFont(f);
@@ -181,18 +193,25 @@ void TFormStart::Kliknij(const QString& nazwa) {
     if (!a || !a->isEnabled()) return;
     a->trigger();
     if (k->operacja)
-        WindowRegistry::global().runOperation(QString::fromLatin1(ListaUrzadzen), QString::fromLatin1(k->operacja));
+        WindowRegistry::global().runOperation(QString::fromLatin1(ListaUrzadzen),
+                                              QString::fromLatin1(k->operacja));
 }
 
 void TFormStart::lbDownloadClick() {
     if (!pobierz_.isEmpty()) ui().openUrl(pobierz_);
 }
 
-void TFormStart::KontaktClick() { NapiszDoProducenta(this); }
+void TFormStart::KontaktClick() {
+    NapiszDoProducenta(this);
+}
 
-void TFormStart::StronaClick() { UruchomPlik(SerwerProducenta().toString()); }
+void TFormStart::StronaClick() {
+    UruchomPlik(SerwerProducenta().toString());
+}
 
-QAction* TFormStart::akcja(const QString& nazwa) const { return AkcjaGlownegoOkna(this, nazwa); }
+QAction* TFormStart::akcja(const QString& nazwa) const {
+    return AkcjaGlownegoOkna(this, nazwa);
+}
 
 bool TFormStart::eventFilter(QObject* obiekt, QEvent* zdarzenie) {
     if (zdarzenie->type() == QEvent::MouseButtonRelease) {

@@ -18,7 +18,9 @@ const QString Defragmentacja = QStringLiteral("chkbDefragmenuj.Checked");
 }  // namespace
 
 TFormZamkniecie::TFormZamkniecie(CzynnosciZamkniecia czynnosci, QWidget* wlasciciel)
-    : Tforma_bazowa(wlasciciel), ui_(std::make_unique<Ui::TFormZamkniecie>()), czynnosci_(std::move(czynnosci)) {
+    : Tforma_bazowa(wlasciciel),
+      ui_(std::make_unique<Ui::TFormZamkniecie>()),
+      czynnosci_(std::move(czynnosci)) {
     ui_->setupUi(this);
     setObjectName(QStringLiteral("FormZamkniecie"));
     FormCreate();
@@ -28,20 +30,27 @@ TFormZamkniecie::TFormZamkniecie(CzynnosciZamkniecia czynnosci, QWidget* wlascic
     ui_->chkbDefragmenuj->setChecked(u->value(Defragmentacja, false).toBool());
     if (ProgramArchiwizacji(FolderProgramu).isEmpty()) {
         ui_->chkbBacup->setEnabled(false);
-        ui_->chkbBacup->setText(QStringLiteral("Brak programu Kufrator - można go pobrać ze strony https://www.halvasoft.pl"));
+        ui_->chkbBacup->setText(QStringLiteral(
+            "Brak programu Kufrator - można go pobrać ze strony https://www.halvasoft.pl"));
         ui_->Button1->setEnabled(false);
     }
     connect(ui_->btYes, &QPushButton::clicked, this, [this] { done(mrYes); });
     connect(ui_->btNo, &QPushButton::clicked, this, [this] { done(mrNo); });
-    connect(ui_->Button1, &QPushButton::clicked, this, [this] { Bezpiecznie([this] { Button1Click(); }); });
-    connect(ui_->Button2, &QPushButton::clicked, this, [this] { Bezpiecznie([this] { Button2Click(); }); });
+    connect(ui_->Button1, &QPushButton::clicked, this,
+            [this] { Bezpiecznie([this] { Button1Click(); }); });
+    connect(ui_->Button2, &QPushButton::clicked, this,
+            [this] { Bezpiecznie([this] { Button2Click(); }); });
 }
 
 TFormZamkniecie::~TFormZamkniecie() = default;
 
-int TFormZamkniecie::Execute() { return exec(); }
+int TFormZamkniecie::Execute() {
+    return exec();
+}
 
-void TFormZamkniecie::done(int wynik) { Tforma_bazowa::done(FormClose(wynik)); }
+void TFormZamkniecie::done(int wynik) {
+    Tforma_bazowa::done(FormClose(wynik));
+}
 
 int TFormZamkniecie::FormClose(int wynik) {
     zapiszZnaczniki();

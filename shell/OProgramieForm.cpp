@@ -16,7 +16,9 @@
 
 namespace rpr {
 
-QDate DataKompilacji() { return QDate::fromString(QStringLiteral(RPR_BUILD_DATE), Qt::ISODate); }
+QDate DataKompilacji() {
+    return QDate::fromString(QStringLiteral(RPR_BUILD_DATE), Qt::ISODate);
+}
 
 TOProgramieForm::TOProgramieForm(QWidget* wlasciciel)
     : Tforma_bazowa(wlasciciel), ui_(std::make_unique<Ui::TOProgramieForm>()) {
@@ -27,10 +29,14 @@ TOProgramieForm::TOProgramieForm(QWidget* wlasciciel)
     if (QFile::exists(logo)) ui_->Image1->setPixmap(QPixmap(logo));
     ui_->NazwaProgramu->setText(BiezacaEdycja().nazwaProduktu);
     FormCreate();
-    for (QLabel* l : {ui_->lbStrona, ui_->lbEmail, ui_->lbBiblioteki}) l->setOpenExternalLinks(false);
-    connect(ui_->lbEmail, &QLabel::linkActivated, this, [this] { Bezpiecznie([this] { EmailClick(); }); });
-    connect(ui_->lbStrona, &QLabel::linkActivated, this, [this] { Bezpiecznie([this] { StronaClick(); }); });
-    connect(ui_->lbBiblioteki, &QLabel::linkActivated, this, [this] { Bezpiecznie([this] { BibliotekiClick(); }); });
+    for (QLabel* l : {ui_->lbStrona, ui_->lbEmail, ui_->lbBiblioteki})
+        l->setOpenExternalLinks(false);
+    connect(ui_->lbEmail, &QLabel::linkActivated, this,
+            [this] { Bezpiecznie([this] { EmailClick(); }); });
+    connect(ui_->lbStrona, &QLabel::linkActivated, this,
+            [this] { Bezpiecznie([this] { StronaClick(); }); });
+    connect(ui_->lbBiblioteki, &QLabel::linkActivated, this,
+            [this] { Bezpiecznie([this] { BibliotekiClick(); }); });
     connect(ui_->JvXPButton1, &QPushButton::clicked, this, &QDialog::accept);
 }
 
@@ -48,11 +54,17 @@ void TOProgramieForm::FormShow() {
                                QLocale::system().toString(DataKompilacji(), QLocale::ShortFormat));
 }
 
-void TOProgramieForm::EmailClick() { NapiszDoProducenta(this); }
+void TOProgramieForm::EmailClick() {
+    NapiszDoProducenta(this);
+}
 
-void TOProgramieForm::StronaClick() { UruchomPlik(SerwerProducenta().toString()); }
+void TOProgramieForm::StronaClick() {
+    UruchomPlik(SerwerProducenta().toString());
+}
 
-void TOProgramieForm::BibliotekiClick() { QApplication::aboutQt(); }
+void TOProgramieForm::BibliotekiClick() {
+    QApplication::aboutQt();
+}
 
 void PokazOProgramie(QWidget* wlasciciel) {
     QPointer<TOProgramieForm> okno = new TOProgramieForm(wlasciciel);

@@ -22,7 +22,8 @@ ZrodloWersji WersjaGlownegoOkna(QWidget* w) {
     return {[glowne] { return glowne ? glowne->OdpowiedzWersji() : QString(); },
             // Until the reply has reached the main thread, not only while the thread runs.
             [glowne] {
-                return glowne && (glowne->JvThreadWersja()->isRunning() || glowne->OdpowiedzWersji().isEmpty());
+                return glowne && (glowne->JvThreadWersja()->isRunning() ||
+                                  glowne->OdpowiedzWersji().isEmpty());
             }};
 }
 
@@ -39,20 +40,22 @@ void ZarejestrujOknaStartowe() {
             return new TFormStart(std::move(o), rodzic);
         },
         [] { return FormStart.data(); });
-    r.registerModal(QStringLiteral("TFormZamkniecie"), [](QWidget* wlasciciel, const QVariantList&) {
-        QPointer<TGlowneForm> glowne = qobject_cast<TGlowneForm*>(wlasciciel);
-        CzynnosciZamkniecia c{[glowne] {
-                                  if (glowne) glowne->archiwizacja();
-                              },
-                              [] {
-                                  if (Modul_bazy) Modul_bazy->KompaktujBaze();
-                              }};
-        return QVariant(PokazZamkniecie(wlasciciel, std::move(c)));
-    });
-    r.registerModal(QStringLiteral("TOProgramieForm"), [](QWidget* wlasciciel, const QVariantList&) {
-        PokazOProgramie(wlasciciel);
-        return QVariant(static_cast<int>(mrOk));
-    });
+    r.registerModal(QStringLiteral("TFormZamkniecie"),
+                    [](QWidget* wlasciciel, const QVariantList&) {
+                        QPointer<TGlowneForm> glowne = qobject_cast<TGlowneForm*>(wlasciciel);
+                        CzynnosciZamkniecia c{[glowne] {
+                                                  if (glowne) glowne->archiwizacja();
+                                              },
+                                              [] {
+                                                  if (Modul_bazy) Modul_bazy->KompaktujBaze();
+                                              }};
+                        return QVariant(PokazZamkniecie(wlasciciel, std::move(c)));
+                    });
+    r.registerModal(QStringLiteral("TOProgramieForm"),
+                    [](QWidget* wlasciciel, const QVariantList&) {
+                        PokazOProgramie(wlasciciel);
+                        return QVariant(static_cast<int>(mrOk));
+                    });
 }
 
 }  // namespace rpr

@@ -34,16 +34,21 @@ void WstawWierszeStartu(const QString& plik) {
     const QVariant brak;
     // Status, notification mode, next inspection.
     const QList<QVariantList> kasy{
-        {1, 2, wczoraj}, {1, 2, jutro}, {1, 2, 0}, {1, 2, brak}, {1, 3, wczoraj},
+        {1, 2, wczoraj}, {1, 2, jutro},   {1, 2, 0},       {1, 2, brak},    {1, 3, wczoraj},
         {1, 1, wczoraj}, {1, 1, rokTemu}, {0, 2, wczoraj}, {2, 1, wczoraj},
     };
     for (const QVariantList& k : kasy)
-        c.execute(QStringLiteral("INSERT INTO kasy (Status, TrybZawiadOPrzID, DataNastPrzegladu) VALUES (?, ?, ?)"), k);
+        c.execute(
+            QStringLiteral(
+                "INSERT INTO kasy (Status, TrybZawiadOPrzID, DataNastPrzegladu) VALUES (?, ?, ?)"),
+            k);
     const QList<QVariantList> urzadzenia{
-        {1, 2, wczoraj}, {1, 2, 0}, {1, 3, wczoraj}, {1, 3, wczoraj}, {1, 1, jutro}, {0, 1, wczoraj},
+        {1, 2, wczoraj}, {1, 2, 0},     {1, 3, wczoraj},
+        {1, 3, wczoraj}, {1, 1, jutro}, {0, 1, wczoraj},
     };
     for (const QVariantList& u : urzadzenia)
-        c.execute(QStringLiteral("INSERT INTO TUrzadzenia (Status, TrybZawiadOPrzID, DataNastPrzegl) VALUES (?, ?, ?)"),
+        c.execute(QStringLiteral("INSERT INTO TUrzadzenia (Status, TrybZawiadOPrzID, "
+                                 "DataNastPrzegl) VALUES (?, ?, ?)"),
                   u);
     const QList<QVariantList> zlecenia{{0, 2026}, {0, 2026}, {0, 2025}, {2, 2026}, {1, 2026}};
     for (const QVariantList& z : zlecenia)
@@ -51,11 +56,16 @@ void WstawWierszeStartu(const QString& plik) {
 }
 
 StartCountValues OczekiwaneLiczby() {
-    return {{QStringLiteral("JvHTLabelAktywneKasy"), 7},      {QStringLiteral("JvHTLabelBezWezwanie"), 1},
-            {QStringLiteral("JvHTLabelZadzwonic"), 1},        {QStringLiteral("JvHTLabelNaWezwanie"), 2},
-            {QStringLiteral("JvHTLabelZlecenia"), 2},         {QStringLiteral("JvHTLabelUrzZlecenia"), 1},
-            {QStringLiteral("JvHTLabelAktywneUrzadzenia"), 5}, {QStringLiteral("JvHTLabelUrzBezWezwania"), 1},
-            {QStringLiteral("JvHTLabelUrzZadzwonic"), 2},     {QStringLiteral("JvHTLabelUrzNaWezwanie"), 0}};
+    return {{QStringLiteral("JvHTLabelAktywneKasy"), 7},
+            {QStringLiteral("JvHTLabelBezWezwanie"), 1},
+            {QStringLiteral("JvHTLabelZadzwonic"), 1},
+            {QStringLiteral("JvHTLabelNaWezwanie"), 2},
+            {QStringLiteral("JvHTLabelZlecenia"), 2},
+            {QStringLiteral("JvHTLabelUrzZlecenia"), 1},
+            {QStringLiteral("JvHTLabelAktywneUrzadzenia"), 5},
+            {QStringLiteral("JvHTLabelUrzBezWezwania"), 1},
+            {QStringLiteral("JvHTLabelUrzZadzwonic"), 2},
+            {QStringLiteral("JvHTLabelUrzNaWezwanie"), 0}};
 }
 
 }  // namespace rpr::test

@@ -28,8 +28,9 @@ using test::SerwerHttp;
 
 namespace {
 
-const char* const Akcje[] = {"AcStart",      "AcListaKasTC",   "AcDPrzegladu",        "AcTblZlecKas",
-                             "AcZlecUrzadzen", "AcUrzadzenia", "AcJvSendMailReparant"};
+const char* const Akcje[] = {
+    "AcStart",        "AcListaKasTC", "AcDPrzegladu",        "AcTblZlecKas",
+    "AcZlecUrzadzen", "AcUrzadzenia", "AcJvSendMailReparant"};
 
 // A main window with the actions the start page runs, each writing its name into the log.
 class StronaTest : public ::testing::Test {
@@ -48,7 +49,8 @@ protected:
             auto* a = new QAction(QString::fromLatin1(n), &glowne);
             a->setObjectName(QString::fromLatin1(n));
             a->setCheckable(qstrcmp(n, "AcStart") == 0);
-            QObject::connect(a, &QAction::triggered, &glowne, [this, a] { dziennik << a->objectName(); });
+            QObject::connect(a, &QAction::triggered, &glowne,
+                             [this, a] { dziennik << a->objectName(); });
         }
         WersjaProgramu = QStringLiteral("1.9.5");
     }
@@ -61,8 +63,12 @@ protected:
         if (!liczenie) liczenie = [] { return StartCountValues{}; };
         return new TFormStart({zave, std::move(wersja), std::move(liczenie)}, panel);
     }
-    QString tekst(QWidget* w, const char* nazwa) { return w->findChild<QLabel*>(QString::fromLatin1(nazwa))->text(); }
-    QLabel* etykieta(QWidget* w, const char* nazwa) { return w->findChild<QLabel*>(QString::fromLatin1(nazwa)); }
+    QString tekst(QWidget* w, const char* nazwa) {
+        return w->findChild<QLabel*>(QString::fromLatin1(nazwa))->text();
+    }
+    QLabel* etykieta(QWidget* w, const char* nazwa) {
+        return w->findChild<QLabel*>(QString::fromLatin1(nazwa));
+    }
 };
 
 }  // namespace
@@ -79,20 +85,26 @@ TEST_F(StronaTest, WersjaZWatkuSprawdzaniaPrzezTls) {
         bool goracy;
         bool link;
     };
-    const QString nowsza = QStringLiteral("Na stronie internetowej jest nowsza wersja Reparant ZAVE ver. 2.0");
+    const QString nowsza =
+        QStringLiteral("Na stronie internetowej jest nowsza wersja Reparant ZAVE ver. 2.0");
     const Przypadek przypadki[] = {
-        {"failure", true, 404, "", QStringLiteral("Obecna wersja programu Reparant ZAVE to 1.9.5"), QString(), false, false},
-        {"equal", true, 200, "Reparant ZAVE\r\n1\r\n9.5\r\n\r\n20260301\r\nhttps://www.halvasoft.pl/r\r\n",
-         QStringLiteral("Obecna wersja programu Reparant ZAVE to 1.9.5"), QStringLiteral("Posiadasz najnowszą wersję programu"),
-         false, false},
-        {"newer, https", true, 200, "Reparant ZAVE\r\n2\r\n0\r\n\r\n20260301\r\n" + https.toUtf8() + "\r\n", nowsza,
+        {"failure", true, 404, "", QStringLiteral("Obecna wersja programu Reparant ZAVE to 1.9.5"),
+         QString(), false, false},
+        {"equal", true, 200,
+         "Reparant ZAVE\r\n1\r\n9.5\r\n\r\n20260301\r\nhttps://www.halvasoft.pl/r\r\n",
+         QStringLiteral("Obecna wersja programu Reparant ZAVE to 1.9.5"),
+         QStringLiteral("Posiadasz najnowszą wersję programu"), false, false},
+        {"newer, https", true, 200,
+         "Reparant ZAVE\r\n2\r\n0\r\n\r\n20260301\r\n" + https.toUtf8() + "\r\n", nowsza,
          QStringLiteral("Możesz ją pobrać i zainstalować bezpłatnie"), true, true},
-        {"newer, LF lines", true, 200, "Reparant ZAVE\n2\n0\n\n20260301\n" + https.toUtf8() + "\n", nowsza,
-         QStringLiteral("Możesz ją pobrać i zainstalować bezpłatnie"), true, true},
-        {"newer, script address", true, 200, "Reparant ZAVE\r\n2\r\n0\r\n\r\n20260301\r\njavascript:alert(1)\r\n", nowsza,
-         QString(), true, false},
+        {"newer, LF lines", true, 200, "Reparant ZAVE\n2\n0\n\n20260301\n" + https.toUtf8() + "\n",
+         nowsza, QStringLiteral("Możesz ją pobrać i zainstalować bezpłatnie"), true, true},
+        {"newer, script address", true, 200,
+         "Reparant ZAVE\r\n2\r\n0\r\n\r\n20260301\r\njavascript:alert(1)\r\n", nowsza, QString(),
+         true, false},
         {"newer, markup in line 0", true, 200, "<b>Reparant</b>\r\n2\r\n0\r\n\r\n\r\n\r\n",
-         QStringLiteral("Na stronie internetowej jest nowsza wersja <b>Reparant</b> ver. 2.0"), QString(), true, false},
+         QStringLiteral("Na stronie internetowej jest nowsza wersja <b>Reparant</b> ver. 2.0"),
+         QString(), true, false},
         {"Standard", false, 200, "Reparant Standard\r\n1\r\n9.5\r\n",
          QStringLiteral("Twoja wersja programu Reparant Standard to 1.9.5"),
          QStringLiteral("Posiadasz najnowszą wersję programu"), false, false},
@@ -104,26 +116,34 @@ TEST_F(StronaTest, WersjaZWatkuSprawdzaniaPrzezTls) {
         SerwerHttp serwer(SerwerHttp::Szyfrowanie::Tls);
         serwer.status = p.status;
         serwer.tresc = p.tresc;
-        VersionCheck sprawdzanie({serwer.adres(QStringLiteral("/reparant/rira_ver.txt")), 15000, {serwer.certyfikat()}});
+        VersionCheck sprawdzanie(
+            {serwer.adres(QStringLiteral("/reparant/rira_ver.txt")), 15000, {serwer.certyfikat()}});
         QString odpowiedz;
-        QObject::connect(&sprawdzanie, &VersionCheck::finished, &glowne, [&](const QString& t) { odpowiedz = t; });
-        TFormStart* s = strona(p.zave, {[&] { return odpowiedz; },
-                                        [&] { return sprawdzanie.isRunning() || odpowiedz.isEmpty(); }});
-        EXPECT_EQ(tekst(s, "lbObecna"), QStringLiteral("Sprawdzam czy jest nowsza wersja programu."));
-        EXPECT_EQ(tekst(s, "lbProgram"), QStringLiteral("Chwileczkę... Pobieranie informacji o wersji... "));
+        QObject::connect(&sprawdzanie, &VersionCheck::finished, &glowne,
+                         [&](const QString& t) { odpowiedz = t; });
+        TFormStart* s =
+            strona(p.zave, {[&] { return odpowiedz; },
+                            [&] { return sprawdzanie.isRunning() || odpowiedz.isEmpty(); }});
+        EXPECT_EQ(tekst(s, "lbObecna"),
+                  QStringLiteral("Sprawdzam czy jest nowsza wersja programu."));
+        EXPECT_EQ(tekst(s, "lbProgram"),
+                  QStringLiteral("Chwileczkę... Pobieranie informacji o wersji... "));
         EXPECT_TRUE(s->Timer1().aktywny());
         EXPECT_EQ(s->Timer1().interwal(), 1000);
 
         sprawdzanie.start();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !odpowiedz.isEmpty() && !sprawdzanie.isRunning(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !odpowiedz.isEmpty() && !sprawdzanie.isRunning(); }, 10000));
         test::reczny(s->Timer1()).odpal();
         EXPECT_EQ(tekst(s, "lbObecna"), p.obecna);
         EXPECT_EQ(tekst(s, "lbProgram"), p.program);
         EXPECT_EQ(etykieta(s, "lbObecna")->textFormat(), Qt::PlainText);
         EXPECT_EQ(etykieta(s, "lbProgram")->textFormat(), Qt::PlainText);
         QLabel* pobierz = etykieta(s, "lbDownload");
-        EXPECT_EQ(pobierz->parentWidget()->property("styler").toString(),
-                  QString::fromLatin1(p.goracy ? "PanelStylerHot" : (p.program.isEmpty() ? "" : "PanelStyler4Capition")));
+        EXPECT_EQ(
+            pobierz->parentWidget()->property("styler").toString(),
+            QString::fromLatin1(p.goracy ? "PanelStylerHot"
+                                         : (p.program.isEmpty() ? "" : "PanelStyler4Capition")));
         EXPECT_EQ(pobierz->isVisibleTo(s), p.goracy);
         EXPECT_EQ(pobierz->text().contains(QStringLiteral("Pobierz nową wersję programu")), p.link);
         s->lbDownloadClick();
@@ -142,7 +162,8 @@ TEST_F(StronaTest, OdpowiedzBezWersjiPrzetwarzanaDoKoncaWatku) {
     QString odpowiedz = VersionCheck::failureText();
     bool trwa = true;
     std::unique_ptr<TFormStart> s(strona(true, {[&] { return odpowiedz; }, [&] { return trwa; }}));
-    EXPECT_EQ(tekst(s.get(), "lbObecna"), QStringLiteral("Obecna wersja programu Reparant ZAVE to 1.9.5"));
+    EXPECT_EQ(tekst(s.get(), "lbObecna"),
+              QStringLiteral("Obecna wersja programu Reparant ZAVE to 1.9.5"));
     EXPECT_EQ(tekst(s.get(), "lbProgram"), QString());
     etykieta(s.get(), "lbProgram")->setText(QStringLiteral("x"));
     test::reczny(s->Timer1()).odpal();
@@ -158,8 +179,10 @@ TEST_F(StronaTest, LiczbyWEtykietachIPonowneOtwarcieLiczyOdNowa) {
     const QString plik = test::KopiaPustejBazy(dir);
     const auto liczenie = [plik] { return countStart(plik, true); };
     QPointer<TFormStart> s = strona(true, {}, liczenie);
-    EXPECT_EQ(tekst(s, "JvHTLabelBezWezwanie"), QStringLiteral("<b>%d</b> kas wymaga przeglądu bez wezwania"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !tekst(s, "JvHTLabelAktywneKasy").contains(QLatin1String("%d")); }, 10000));
+    EXPECT_EQ(tekst(s, "JvHTLabelBezWezwanie"),
+              QStringLiteral("<b>%d</b> kas wymaga przeglądu bez wezwania"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !tekst(s, "JvHTLabelAktywneKasy").contains(QLatin1String("%d")); }, 10000));
     for (const StartCount& c : startCounts())
         EXPECT_TRUE(tekst(s, c.label).startsWith(QStringLiteral("<b>0</b>")) ||
                     tekst(s, c.label) == QStringLiteral("<b> 0  </b>"))
@@ -168,14 +191,20 @@ TEST_F(StronaTest, LiczbyWEtykietachIPonowneOtwarcieLiczyOdNowa) {
 
     test::WstawWierszeStartu(plik);
     s = strona(true, {}, liczenie);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !tekst(s, "JvHTLabelAktywneKasy").contains(QLatin1String("%d")); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !tekst(s, "JvHTLabelAktywneKasy").contains(QLatin1String("%d")); }, 10000));
     EXPECT_EQ(tekst(s, "JvHTLabelAktywneKasy"), QStringLiteral("<b> 7  </b>"));
-    EXPECT_EQ(tekst(s, "JvHTLabelBezWezwanie"), QStringLiteral("<b>1</b> kas wymaga przeglądu bez wezwania"));
-    EXPECT_EQ(tekst(s, "JvHTLabelNaWezwanie"), QStringLiteral("<b>2</b> kas wymaga przeglądu na wezwanie podatnika"));
-    EXPECT_EQ(tekst(s, "JvHTLabelZlecenia"), QStringLiteral("<b>2</b> otwartych zleceń kas fiskalnych"));
-    EXPECT_EQ(tekst(s, "JvHTLabelUrzZlecenia"), QStringLiteral("<b>1</b> otwartych zleceń innych urządzeń"));
+    EXPECT_EQ(tekst(s, "JvHTLabelBezWezwanie"),
+              QStringLiteral("<b>1</b> kas wymaga przeglądu bez wezwania"));
+    EXPECT_EQ(tekst(s, "JvHTLabelNaWezwanie"),
+              QStringLiteral("<b>2</b> kas wymaga przeglądu na wezwanie podatnika"));
+    EXPECT_EQ(tekst(s, "JvHTLabelZlecenia"),
+              QStringLiteral("<b>2</b> otwartych zleceń kas fiskalnych"));
+    EXPECT_EQ(tekst(s, "JvHTLabelUrzZlecenia"),
+              QStringLiteral("<b>1</b> otwartych zleceń innych urządzeń"));
     EXPECT_EQ(tekst(s, "JvHTLabelAktywneUrzadzenia"), QStringLiteral("<b> 5  </b>"));
-    EXPECT_EQ(tekst(s, "JvHTLabelUrzZadzwonic"), QStringLiteral("<b>2</b> urządzeń wymaga przeglądu po uprzednim telefonie"));
+    EXPECT_EQ(tekst(s, "JvHTLabelUrzZadzwonic"),
+              QStringLiteral("<b>2</b> urządzeń wymaga przeglądu po uprzednim telefonie"));
     delete s.data();
 }
 
@@ -211,13 +240,15 @@ TEST_F(StronaTest, StartZaznaczonyPokiStronaIstnieje) {
 TEST_F(StronaTest, KazdyPanelEtykietaIObrazekUruchamiaSwojaAkcje) {
     auto& r = WindowRegistry::global();
     QStringList operacje;
-    r.registerList(QStringLiteral("TFormListaUrzadzen"), [](QWidget* rodzic) { return new QWidget(rodzic); });
+    r.registerList(QStringLiteral("TFormListaUrzadzen"),
+                   [](QWidget* rodzic) { return new QWidget(rodzic); });
     r.registerOperation(QStringLiteral("TFormListaUrzadzen"), QStringLiteral("pgUrzadzenia"),
                         [&](QWidget*, const QVariantList&) {
                             operacje << QStringLiteral("pgUrzadzenia");
                             return QVariant();
                         });
-    QObject::connect(glowne.findChild<QAction*>(QStringLiteral("AcUrzadzenia")), &QAction::triggered, &glowne,
+    QObject::connect(glowne.findChild<QAction*>(QStringLiteral("AcUrzadzenia")),
+                     &QAction::triggered, &glowne,
                      [&] { r.open(QStringLiteral("TFormListaUrzadzen"), panel); });
     struct Przypadek {
         bool zave;
@@ -227,18 +258,24 @@ TEST_F(StronaTest, KazdyPanelEtykietaIObrazekUruchamiaSwojaAkcje) {
     };
     const auto l = [](const char* s) { return QString::fromLatin1(s).split(QLatin1Char(' ')); };
     const Przypadek przypadki[] = {
-        {true, l("Panel1 Image1 lbAktywneKasy JvHTLabelAktywneKasy"), QStringLiteral("AcListaKasTC"), false},
-        {true, l("Panel2 Image2 JvHTLabelBezWezwanie JvHTLabelZadzwonic JvHTLabelNaWezwanie"), QStringLiteral("AcDPrzegladu"), false},
+        {true, l("Panel1 Image1 lbAktywneKasy JvHTLabelAktywneKasy"),
+         QStringLiteral("AcListaKasTC"), false},
+        {true, l("Panel2 Image2 JvHTLabelBezWezwanie JvHTLabelZadzwonic JvHTLabelNaWezwanie"),
+         QStringLiteral("AcDPrzegladu"), false},
         {true, l("Panel6 Image6 JvHTLabelZlecenia"), QStringLiteral("AcTblZlecKas"), false},
         {true, l("JvHTLabelUrzZlecenia"), QStringLiteral("AcZlecUrzadzen"), false},
-        {true, l("Panel3 Image3 lbAktywneUrzadzenia JvHTLabelAktywneUrzadzenia"), QStringLiteral("AcUrzadzenia"), false},
-        {true, l("Panel4 Image4 JvHTLabelUrzBezWezwania JvHTLabelUrzZadzwonic JvHTLabelUrzNaWezwanie"),
+        {true, l("Panel3 Image3 lbAktywneUrzadzenia JvHTLabelAktywneUrzadzenia"),
+         QStringLiteral("AcUrzadzenia"), false},
+        {true,
+         l("Panel4 Image4 JvHTLabelUrzBezWezwania JvHTLabelUrzZadzwonic JvHTLabelUrzNaWezwanie"),
          QStringLiteral("AcUrzadzenia"), true},
         {true, l("Panel5 Image5 lbObecna lbProgram"), QStringLiteral("AcListaKasTC"), false},
         {true, l("lbDownload lbStrona"), QString(), false},
-        {false, l("PanelKasyAktywne lbAktywneKasy JvHTLabelAktywneKasy"), QStringLiteral("AcListaKasTC"), false},
+        {false, l("PanelKasyAktywne lbAktywneKasy JvHTLabelAktywneKasy"),
+         QStringLiteral("AcListaKasTC"), false},
         {false, l("Image1"), QStringLiteral("AcTblZlecKas"), false},
-        {false, l("PanelPrzeglady Image2 JvHTLabelBezWezwanie JvHTLabelZadzwonic JvHTLabelNaWezwanie"),
+        {false,
+         l("PanelPrzeglady Image2 JvHTLabelBezWezwanie JvHTLabelZadzwonic JvHTLabelNaWezwanie"),
          QStringLiteral("AcDPrzegladu"), false},
         {false, l("PanelZlecenia Image6 JvHTLabelZlecenia"), QStringLiteral("AcTblZlecKas"), false},
         {false, l("PanelWersja Image5 lbObecna lbProgram lbDownload"), QString(), false},
@@ -252,7 +289,8 @@ TEST_F(StronaTest, KazdyPanelEtykietaIObrazekUruchamiaSwojaAkcje) {
             operacje.clear();
             s->Kliknij(k);
             EXPECT_EQ(dziennik, p.akcja.isEmpty() ? QStringList() : QStringList{p.akcja});
-            EXPECT_EQ(operacje, p.stronaUrzadzen ? QStringList{QStringLiteral("pgUrzadzenia")} : QStringList());
+            EXPECT_EQ(operacje, p.stronaUrzadzen ? QStringList{QStringLiteral("pgUrzadzenia")}
+                                                 : QStringList());
         }
     }
     r.unregister(QStringLiteral("TFormListaUrzadzen"));
@@ -265,8 +303,10 @@ TEST_F(StronaTest, KlikniecieMyszaUruchamiaAkcjeRaz) {
     glowne.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&glowne));
     QTest::mouseClick(etykieta(s, "JvHTLabelZadzwonic"), Qt::LeftButton);
-    QTest::mouseClick(s->findChild<QWidget*>(QStringLiteral("Panel1")), Qt::LeftButton, {}, QPoint(2, 2));
-    EXPECT_EQ(dziennik, (QStringList{QStringLiteral("AcDPrzegladu"), QStringLiteral("AcListaKasTC")}));
+    QTest::mouseClick(s->findChild<QWidget*>(QStringLiteral("Panel1")), Qt::LeftButton, {},
+                      QPoint(2, 2));
+    EXPECT_EQ(dziennik,
+              (QStringList{QStringLiteral("AcDPrzegladu"), QStringLiteral("AcListaKasTC")}));
     delete s;
 }
 
@@ -293,17 +333,23 @@ TEST_F(StronaTest, StronaZRejestruCzytaWatekWersjiGlownegoOkna) {
     SerwerHttp serwer(SerwerHttp::Szyfrowanie::Tls);
     serwer.tresc = "Reparant ZAVE\r\n1\r\n9.5\r\n";
     TGlowneForm::Opcje o;
-    o.wersja = {serwer.adres(QStringLiteral("/reparant/rira_ver.txt")), 15000, {serwer.certyfikat()}};
+    o.wersja = {
+        serwer.adres(QStringLiteral("/reparant/rira_ver.txt")), 15000, {serwer.certyfikat()}};
     {
         TGlowneForm okno(o);
         okno.akcja(QStringLiteral("AcStart"))->trigger();
         ASSERT_TRUE(FormStart);
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return !okno.OdpowiedzWersji().isEmpty() && !okno.JvThreadWersja()->isRunning(); }, 10000));
+            [&] {
+                return !okno.OdpowiedzWersji().isEmpty() && !okno.JvThreadWersja()->isRunning();
+            },
+            10000));
         EXPECT_EQ(serwer.zadania, QStringList{QStringLiteral("/reparant/rira_ver.txt")});
         test::reczny(FormStart->Timer1()).odpal();
-        EXPECT_EQ(tekst(FormStart, "lbProgram"), QStringLiteral("Posiadasz najnowszą wersję programu"));
+        EXPECT_EQ(tekst(FormStart, "lbProgram"),
+                  QStringLiteral("Posiadasz najnowszą wersję programu"));
         EXPECT_FALSE(FormStart->Timer1().aktywny());
     }
-    for (const char* n : {"TFormStart", "TFormZamkniecie", "TOProgramieForm"}) r.unregister(QString::fromLatin1(n));
+    for (const char* n : {"TFormStart", "TFormZamkniecie", "TOProgramieForm"})
+        r.unregister(QString::fromLatin1(n));
 }

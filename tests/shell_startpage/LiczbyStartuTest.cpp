@@ -39,7 +39,8 @@ TEST(LiczbyStartu, PustaBazaZeraWszedzie) {
     QTemporaryDir dir;
     const StartCountValues liczby = countStart(test::KopiaPustejBazy(dir), true);
     ASSERT_EQ(liczby.size(), 10);
-    for (auto it = liczby.cbegin(); it != liczby.cend(); ++it) EXPECT_EQ(it.value(), 0) << it.key().toStdString();
+    for (auto it = liczby.cbegin(); it != liczby.cend(); ++it)
+        EXPECT_EQ(it.value(), 0) << it.key().toStdString();
 }
 
 TEST(LiczbyStartu, LiczbyDochodzaWWatkuGlownym) {

@@ -47,16 +47,21 @@ protected:
     CzynnosciZamkniecia czynnosci() {
         return {[this] {
                     dziennik << QStringLiteral("archiwizacja");
-                    if (archiwizacjaZawodzi) throw Wyjatek(QStringLiteral("Nie mogę stworzyć katalogu /x/Archiwum"));
+                    if (archiwizacjaZawodzi)
+                        throw Wyjatek(QStringLiteral("Nie mogę stworzyć katalogu /x/Archiwum"));
                 },
                 [this] { dziennik << QStringLiteral("kompaktowanie"); }};
     }
-    static QCheckBox* pole(QWidget* w, const char* n) { return w->findChild<QCheckBox*>(QString::fromLatin1(n)); }
+    static QCheckBox* pole(QWidget* w, const char* n) {
+        return w->findChild<QCheckBox*>(QString::fromLatin1(n));
+    }
     static QPushButton* przycisk(QWidget* w, const char* n) {
         return w->findChild<QPushButton*>(QString::fromLatin1(n));
     }
     static bool zapisane(const char* n) {
-        return OtworzUstawienia(QStringLiteral("FormZamkniecie"))->value(QString::fromLatin1(n)).toBool();
+        return OtworzUstawienia(QStringLiteral("FormZamkniecie"))
+            ->value(QString::fromLatin1(n))
+            .toBool();
     }
 };
 
@@ -124,16 +129,20 @@ TEST_F(ZamkniecieTest, ZnacznikiZapamietaneNaPoczatkuNiezaznaczone) {
     EXPECT_TRUE(pole(&d, "chkbBacup")->isChecked());
     EXPECT_FALSE(pole(&d, "chkbDefragmenuj")->isChecked());
     EXPECT_TRUE(przycisk(&d, "Button1")->isEnabled());
-    EXPECT_EQ(pole(&d, "chkbBacup")->text(), QStringLiteral("Zawsze uruchamiaj Kufratror w celu wykonania kopii bazy"));
+    EXPECT_EQ(pole(&d, "chkbBacup")->text(),
+              QStringLiteral("Zawsze uruchamiaj Kufratror w celu wykonania kopii bazy"));
 }
 
 TEST_F(ZamkniecieTest, BezArchiwizatoraPoleWylaczoneNawetGdyZapisaneZaznaczone) {
-    OtworzUstawienia(QStringLiteral("FormZamkniecie"))->setValue(QStringLiteral("chkbBacup.Checked"), true);
+    OtworzUstawienia(QStringLiteral("FormZamkniecie"))
+        ->setValue(QStringLiteral("chkbBacup.Checked"), true);
     TFormZamkniecie d(czynnosci());
     QCheckBox* kopia = pole(&d, "chkbBacup");
     EXPECT_TRUE(kopia->isChecked());
     EXPECT_FALSE(kopia->isEnabled());
-    EXPECT_EQ(kopia->text(), QStringLiteral("Brak programu Kufrator - można go pobrać ze strony https://www.halvasoft.pl"));
+    EXPECT_EQ(kopia->text(),
+              QStringLiteral(
+                  "Brak programu Kufrator - można go pobrać ze strony https://www.halvasoft.pl"));
     EXPECT_FALSE(przycisk(&d, "Button1")->isEnabled());
     EXPECT_TRUE(przycisk(&d, "Button2")->isEnabled());
     d.done(mrYes);
@@ -146,7 +155,8 @@ TEST_F(ZamkniecieTest, PrzyciskiUruchamiajaOdRazu) {
     TFormZamkniecie d(czynnosci());
     przycisk(&d, "Button1")->click();
     przycisk(&d, "Button2")->click();
-    EXPECT_EQ(dziennik, (QStringList{QStringLiteral("archiwizacja"), QStringLiteral("kompaktowanie")}));
+    EXPECT_EQ(dziennik,
+              (QStringList{QStringLiteral("archiwizacja"), QStringLiteral("kompaktowanie")}));
     EXPECT_TRUE(d.isVisible() || !d.result()) << "the dialog stays open";
     archiwizacjaZawodzi = true;
     przycisk(&d, "Button1")->click();
@@ -179,7 +189,8 @@ TEST_F(ZamkniecieTest, GlowneOknoPytaPrzezRejestr) {
             EXPECT_TRUE(FormZamkniecie.isNull()) << "the dialog is freed";
         }
     }
-    for (const char* n : {"TFormStart", "TFormZamkniecie", "TOProgramieForm"}) r.unregister(QString::fromLatin1(n));
+    for (const char* n : {"TFormStart", "TFormZamkniecie", "TOProgramieForm"})
+        r.unregister(QString::fromLatin1(n));
 }
 
 TEST(OProgramie, NazwaWersjaSystemIData) {
@@ -189,15 +200,20 @@ TEST(OProgramie, NazwaWersjaSystemIData) {
         UstawEdycje(zave ? Edycja::Zave() : Edycja::Standard());
         TOProgramieForm o;
         o.FormShow();
-        const auto tekst = [&o](const char* n) { return o.findChild<QLabel*>(QString::fromLatin1(n))->text(); };
+        const auto tekst = [&o](const char* n) {
+            return o.findChild<QLabel*>(QString::fromLatin1(n))->text();
+        };
         EXPECT_EQ(o.windowTitle(), QStringLiteral("O Reparancie"));
-        EXPECT_EQ(tekst("NazwaProgramu"), zave ? QStringLiteral("Reparant ZAVE") : QStringLiteral("Reparant standard"));
-        EXPECT_EQ(tekst("lbWersja"), QStringLiteral("Wersja: ") + WersjaPliku(QStringLiteral("FileVersion")));
+        EXPECT_EQ(tekst("NazwaProgramu"),
+                  zave ? QStringLiteral("Reparant ZAVE") : QStringLiteral("Reparant standard"));
+        EXPECT_EQ(tekst("lbWersja"),
+                  QStringLiteral("Wersja: ") + WersjaPliku(QStringLiteral("FileVersion")));
         EXPECT_EQ(tekst("lbOsVersion"), WersjaSystemu());
         EXPECT_FALSE(WersjaSystemu().isEmpty());
         ASSERT_TRUE(DataKompilacji().isValid());
         EXPECT_EQ(tekst("LbDataWersji"),
-                  QStringLiteral("Data wersji: ") + QLocale::system().toString(DataKompilacji(), QLocale::ShortFormat));
+                  QStringLiteral("Data wersji: ") +
+                      QLocale::system().toString(DataKompilacji(), QLocale::ShortFormat));
         EXPECT_TRUE(tekst("lbBiblioteki").contains(QStringLiteral("Wykorzystano biblioteki Qt")));
     }
     UstawEdycje(Edycja::Zave());
@@ -211,11 +227,13 @@ TEST(OProgramie, LogoIAdresy) {
     for (bool zLogo : {true, false}) {
         SCOPED_TRACE(zLogo);
         QTemporaryDir bezLogo;
-        FolderProgramu = zLogo ? test::FolderProgramowTestu() + QLatin1Char('/') : bezLogo.path() + QLatin1Char('/');
+        FolderProgramu = zLogo ? test::FolderProgramowTestu() + QLatin1Char('/')
+                               : bezLogo.path() + QLatin1Char('/');
         TOProgramieForm o;
         const QPixmap logo = o.findChild<QLabel*>(QStringLiteral("Image1"))->pixmap();
         EXPECT_EQ(logo.isNull(), !zLogo);
-        EXPECT_EQ(QDir(QDir::currentPath()), QDir(FolderProgramu)) << "the program's folder is current";
+        EXPECT_EQ(QDir(QDir::currentPath()), QDir(FolderProgramu))
+            << "the program's folder is current";
     }
     TOProgramieForm o;
     o.StronaClick();
