@@ -593,6 +593,13 @@ void TGlowneForm::zapiszUstawienia() {
         ->setValue(QStringLiteral("Strona"), Wstazka()->currentPage());
 }
 
+void ZarejestrujOknaPowloki() {
+    WindowRegistry::global().registerModal(
+        QStringLiteral("KompaktujBaze"), [](QWidget*, const QVariantList&) {
+            return QVariant(Modul_bazy && Modul_bazy->KompaktujBaze());
+        });
+}
+
 QString TekstPaskaStanu() {
     const QString nazwa = BiezacaEdycja().zave ? QStringLiteral("Reparant Rira")
                                                : QStringLiteral("Reparant Standard");

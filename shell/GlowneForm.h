@@ -119,6 +119,9 @@ private:
     bool zamkniete_ = false;
 };
 
+// Registers the routines and windows of the shell that the main window opens by name.
+void ZarejestrujOknaPowloki();
+
 // The status bar's text: the edition's name, the version and the settings profile.
 QString TekstPaskaStanu();
 

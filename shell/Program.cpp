@@ -9,6 +9,7 @@
 #include "core/Urzadzenia.h"
 #include "core/upgrade/OknoAktualizacji.h"
 #include "shell/AktualizujDB.h"
+#include "shell/GlowneForm.h"
 #include "shell/OknaStartowe.h"
 #include "shell/QtUiServices.h"
 #include "shell/start/Logowanie.h"
@@ -23,6 +24,7 @@ int UruchomProgram(int argc, char** argv, const Edycja& edycja, FunkcjaUrzadzen*
     QtUiServices uslugi;
     UstawUiServices(&uslugi);
     ZarejestrujOknaAktualizacji();
+    ZarejestrujOknaPowloki();
     ZarejestrujOknaStartowe();
     InicjujWartosciProcesu(edycja, QCoreApplication::applicationDirPath());
     QApplication::setApplicationDisplayName(QString());

@@ -577,3 +577,14 @@ TEST_F(GlowneTest, ArchiwizacjaOtwieraZbioryPonownie) {
     EXPECT_TRUE(Modul_bazy->ADSKasy->active());
     FolderProgramu = poprzedniFolder;
 }
+
+TEST_F(GlowneTest, OdbudowaBazUruchamiaKompaktowanie) {
+    zarejestrowane << QStringLiteral("KompaktujBaze");
+    ZarejestrujOknaPowloki();
+    auto g = glowne();
+    ASSERT_TRUE(g->akcja(QStringLiteral("AcOdbudowaBaz"))->isEnabled());
+    ui.odpowiedzi.push_back(mrCancel);
+    wyzwol(*g, "AcOdbudowaBaz");
+    ASSERT_EQ(ui.okna().size(), 1u);
+    EXPECT_EQ(ui.okna()[0].tytul, QStringLiteral("Kompaktowanie i naprawa baz danych"));
+}
