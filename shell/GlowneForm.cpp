@@ -54,7 +54,7 @@ struct OpisAkcji {
 
 // clang-format off
 const OpisAkcji Akcje[] = {
-    {"AcStart", "Start", "", "", false, 0, QStyle::SP_DirHomeIcon, "TFormStart"},
+    {"AcStart", "Start", "", "", true, 0, QStyle::SP_DirHomeIcon, "TFormStart"},
     {"AcListaKasTC", "Tabela\nkas", "", "Ctrl+K", true, 0, QStyle::SP_FileDialogDetailedView, "TFrmListaKasTC"},
     {"AcTblZlecKas", "Zlecenia kas", "", "", true, 0, QStyle::SP_FileDialogListView, "TFormZlecKas"},
     {"AcDPrzegladu", "Kasy do przeglądu", "", "", true, 0, QStyle::SP_BrowserReload, "TFrmListaKasTC"},

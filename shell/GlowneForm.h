@@ -59,6 +59,8 @@ public:
     void AcInsertKaseExecute();
     // Called before a ribbon button is pressed down; does nothing.
     void Odznacz(bool urzadzenia);
+    // The archiving of AcArchiwizacja; a failure is thrown (the exit dialog shows it and stays).
+    void archiwizacja();
     // Switches the tray icon on or off.
     void AktywujIkone(bool aktywna);
 
@@ -103,7 +105,6 @@ private:
     void otworzZlecenia(bool kasy);
     QVariant uruchom(const QString& klasa, QWidget* wlasciciel, const QVariantList& argumenty = {});
     void zmianaMiejscaInstalacji();
-    void archiwizacja();
 
     std::unique_ptr<Ui::TGlowneForm> ui_;
     Opcje opcje_;

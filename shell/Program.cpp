@@ -10,6 +10,7 @@
 #include "core/upgrade/OknoAktualizacji.h"
 #include "shell/AktualizujDB.h"
 #include "shell/GlowneForm.h"
+#include "shell/OknaStartowe.h"
 #include "shell/QtUiServices.h"
 #include "shell/start/Logowanie.h"
 #include "shell/start/Start.h"
@@ -24,6 +25,7 @@ int UruchomProgram(int argc, char** argv, const Edycja& edycja, FunkcjaUrzadzen*
     UstawUiServices(&uslugi);
     ZarejestrujOknaAktualizacji();
     ZarejestrujOknaPowloki();
+    ZarejestrujOknaStartowe();
     InicjujWartosciProcesu(edycja, QCoreApplication::applicationDirPath());
     QApplication::setApplicationDisplayName(QString());
 
