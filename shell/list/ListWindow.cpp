@@ -1,4 +1,6 @@
 #include "shell/list/ListWindow.h"
+#include "shell/list/LetterCase.h"
+#include "shell/list/ModalRun.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -32,15 +34,6 @@ constexpr int kFilterDelayMs = 1000;
 constexpr int kVkEnd = 0x23;
 
 // Typed text in capitals.
-class UpperCase : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString& input, int&) const override {
-        input = db::WielkiePL(input);
-        return Acceptable;
-    }
-};
-
 // Enables the controls of a dataset again at the end of a scope.
 struct ControlsOff {
     db::DataSet& ds;
@@ -97,7 +90,7 @@ void ListWindow::build() {
     if (d_.search != SearchKind::TitleTypeAhead) {
         box_ = new QLineEdit(this);
         box_->setObjectName(QStringLiteral("EdWyszukaj"));
-        box_->setValidator(new UpperCase(box_));
+        forceUpperCase(box_);
         box_->installEventFilter(this);
         searchBar_->addWidget(box_, 1);
         if (d_.searchButton) {
@@ -171,10 +164,10 @@ void ListWindow::build() {
     main->addWidget(pickButtons_);
 
     if (!d_.cancelFilterName.isEmpty())
-        addListAction({d_.cancelFilterName, QStringLiteral("Anuluj filtr"), QKeySequence(Qt::Key_F8),
+        addListAction({d_.cancelFilterName, d_.cancelFilterCaption, QKeySequence(Qt::Key_F8),
                        [this] { cancelFilter(); }});
     if (!d_.refreshName.isEmpty())
-        addListAction({d_.refreshName, QStringLiteral("Odśwież"), d_.refreshShortcut, [this] { refresh(); }});
+        addListAction({d_.refreshName, d_.refreshCaption, d_.refreshShortcut, [this] { refresh(); }});
 
     if (!d_.statusPanels.isEmpty()) {
         status_ = new StatusPanels(d_.statusPanels, this);
@@ -228,7 +221,7 @@ void ListWindow::beginPick(const QString& field, const QVariant& value) {
 
 QVariant ListWindow::pick(const QString& field, const QVariant& value) {
     beginPick(field, value);
-    exec();
+    runModal(*this);
     return pickedId_;
 }
 

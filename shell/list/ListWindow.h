@@ -87,6 +87,7 @@ struct ListDeclaration {
     QString searchRadioName = QStringLiteral("RadioButtonWyszukiwanie");
     QString filterRadioName = QStringLiteral("RadioButtonFiltrowanie");
     QString cancelFilterName;  // "Anuluj filtr" action (F8) when set
+    QString cancelFilterCaption = QStringLiteral("Anuluj filtr");
 
     // Status bar StatusBar1: panel widths (none: no status bar), the panels of the count and of
     // the search or filter state (-1: not shown), and the count's caption (panel 0).
@@ -97,6 +98,7 @@ struct ListDeclaration {
 
     RefreshKind refresh = RefreshKind::Bookmark;
     QString refreshName;  // "Odśwież" action when set
+    QString refreshCaption = QStringLiteral("Odśwież");
     QKeySequence refreshShortcut;
 
     // Picking: the actions' names, the field returned and the field of a returned code.

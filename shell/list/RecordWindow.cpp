@@ -144,7 +144,7 @@ bool RecordWindow::save() {
     db::DataSet* ds = src_ ? src_->dataSet() : nullptr;
     try {
         checkBeforeSave();
-        if (ds && ds->editing()) ds->post();
+        if (ds && ds->editing()) postRecord(*ds);
         afterSave();
     } catch (const Przerwanie&) {
         return false;
@@ -156,6 +156,8 @@ bool RecordWindow::save() {
     accept();
     return true;
 }
+
+void RecordWindow::postRecord(db::DataSet& ds) { ds.post(); }
 
 void RecordWindow::cancelRecord() {
     byCancel_ = true;

@@ -51,6 +51,8 @@ protected:
     void setUpRecord(db::DataSource* src, QAbstractButton* saveButton, QAbstractButton* cancelButton);
     // Checks before the post; throw Wyjatek to refuse with its text.
     virtual void checkBeforeSave() {}
+    // Posts the edited row (a window that writes more in the same transaction posts it itself).
+    virtual void postRecord(db::DataSet& ds);
     // After a successful post, before the window closes (a requery keeping the row...).
     virtual void afterSave() {}
 
