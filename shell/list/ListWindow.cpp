@@ -87,7 +87,7 @@ void ListWindow::build() {
     searchBar_ = new QHBoxLayout;
     searchBar_->setContentsMargins(4, 0, 4, 0);
     main->addLayout(searchBar_);
-    if (d_.search != SearchKind::TitleTypeAhead) {
+    if (d_.search != SearchKind::TitleTypeAhead && d_.search != SearchKind::None) {
         box_ = new QLineEdit(this);
         box_->setObjectName(QStringLiteral("EdWyszukaj"));
         forceUpperCase(box_);
@@ -195,7 +195,7 @@ void ListWindow::finishCreate() {
     if (!ds.active()) ds.open();
     if (!d_.initialSort.isEmpty()) ds.setSort(d_.initialSort);
     grid_->showSortArrow(ds.sort(), [this](const QString& c) { return sortFieldOf(c); });
-    if (d_.search != SearchKind::SearchOrFilter) setTitleText(QString());
+    if (d_.search != SearchKind::SearchOrFilter && d_.search != SearchKind::None) setTitleText(QString());
     if (status_ && d_.countPanel >= 0) {
         status_->setPanelText(0, d_.countCaption);
         status_->setPanelText(d_.countPanel, db::FormatujLiczbe(ds.recordCount(), QStringLiteral("#,##0")));
@@ -509,7 +509,7 @@ bool ListWindow::eventFilter(QObject* o, QEvent* e) {
         if (o == grid_) {
             if (d_.search == SearchKind::SearchOrFilter) {
                 if (d_.gridTypesIntoBox && gridKey(k)) return true;
-            } else if (titleKey(k)) {
+            } else if (d_.search != SearchKind::None && titleKey(k)) {
                 return true;
             }
         } else if (o == box_) {

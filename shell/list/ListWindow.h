@@ -33,6 +33,7 @@ enum class SearchKind {
     TitleTypeAhead,  // no box: typing into the grid collects in its first column's title
     SearchOrFilter,  // EdWyszukaj with the two radio buttons: search the sort column, or filter
     FilterOnly,      // EdWyszukaj that only filters
+    None,            // no search at all
 };
 
 // Which sort columns refuse the incremental search.

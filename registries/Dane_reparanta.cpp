@@ -1,0 +1,22 @@
+#include "registries/Dane_reparanta.h"
+
+#include "core/FunkcjeBazy.h"
+#include "core/moduly/TModul_bazy.h"
+#include "ui_Dane_reparanta.h"
+
+namespace rpr {
+
+TFormReparant::TFormReparant(QWidget* parent) : RecordWindow(parent), ui_(std::make_unique<Ui::TFormReparant>()) {
+    ui_->setupUi(this);
+    for (db::DBEdit* e : {ui_->DBEditImie, ui_->DBEditNazwisko}) {
+        e->setDataSource(Modul_bazy->DSSerw);
+        e->setDataField(e->objectName().mid(6));
+    }
+    setUpRecord(Modul_bazy->DSSerw, ui_->btnZapisz, ui_->btnAnuluj);
+}
+
+TFormReparant::~TFormReparant() = default;
+
+void TFormReparant::afterSave() { OdswiezDataSet(*Modul_bazy->ADSSerw); }
+
+}  // namespace rpr
