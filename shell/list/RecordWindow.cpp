@@ -143,6 +143,7 @@ bool RecordWindow::save() {
     if (saveButton_) saveButton_->setFocus(Qt::OtherFocusReason);
     db::DataSet* ds = src_ ? src_->dataSet() : nullptr;
     try {
+        if (ds && ds->editing()) Q_EMIT ds->updateDataRequested();  // typed text reaches the fields
         checkBeforeSave();
         if (ds && ds->editing()) postRecord(*ds);
         afterSave();
