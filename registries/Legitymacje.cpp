@@ -21,6 +21,7 @@ db::DataSet& Karty() { return *Modul_bazy->ADSLegitym; }
 TFormLegitymacja::TFormLegitymacja(QWidget* parent)
     : RecordWindow(parent), ui_(std::make_unique<Ui::TFormLegitymacja>()) {
     ui_->setupUi(this);
+    setObjectName(QStringLiteral("FormLegitymacja"));
     db::DataSource* src = Modul_bazy->DSLegitym;
     ui_->DBEditNrLegitymacji->setDataSource(src);
     ui_->DBEditNrLegitymacji->setDataField(QStringLiteral("NrLegitymacji"));

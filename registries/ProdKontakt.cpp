@@ -9,6 +9,7 @@ namespace rpr {
 TFormProdKontakt::TFormProdKontakt(QWidget* parent)
     : RecordWindow(parent), ui_(std::make_unique<Ui::TFormProdKontakt>()) {
     ui_->setupUi(this);
+    setObjectName(QStringLiteral("FormProdKontakt"));
     db::DataSource* src = Modul_bazy->DSProdKon;
     for (db::DBEdit* e : findChildren<db::DBEdit*>()) {
         e->setDataSource(src);

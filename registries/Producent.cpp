@@ -12,6 +12,7 @@ namespace rpr {
 
 TFormProducent::TFormProducent(QWidget* parent) : RecordWindow(parent), ui_(std::make_unique<Ui::TFormProducent>()) {
     ui_->setupUi(this);
+    setObjectName(QStringLiteral("FormProducent"));
     db::DataSource* src = Modul_bazy->DSProducent;
     for (db::DBEdit* e : findChildren<db::DBEdit*>()) {
         e->setDataSource(src);

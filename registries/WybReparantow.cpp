@@ -51,6 +51,7 @@ void Uruchom(QPointer<W>& global, SerwisanciKasy& dane, qint64 kasaId, QWidget* 
 TframWybReparantow::TframWybReparantow(SerwisanciKasy& dane, ZrodloKasy& kasa, QWidget* parent)
     : QWidget(parent), ui_(std::make_unique<Ui::TframWybReparantow>()), dane_(dane), kasa_(kasa) {
     ui_->setupUi(this);
+    setObjectName(QStringLiteral("framWybReparantow"));
     auto* zrodlo = new db::DataSource(this, dane_.fqReparanci);
     list::ListGrid* g = ui_->DBGridReparanci;
     g->setDataSource(zrodlo);
@@ -133,8 +134,8 @@ void TframWybReparantow::EdycjaUprawnien() {
 TfrmWybierzReparantow::TfrmWybierzReparantow(SerwisanciKasy& dane, ZrodloKasy& kasa, QWidget* parent)
     : Tforma_bazowa(parent), ui_(std::make_unique<Ui::TfrmWybierzReparantow>()) {
     ui_->setupUi(this);
+    setObjectName(QStringLiteral("frmWybierzReparantow"));
     ramka_ = new TframWybReparantow(dane, kasa, this);
-    ramka_->setObjectName(QStringLiteral("framWybReparantow1"));
     ui_->ramkaMiejsce->addWidget(ramka_);
     connect(ui_->btnZamknij, &QPushButton::clicked, this, &QDialog::accept);
     frmWybierzReparantow = this;
@@ -146,6 +147,7 @@ TfrmWybierzReparantow::~TfrmWybierzReparantow() = default;
 TfrmAddRpr::TfrmAddRpr(SerwisanciKasy& dane, QWidget* parent)
     : Tforma_bazowa(parent), ui_(std::make_unique<Ui::TfrmAddRpr>()), dane_(dane) {
     ui_->setupUi(this);
+    setObjectName(QStringLiteral("frmAddRpr"));
     FormCreate();
     // Whatever fails here leaves the dialog as it is.
     try {
@@ -176,6 +178,7 @@ void TfrmAddRpr::btnZapiszClick() {
 TfrmRmvRpr::TfrmRmvRpr(SerwisanciKasy& dane, QWidget* parent)
     : Tforma_bazowa(parent), ui_(std::make_unique<Ui::TfrmRmvRpr>()), dane_(dane) {
     ui_->setupUi(this);
+    setObjectName(QStringLiteral("frmRmvRpr"));
     FormCreate();
     Bezpiecznie([this] { PokazReparanta(*ui_, *dane_.fqReparanci); });
     connect(ui_->btnZapisz, &QPushButton::clicked, this, [this] { btnZapiszClick(); });
