@@ -9,10 +9,7 @@ namespace rpr {
 TFormReparant::TFormReparant(QWidget* parent) : RecordWindow(parent), ui_(std::make_unique<Ui::TFormReparant>()) {
     ui_->setupUi(this);
     setObjectName(QStringLiteral("FormReparant"));
-    for (db::DBEdit* e : {ui_->DBEditImie, ui_->DBEditNazwisko}) {
-        e->setDataSource(Modul_bazy->DSSerw);
-        e->setDataField(e->objectName().mid(6));
-    }
+    list::bindFieldsByName(this, Modul_bazy->DSSerw);
     setUpRecord(Modul_bazy->DSSerw, ui_->btnZapisz, ui_->btnAnuluj);
 }
 

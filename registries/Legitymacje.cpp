@@ -23,12 +23,7 @@ TFormLegitymacja::TFormLegitymacja(QWidget* parent)
     ui_->setupUi(this);
     setObjectName(QStringLiteral("FormLegitymacja"));
     db::DataSource* src = Modul_bazy->DSLegitym;
-    ui_->DBEditNrLegitymacji->setDataSource(src);
-    ui_->DBEditNrLegitymacji->setDataField(QStringLiteral("NrLegitymacji"));
-    ui_->DBDateEditDataOtrzym->setDataSource(src);
-    ui_->DBDateEditDataOtrzym->setDataField(QStringLiteral("DataOtrzym"));
-    ui_->DBDateEditDataWygasn->setDataSource(src);
-    ui_->DBDateEditDataWygasn->setDataField(QStringLiteral("DataWygasn"));
+    list::bindFieldsByName(this, src);
     ui_->DBDateEditDataOtrzym->installEventFilter(this);
     connect(ui_->cbProducent, &QComboBox::activated, this, [this] {
         Bezpiecznie([this] {

@@ -11,18 +11,10 @@ TFormProdKontakt::TFormProdKontakt(QWidget* parent)
     ui_->setupUi(this);
     setObjectName(QStringLiteral("FormProdKontakt"));
     db::DataSource* src = Modul_bazy->DSProdKon;
-    for (db::DBEdit* e : findChildren<db::DBEdit*>()) {
-        e->setDataSource(src);
-        e->setDataField(e->objectName().mid(6));
-    }
-    ui_->DBMemoUwagi->setDataSource(src);
-    ui_->DBMemoUwagi->setDataField(QStringLiteral("Uwagi"));
     ui_->DBComboBoxTyp->addItems({QStringLiteral("Dział handlowy"), QStringLiteral("Dział Techniczny"),
                                   QStringLiteral("Marketing"), QStringLiteral("Serwis"), QStringLiteral("Zarząd")});
-    ui_->DBComboBoxTyp->setDataSource(src);
-    ui_->DBComboBoxTyp->setDataField(QStringLiteral("Typ"));
+    list::bindFieldsByName(this, src);
     ui_->DBTextNazwa->setDataSource(Modul_bazy->DSProducent);
-    ui_->DBTextNazwa->setDataField(QStringLiteral("Nazwa"));
     list::forceLowerCase(ui_->DBEditemail);
     cancelOnAnyClose = false;
     saveErrorText.clear();

@@ -126,17 +126,7 @@ TFormProducenci::TFormProducenci(QWidget* parent)
     ui_->setupUi(szczegoly);
     detailArea()->addWidget(szczegoly);
     db::DataSource* src = dataSource();
-    for (db::DBEdit* e : {ui_->DBEditNazwa, ui_->DBEditUlica, ui_->DBEditNrdomu, ui_->DBEditNrlokalu,
-                          ui_->DBEditKodpocztowy, ui_->DBEditMiasto, ui_->DBEditNip}) {
-        e->setDataSource(src);
-        e->setDataField(e->objectName().mid(6));
-    }
-    ui_->DBMemoUwagi->setDataSource(src);
-    ui_->DBMemoUwagi->setDataField(QStringLiteral("Uwagi"));
-    ui_->DBCheckBoxGlSerwisKas->setDataSource(src);
-    ui_->DBCheckBoxGlSerwisKas->setDataField(QStringLiteral("GlSerwisKas"));
-    ui_->DBTextWWW->setDataSource(src);
-    ui_->DBTextWWW->setDataField(QStringLiteral("WWW"));
+    list::bindFieldsByName(szczegoly, src);
     list::watchNip(ui_->DBEditNip, false);
     list::installEnterAsTab(szczegoly);
     new Klikniecie(ui_->LabelWWW, [this] { LabelWWWClick(); });
@@ -151,10 +141,7 @@ TFormProducenci::TFormProducenci(QWidget* parent)
                                      {QStringLiteral("email"), QStringLiteral("E-mail")}});
     addSortableGrid(ui_->DBGridKontakty);
     connect(ui_->DBGridKontakty, &QAbstractItemView::doubleClicked, this, [this] { AcPoprawKontaktExecute(); });
-    for (db::DBText* t : {ui_->DBTexttelefon, ui_->DBTextfax, ui_->DBTextemail}) {
-        t->setDataSource(m.DSProdKon);
-        t->setDataField(t->objectName().mid(6));
-    }
+    for (db::DBText* t : {ui_->DBTexttelefon, ui_->DBTextfax, ui_->DBTextemail}) t->setDataSource(m.DSProdKon);
     list::shortcutsFollowFocus(ui_->DBGridKontakty, {{nowyK, ins}, {poprawK, f2}, {usunK, del}, {odswiezK, f5}},
                                {{nowy, ins}, {popraw, f2}, {usun, del}, {action(QStringLiteral("AcRefreshProducent")), f5}});
 
@@ -176,23 +163,15 @@ QStringList TFormProducenci::ograniczenia() const {
 
 int TFormProducenci::Execute(int id) { return pick(QStringLiteral("Id"), id).toInt(); }
 
-namespace {
-template <class W>
-W& okno(QPointer<W>& global, QWidget* wlasciciel) {
-    if (!global) global = new W(wlasciciel);
-    return *global;
-}
-}  // namespace
-
 void TFormProducenci::AcInsertProducentaExecute() {
     dataSet().insert();
-    list::runModal(okno(FormProducent, this));
+    list::runModal(list::createdOnFirstUse(FormProducent, this));
 }
 
 void TFormProducenci::AcPoprawProducentExecute() {
     if (dataSet().isEmpty()) return;
     dataSet().edit();
-    list::runModal(okno(FormProducent, this));
+    list::runModal(list::createdOnFirstUse(FormProducent, this));
 }
 
 void TFormProducenci::AcDeleteProducentaExecute() {
@@ -225,7 +204,7 @@ void TFormProducenci::AcCancelProducentExecute() {
 void TFormProducenci::AcInsertKontaktExecute() {
     if (dataSet().isEmpty()) return;
     Modul_bazy->ADSProdKon->insert();
-    list::runModal(okno(FormProdKontakt, this));
+    list::runModal(list::createdOnFirstUse(FormProdKontakt, this));
 }
 
 void TFormProducenci::AcPoprawKontaktExecute() {
@@ -233,7 +212,7 @@ void TFormProducenci::AcPoprawKontaktExecute() {
     db::DataSet& k = *Modul_bazy->ADSProdKon;
     if (k.isEmpty()) k.insert();
     else k.edit();
-    list::runModal(okno(FormProdKontakt, this));
+    list::runModal(list::createdOnFirstUse(FormProdKontakt, this));
 }
 
 void TFormProducenci::AcDeleteKontaktExecute() {

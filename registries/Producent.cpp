@@ -14,23 +14,8 @@ TFormProducent::TFormProducent(QWidget* parent) : RecordWindow(parent), ui_(std:
     ui_->setupUi(this);
     setObjectName(QStringLiteral("FormProducent"));
     db::DataSource* src = Modul_bazy->DSProducent;
-    for (db::DBEdit* e : findChildren<db::DBEdit*>()) {
-        e->setDataSource(src);
-        e->setDataField(e->objectName().mid(6));
-    }
-    for (db::DBSpinEdit* e : findChildren<db::DBSpinEdit*>()) {
-        e->setDataSource(src);
-        e->setDataField(e->objectName().mid(10));
-    }
-    ui_->DBTextDataOstatniegoTransferu->setDataSource(src);
-    ui_->DBTextDataOstatniegoTransferu->setDataField(QStringLiteral("DataOstatniegoTransferu"));
-    ui_->DBCheckBoxGlSerwisKas->setDataSource(src);
-    ui_->DBCheckBoxGlSerwisKas->setDataField(QStringLiteral("GlSerwisKas"));
-    ui_->DBMemoUwagi->setDataSource(src);
-    ui_->DBMemoUwagi->setDataField(QStringLiteral("Uwagi"));
     ui_->DBComboBoxTyp->addItems({QStringLiteral("PRODUCENT/IMPORTER"), QStringLiteral("SERWIS")});
-    ui_->DBComboBoxTyp->setDataSource(src);
-    ui_->DBComboBoxTyp->setDataField(QStringLiteral("Typ"));
+    list::bindFieldsByName(this, src);
     ui_->DBComboBoxTyp->setEnabled(!Modul_bazy->ADSProducent->filtered());
     for (const SzablonEksportu& s : SzablonyEksportu()) ui_->cbSzablon->addItem(s.tekst, s.wartosc);
     connect(ui_->cbSzablon, &QComboBox::currentIndexChanged, this, [this] { cbSzablonChange(); });

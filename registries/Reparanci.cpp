@@ -25,11 +25,6 @@ QPointer<TFormReparant> FormReparant;
 QPointer<TFormLegitymacja> FormLegitymacja;
 
 namespace {
-template <class W>
-W& okno(QPointer<W>& global, QWidget* wlasciciel) {
-    if (!global) global = new W(wlasciciel);
-    return *global;
-}
 QString Tekst(db::DataSet& ds, const char* pole) { return ds.fieldByName(QString::fromLatin1(pole)).asString(); }
 qint64 Id(db::DataSet& ds, const char* pole) { return ds.fieldByName(QString::fromLatin1(pole)).asLargeInt(); }
 }  // namespace
@@ -130,14 +125,14 @@ int TFormReparanci::Execute(int id) {
 void TFormReparanci::NowyReparant() {
     Klepsydra k;
     dataSet().insert();
-    list::runModal(okno(FormReparant, this));
+    list::runModal(list::createdOnFirstUse(FormReparant, this));
 }
 
 void TFormReparanci::PoprawReparanta() {
     if (dataSet().isEmpty()) return;
     Klepsydra k;
     dataSet().edit();
-    list::runModal(okno(FormReparant, this));
+    list::runModal(list::createdOnFirstUse(FormReparant, this));
 }
 
 void TFormReparanci::UsunReparanta() {
@@ -161,13 +156,13 @@ void TFormReparanci::UsunReparanta() {
 void TFormReparanci::NowaLegitymacja() {
     if (dataSet().isEmpty()) return;
     Modul_bazy->ADSLegitym->insert();
-    list::runModal(okno(FormLegitymacja, this));
+    list::runModal(list::createdOnFirstUse(FormLegitymacja, this));
 }
 
 void TFormReparanci::PoprawLegitymacje() {
     if (dataSet().isEmpty() || Modul_bazy->ADSLegitym->isEmpty()) return;
     Modul_bazy->ADSLegitym->edit();
-    list::runModal(okno(FormLegitymacja, this));
+    list::runModal(list::createdOnFirstUse(FormLegitymacja, this));
 }
 
 void TFormReparanci::UsunLegitymacje() {

@@ -11,6 +11,12 @@ namespace {
 qint64 Liczba(db::DataSet& ds, const char* pole) {
     return ds.fieldByName(QString::fromLatin1(pole)).asLargeInt();
 }
+// A yes/no query over the technician :o and the manufacturer :p.
+bool Jest(const char* sql, qint64 osoba, qint64 producent) {
+    return PolaczenieGlowne()
+               .scalar(QString::fromLatin1(sql), {{QStringLiteral("o"), osoba}, {QStringLiteral("p"), producent}})
+               .toInt() != 0;
+}
 }  // namespace
 
 double TerminWaznosci(double dataOtrzymania) {
@@ -27,11 +33,8 @@ KolorLegitymacji KolorWaznosci(const QVariant& dataWygasn, const QDateTime& tera
 }
 
 bool MaLegitymacjeProducenta(qint64 osoba, qint64 producent) {
-    return PolaczenieGlowne()
-               .scalar(QStringLiteral("select Cbool(count(*)) as jest from Legitymacje where IDOsoby = :o AND "
-                                      "IDProducenta = :p"),
-                       {{QStringLiteral("o"), osoba}, {QStringLiteral("p"), producent}})
-               .toInt() != 0;
+    return Jest("select Cbool(count(*)) as jest from Legitymacje where IDOsoby = :o AND IDProducenta = :p", osoba,
+                producent);
 }
 
 int PrzenumerujLegitymacje(TdmGlBaza& gl, qint64 osoba, qint64 producent, const QString& stary,
@@ -66,11 +69,9 @@ void ZapiszLegitymacje(db::DataSet& legitymacje, TdmGlBaza* gl, qint64 producent
 }
 
 bool SerwisujeKasyProducenta(qint64 osoba, qint64 producent) {
-    return PolaczenieGlowne()
-               .scalar(QStringLiteral("SELECT CBOOL(count(*)) as jest from Kasy where ((ProducentID = :p) and "
-                                      "(IReparantID = :o or IIReparantID = :o))"),
-                       {{QStringLiteral("o"), osoba}, {QStringLiteral("p"), producent}})
-               .toInt() != 0;
+    return Jest("SELECT CBOOL(count(*)) as jest from Kasy where ((ProducentID = :p) and (IReparantID = :o or "
+                "IIReparantID = :o))",
+                osoba, producent);
 }
 
 void UsunLegitymacje(db::DataSet& legitymacje) {

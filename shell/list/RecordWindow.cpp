@@ -16,6 +16,7 @@
 #include "core/Funkcje.h"
 #include "core/UiServices.h"
 #include "core/Wyjatki.h"
+#include "shell/db/Kontrolki.h"
 
 namespace rpr::list {
 
@@ -103,6 +104,27 @@ void installEnterAsTab(QWidget* form) {
     }
     for (QWidget* w : form->findChildren<QWidget*>())
         if (isEditor(w)) w->installEventFilter(filter);
+}
+
+namespace {
+template <class Control>
+void bindKind(QWidget* form, db::DataSource* src, const QString& kind) {
+    for (Control* c : form->findChildren<Control*>())
+        if (c->objectName().startsWith(kind) && c->objectName().size() > kind.size()) {
+            c->setDataSource(src);
+            c->setDataField(c->objectName().mid(kind.size()));
+        }
+}
+}  // namespace
+
+void bindFieldsByName(QWidget* form, db::DataSource* src) {
+    bindKind<db::DBEdit>(form, src, QStringLiteral("DBEdit"));
+    bindKind<db::DBSpinEdit>(form, src, QStringLiteral("DBSpinEdit"));
+    bindKind<db::DBMemo>(form, src, QStringLiteral("DBMemo"));
+    bindKind<db::DBCheckBox>(form, src, QStringLiteral("DBCheckBox"));
+    bindKind<db::DBText>(form, src, QStringLiteral("DBText"));
+    bindKind<db::DBComboBox>(form, src, QStringLiteral("DBComboBox"));
+    bindKind<db::DBDateEdit>(form, src, QStringLiteral("DBDateEdit"));
 }
 
 void watchNip(QLineEdit* editor, bool checkEmpty) { editor->installEventFilter(new NipWatch(editor, checkEmpty)); }
