@@ -13,8 +13,8 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QToolBar>
-#include <QValidator>
 #include <QVBoxLayout>
+#include <QValidator>
 
 #include "core/Funkcje.h"
 #include "core/UiServices.h"
@@ -54,7 +54,9 @@ QString withoutDirection(QString sort) {
     return sort.trimmed();
 }
 
-bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+bool isEnter(int key) {
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
 
 }  // namespace
 
@@ -67,7 +69,8 @@ void ListWindow::declare(ListDeclaration d) {
     d_ = std::move(d);
     if (d_.resultField.isEmpty()) d_.resultField = d_.keyField;
     if (d_.markedColumns.isEmpty()) d_.markedColumns = d_.searchedColumns;
-    if (d_.typeAheadField.isEmpty() && !d_.columns.isEmpty()) d_.typeAheadField = d_.columns.first().field;
+    if (d_.typeAheadField.isEmpty() && !d_.columns.isEmpty())
+        d_.typeAheadField = d_.columns.first().field;
     setObjectName(d_.name);
     setWindowTitle(d_.caption);
     src_ = new db::DataSource(this, d_.dataSet);
@@ -125,7 +128,9 @@ void ListWindow::build() {
     grid_->setColumns(d_.columns);
     grid_->installEventFilter(this);
     grid_->setContextMenuPolicy(Qt::ActionsContextMenu);
-    grid_->isMatch = [this](int, const QString& field, const QString& text) { return isMatch(field, text); };
+    grid_->isMatch = [this](int, const QString& field, const QString& text) {
+        return isMatch(field, text);
+    };
     addSortableGrid(grid_);
     connect(grid_, &QAbstractItemView::doubleClicked, this, [this] {
         if (picking_) {
@@ -139,9 +144,10 @@ void ListWindow::build() {
     details_ = new QVBoxLayout;
     main->addLayout(details_);
 
-    pick_ = addListAction({d_.pickName, d_.pickCaption, QKeySequence(Qt::CTRL | Qt::Key_Return), [this] { accept(); }});
-    pickCancel_ = addListAction({d_.pickCancelName, QStringLiteral("Anuluj"), QKeySequence(Qt::Key_Escape),
-                                 [this] { reject(); }});
+    pick_ = addListAction({d_.pickName, d_.pickCaption, QKeySequence(Qt::CTRL | Qt::Key_Return),
+                           [this] { accept(); }});
+    pickCancel_ = addListAction({d_.pickCancelName, QStringLiteral("Anuluj"),
+                                 QKeySequence(Qt::Key_Escape), [this] { reject(); }});
     toolbar_->removeAction(pick_);
     toolbar_->removeAction(pickCancel_);
     grid_->removeAction(pick_);
@@ -188,7 +194,9 @@ QAction* ListWindow::addListAction(const ListAction& a) {
     return act;
 }
 
-QAction* ListWindow::action(const QString& name) const { return findChild<QAction*>(name); }
+QAction* ListWindow::action(const QString& name) const {
+    return findChild<QAction*>(name);
+}
 
 void ListWindow::finishCreate() {
     db::DataSet& ds = dataSet();
@@ -198,7 +206,8 @@ void ListWindow::finishCreate() {
     if (d_.search != SearchKind::SearchOrFilter && d_.search != SearchKind::None) setTitleText(QString());
     if (status_ && d_.countPanel >= 0) {
         status_->setPanelText(0, d_.countCaption);
-        status_->setPanelText(d_.countPanel, db::FormatujLiczbe(ds.recordCount(), QStringLiteral("#,##0")));
+        status_->setPanelText(d_.countPanel,
+                              db::FormatujLiczbe(ds.recordCount(), QStringLiteral("#,##0")));
     }
     if (d_.storeSettings) restoreSettings();
     if (d_.moduleWindow) module_.registerAs(*d_.moduleWindow);
@@ -256,7 +265,9 @@ void ListWindow::formClose(bool ok) {
     if (picking_) {
         const bool any = ok && ds.active() && !ds.isEmpty();
         pickedId_ = any ? ds.fieldByName(d_.resultField).value() : QVariant(0);
-        pickedCode_ = any && !d_.resultCodeField.isEmpty() ? ds.fieldByName(d_.resultCodeField).asString() : QString();
+        pickedCode_ = any && !d_.resultCodeField.isEmpty()
+                          ? ds.fieldByName(d_.resultCodeField).asString()
+                          : QString();
         pick_->setEnabled(false);
         pickButtons_->hide();
     }
@@ -304,7 +315,9 @@ void ListWindow::refuseSearch(const QString& text) {
     setState(text);
 }
 
-QString ListWindow::sortField() const { return withoutDirection(dataSet().sort()); }
+QString ListWindow::sortField() const {
+    return withoutDirection(dataSet().sort());
+}
 
 QString ListWindow::sortFieldOf(const QString& column) const {
     for (auto it = d_.sortFields.cbegin(); it != d_.sortFields.cend(); ++it)
@@ -319,7 +332,8 @@ void ListWindow::runSearch() {
     const QString field = d_.fixedSearchField.isEmpty() ? sortField() : d_.fixedSearchField;
     const db::Field* f = field.isEmpty() ? nullptr : ds.findField(field);
     const bool textOnly = d_.refusal == SearchRefusal::NonText;
-    if (textOnly && f && !isTextField(*f)) return refuseSearch(QStringLiteral("Po tym polu nie można wyszukiwać!!!"));
+    if (textOnly && f && !isTextField(*f))
+        return refuseSearch(QStringLiteral("Po tym polu nie można wyszukiwać!!!"));
     if (!f || (text.isEmpty() && !textOnly)) {
         setState(QStringLiteral("Wyszukiwanie"));
         Bezpiecznie([&] { ds.first(); });
@@ -350,8 +364,9 @@ void ListWindow::runFilter() {
         Klepsydra k;
         const qint64 start = ui().tickMs();
         const QString text = box_ ? box_->text() : QString();
-        const QString filter = listFilter(d_.searchedColumns, text, d_.restrictions ? d_.restrictions() : QStringList(),
-                                          d_.bracketTerms);
+        const QString filter =
+            listFilter(d_.searchedColumns, text,
+                       d_.restrictions ? d_.restrictions() : QStringList(), d_.bracketTerms);
         if (filter.isEmpty()) {
             ds.setFiltered(false);
             ds.setFilter(filter);
@@ -363,7 +378,8 @@ void ListWindow::runFilter() {
             setState(QStringLiteral("Filtrowanie wyłączone"));
         } else {
             const double s = static_cast<double>(ui().tickMs() - start) / 1000.0;
-            setState(QStringLiteral("Wyfiltrowano w ") + QLocale().toString(s, 'f', 3) + QLatin1Char('s'));
+            setState(QStringLiteral("Wyfiltrowano w ") + QLocale().toString(s, 'f', 3) +
+                     QLatin1Char('s'));
         }
     });
 }
@@ -389,7 +405,8 @@ void ListWindow::setFilterMode(bool filter) {
 void ListWindow::cancelFilter() {
     db::DataSet& ds = dataSet();
     QVariant key;
-    if (d_.keepRowOnCancelFilter && ds.active() && !ds.isEmpty()) key = ds.fieldByName(d_.keyField).value();
+    if (d_.keepRowOnCancelFilter && ds.active() && !ds.isEmpty())
+        key = ds.fieldByName(d_.keyField).value();
     if (box_) {
         const QSignalBlocker b(box_);
         box_->clear();
@@ -409,7 +426,8 @@ void ListWindow::refresh() {
             ds.requery();
             if (!b.isNull() && ds.bookmarkValid(b)) ds.gotoBookmark(b);
         } else {
-            const QVariant key = ds.active() && !ds.isEmpty() ? ds.fieldByName(d_.keyField).value() : QVariant();
+            const QVariant key =
+                ds.active() && !ds.isEmpty() ? ds.fieldByName(d_.keyField).value() : QVariant();
             ds.requery();
             if (key.isValid()) ds.locate(d_.keyField, key);
         }
@@ -417,7 +435,8 @@ void ListWindow::refresh() {
 }
 
 void ListWindow::addSortableGrid(ListGrid* grid) {
-    connect(grid, &ListGrid::titleClicked, this, [this, grid](const QString& f) { sortGrid(grid, f); });
+    connect(grid, &ListGrid::titleClicked, this,
+            [this, grid](const QString& f) { sortGrid(grid, f); });
 }
 
 void ListWindow::sortGrid(ListGrid* grid, const QString& column) {
@@ -439,7 +458,9 @@ void ListWindow::sortGrid(ListGrid* grid, const QString& column) {
 
 bool ListWindow::isMatch(const QString& field, const QString& text) const {
     if (!d_.markMatches || text.isEmpty()) return false;
-    const auto same = [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; };
+    const auto same = [](const QString& a, const QString& b) {
+        return a.compare(b, Qt::CaseInsensitive) == 0;
+    };
     if (d_.search == SearchKind::TitleTypeAhead)
         return !titleText_.isEmpty() && same(sortFieldOf(field), sortField()) &&
                db::WielkiePL(text).startsWith(titleText_);
@@ -478,9 +499,13 @@ bool ListWindow::titleKey(QKeyEvent* k) {
         return true;
     }
     bool found = false;
-    Bezpiecznie([&] { found = dataSet().active() && dataSet().locate(d_.typeAheadField, next, {true, true}); });
-    if (found) setTitleText(next);
-    else ui().beep();
+    Bezpiecznie([&] {
+        found = dataSet().active() && dataSet().locate(d_.typeAheadField, next, {true, true});
+    });
+    if (found)
+        setTitleText(next);
+    else
+        ui().beep();
     return true;
 }
 
@@ -496,8 +521,8 @@ bool ListWindow::gridKey(QKeyEvent* k) {
     const QString typed = k->text();
     if (typed.isEmpty() || k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
     const QChar c = typed.front();
-    if (c < QLatin1Char(' ') || c == QChar(0x7f) || (d_.gridKeysAboveSpace && c == QLatin1Char(' ')) ||
-        d_.gridKeysLeftToGrid.contains(c))
+    if (c < QLatin1Char(' ') || c == QChar(0x7f) ||
+        (d_.gridKeysAboveSpace && c == QLatin1Char(' ')) || d_.gridKeysLeftToGrid.contains(c))
         return false;
     box_->setText(db::WielkiePL(box_->text() + typed));
     return true;
@@ -514,8 +539,10 @@ bool ListWindow::eventFilter(QObject* o, QEvent* e) {
             }
         } else if (o == box_) {
             if (isEnter(k->key()) && !(k->modifiers() & Qt::ControlModifier)) {
-                if (d_.enterInBoxFocusesGrid) grid_->setFocus();
-                else focusNextChild();
+                if (d_.enterInBoxFocusesGrid)
+                    grid_->setFocus();
+                else
+                    focusNextChild();
                 return true;
             }
             if (!k->text().isEmpty() && d_.boxRefusedChars.contains(k->text().front())) return true;

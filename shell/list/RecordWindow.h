@@ -60,7 +60,8 @@ public:
     void cancelRecord();
 
 protected:
-    void setUpRecord(db::DataSource* src, QAbstractButton* saveButton, QAbstractButton* cancelButton);
+    void setUpRecord(db::DataSource* src, QAbstractButton* saveButton,
+                     QAbstractButton* cancelButton);
     // Checks before the post; throw Wyjatek to refuse with its text.
     virtual void checkBeforeSave() {}
     // Posts the edited row (a window that writes more in the same transaction posts it itself).
