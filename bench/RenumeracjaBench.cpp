@@ -20,9 +20,11 @@ db::Connection& polaczenie() {
     static bool gotowe = false;
     db::Connection& c = modul().ADOConReparant;
     if (!gotowe) {
-        c.executeScript(QStringLiteral(
-            "UPDATE HistPrzegladow SET hpRprLegitymacja = 'A'; UPDATE sks_SerwKas SET sksLegitymacja = 'A';"
-            "UPDATE zlec_kasy SET zlRprLegitymacja = 'A'; UPDATE hin_HistInst SET hinLegitymacja = 'A';"));
+        c.executeScript(
+            QStringLiteral("UPDATE HistPrzegladow SET hpRprLegitymacja = 'A'; UPDATE sks_SerwKas "
+                           "SET sksLegitymacja = 'A';"
+                           "UPDATE zlec_kasy SET zlRprLegitymacja = 'A'; UPDATE hin_HistInst SET "
+                           "hinLegitymacja = 'A';"));
         gotowe = true;
     }
     return c;
@@ -35,7 +37,8 @@ void Przenumerowanie_Nasze(benchmark::State& s) {
     int zmienione = 0;
     for (auto _ : s) {
         db::Transakcja t(c);
-        zmienione = PrzenumerujLegitymacje(gl, kOsoba, kProducent, naB ? QStringLiteral("A") : QStringLiteral("B"),
+        zmienione = PrzenumerujLegitymacje(gl, kOsoba, kProducent,
+                                           naB ? QStringLiteral("A") : QStringLiteral("B"),
                                            naB ? QStringLiteral("B") : QStringLiteral("A"));
         t.commit();
         naB = !naB;
@@ -47,13 +50,17 @@ BENCHMARK(Przenumerowanie_Nasze)->Unit(benchmark::kMillisecond);
 void Przenumerowanie_SurowySQLite(benchmark::State& s) {
     sqlite3* db = polaczenie().handle();
     const char* sql[] = {
-        "UPDATE HistPrzegladow SET hpRprLegitymacja = ?1 WHERE hpRprLegitymacja = ?2 AND ReparantID = ?3 AND "
+        "UPDATE HistPrzegladow SET hpRprLegitymacja = ?1 WHERE hpRprLegitymacja = ?2 AND "
+        "ReparantID = ?3 AND "
         "KasaID IN (SELECT Id FROM kasy WHERE ProducentID = ?4)",
-        "UPDATE sks_SerwKas SET sksLegitymacja = ?1 WHERE sksLegitymacja = ?2 AND sksReparantID = ?3 AND "
+        "UPDATE sks_SerwKas SET sksLegitymacja = ?1 WHERE sksLegitymacja = ?2 AND sksReparantID = "
+        "?3 AND "
         "sksKasaID IN (SELECT Id FROM kasy WHERE ProducentID = ?4)",
-        "UPDATE zlec_kasy SET zlRprLegitymacja = ?1 WHERE zlRprLegitymacja = ?2 AND ReparantID = ?3 AND "
+        "UPDATE zlec_kasy SET zlRprLegitymacja = ?1 WHERE zlRprLegitymacja = ?2 AND ReparantID = "
+        "?3 AND "
         "KasaID IN (SELECT Id FROM kasy WHERE ProducentID = ?4) AND coalesce(Status, 0) < 2",
-        "UPDATE hin_HistInst SET hinLegitymacja = ?1 WHERE hinLegitymacja = ?2 AND hinReparantID = ?3 AND "
+        "UPDATE hin_HistInst SET hinLegitymacja = ?1 WHERE hinLegitymacja = ?2 AND hinReparantID = "
+        "?3 AND "
         "hinKasaID IN (SELECT Id FROM kasy WHERE ProducentID = ?4)"};
     bool naB = true;
     int zmienione = 0;

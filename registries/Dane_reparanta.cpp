@@ -6,7 +6,8 @@
 
 namespace rpr {
 
-TFormReparant::TFormReparant(QWidget* parent) : RecordWindow(parent), ui_(std::make_unique<Ui::TFormReparant>()) {
+TFormReparant::TFormReparant(QWidget* parent)
+    : RecordWindow(parent), ui_(std::make_unique<Ui::TFormReparant>()) {
     ui_->setupUi(this);
     setObjectName(QStringLiteral("FormReparant"));
     list::bindFieldsByName(this, Modul_bazy->DSSerw);
@@ -15,6 +16,8 @@ TFormReparant::TFormReparant(QWidget* parent) : RecordWindow(parent), ui_(std::m
 
 TFormReparant::~TFormReparant() = default;
 
-void TFormReparant::afterSave() { OdswiezDataSet(*Modul_bazy->ADSSerw); }
+void TFormReparant::afterSave() {
+    OdswiezDataSet(*Modul_bazy->ADSSerw);
+}
 
 }  // namespace rpr

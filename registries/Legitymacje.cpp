@@ -15,7 +15,9 @@
 namespace rpr {
 
 namespace {
-db::DataSet& Karty() { return *Modul_bazy->ADSLegitym; }
+db::DataSet& Karty() {
+    return *Modul_bazy->ADSLegitym;
+}
 }  // namespace
 
 TFormLegitymacja::TFormLegitymacja(QWidget* parent)
@@ -27,7 +29,9 @@ TFormLegitymacja::TFormLegitymacja(QWidget* parent)
     ui_->DBDateEditDataOtrzym->installEventFilter(this);
     connect(ui_->cbProducent, &QComboBox::activated, this, [this] {
         Bezpiecznie([this] {
-            Karty().fieldByName(QStringLiteral("IDProducenta")).setValue(ui_->cbProducent->currentData());
+            Karty()
+                .fieldByName(QStringLiteral("IDProducenta"))
+                .setValue(ui_->cbProducent->currentData());
         });
     });
     setUpRecord(src, ui_->btnZapisz, ui_->btnAnuluj);
@@ -40,17 +44,20 @@ void TFormLegitymacja::pokazProducentow() {
     if (!p.active()) p.open();
     ui_->cbProducent->clear();
     for (int i = 0; i < p.recordCount(); ++i)
-        ui_->cbProducent->addItem(p.rowText(i, p.fieldByName(QStringLiteral("KodProducenta")).index()),
-                                  p.rowValue(i, p.fieldByName(QStringLiteral("Id")).index()));
+        ui_->cbProducent->addItem(
+            p.rowText(i, p.fieldByName(QStringLiteral("KodProducenta")).index()),
+            p.rowValue(i, p.fieldByName(QStringLiteral("Id")).index()));
     ui_->cbProducent->setCurrentIndex(
         ui_->cbProducent->findData(Karty().fieldByName(QStringLiteral("IDProducenta")).value()));
 }
 
 void TFormLegitymacja::showEvent(QShowEvent* e) {
     db::DataSet& k = Karty();
-    ui_->LabelReparant->setText(Modul_bazy->ADSSerw->fieldByName(QStringLiteral("Reparant")).asString());
+    ui_->LabelReparant->setText(
+        Modul_bazy->ADSSerw->fieldByName(QStringLiteral("Reparant")).asString());
     pokazProducentow();
-    ui_->cbProducent->setEnabled(!(k.state() == db::DataSetState::Edit && !Modul_bazy->ADSUprawn->isEmpty()));
+    ui_->cbProducent->setEnabled(
+        !(k.state() == db::DataSetState::Edit && !Modul_bazy->ADSUprawn->isEmpty()));
     numer_ = k.fieldByName(QStringLiteral("NrLegitymacji")).asString();
     producent_ = k.fieldByName(QStringLiteral("IDProducenta")).asLargeInt();
     RecordWindow::showEvent(e);
@@ -67,7 +74,8 @@ void TFormLegitymacja::DataOtrzymExit() {
     ui_->DBDateEditDataOtrzym->updateRecord();
     const QVariant od = k.fieldByName(QStringLiteral("DataOtrzym")).rawValue();
     if (db::JestData(od) && !db::JestData(k.fieldByName(QStringLiteral("DataWygasn")).rawValue()))
-        k.fieldByName(QStringLiteral("DataWygasn")).setValue(db::ZSerialu(TerminWaznosci(od.toDouble())));
+        k.fieldByName(QStringLiteral("DataWygasn"))
+            .setValue(db::ZSerialu(TerminWaznosci(od.toDouble())));
 }
 
 void TFormLegitymacja::checkBeforeSave() {
@@ -83,12 +91,15 @@ void TFormLegitymacja::checkBeforeSave() {
         ui_->cbProducent->setFocus();
         throw Przerwanie();
     }
-    if (k.state() == db::DataSetState::Insert) k.fieldByName(QStringLiteral("IDOsoby")).setValue(osoba);
+    if (k.state() == db::DataSetState::Insert)
+        k.fieldByName(QStringLiteral("IDOsoby")).setValue(osoba);
     const QString nowy = k.fieldByName(QStringLiteral("NrLegitymacji")).asString();
-    przenumeruj_ = k.state() == db::DataSetState::Edit && !numer_.isEmpty() && numer_ != nowy &&
-                   PytanieTakNie(QStringLiteral("Zmienił się nr legitymacji reparanta. Czy zaktualizować go również w "
-                                                "danych historycznych?"),
-                                 QStringLiteral("Pytanie")) == mrYes;
+    przenumeruj_ =
+        k.state() == db::DataSetState::Edit && !numer_.isEmpty() && numer_ != nowy &&
+        PytanieTakNie(
+            QStringLiteral("Zmienił się nr legitymacji reparanta. Czy zaktualizować go również w "
+                           "danych historycznych?"),
+            QStringLiteral("Pytanie")) == mrYes;
 }
 
 void TFormLegitymacja::postRecord(db::DataSet& ds) {

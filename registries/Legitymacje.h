@@ -30,7 +30,7 @@ protected:
 private:
     void pokazProducentow();
     std::unique_ptr<Ui::TFormLegitymacja> ui_;
-    QString numer_;        // the card number when the window was shown
+    QString numer_;         // the card number when the window was shown
     qint64 producent_ = 0;  // and its manufacturer
     bool przenumeruj_ = false;
 };

@@ -11,8 +11,9 @@ TFormProdKontakt::TFormProdKontakt(QWidget* parent)
     ui_->setupUi(this);
     setObjectName(QStringLiteral("FormProdKontakt"));
     db::DataSource* src = Modul_bazy->DSProdKon;
-    ui_->DBComboBoxTyp->addItems({QStringLiteral("Dział handlowy"), QStringLiteral("Dział Techniczny"),
-                                  QStringLiteral("Marketing"), QStringLiteral("Serwis"), QStringLiteral("Zarząd")});
+    ui_->DBComboBoxTyp->addItems({QStringLiteral("Dział handlowy"),
+                                  QStringLiteral("Dział Techniczny"), QStringLiteral("Marketing"),
+                                  QStringLiteral("Serwis"), QStringLiteral("Zarząd")});
     list::bindFieldsByName(this, src);
     ui_->DBTextNazwa->setDataSource(Modul_bazy->DSProducent);
     list::forceLowerCase(ui_->DBEditemail);

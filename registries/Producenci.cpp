@@ -36,7 +36,9 @@ const QString kSerwis = QStringLiteral("SERWIS");
 // Clicks on a label.
 class Klikniecie : public QObject {
 public:
-    Klikniecie(QWidget* w, std::function<void()> f) : QObject(w), f_(std::move(f)) { w->installEventFilter(this); }
+    Klikniecie(QWidget* w, std::function<void()> f) : QObject(w), f_(std::move(f)) {
+        w->installEventFilter(this);
+    }
     bool eventFilter(QObject*, QEvent* e) override {
         if (e->type() == QEvent::MouseButtonRelease) Bezpiecznie(f_);
         return false;
@@ -67,8 +69,9 @@ TFormProducenci::TFormProducenci(QWidget* parent)
     d.initialSort = QStringLiteral("KodProducenta");
     d.search = list::SearchKind::SearchOrFilter;
     d.fixedSearchField = QStringLiteral("KodProducenta");
-    d.searchedColumns = {QStringLiteral("KodProducenta"), QStringLiteral("Nazwa"),       QStringLiteral("Nip"),
-                         QStringLiteral("Ulica"),         QStringLiteral("KodPocztowy"), QStringLiteral("Miasto")};
+    d.searchedColumns = {QStringLiteral("KodProducenta"), QStringLiteral("Nazwa"),
+                         QStringLiteral("Nip"),           QStringLiteral("Ulica"),
+                         QStringLiteral("KodPocztowy"),   QStringLiteral("Miasto")};
     d.bracketTerms = true;
     d.restrictions = [this] { return ograniczenia(); };
     d.keepRowOnCancelFilter = true;
@@ -88,20 +91,31 @@ TFormProducenci::TFormProducenci(QWidget* parent)
     d.storeSettings = true;
     declare(std::move(d));
 
-    auto akcja = [this](const char* nazwa, const char* tytul, QKeySequence skrot, void (TFormProducenci::*f)()) {
-        return addListAction({QString::fromLatin1(nazwa), QString::fromUtf8(tytul), skrot, [this, f] { (this->*f)(); }});
+    auto akcja = [this](const char* nazwa, const char* tytul, QKeySequence skrot,
+                        void (TFormProducenci::*f)()) {
+        return addListAction({QString::fromLatin1(nazwa), QString::fromUtf8(tytul), skrot,
+                              [this, f] { (this->*f)(); }});
     };
-    const QKeySequence ins(Qt::CTRL | Qt::Key_Insert), f2(Qt::Key_F2), del(Qt::CTRL | Qt::Key_Delete), f5(Qt::Key_F5);
-    QAction* nowy = akcja("AcInsertProducenta", "Nowy producent", ins, &TFormProducenci::AcInsertProducentaExecute);
-    QAction* popraw = akcja("AcPoprawProducent", "Popraw producenta", f2, &TFormProducenci::AcPoprawProducentExecute);
-    QAction* usun = akcja("AcDeleteProducenta", "Usuń producenta", del, &TFormProducenci::AcDeleteProducentaExecute);
+    const QKeySequence ins(Qt::CTRL | Qt::Key_Insert), f2(Qt::Key_F2),
+        del(Qt::CTRL | Qt::Key_Delete), f5(Qt::Key_F5);
+    QAction* nowy = akcja("AcInsertProducenta", "Nowy producent", ins,
+                          &TFormProducenci::AcInsertProducentaExecute);
+    QAction* popraw = akcja("AcPoprawProducent", "Popraw producenta", f2,
+                            &TFormProducenci::AcPoprawProducentExecute);
+    QAction* usun = akcja("AcDeleteProducenta", "Usuń producenta", del,
+                          &TFormProducenci::AcDeleteProducentaExecute);
     akcja("AcPostProducent", "Zapisz producenta", QKeySequence(Qt::CTRL | Qt::Key_Return),
           &TFormProducenci::AcPostProducentExecute);
-    akcja("AcCancelProducent", "Anuluj zmiany", QKeySequence(Qt::Key_Escape), &TFormProducenci::AcCancelProducentExecute);
-    QAction* nowyK = akcja("AcInsertKontakt", "Nowy kontakt", {}, &TFormProducenci::AcInsertKontaktExecute);
-    QAction* poprawK = akcja("AcPoprawKontakt", "Popraw kontakt ", {}, &TFormProducenci::AcPoprawKontaktExecute);
-    QAction* usunK = akcja("AcDeleteKontakt", "Usuń kontakt", {}, &TFormProducenci::AcDeleteKontaktExecute);
-    QAction* odswiezK = akcja("AcRefreshKontakt", "Odswież kontakt", {}, &TFormProducenci::AcRefreshKontaktExecute);
+    akcja("AcCancelProducent", "Anuluj zmiany", QKeySequence(Qt::Key_Escape),
+          &TFormProducenci::AcCancelProducentExecute);
+    QAction* nowyK =
+        akcja("AcInsertKontakt", "Nowy kontakt", {}, &TFormProducenci::AcInsertKontaktExecute);
+    QAction* poprawK =
+        akcja("AcPoprawKontakt", "Popraw kontakt ", {}, &TFormProducenci::AcPoprawKontaktExecute);
+    QAction* usunK =
+        akcja("AcDeleteKontakt", "Usuń kontakt", {}, &TFormProducenci::AcDeleteKontaktExecute);
+    QAction* odswiezK =
+        akcja("AcRefreshKontakt", "Odswież kontakt", {}, &TFormProducenci::AcRefreshKontaktExecute);
     onGridDoubleClick = [this] { AcPoprawProducentExecute(); };
 
     // Type buttons: all, manufacturers, service firms.
@@ -109,7 +123,9 @@ TFormProducenci::TFormProducenci(QWidget* parent)
     const struct {
         const char* nazwa;
         const char* tekst;
-    } typy[] = {{"ActionWszyscy", "Wszyscy"}, {"ActionProducenci", "Producenci"}, {"ActionSerwisy", "Serwisy"}};
+    } typy[] = {{"ActionWszyscy", "Wszyscy"},
+                {"ActionProducenci", "Producenci"},
+                {"ActionSerwisy", "Serwisy"}};
     for (const auto& t : typy) {
         auto* a = new QAction(QString::fromUtf8(t.tekst), typy_);
         a->setObjectName(QString::fromLatin1(t.nazwa));
@@ -140,10 +156,16 @@ TFormProducenci::TFormProducenci(QWidget* parent)
                                      {QStringLiteral("telefon"), QStringLiteral("Telefon")},
                                      {QStringLiteral("email"), QStringLiteral("E-mail")}});
     addSortableGrid(ui_->DBGridKontakty);
-    connect(ui_->DBGridKontakty, &QAbstractItemView::doubleClicked, this, [this] { AcPoprawKontaktExecute(); });
-    for (db::DBText* t : {ui_->DBTexttelefon, ui_->DBTextfax, ui_->DBTextemail}) t->setDataSource(m.DSProdKon);
-    list::shortcutsFollowFocus(ui_->DBGridKontakty, {{nowyK, ins}, {poprawK, f2}, {usunK, del}, {odswiezK, f5}},
-                               {{nowy, ins}, {popraw, f2}, {usun, del}, {action(QStringLiteral("AcRefreshProducent")), f5}});
+    connect(ui_->DBGridKontakty, &QAbstractItemView::doubleClicked, this,
+            [this] { AcPoprawKontaktExecute(); });
+    for (db::DBText* t : {ui_->DBTexttelefon, ui_->DBTextfax, ui_->DBTextemail})
+        t->setDataSource(m.DSProdKon);
+    list::shortcutsFollowFocus(ui_->DBGridKontakty,
+                               {{nowyK, ins}, {poprawK, f2}, {usunK, del}, {odswiezK, f5}},
+                               {{nowy, ins},
+                                {popraw, f2},
+                                {usun, del},
+                                {action(QStringLiteral("AcRefreshProducent")), f5}});
 
     m.OtworzBazy({m.ADSProducent, m.ADSProdKon});
     FormProducenci = this;
@@ -156,12 +178,16 @@ TFormProducenci::~TFormProducenci() {
 
 QStringList TFormProducenci::ograniczenia() const {
     if (!typy_) return {};
-    if (action(QStringLiteral("ActionProducenci"))->isChecked()) return {QStringLiteral("Typ = '%1'").arg(kProducent)};
-    if (action(QStringLiteral("ActionSerwisy"))->isChecked()) return {QStringLiteral("Typ = '%1'").arg(kSerwis)};
+    if (action(QStringLiteral("ActionProducenci"))->isChecked())
+        return {QStringLiteral("Typ = '%1'").arg(kProducent)};
+    if (action(QStringLiteral("ActionSerwisy"))->isChecked())
+        return {QStringLiteral("Typ = '%1'").arg(kSerwis)};
     return {};
 }
 
-int TFormProducenci::Execute(int id) { return pick(QStringLiteral("Id"), id).toInt(); }
+int TFormProducenci::Execute(int id) {
+    return pick(QStringLiteral("Id"), id).toInt();
+}
 
 void TFormProducenci::AcInsertProducentaExecute() {
     dataSet().insert();
@@ -177,18 +203,21 @@ void TFormProducenci::AcPoprawProducentExecute() {
 void TFormProducenci::AcDeleteProducentaExecute() {
     db::DataSet& ds = dataSet();
     if (ds.isEmpty()) return;
-    const QString powod = PowodOdmowyUsunieciaProducenta(ds.fieldByName(QStringLiteral("Id")).asLargeInt(),
-                                                         ds.fieldByName(QStringLiteral("KodProducenta")).asString());
+    const QString powod =
+        PowodOdmowyUsunieciaProducenta(ds.fieldByName(QStringLiteral("Id")).asLargeInt(),
+                                       ds.fieldByName(QStringLiteral("KodProducenta")).asString());
     if (!powod.isEmpty()) {
         KomunikatBledu(powod, QStringLiteral("Błąd"));
         return;
     }
-    const QString pytanie = QStringLiteral("%1 będzie usunięty z listy Producentów / Serwisów!")
-                                .arg(ds.fieldByName(QStringLiteral("Nazwa")).asString()) +
-                            QStringLiteral("\r\nUsunięcie jest nieodwracalne!!!\r\nCzy napewno chcesz to zrobić?");
+    const QString pytanie =
+        QStringLiteral("%1 będzie usunięty z listy Producentów / Serwisów!")
+            .arg(ds.fieldByName(QStringLiteral("Nazwa")).asString()) +
+        QStringLiteral("\r\nUsunięcie jest nieodwracalne!!!\r\nCzy napewno chcesz to zrobić?");
     if (PytanieTakNieAnuluj(pytanie, QStringLiteral("Usunięcie")) != mrYes) return;
-    if (OstrzezenieOkAnuluj(QStringLiteral("Zostaną również usunięte wszystkie kontakty\r\nUsuwać?"),
-                            QStringLiteral("Ostrzeżenie")) != mrOk)
+    if (OstrzezenieOkAnuluj(
+            QStringLiteral("Zostaną również usunięte wszystkie kontakty\r\nUsuwać?"),
+            QStringLiteral("Ostrzeżenie")) != mrOk)
         return;
     UsunProducentaZKontaktami(ds);
 }
@@ -210,8 +239,10 @@ void TFormProducenci::AcInsertKontaktExecute() {
 void TFormProducenci::AcPoprawKontaktExecute() {
     if (dataSet().isEmpty()) return;
     db::DataSet& k = *Modul_bazy->ADSProdKon;
-    if (k.isEmpty()) k.insert();
-    else k.edit();
+    if (k.isEmpty())
+        k.insert();
+    else
+        k.edit();
     list::runModal(list::createdOnFirstUse(FormProdKontakt, this));
 }
 
@@ -228,26 +259,30 @@ void TFormProducenci::AcDeleteKontaktExecute() {
 
 void TFormProducenci::AcRefreshKontaktExecute() {
     db::DataSet& k = *Modul_bazy->ADSProdKon;
-    const QVariant id = k.active() && !k.isEmpty() ? k.fieldByName(QStringLiteral("id")).value() : QVariant();
+    const QVariant id =
+        k.active() && !k.isEmpty() ? k.fieldByName(QStringLiteral("id")).value() : QVariant();
     k.requery();
     if (id.isValid()) k.locate(QStringLiteral("id"), id);
 }
 
 void TFormProducenci::LabelWWWClick() {
-    const QString www = dataSet().active() ? dataSet().fieldByName(QStringLiteral("WWW")).asString() : QString();
+    const QString www =
+        dataSet().active() ? dataSet().fieldByName(QStringLiteral("WWW")).asString() : QString();
     if (!www.trimmed().isEmpty()) list::openWebAddress(www);
 }
 
 void TFormProducenci::DBTextEmailClick() {
     db::DataSet& k = *Modul_bazy->ADSProdKon;
-    if (k.active() && !k.isEmpty()) list::composeMailTo(k.fieldByName(QStringLiteral("email")).asString());
+    if (k.active() && !k.isEmpty())
+        list::composeMailTo(k.fieldByName(QStringLiteral("email")).asString());
 }
 
 void ZarejestrujProducentow() {
     list::registerListWindow<TFormProducenci>(
         QStringLiteral("TFormProducenci"), FormProducenci,
-        {{QStringLiteral("Execute"),
-          [](TFormProducenci& l, const QVariant& id) -> QVariant { return l.Execute(id.toInt()); }}});
+        {{QStringLiteral("Execute"), [](TFormProducenci& l, const QVariant& id) -> QVariant {
+              return l.Execute(id.toInt());
+          }}});
 }
 
 }  // namespace rpr

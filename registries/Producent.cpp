@@ -10,7 +10,8 @@
 
 namespace rpr {
 
-TFormProducent::TFormProducent(QWidget* parent) : RecordWindow(parent), ui_(std::make_unique<Ui::TFormProducent>()) {
+TFormProducent::TFormProducent(QWidget* parent)
+    : RecordWindow(parent), ui_(std::make_unique<Ui::TFormProducent>()) {
     ui_->setupUi(this);
     setObjectName(QStringLiteral("FormProducent"));
     db::DataSource* src = Modul_bazy->DSProducent;
@@ -24,7 +25,8 @@ TFormProducent::TFormProducent(QWidget* parent) : RecordWindow(parent), ui_(std:
     connect(ui_->EditRZSAPIPass, &QLineEdit::textEdited, this,
             [this](const QString& t) { zapiszSekret(QStringLiteral("RZSAPIPass"), t); });
     list::forceUpperCase(ui_->DBEditKodProducenta);
-    for (QLineEdit* e : {static_cast<QLineEdit*>(ui_->DBEditWWW), static_cast<QLineEdit*>(ui_->DBEditEmailDoTransferow),
+    for (QLineEdit* e : {static_cast<QLineEdit*>(ui_->DBEditWWW),
+                         static_cast<QLineEdit*>(ui_->DBEditEmailDoTransferow),
                          static_cast<QLineEdit*>(ui_->DBEditEmailDoZamCzesci)})
         list::forceLowerCase(e);
     list::watchNip(ui_->DBEditNip, false);
@@ -42,9 +44,12 @@ void TFormProducent::showEvent(QShowEvent* e) {
 void TFormProducent::pokazSzablon() {
     db::DataSet& ds = *Modul_bazy->ADSProducent;
     laduje_ = true;
-    ui_->cbSzablon->setCurrentIndex(IndeksSzablonu(ds.fieldByName(QStringLiteral("SzablEksportuID")).value()));
-    ui_->EditRZSAPIKey->setText(OdczytajSekret(ds.fieldByName(QStringLiteral("RZSAPIKey")).value()));
-    ui_->EditRZSAPIPass->setText(OdczytajSekret(ds.fieldByName(QStringLiteral("RZSAPIPass")).value()));
+    ui_->cbSzablon->setCurrentIndex(
+        IndeksSzablonu(ds.fieldByName(QStringLiteral("SzablEksportuID")).value()));
+    ui_->EditRZSAPIKey->setText(
+        OdczytajSekret(ds.fieldByName(QStringLiteral("RZSAPIKey")).value()));
+    ui_->EditRZSAPIPass->setText(
+        OdczytajSekret(ds.fieldByName(QStringLiteral("RZSAPIPass")).value()));
     laduje_ = false;
     cbSzablonChange();
 }
@@ -52,13 +57,15 @@ void TFormProducent::pokazSzablon() {
 void TFormProducent::cbSzablonChange() {
     const int i = ui_->cbSzablon->currentIndex();
     for (QWidget* w : findChildren<QWidget*>())
-        if (w->objectName().contains(QLatin1String("RZS")) || w->objectName().contains(QLatin1String("PartnerID")))
+        if (w->objectName().contains(QLatin1String("RZS")) ||
+            w->objectName().contains(QLatin1String("PartnerID")))
             w->setVisible(WidocznaKontrolkaSzablonu(w->objectName(), i));
     if (laduje_ || i < 0) return;
     db::DataSet& ds = *Modul_bazy->ADSProducent;
     Bezpiecznie([&] {
         if (!ds.editing()) ds.edit();
-        ds.fieldByName(QStringLiteral("SzablEksportuID")).setAsInteger(ui_->cbSzablon->currentData().toInt());
+        ds.fieldByName(QStringLiteral("SzablEksportuID"))
+            .setAsInteger(ui_->cbSzablon->currentData().toInt());
     });
 }
 

@@ -25,8 +25,12 @@ QPointer<TFormReparant> FormReparant;
 QPointer<TFormLegitymacja> FormLegitymacja;
 
 namespace {
-QString Tekst(db::DataSet& ds, const char* pole) { return ds.fieldByName(QString::fromLatin1(pole)).asString(); }
-qint64 Id(db::DataSet& ds, const char* pole) { return ds.fieldByName(QString::fromLatin1(pole)).asLargeInt(); }
+QString Tekst(db::DataSet& ds, const char* pole) {
+    return ds.fieldByName(QString::fromLatin1(pole)).asString();
+}
+qint64 Id(db::DataSet& ds, const char* pole) {
+    return ds.fieldByName(QString::fromLatin1(pole)).asLargeInt();
+}
 }  // namespace
 
 TFormReparanci::TFormReparanci(QWidget* parent)
@@ -49,7 +53,9 @@ TFormReparanci::TFormReparanci(QWidget* parent)
     statusBar()->setPanelText(0, QStringLiteral("Liczba przypisanych kas:"));
 
     auto akcja = [this](const char* nazwa, const char* tytul, void (TFormReparanci::*f)()) {
-        return addListAction({QString::fromLatin1(nazwa), QString::fromUtf8(tytul), {}, [this, f] { (this->*f)(); }});
+        return addListAction({QString::fromLatin1(nazwa), QString::fromUtf8(tytul), {}, [this, f] {
+                                  (this->*f)();
+                              }});
     };
     QAction* nowy = akcja("AcNowyReparant", "Nowy", &TFormReparanci::NowyReparant);
     QAction* popraw = akcja("AcPoprawReparanta", "Popraw", &TFormReparanci::PoprawReparanta);
@@ -57,7 +63,8 @@ TFormReparanci::TFormReparanci(QWidget* parent)
     QAction* nowa = akcja("AcNowaLegitymacja", "Nowa", &TFormReparanci::NowaLegitymacja);
     QAction* poprawL = akcja("AcPoprawLegitymacje", "Popraw", &TFormReparanci::PoprawLegitymacje);
     QAction* usunL = akcja("AcUsunLegitymacje", "Usuń", &TFormReparanci::UsunLegitymacje);
-    QAction* uprawnienia = akcja("AcEdycjaUprawnien", "&Uprawnienia", &TFormReparanci::EdycjaUprawnien);
+    QAction* uprawnienia =
+        akcja("AcEdycjaUprawnien", "&Uprawnienia", &TFormReparanci::EdycjaUprawnien);
     onGridDoubleClick = [this] { PoprawReparanta(); };
 
     auto* szczegoly = new QWidget(this);
@@ -65,32 +72,42 @@ TFormReparanci::TFormReparanci(QWidget* parent)
     detailArea()->addWidget(szczegoly);
     ui_->DBGridLegitymacje->setDataSource(m.DSLegitym);
     ui_->DBGridLegitymacje->setReadOnly(true);
-    ui_->DBGridLegitymacje->setColumns({{QStringLiteral("Producent")},
-                                        {QStringLiteral("NrLegitymacji"), QStringLiteral("Nr legitymacji")},
-                                        {QStringLiteral("DataWygasn"), QStringLiteral("Data ważności")}});
+    ui_->DBGridLegitymacje->setColumns(
+        {{QStringLiteral("Producent")},
+         {QStringLiteral("NrLegitymacji"), QStringLiteral("Nr legitymacji")},
+         {QStringLiteral("DataWygasn"), QStringLiteral("Data ważności")}});
     ui_->DBGridLegitymacje->cellColours = [&m](int row, const QString&, list::CellColours& c) {
         db::DataSet& ds = *m.ADSLegitym;
-        const QVariant data = ds.rowValue(row, ds.fieldByName(QStringLiteral("DataWygasn")).index());
+        const QVariant data =
+            ds.rowValue(row, ds.fieldByName(QStringLiteral("DataWygasn")).index());
         switch (KolorWaznosci(data, ui().now())) {
-            case KolorLegitymacji::Czerwony: c.text = QColor(Qt::red); break;
-            case KolorLegitymacji::Fioletowy: c.text = QColor(128, 0, 128); break;
-            case KolorLegitymacji::Zwykly: break;
+            case KolorLegitymacji::Czerwony:
+                c.text = QColor(Qt::red);
+                break;
+            case KolorLegitymacji::Fioletowy:
+                c.text = QColor(128, 0, 128);
+                break;
+            case KolorLegitymacji::Zwykly:
+                break;
         }
     };
     ui_->DBGridUprawnienia->setDataSource(m.DSUprawn);
     ui_->DBGridUprawnienia->setReadOnly(true);
-    ui_->DBGridUprawnienia->setColumns({{QStringLiteral("Kasa"), QStringLiteral("Uprawnienia do kas:")}});
+    ui_->DBGridUprawnienia->setColumns(
+        {{QStringLiteral("Kasa"), QStringLiteral("Uprawnienia do kas:")}});
     addSortableGrid(ui_->DBGridLegitymacje);
     addSortableGrid(ui_->DBGridUprawnienia);
-    connect(ui_->DBGridLegitymacje, &QAbstractItemView::doubleClicked, this, [this] { PoprawLegitymacje(); });
-    connect(ui_->DBGridUprawnienia, &QAbstractItemView::doubleClicked, uprawnienia, &QAction::trigger);
+    connect(ui_->DBGridLegitymacje, &QAbstractItemView::doubleClicked, this,
+            [this] { PoprawLegitymacje(); });
+    connect(ui_->DBGridUprawnienia, &QAbstractItemView::doubleClicked, uprawnienia,
+            &QAction::trigger);
     connect(ui_->BtnUprawnienia, &QPushButton::clicked, uprawnienia, &QAction::trigger);
     const QKeySequence ins(Qt::Key_Insert), f2(Qt::Key_F2), del(Qt::CTRL | Qt::Key_Delete);
     list::shortcutsFollowFocus(grid(), {{nowy, ins}, {popraw, f2}, {usun, del}});
     list::shortcutsFollowFocus(ui_->DBGridLegitymacje, {{nowa, ins}, {poprawL, f2}, {usunL, del}});
 
-    m.OtworzBazy({m.ADSUprawn, m.ADSUprawnAll, m.ADSSerw, m.ADSLegitym, m.ADSProducent, m.ADSTypKasy, m.ADSIleKas1,
-                  m.ADSIleKas2});
+    m.OtworzBazy({m.ADSUprawn, m.ADSUprawnAll, m.ADSSerw, m.ADSLegitym, m.ADSProducent,
+                  m.ADSTypKasy, m.ADSIleKas1, m.ADSIleKas2});
     for (db::DataSet* ds : {m.ADSIleKas1, m.ADSIleKas2})
         connect(ds, &db::DataSet::dataSetChanged, this, [this] { pokazLiczbyKas(); });
     pokazLiczbyKas();
@@ -107,11 +124,13 @@ void TFormReparanci::pokazLiczbyKas() {
         db::DataSet* ds;
         const char* pole;
         int panel;
-    } liczby[] = {{Modul_bazy->ADSIleKas1, "PoliczSerwI", 1}, {Modul_bazy->ADSIleKas2, "PoliczSerwII", 2}};
+    } liczby[] = {{Modul_bazy->ADSIleKas1, "PoliczSerwI", 1},
+                  {Modul_bazy->ADSIleKas2, "PoliczSerwII", 2}};
     for (const auto& l : liczby)
-        statusBar()->setPanelText(l.panel, l.ds->active() && !l.ds->isEmpty()
-                                               ? l.ds->fieldByName(QString::fromLatin1(l.pole)).displayText()
-                                               : QString());
+        statusBar()->setPanelText(l.panel,
+                                  l.ds->active() && !l.ds->isEmpty()
+                                      ? l.ds->fieldByName(QString::fromLatin1(l.pole)).displayText()
+                                      : QString());
 }
 
 int TFormReparanci::Execute(int id) {
@@ -143,10 +162,12 @@ void TFormReparanci::UsunReparanta() {
         KomunikatBledu(powod, QStringLiteral("Błąd"));
         return;
     }
-    if (PytanieTakNieAnuluj(QStringLiteral("Zamierzasz usunąć aktualnie zaznaczonego reparanta wraz wszystkimi "
-                                           "legitymacjami i uprawnieniami!\r\nJest to czynność nieodwracalna!!!\r\nCzy "
-                                           "na pewno chcesz to zrobić?"),
-                            QStringLiteral("Usuwanie Reparanta")) != mrYes)
+    if (PytanieTakNieAnuluj(
+            QStringLiteral(
+                "Zamierzasz usunąć aktualnie zaznaczonego reparanta wraz wszystkimi "
+                "legitymacjami i uprawnieniami!\r\nJest to czynność nieodwracalna!!!\r\nCzy "
+                "na pewno chcesz to zrobić?"),
+            QStringLiteral("Usuwanie Reparanta")) != mrYes)
         return;
     Klepsydra k;
     rpr::UsunReparanta(ds, db::DoSerialu(ui().now().date()));
@@ -170,15 +191,19 @@ void TFormReparanci::UsunLegitymacje() {
     if (dataSet().isEmpty() || karty.isEmpty()) return;
     const bool serwisuje = SerwisujeKasyProducenta(Id(karty, "IDOsoby"), Id(karty, "IDProducenta"));
     const QString tytul = QStringLiteral("Usuwanie Legitymacji");
-    if (PytanieTakNieAnuluj(QStringLiteral("Zamierzasz usunąć bieżącą legitymację wraz wszystkimi "
-                                           "uprawnieniami!\r\nJest to czynność nieodwracalna!!!\r\nCzy na pewno chcesz "
-                                           "to zrobić?"),
-                            tytul) != mrYes)
+    if (PytanieTakNieAnuluj(
+            QStringLiteral(
+                "Zamierzasz usunąć bieżącą legitymację wraz wszystkimi "
+                "uprawnieniami!\r\nJest to czynność nieodwracalna!!!\r\nCzy na pewno chcesz "
+                "to zrobić?"),
+            tytul) != mrYes)
         return;
-    if (serwisuje && OstrzezenieOkAnuluj(QStringLiteral("Ten Reparant na bieżącą legitymację serwisuje kasy w kartotece "
-                                                        "kas!\r\nCzy na pewno chcesz usunąć bieżącą legitymację i "
-                                                        "pozbawić Reparanta uprawnień!?"),
-                                         tytul) != mrOk)
+    if (serwisuje &&
+        OstrzezenieOkAnuluj(
+            QStringLiteral("Ten Reparant na bieżącą legitymację serwisuje kasy w kartotece "
+                           "kas!\r\nCzy na pewno chcesz usunąć bieżącą legitymację i "
+                           "pozbawić Reparanta uprawnień!?"),
+            tytul) != mrOk)
         return;
     Klepsydra k;
     rpr::UsunLegitymacje(karty);
@@ -211,15 +236,19 @@ void TFormReparanci::EdycjaUprawnien() {
     };
     const bool ok = list::runModal(dlg) == QDialog::Accepted;
     Klepsydra k;
-    if (ok) Bezpiecznie([&] { ZapiszUprawnienia(osoba, karta, ids(dlg.leftValues()), ids(dlg.rightValues())); });
+    if (ok)
+        Bezpiecznie([&] {
+            ZapiszUprawnienia(osoba, karta, ids(dlg.leftValues()), ids(dlg.rightValues()));
+        });
     Modul_bazy->ADSUprawn->requery();
 }
 
 void ZarejestrujReparantow() {
     list::registerListWindow<TFormReparanci>(
         QStringLiteral("TFormReparanci"), FormReparanci,
-        {{QStringLiteral("Execute"),
-          [](TFormReparanci& l, const QVariant& id) -> QVariant { return l.Execute(id.toInt()); }}});
+        {{QStringLiteral("Execute"), [](TFormReparanci& l, const QVariant& id) -> QVariant {
+              return l.Execute(id.toInt());
+          }}});
 }
 
 }  // namespace rpr

@@ -23,7 +23,9 @@ QPointer<TfrmRmvRpr> frmRmvRpr;
 
 namespace {
 
-QString Pole(db::DataSet& ds, const char* nazwa) { return ds.fieldByName(QString::fromLatin1(nazwa)).displayText(); }
+QString Pole(db::DataSet& ds, const char* nazwa) {
+    return ds.fieldByName(QString::fromLatin1(nazwa)).displayText();
+}
 
 // The technician's name, card number and expiry in a dialog; a missing card in bold red.
 template <class Forma>
@@ -64,9 +66,11 @@ TframWybReparantow::TframWybReparantow(SerwisanciKasy& dane, ZrodloKasy& kasa, Q
     g->cellColours = [this](int row, const QString& pole, list::CellColours& c) {
         if (pole.compare(QLatin1String("lgNrLegitymacji"), Qt::CaseInsensitive) != 0) return;
         db::DataSet& ds = *dane_.fqReparanci;
-        if (ds.rowValue(row, ds.fieldByName(pole).index()).toString().isEmpty()) c.text = QColor(Qt::red);
+        if (ds.rowValue(row, ds.fieldByName(pole).index()).toString().isEmpty())
+            c.text = QColor(Qt::red);
     };
-    auto nowa = [this](const char* nazwa, const char* tekst, QPushButton* b, void (TframWybReparantow::*f)()) {
+    auto nowa = [this](const char* nazwa, const char* tekst, QPushButton* b,
+                       void (TframWybReparantow::*f)()) {
         auto* a = new QAction(QString::fromUtf8(tekst), this);
         a->setObjectName(QString::fromLatin1(nazwa));
         connect(a, &QAction::triggered, this, [this, f] { Bezpiecznie([&] { (this->*f)(); }); });
@@ -75,7 +79,8 @@ TframWybReparantow::TframWybReparantow(SerwisanciKasy& dane, ZrodloKasy& kasa, Q
         addAction(a);
         return a;
     };
-    dopisz_ = nowa("AcDopiszReparanta", "Dopisz reparanta", ui_->BtnDopiszReparanta, &TframWybReparantow::DopiszReparanta);
+    dopisz_ = nowa("AcDopiszReparanta", "Dopisz reparanta", ui_->BtnDopiszReparanta,
+                   &TframWybReparantow::DopiszReparanta);
     wykresl_ = nowa("AcWykreslReparanta", "Wykreśl reparanta", ui_->BtnWykreslReparanta,
                     &TframWybReparantow::WykreslReparanta);
     uprawnienia_ = nowa("AcEdycjaUprawnien", "Edycja uprawnień", ui_->BtnEdycjaUprawnien,
@@ -85,15 +90,20 @@ TframWybReparantow::TframWybReparantow(SerwisanciKasy& dane, ZrodloKasy& kasa, Q
     });
     // The check box shows the assignment; a click on it assigns or strikes off.
     connect(g, &QAbstractItemView::clicked, this, [this, g](const QModelIndex& i) {
-        if (g->fieldAt(i.column()).compare(QLatin1String("sksSerwKasy"), Qt::CaseInsensitive) != 0) return;
-        if (dane_.fqReparanci->fieldByName(QStringLiteral("sksSerwKasy")).asBoolean()) wykresl_->trigger();
-        else dopisz_->trigger();
+        if (g->fieldAt(i.column()).compare(QLatin1String("sksSerwKasy"), Qt::CaseInsensitive) != 0)
+            return;
+        if (dane_.fqReparanci->fieldByName(QStringLiteral("sksSerwKasy")).asBoolean())
+            wykresl_->trigger();
+        else
+            dopisz_->trigger();
     });
 }
 
 TframWybReparantow::~TframWybReparantow() = default;
 
-QAction* TframWybReparantow::akcja(const QString& nazwa) const { return findChild<QAction*>(nazwa); }
+QAction* TframWybReparantow::akcja(const QString& nazwa) const {
+    return findChild<QAction*>(nazwa);
+}
 
 void TframWybReparantow::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
@@ -125,13 +135,15 @@ void TframWybReparantow::WykreslReparanta() {
 
 void TframWybReparantow::EdycjaUprawnien() {
     db::DataSet& ds = *dane_.fqReparanci;
-    const int id = ds.active() && !ds.isEmpty() ? ds.fieldByName(QStringLiteral("ID")).asInteger() : 0;
+    const int id =
+        ds.active() && !ds.isEmpty() ? ds.fieldByName(QStringLiteral("ID")).asInteger() : 0;
     list::freshPicker(FormReparanci, this)->Execute(id);
     dane_.Odswiez();
     UstawAkcje();
 }
 
-TfrmWybierzReparantow::TfrmWybierzReparantow(SerwisanciKasy& dane, ZrodloKasy& kasa, QWidget* parent)
+TfrmWybierzReparantow::TfrmWybierzReparantow(SerwisanciKasy& dane, ZrodloKasy& kasa,
+                                             QWidget* parent)
     : Tforma_bazowa(parent), ui_(std::make_unique<Ui::TfrmWybierzReparantow>()) {
     ui_->setupUi(this);
     setObjectName(QStringLiteral("frmWybierzReparantow"));
@@ -155,10 +167,12 @@ TfrmAddRpr::TfrmAddRpr(SerwisanciKasy& dane, QWidget* parent)
         kier.close();
         kier.open();
         for (int i = 0; i < kier.recordCount(); ++i)
-            ui_->cbKierownik->addItem(kier.rowText(i, kier.fieldByName(QStringLiteral("Reparant")).index()),
-                                      kier.rowValue(i, kier.fieldByName(QStringLiteral("ID")).index()));
+            ui_->cbKierownik->addItem(
+                kier.rowText(i, kier.fieldByName(QStringLiteral("Reparant")).index()),
+                kier.rowValue(i, kier.fieldByName(QStringLiteral("ID")).index()));
         PokazReparanta(*ui_, *dane_.fqReparanci);
-        ui_->cbKierownik->setCurrentIndex(ui_->cbKierownik->findData(SerwisanciKasy::KierownikSerwisu()));
+        ui_->cbKierownik->setCurrentIndex(
+            ui_->cbKierownik->findData(SerwisanciKasy::KierownikSerwisu()));
     } catch (const std::exception&) {
     }
     connect(ui_->btnZapisz, &QPushButton::clicked, this, [this] { btnZapiszClick(); });
@@ -169,8 +183,9 @@ TfrmAddRpr::~TfrmAddRpr() = default;
 
 void TfrmAddRpr::btnZapiszClick() {
     const bool ok = Bezpiecznie([this] {
-        dane_.DopiszReparanta(kasaId_, db::DoSerialu(ui_->DateTimePicker1->date()), db::DoSerialu(ui().now().date()),
-                              ui_->cbKierownik->currentData(), ui_->cbKierownik->currentText());
+        dane_.DopiszReparanta(kasaId_, db::DoSerialu(ui_->DateTimePicker1->date()),
+                              db::DoSerialu(ui().now().date()), ui_->cbKierownik->currentData(),
+                              ui_->cbKierownik->currentText());
     });
     if (ok) accept();
 }

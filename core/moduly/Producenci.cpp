@@ -9,15 +9,18 @@ namespace rpr {
 QString PowodOdmowyUsunieciaProducenta(qint64 id, const QString& kod) {
     if (CzyIstniejeInt(QStringLiteral("Kasy_typ"), QStringLiteral("ProducentID"), id))
         return QStringLiteral(
-            "W kartotece typów/model kas istnieją) modele kas tego Producenta/Importera.\r\nUsuń te "
+            "W kartotece typów/model kas istnieją) modele kas tego Producenta/Importera.\r\nUsuń "
+            "te "
             "typy/modele aby usunąć Producenta/Importera!");
     if (CzyIstniejeInt(QStringLiteral("Legitymacje"), QStringLiteral("IDProducenta"), id))
         return QStringLiteral(
-            "Jeden lub więcej reparantów posiada legitymację tego tego Producenta/Importera.\r\nUsuń te "
+            "Jeden lub więcej reparantów posiada legitymację tego tego "
+            "Producenta/Importera.\r\nUsuń te "
             "legitymację (pewnie i tak straciły ważność) aby usunąć tą firmę!");
     if (CzyIstniejeInt(QStringLiteral("Kasy"), QStringLiteral("ProducentID"), id))
         return QStringLiteral(
-            "W kartotece kas są kasy przypisane do tego Producenta/Importera.\r\nAby usunąć tą firmę "
+            "W kartotece kas są kasy przypisane do tego Producenta/Importera.\r\nAby usunąć tą "
+            "firmę "
             "musisz usunąć wszystkie powiązane z nią kasy!");
     const QString koniec = QStringLiteral(
         "\r\nAby usunąć tą firmę musisz usunąć jej wszelkie powiązania z urządzeniami");
@@ -34,18 +37,17 @@ void UsunProducentaZKontaktami(db::DataSet& producenci) {
     db::Connection& c = *producenci.connection();
     db::Transakcja t(c);
     c.execute(QStringLiteral("DELETE FROM ProdKontakty WHERE ProducentID = :ID"),
-              db::Params{{QStringLiteral("ID"), producenci.fieldByName(QStringLiteral("ID")).asLargeInt()}});
+              db::Params{{QStringLiteral("ID"),
+                          producenci.fieldByName(QStringLiteral("ID")).asLargeInt()}});
     producenci.deleteRecord();
     t.commit();
 }
 
 const QList<SzablonEksportu>& SzablonyEksportu() {
-    static const QList<SzablonEksportu> s{{QStringLiteral("Szablon ogólny"), 0},
-                                          {QStringLiteral("NOVITUS plik csv "), 1},
-                                          {QStringLiteral("POSNET Raport zbiorczy"), 3},
-                                          {QStringLiteral("API RZS "), 4},
-                                          {QStringLiteral("ELZAB system EKKR"), 5},
-                                          {QStringLiteral("XML dla EMAR"), 6}};
+    static const QList<SzablonEksportu> s{
+        {QStringLiteral("Szablon ogólny"), 0},         {QStringLiteral("NOVITUS plik csv "), 1},
+        {QStringLiteral("POSNET Raport zbiorczy"), 3}, {QStringLiteral("API RZS "), 4},
+        {QStringLiteral("ELZAB system EKKR"), 5},      {QStringLiteral("XML dla EMAR"), 6}};
     return s;
 }
 
@@ -67,6 +69,8 @@ QString OdczytajSekret(const QVariant& zapisany) {
     return t.isEmpty() ? QString() : Odszyfruj(t);
 }
 
-QString ZapiszSekret(const QString& jawny) { return jawny.isEmpty() ? QString() : Zaszyfruj(jawny); }
+QString ZapiszSekret(const QString& jawny) {
+    return jawny.isEmpty() ? QString() : Zaszyfruj(jawny);
+}
 
 }  // namespace rpr

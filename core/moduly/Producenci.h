@@ -28,7 +28,8 @@ const QList<SzablonEksportu>& SzablonyEksportu();
 // The combo index of a stored value (none reads as 0); -1 (an empty combo) for a value without
 // an item.
 int IndeksSzablonu(const QVariant& wartosc);
-// Controls named with "RZS" show with the fourth item, those named with "PartnerID" with the second.
+// Controls named with "RZS" show with the fourth item, those named with "PartnerID" with the
+// second.
 bool WidocznaKontrolkaSzablonu(const QString& nazwaKontrolki, int indeks);
 
 // The web API key and password: stored through the string cipher, never in clear.

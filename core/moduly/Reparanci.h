@@ -35,7 +35,8 @@ int PrzenumerujLegitymacje(TdmGlBaza& gl, qint64 osoba, qint64 producent, const 
 
 // Posts the edited card; with `gl`, the history is renumbered (PrzenumerujLegitymacje with the
 // card's technician and `producent`) in the same transaction.
-void ZapiszLegitymacje(db::DataSet& legitymacje, TdmGlBaza* gl, qint64 producent, const QString& stary);
+void ZapiszLegitymacje(db::DataSet& legitymacje, TdmGlBaza* gl, qint64 producent,
+                       const QString& stary);
 
 // Whether registers of the manufacturer have the technician as first or second technician.
 bool SerwisujeKasyProducenta(qint64 osoba, qint64 producent);
@@ -66,6 +67,7 @@ struct ListyUprawnien {
 ListyUprawnien ListyUprawnienDoKas(qint64 osoba, qint64 producent);
 // Removes the technician's entitlements to the models `bez` (under every card) and adds the
 // missing ones of `z` under the card; one transaction.
-void ZapiszUprawnienia(qint64 osoba, qint64 legitymacja, const QList<qint64>& bez, const QList<qint64>& z);
+void ZapiszUprawnienia(qint64 osoba, qint64 legitymacja, const QList<qint64>& bez,
+                       const QList<qint64>& z);
 
 }  // namespace rpr

@@ -8,25 +8,31 @@ namespace rpr {
 
 namespace {
 const char* kSqlReparanciKasy =
-    "SELECT sks_SerwKas.*, coalesce(sksImie, '') || ' ' || coalesce(sksNazwisko, '') AS sksReparant "
-    "FROM sks_SerwKas WHERE sksKasaID = :ID AND (sksDataSkreslenia IS NULL OR sksDataSkreslenia = 0)";
+    "SELECT sks_SerwKas.*, coalesce(sksImie, '') || ' ' || coalesce(sksNazwisko, '') AS "
+    "sksReparant "
+    "FROM sks_SerwKas WHERE sksKasaID = :ID AND (sksDataSkreslenia IS NULL OR sksDataSkreslenia = "
+    "0)";
 const char* kSqlCzyJest =
-    "SELECT CBOOL(COUNT(*)) AS JEST FROM sks_SerwKas WHERE sksKasaID = :sksKasaID AND sksReparantID = "
+    "SELECT CBOOL(COUNT(*)) AS JEST FROM sks_SerwKas WHERE sksKasaID = :sksKasaID AND "
+    "sksReparantID = "
     ":sksRprID AND (sksDataSkreslenia IS NULL OR sksDataSkreslenia = 0)";
 const char* kSqlReparanci =
     "SELECT rprReparanci.*, coalesce(rprImie, '') || ' ' || coalesce(rprNazwisko, '') AS Reparant, "
     "lg.lgNrLegitymacji, lg.lgDataWygasn FROM rprReparanci "
-    "LEFT JOIN lgLegitymacje lg ON lg.lgIDOsoby = rprReparanci.ID AND lg.lgIDProducenta = :lgIDProducenta";
+    "LEFT JOIN lgLegitymacje lg ON lg.lgIDOsoby = rprReparanci.ID AND lg.lgIDProducenta = "
+    ":lgIDProducenta";
 const char* kSqlSerw4Kier =
     "SELECT ID, coalesce(Imie, '') || ' ' || coalesce(Nazwisko, '') AS Reparant FROM Reparanci";
 // Ends rows whose date is 0 as well: the queries count them as current.
 const char* kSqlRmvRpr =
-    "UPDATE sks_SerwKas SET sksDataSkreslenia =:sksDataSkreslenia WHERE sksReparantID = :sksReparantID "
+    "UPDATE sks_SerwKas SET sksDataSkreslenia =:sksDataSkreslenia WHERE sksReparantID = "
+    ":sksReparantID "
     "AND sksKasaID = :sksKasaID AND (sksDataSkreslenia is null OR sksDataSkreslenia = 0)";
 const char* kSqlAddRpr =
     "INSERT INTO sks_SerwKas (sksKasaID, sksReparantID, sksImie, sksNazwisko, sksLegitymacja, "
     "sksDataPrzydzielenia, sksDataSkreslenia, sksKierID, sksKierImieNazwisko) VALUES (:sksKasaID, "
-    ":sksReparantID, :sksImie, :sksNazwisko, :sksLegitymacja, :sksDataPrzydzielenia, :sksDataSkreslenia, "
+    ":sksReparantID, :sksImie, :sksNazwisko, :sksLegitymacja, :sksDataPrzydzielenia, "
+    ":sksDataSkreslenia, "
     ":sksKierID, :sksKierImieNazwisko)";
 
 db::DataSet* Zapytanie(QObject* wlasciciel, db::Connection* c, const char* nazwa, const char* sql) {
@@ -38,10 +44,14 @@ db::DataSet* Zapytanie(QObject* wlasciciel, db::Connection* c, const char* nazwa
 }
 }  // namespace
 
-QString BrakUprawnien() { return QStringLiteral("Brak uprawnień!"); }
+QString BrakUprawnien() {
+    return QStringLiteral("Brak uprawnień!");
+}
 
 qint64 KasaZeZbioru::KasaID() const {
-    return kasy_ && kasy_->active() && !kasy_->isEmpty() ? kasy_->fieldByName(QStringLiteral("Id")).asLargeInt() : 0;
+    return kasy_ && kasy_->active() && !kasy_->isEmpty()
+               ? kasy_->fieldByName(QStringLiteral("Id")).asLargeInt()
+               : 0;
 }
 
 qint64 KasaZeZbioru::ProducentID() const {
@@ -62,10 +72,12 @@ SerwisanciKasy::SerwisanciKasy(db::Connection* polaczenie, QObject* parent)
     fqReparanci->addCalculatedField(QStringLiteral("sksSerwKasy"), db::FieldType::Boolean);
     fqReparanci->onCalcFields = [this](db::DataSet& ds) {
         ds.fieldByName(QStringLiteral("sksSerwKasy"))
-            .setAsBoolean(CzyJestReparantem(kasaId_, ds.fieldByName(QStringLiteral("ID")).asLargeInt()));
+            .setAsBoolean(
+                CzyJestReparantem(kasaId_, ds.fieldByName(QStringLiteral("ID")).asLargeInt()));
     };
-    fqReparanci->onFieldCreated(QStringLiteral("sksSerwKasy"),
-                                [](db::Field& f) { f.displayLabel = QStringLiteral("Przypisany"); });
+    fqReparanci->onFieldCreated(QStringLiteral("sksSerwKasy"), [](db::Field& f) {
+        f.displayLabel = QStringLiteral("Przypisany");
+    });
     fqReparanci->onFieldCreated(QStringLiteral("lgNrLegitymacji"), [](db::Field& f) {
         f.onGetText = [](db::Field& pole, QString& tekst, bool) {
             if (pole.asString().isEmpty()) tekst = BrakUprawnien();
@@ -101,12 +113,14 @@ bool SerwisanciKasy::CzyJestReparantem(qint64 kasaId, qint64 reparantId) {
 }
 
 void SerwisanciKasy::wykresl(qint64 kasaId, qint64 reparantId, double data) {
-    const QVariant od = con_->scalar(
-        QStringLiteral("SELECT max(sksDataPrzydzielenia) FROM sks_SerwKas WHERE sksKasaID = :k AND sksReparantID = "
-                       ":r AND (sksDataSkreslenia IS NULL OR sksDataSkreslenia = 0)"),
-        {{QStringLiteral("k"), kasaId}, {QStringLiteral("r"), reparantId}});
+    const QVariant od =
+        con_->scalar(QStringLiteral("SELECT max(sksDataPrzydzielenia) FROM sks_SerwKas WHERE "
+                                    "sksKasaID = :k AND sksReparantID = "
+                                    ":r AND (sksDataSkreslenia IS NULL OR sksDataSkreslenia = 0)"),
+                     {{QStringLiteral("k"), kasaId}, {QStringLiteral("r"), reparantId}});
     if (!od.isNull() && static_cast<qint64>(data) < static_cast<qint64>(od.toDouble()))
-        throw Wyjatek(QStringLiteral("Data skreślenia nie może być wcześniejsza niż data wpisania!"));
+        throw Wyjatek(
+            QStringLiteral("Data skreślenia nie może być wcześniejsza niż data wpisania!"));
     fcmRmvRpr.setParameter(QStringLiteral("sksDataSkreslenia"), data);
     fcmRmvRpr.setParameter(QStringLiteral("sksReparantID"), reparantId);
     fcmRmvRpr.setParameter(QStringLiteral("sksKasaID"), kasaId);
@@ -118,9 +132,11 @@ void SerwisanciKasy::WykreslReparanta(qint64 kasaId, qint64 reparantId, double d
     Odswiez();
 }
 
-void SerwisanciKasy::DopiszReparanta(qint64 kasaId, double data, double dzis, const QVariant& kierId,
-                                     const QString& kierNazwa) {
-    auto pole = [this](const char* nazwa) { return fqReparanci->fieldByName(QString::fromLatin1(nazwa)).value(); };
+void SerwisanciKasy::DopiszReparanta(qint64 kasaId, double data, double dzis,
+                                     const QVariant& kierId, const QString& kierNazwa) {
+    auto pole = [this](const char* nazwa) {
+        return fqReparanci->fieldByName(QString::fromLatin1(nazwa)).value();
+    };
     const qint64 reparant = pole("ID").toLongLong();
     {
         db::Transakcja t(*con_);
@@ -129,7 +145,8 @@ void SerwisanciKasy::DopiszReparanta(qint64 kasaId, double data, double dzis, co
         fcmAddRpr.setParameter(QStringLiteral("sksReparantID"), reparant);
         fcmAddRpr.setParameter(QStringLiteral("sksImie"), pole("rprImie"));
         fcmAddRpr.setParameter(QStringLiteral("sksNazwisko"), pole("rprNazwisko"));
-        fcmAddRpr.setParameter(QStringLiteral("sksLegitymacja"), pole("lgNrLegitymacji").toString());
+        fcmAddRpr.setParameter(QStringLiteral("sksLegitymacja"),
+                               pole("lgNrLegitymacji").toString());
         fcmAddRpr.setParameter(QStringLiteral("sksDataPrzydzielenia"), data);
         fcmAddRpr.setParameter(QStringLiteral("sksDataSkreslenia"), QVariant());
         fcmAddRpr.setParameter(QStringLiteral("sksKierID"), kierId);
@@ -148,7 +165,9 @@ qint64 SerwisanciKasy::KierownikSerwisu() {
 void SerwisanciKasy::Odswiez() {
     if (fqReparanciKasy->active()) fqReparanciKasy->requery();
     if (!fqReparanci->active()) return;
-    const QVariant id = fqReparanci->isEmpty() ? QVariant() : fqReparanci->fieldByName(QStringLiteral("ID")).value();
+    const QVariant id = fqReparanci->isEmpty()
+                            ? QVariant()
+                            : fqReparanci->fieldByName(QStringLiteral("ID")).value();
     fqReparanci->requery();
     if (id.isValid()) fqReparanci->locate(QStringLiteral("ID"), id);
 }

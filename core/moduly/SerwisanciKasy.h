@@ -62,7 +62,8 @@ public:
     void WykreslReparanta(qint64 kasaId, qint64 reparantId, double data);
     // Assigns the current technician of fqReparanci to the register from `data`, by the manager;
     // a current assignment of his ends `dzis`. One transaction; refreshes both queries.
-    void DopiszReparanta(qint64 kasaId, double data, double dzis, const QVariant& kierId, const QString& kierNazwa);
+    void DopiszReparanta(qint64 kasaId, double data, double dzis, const QVariant& kierId,
+                         const QString& kierNazwa);
     // The service company's manager (sKierSerwisuID of the company's NIP row), 0 when none.
     static qint64 KierownikSerwisu();
     // Re-reads both queries keeping the current technician.

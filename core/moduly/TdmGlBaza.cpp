@@ -56,7 +56,8 @@ int TdmGlBaza::fuUpdDaneHist(const QString& sTabela, const QString& sPole, const
                       .arg(Identyfikator(sTabela), Identyfikator(sPole));
     if (!warunek.isEmpty()) sql += QStringLiteral(" AND (%1)").arg(warunek);
     polecenie.setCommandText(sql);
-    for (auto p = parametry.cbegin(); p != parametry.cend(); ++p) polecenie.setParameter(p.key(), p.value());
+    for (auto p = parametry.cbegin(); p != parametry.cend(); ++p)
+        polecenie.setParameter(p.key(), p.value());
     polecenie.setParameter(QStringLiteral("NewValue"), sNewVal);
     polecenie.setParameter(QStringLiteral("OldValue"), sOldVal);
     return polecenie.execute();

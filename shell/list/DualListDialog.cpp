@@ -27,21 +27,25 @@ QStringList texts(const QListWidget* list) {
     for (int i = 0; i < list->count(); ++i) t << list->item(i)->text();
     return t;
 }
-void moveItems(QListWidget* from, QListWidget* to, const std::function<bool(QListWidgetItem*)>& which) {
+void moveItems(QListWidget* from, QListWidget* to,
+               const std::function<bool(QListWidgetItem*)>& which) {
     for (int i = from->count() - 1; i >= 0; --i)
         if (which(from->item(i))) to->addItem(from->takeItem(i));
     to->sortItems();
 }
 }  // namespace
 
-DualListDialog::DualListDialog(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::DualListDialog>()) {
+DualListDialog::DualListDialog(QWidget* parent)
+    : QDialog(parent), ui_(std::make_unique<Ui::DualListDialog>()) {
     ui_->setupUi(this);
     connect(ui_->IncBtn, &QPushButton::clicked, this, [this] { moveSelected(true, false); });
     connect(ui_->IncAllBtn, &QPushButton::clicked, this, [this] { moveSelected(true, true); });
     connect(ui_->ExclBtn, &QPushButton::clicked, this, [this] { moveSelected(false, false); });
     connect(ui_->ExclAllBtn, &QPushButton::clicked, this, [this] { moveSelected(false, true); });
-    connect(ui_->SrcList, &QListWidget::itemDoubleClicked, this, [this] { moveSelected(true, false); });
-    connect(ui_->DstList, &QListWidget::itemDoubleClicked, this, [this] { moveSelected(false, false); });
+    connect(ui_->SrcList, &QListWidget::itemDoubleClicked, this,
+            [this] { moveSelected(true, false); });
+    connect(ui_->DstList, &QListWidget::itemDoubleClicked, this,
+            [this] { moveSelected(false, false); });
     connect(ui_->OkBtn, &QPushButton::clicked, this, &QDialog::accept);
     connect(ui_->CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -58,17 +62,27 @@ void DualListDialog::setItems(const QList<DualListItem>& left, const QList<DualL
     fill(ui_->DstList, right);
 }
 
-QList<QVariant> DualListDialog::leftValues() const { return values(ui_->SrcList); }
-QList<QVariant> DualListDialog::rightValues() const { return values(ui_->DstList); }
-QStringList DualListDialog::leftTexts() const { return texts(ui_->SrcList); }
-QStringList DualListDialog::rightTexts() const { return texts(ui_->DstList); }
+QList<QVariant> DualListDialog::leftValues() const {
+    return values(ui_->SrcList);
+}
+QList<QVariant> DualListDialog::rightValues() const {
+    return values(ui_->DstList);
+}
+QStringList DualListDialog::leftTexts() const {
+    return texts(ui_->SrcList);
+}
+QStringList DualListDialog::rightTexts() const {
+    return texts(ui_->DstList);
+}
 
 void DualListDialog::moveToLeft(const QList<QVariant>& v) {
-    moveItems(ui_->DstList, ui_->SrcList, [&](QListWidgetItem* i) { return v.contains(i->data(Qt::UserRole)); });
+    moveItems(ui_->DstList, ui_->SrcList,
+              [&](QListWidgetItem* i) { return v.contains(i->data(Qt::UserRole)); });
 }
 
 void DualListDialog::moveToRight(const QList<QVariant>& v) {
-    moveItems(ui_->SrcList, ui_->DstList, [&](QListWidgetItem* i) { return v.contains(i->data(Qt::UserRole)); });
+    moveItems(ui_->SrcList, ui_->DstList,
+              [&](QListWidgetItem* i) { return v.contains(i->data(Qt::UserRole)); });
 }
 
 void DualListDialog::moveSelected(bool toRight, bool all) {

@@ -16,8 +16,10 @@ public:
         apply(w->hasFocus());
     }
     bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::FocusIn) apply(true);
-        else if (e->type() == QEvent::FocusOut) apply(false);
+        if (e->type() == QEvent::FocusIn)
+            apply(true);
+        else if (e->type() == QEvent::FocusOut)
+            apply(false);
         return false;
     }
 

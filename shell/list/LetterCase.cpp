@@ -11,7 +11,11 @@ QValidator::State LetterCase::validate(QString& input, int&) const {
     return Acceptable;
 }
 
-void forceUpperCase(QLineEdit* editor) { editor->setValidator(new LetterCase(true, editor)); }
-void forceLowerCase(QLineEdit* editor) { editor->setValidator(new LetterCase(false, editor)); }
+void forceUpperCase(QLineEdit* editor) {
+    editor->setValidator(new LetterCase(true, editor));
+}
+void forceLowerCase(QLineEdit* editor) {
+    editor->setValidator(new LetterCase(false, editor));
+}
 
 }  // namespace rpr::list

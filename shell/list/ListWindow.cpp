@@ -1,6 +1,4 @@
 #include "shell/list/ListWindow.h"
-#include "shell/list/LetterCase.h"
-#include "shell/list/ModalRun.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -22,7 +20,9 @@
 #include "core/Ustawienia.h"
 #include "core/Wyjatki.h"
 #include "core/db/TekstPL.h"
+#include "shell/list/LetterCase.h"
 #include "shell/list/ListFilter.h"
+#include "shell/list/ModalRun.h"
 #include "shell/list/StatusPanels.h"
 #include "shell/lookup/ZegarJednorazowy.h"
 
@@ -173,7 +173,8 @@ void ListWindow::build() {
         addListAction({d_.cancelFilterName, d_.cancelFilterCaption, QKeySequence(Qt::Key_F8),
                        [this] { cancelFilter(); }});
     if (!d_.refreshName.isEmpty())
-        addListAction({d_.refreshName, d_.refreshCaption, d_.refreshShortcut, [this] { refresh(); }});
+        addListAction(
+            {d_.refreshName, d_.refreshCaption, d_.refreshShortcut, [this] { refresh(); }});
 
     if (!d_.statusPanels.isEmpty()) {
         status_ = new StatusPanels(d_.statusPanels, this);
@@ -203,7 +204,8 @@ void ListWindow::finishCreate() {
     if (!ds.active()) ds.open();
     if (!d_.initialSort.isEmpty()) ds.setSort(d_.initialSort);
     grid_->showSortArrow(ds.sort(), [this](const QString& c) { return sortFieldOf(c); });
-    if (d_.search != SearchKind::SearchOrFilter && d_.search != SearchKind::None) setTitleText(QString());
+    if (d_.search != SearchKind::SearchOrFilter && d_.search != SearchKind::None)
+        setTitleText(QString());
     if (status_ && d_.countPanel >= 0) {
         status_->setPanelText(0, d_.countCaption);
         status_->setPanelText(d_.countPanel,

@@ -130,7 +130,9 @@ void bindFieldsByName(QWidget* form, db::DataSource* src) {
     bindKind<db::DBDateEdit>(form, src, QStringLiteral("DBDateEdit"));
 }
 
-void watchNip(QLineEdit* editor, bool checkEmpty) { editor->installEventFilter(new NipWatch(editor, checkEmpty)); }
+void watchNip(QLineEdit* editor, bool checkEmpty) {
+    editor->installEventFilter(new NipWatch(editor, checkEmpty));
+}
 
 void watchPostalCode(QLineEdit* editor, db::DataSource* src, const PostalTargets& targets) {
     editor->installEventFilter(new PostalWatch(editor, src, targets));
@@ -186,7 +188,9 @@ bool RecordWindow::save() {
     return true;
 }
 
-void RecordWindow::postRecord(db::DataSet& ds) { ds.post(); }
+void RecordWindow::postRecord(db::DataSet& ds) {
+    ds.post();
+}
 
 void RecordWindow::cancelRecord() {
     byCancel_ = true;

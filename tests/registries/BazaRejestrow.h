@@ -75,8 +75,9 @@ class BazaRejestrow : public ::testing::Test {
 protected:
     BazaRejestrow() {
         sciezki.plik = env.sciezka(QStringLiteral("reparant.mdb"));
-        EXPECT_TRUE(QFile::copy(QDir(FolderProgramowTestu()).filePath(QStringLiteral("Dane/reparant.mdb")),
-                                sciezki.plik));
+        EXPECT_TRUE(
+            QFile::copy(QDir(FolderProgramowTestu()).filePath(QStringLiteral("Dane/reparant.mdb")),
+                        sciezki.plik));
         QFile::setPermissions(sciezki.plik, QFile::ReadOwner | QFile::WriteOwner);
         {
             db::Connection c;
@@ -99,7 +100,9 @@ protected:
     }
     db::Connection& con() { return modul->ADOConReparant; }
     QVariant wartosc(const QString& sql) { return con().scalar(sql); }
-    int ile(const QString& sql) { return con().scalar(QStringLiteral("SELECT count(*) FROM ") + sql).toInt(); }
+    int ile(const QString& sql) {
+        return con().scalar(QStringLiteral("SELECT count(*) FROM ") + sql).toInt();
+    }
 
     TestEnv env;
     ScriptedUi ui;

@@ -38,10 +38,10 @@ TEST_F(Producenci, ServiceButtonListsServiceFirmsAndTypingFiltersThemOnSixColumn
     const struct {
         QString tekst;
         QStringList kody;
-    } przypadki[] = {{"KRAK", {"SERWPOL"}},     // town
-                     {"GDAŃSK", {"KASSERW"}},   // name and town
-                     {"WAG", {"WAGSERW"}},      // code
-                     {"NOVITUS", {}},           // a manufacturer's code stays out
+    } przypadki[] = {{"KRAK", {"SERWPOL"}},    // town
+                     {"GDAŃSK", {"KASSERW"}},  // name and town
+                     {"WAG", {"WAGSERW"}},     // code
+                     {"NOVITUS", {}},          // a manufacturer's code stays out
                      {"", {"KASSERW", "SERWPOL", "WAGSERW"}}};
     for (const auto& p : przypadki) {
         filtruj(p.tekst);
@@ -61,7 +61,9 @@ TEST_F(Producenci, ServiceButtonListsServiceFirmsAndTypingFiltersThemOnSixColumn
         return d.result();
     };
     okno->action(QStringLiteral("AcInsertProducenta"))->trigger();
-    EXPECT_EQ(wartosc(QStringLiteral("SELECT Typ FROM Producent WHERE KodProducenta = 'NOWY'")).toString(), "SERWIS");
+    EXPECT_EQ(wartosc(QStringLiteral("SELECT Typ FROM Producent WHERE KodProducenta = 'NOWY'"))
+                  .toString(),
+              "SERWIS");
 }
 
 TEST_F(Producenci, DeleteRefusedOrAskedTwice) {
@@ -77,9 +79,11 @@ TEST_F(Producenci, DeleteRefusedOrAskedTwice) {
     ui.odpowiedzi = {mrYes, mrCancel};
     okno->action(QStringLiteral("AcDeleteProducenta"))->trigger();
     ASSERT_EQ(ui.okna().size(), 2u);
-    EXPECT_EQ(ui.okna()[0].tekst, QStringLiteral("Posnet Polska będzie usunięty z listy Producentów / Serwisów!\r\n"
-                                                 "Usunięcie jest nieodwracalne!!!\r\nCzy napewno chcesz to zrobić?"));
-    EXPECT_EQ(ui.okna()[1].tekst, QStringLiteral("Zostaną również usunięte wszystkie kontakty\r\nUsuwać?"));
+    EXPECT_EQ(ui.okna()[0].tekst,
+              QStringLiteral("Posnet Polska będzie usunięty z listy Producentów / Serwisów!\r\n"
+                             "Usunięcie jest nieodwracalne!!!\r\nCzy napewno chcesz to zrobić?"));
+    EXPECT_EQ(ui.okna()[1].tekst,
+              QStringLiteral("Zostaną również usunięte wszystkie kontakty\r\nUsuwać?"));
     EXPECT_EQ(ile(QStringLiteral("Producent WHERE Id = 5")), 1);
     EXPECT_EQ(ile(QStringLiteral("ProdKontakty WHERE ProducentID = 5")), 2);
 
@@ -101,7 +105,8 @@ TEST_F(Producenci, ShortcutsFollowTheContactsGrid) {
     QApplication::sendEvent(kontakty, &wejscie);
     EXPECT_EQ(nowyKontakt->shortcut(), ctrlIns);
     EXPECT_TRUE(nowy->shortcut().isEmpty());
-    EXPECT_EQ(okno->action(QStringLiteral("AcRefreshKontakt"))->shortcut(), QKeySequence(Qt::Key_F5));
+    EXPECT_EQ(okno->action(QStringLiteral("AcRefreshKontakt"))->shortcut(),
+              QKeySequence(Qt::Key_F5));
     QApplication::sendEvent(kontakty, &wyjscie);
     EXPECT_EQ(nowy->shortcut(), ctrlIns);
     EXPECT_TRUE(nowyKontakt->shortcut().isEmpty());
@@ -117,9 +122,11 @@ TEST_F(Producenci, TemplateComboShowsItsControlsAndKeepsTheSecretsCiphered) {
         modalnie = [&](QDialog& d) {
             auto* combo = dziecko<QComboBox>(&d, "cbSzablon");
             EXPECT_EQ(combo->currentIndex(), p.indeks) << p.firma;
-            for (const char* n : {"DBEditRZSAPIUrl", "EditRZSAPIKey", "DBEditRZSAPIUser", "EditRZSAPIPass", "LabelRZSAPIKey"})
+            for (const char* n : {"DBEditRZSAPIUrl", "EditRZSAPIKey", "DBEditRZSAPIUser",
+                                  "EditRZSAPIPass", "LabelRZSAPIKey"})
                 EXPECT_EQ(dziecko<QWidget>(&d, n)->isVisibleTo(&d), p.indeks == 3) << p.firma << n;
-            EXPECT_EQ(dziecko<QWidget>(&d, "DBEditPartnerID")->isVisibleTo(&d), p.indeks == 1) << p.firma;
+            EXPECT_EQ(dziecko<QWidget>(&d, "DBEditPartnerID")->isVisibleTo(&d), p.indeks == 1)
+                << p.firma;
             combo->setCurrentIndex(3);
             EXPECT_TRUE(dziecko<QWidget>(&d, "EditRZSAPIKey")->isVisibleTo(&d));
             EXPECT_EQ(dziecko<QLineEdit>(&d, "EditRZSAPIKey")->echoMode(), QLineEdit::Password);
@@ -140,11 +147,14 @@ TEST_F(Producenci, TemplateComboShowsItsControlsAndKeepsTheSecretsCiphered) {
         return d.result();
     };
     okno->action(QStringLiteral("AcPoprawProducent"))->trigger();
-    const QString klucz = wartosc(QStringLiteral("SELECT RZSAPIKey FROM Producent WHERE Id = 5")).toString();
+    const QString klucz =
+        wartosc(QStringLiteral("SELECT RZSAPIKey FROM Producent WHERE Id = 5")).toString();
     EXPECT_NE(klucz, QStringLiteral("klucz-123"));
     EXPECT_EQ(Odszyfruj(klucz), QStringLiteral("klucz-123"));
-    EXPECT_EQ(Odszyfruj(wartosc(QStringLiteral("SELECT RZSAPIPass FROM Producent WHERE Id = 5")).toString()),
-              QStringLiteral("hasło"));
+    EXPECT_EQ(
+        Odszyfruj(
+            wartosc(QStringLiteral("SELECT RZSAPIPass FROM Producent WHERE Id = 5")).toString()),
+        QStringLiteral("hasło"));
     modalnie = [](QDialog& d) {
         EXPECT_EQ(dziecko<QLineEdit>(&d, "EditRZSAPIKey")->text(), QStringLiteral("klucz-123"));
         d.findChild<QAction*>(QStringLiteral("ActionAnuluj"))->trigger();
@@ -178,7 +188,8 @@ TEST_F(Producenci, PickReturnsTheChosenFirm) {
         d.findChild<QAction*>(QStringLiteral("AcWybierzEdit"))->trigger();
         return d.result();
     };
-    EXPECT_EQ(WindowRegistry::global().pick(QStringLiteral("TFormProducenci"), QStringLiteral("Execute"), nullptr, 3),
+    EXPECT_EQ(WindowRegistry::global().pick(QStringLiteral("TFormProducenci"),
+                                            QStringLiteral("Execute"), nullptr, 3),
               QVariant(3));
 }
 

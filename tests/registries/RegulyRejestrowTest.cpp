@@ -15,9 +15,11 @@ using Reguly = BazaRejestrow;
 
 TEST_F(Reguly, FirmDeleteRefusalsInTheirOrder) {
     const QString model = QStringLiteral(
-        "W kartotece typów/model kas istnieją) modele kas tego Producenta/Importera.\r\nUsuń te typy/modele aby "
+        "W kartotece typów/model kas istnieją) modele kas tego Producenta/Importera.\r\nUsuń te "
+        "typy/modele aby "
         "usunąć Producenta/Importera!");
-    const QString koniec = QStringLiteral("\r\nAby usunąć tą firmę musisz usunąć jej wszelkie powiązania z urządzeniami");
+    const QString koniec = QStringLiteral(
+        "\r\nAby usunąć tą firmę musisz usunąć jej wszelkie powiązania z urządzeniami");
     const struct {
         qint64 id;
         QString kod;
@@ -25,16 +27,21 @@ TEST_F(Reguly, FirmDeleteRefusalsInTheirOrder) {
     } przypadki[] = {
         {1, "NOVITUS", model},  // models and registers: the models' text
         {8, "LEGIT",
-         "Jeden lub więcej reparantów posiada legitymację tego tego Producenta/Importera.\r\nUsuń te legitymację "
+         "Jeden lub więcej reparantów posiada legitymację tego tego Producenta/Importera.\r\nUsuń "
+         "te legitymację "
          "(pewnie i tak straciły ważność) aby usunąć tą firmę!"},
         {9, "TYLKOKASY",
-         "W kartotece kas są kasy przypisane do tego Producenta/Importera.\r\nAby usunąć tą firmę musisz usunąć "
+         "W kartotece kas są kasy przypisane do tego Producenta/Importera.\r\nAby usunąć tą firmę "
+         "musisz usunąć "
          "wszystkie powiązane z nią kasy!"},
-        {6, "WAGPROD", "W kartotece modeli są urządzenia dla których WAGPROD jest producentem " + koniec},
-        {7, "WAGSERW", "W kartotece modeli są urządzenia dla których WAGSERW jest serwisem " + koniec},
+        {6, "WAGPROD",
+         "W kartotece modeli są urządzenia dla których WAGPROD jest producentem " + koniec},
+        {7, "WAGSERW",
+         "W kartotece modeli są urządzenia dla których WAGSERW jest serwisem " + koniec},
         {5, "POSNET", ""},
     };
-    for (const auto& p : przypadki) EXPECT_EQ(PowodOdmowyUsunieciaProducenta(p.id, p.kod), p.tekst) << p.id;
+    for (const auto& p : przypadki)
+        EXPECT_EQ(PowodOdmowyUsunieciaProducenta(p.id, p.kod), p.tekst) << p.id;
 }
 
 TEST_F(Reguly, FirmGoesWithItsContacts) {
@@ -52,8 +59,9 @@ TEST_F(Reguly, TemplateComboItemsAndTheirControls) {
         QVariant zapisany;
         int indeks;
         bool rzs, partner;
-    } przypadki[] = {{0, 0, false, false}, {1, 1, false, true}, {2, -1, false, false}, {3, 2, false, false},
-                     {4, 3, true, false},  {6, 5, false, false}, {QVariant(), 0, false, false}};
+    } przypadki[] = {{0, 0, false, false},         {1, 1, false, true}, {2, -1, false, false},
+                     {3, 2, false, false},         {4, 3, true, false}, {6, 5, false, false},
+                     {QVariant(), 0, false, false}};
     for (const auto& p : przypadki) {
         EXPECT_EQ(IndeksSzablonu(p.zapisany), p.indeks) << p.zapisany.toString().toStdString();
         EXPECT_EQ(WidocznaKontrolkaSzablonu(QStringLiteral("DBEditRZSAPIKey"), p.indeks), p.rzs);
@@ -67,8 +75,10 @@ TEST_F(Reguly, TemplateComboItemsAndTheirControls) {
 }
 
 TEST_F(Reguly, CardExpiryAndColours) {
-    EXPECT_EQ(db::DataZSerialu(TerminWaznosci(db::DoSerialu(QDate(2024, 2, 29)))), QDate(2025, 2, 28));
-    EXPECT_EQ(db::DataZSerialu(TerminWaznosci(db::DoSerialu(QDate(2026, 3, 16)))), QDate(2027, 3, 16));
+    EXPECT_EQ(db::DataZSerialu(TerminWaznosci(db::DoSerialu(QDate(2024, 2, 29)))),
+              QDate(2025, 2, 28));
+    EXPECT_EQ(db::DataZSerialu(TerminWaznosci(db::DoSerialu(QDate(2026, 3, 16)))),
+              QDate(2027, 3, 16));
     const QDateTime teraz(QDate(2026, 3, 16), QTime(10, 30));
     const struct {
         const char* nazwa;
@@ -88,18 +98,21 @@ TEST_F(Reguly, CardExpiryAndColours) {
 TEST_F(Reguly, RenumberingTouchesOnlyTheTechniciansRowsOnTheManufacturersRegisters) {
     EXPECT_TRUE(MaLegitymacjeProducenta(1, 1));
     EXPECT_FALSE(MaLegitymacjeProducenta(3, 1));
-    EXPECT_EQ(PrzenumerujLegitymacje(*gl, 1, 1, QStringLiteral("N-100"), QStringLiteral("N-101")), 6);
+    EXPECT_EQ(PrzenumerujLegitymacje(*gl, 1, 1, QStringLiteral("N-100"), QStringLiteral("N-101")),
+              6);
     auto numery = [this](const QString& sql) {
         QStringList w;
         for (const auto& r : con().rows(sql)) w << r[0].toString();
         return w.join(QLatin1Char(','));
     };
-    // Jan's rows on NOVITUS registers (1 and 3) change; Ewa's equal number, Jan's ELZAB register and the
-    // device order stay.
-    EXPECT_EQ(numery(QStringLiteral("SELECT hpRprLegitymacja FROM HistPrzegladow ORDER BY IDHistPrzegladow")),
+    // Jan's rows on NOVITUS registers (1 and 3) change; Ewa's equal number, Jan's ELZAB register
+    // and the device order stay.
+    EXPECT_EQ(numery(QStringLiteral(
+                  "SELECT hpRprLegitymacja FROM HistPrzegladow ORDER BY IDHistPrzegladow")),
               QStringLiteral("N-101,N-100,N-100,N-101"));
-    EXPECT_EQ(numery(QStringLiteral("SELECT sksLegitymacja FROM sks_SerwKas WHERE ID <= 3 ORDER BY ID")),
-              QStringLiteral("N-101,N-100,N-100"));
+    EXPECT_EQ(
+        numery(QStringLiteral("SELECT sksLegitymacja FROM sks_SerwKas WHERE ID <= 3 ORDER BY ID")),
+        QStringLiteral("N-101,N-100,N-100"));
     EXPECT_EQ(numery(QStringLiteral("SELECT zlRprLegitymacja FROM zlec_kasy ORDER BY Id")),
               QStringLiteral("N-101,N-100,N-100,N-101"));
     EXPECT_EQ(numery(QStringLiteral("SELECT hinLegitymacja FROM hin_HistInst ORDER BY ID")),
@@ -114,7 +127,9 @@ TEST_F(Reguly, CardSavedWithItsRenumberingInOneTransaction) {
     karty.edit();
     karty.fieldByName(QStringLiteral("NrLegitymacji")).setAsString(QStringLiteral("N-555"));
     // A failing post takes the renumbering back.
-    con().execute(QStringLiteral("CREATE TRIGGER odmowa BEFORE UPDATE ON Legitymacje BEGIN SELECT RAISE(ABORT, 'nie'); END"));
+    con().execute(
+        QStringLiteral("CREATE TRIGGER odmowa BEFORE UPDATE ON Legitymacje BEGIN SELECT "
+                       "RAISE(ABORT, 'nie'); END"));
     EXPECT_ANY_THROW(ZapiszLegitymacje(karty, gl.get(), 1, QStringLiteral("N-100")));
     EXPECT_EQ(ile(QStringLiteral("HistPrzegladow WHERE hpRprLegitymacja = 'N-555'")), 0);
     con().execute(QStringLiteral("DROP TRIGGER odmowa"));
@@ -122,24 +137,31 @@ TEST_F(Reguly, CardSavedWithItsRenumberingInOneTransaction) {
     karty.edit();
     karty.fieldByName(QStringLiteral("NrLegitymacji")).setAsString(QStringLiteral("N-555"));
     ZapiszLegitymacje(karty, gl.get(), 1, QStringLiteral("N-100"));
-    EXPECT_EQ(wartosc(QStringLiteral("SELECT NrLegitymacji FROM Legitymacje WHERE ID = 1")).toString(), "N-555");
+    EXPECT_EQ(
+        wartosc(QStringLiteral("SELECT NrLegitymacji FROM Legitymacje WHERE ID = 1")).toString(),
+        "N-555");
     EXPECT_EQ(ile(QStringLiteral("HistPrzegladow WHERE hpRprLegitymacja = 'N-555'")), 2);
 }
 
 TEST_F(Reguly, DeletingATechnicianStrikesHimOffAndTakesHisCards) {
     EXPECT_EQ(PowodOdmowyUsunieciaReparanta(1),
-              QStringLiteral("Ten Reparant ma przypisane kasy w kartotece!\r\nWymień go na innego zanim go usuniesz!"));
+              QStringLiteral("Ten Reparant ma przypisane kasy w kartotece!\r\nWymień go na innego "
+                             "zanim go usuniesz!"));
     EXPECT_FALSE(PowodOdmowyUsunieciaReparanta(2).isEmpty());  // second technician of register 3
-    ASSERT_TRUE(PowodOdmowyUsunieciaReparanta(3).isEmpty());   // only in the technicians-of-a-register table
+    ASSERT_TRUE(
+        PowodOdmowyUsunieciaReparanta(3).isEmpty());  // only in the technicians-of-a-register table
     modul->OtworzBazy({modul->ADSSerw});
     ASSERT_TRUE(modul->ADSSerw->locate(QStringLiteral("ID"), 3));
     UsunReparanta(*modul->ADSSerw, 46097);
     EXPECT_EQ(ile(QStringLiteral("Reparanci WHERE ID = 3")), 0);
     EXPECT_EQ(ile(QStringLiteral("Legitymacje WHERE IDOsoby = 3")), 0);
-    EXPECT_EQ(ile(QStringLiteral("sks_SerwKas WHERE sksReparantID = 3 AND (sksDataSkreslenia IS NULL OR "
-                                 "sksDataSkreslenia = 0)")),
-              0);
-    EXPECT_EQ(ile(QStringLiteral("sks_SerwKas WHERE sksReparantID = 3 AND sksDataSkreslenia = 46097")), 2);
+    EXPECT_EQ(
+        ile(QStringLiteral("sks_SerwKas WHERE sksReparantID = 3 AND (sksDataSkreslenia IS NULL OR "
+                           "sksDataSkreslenia = 0)")),
+        0);
+    EXPECT_EQ(
+        ile(QStringLiteral("sks_SerwKas WHERE sksReparantID = 3 AND sksDataSkreslenia = 46097")),
+        2);
 }
 
 TEST_F(Reguly, DeletingACardTakesItsEntitlements) {
@@ -166,13 +188,18 @@ TEST_F(Reguly, EntitlementListsCarryTheModelIds) {
     EXPECT_EQ(ids(l.z), (QList<qint64>{12, 100000}));
     EXPECT_EQ(ids(l.bez), (QList<qint64>{99999}));
     for (const ModelKasy& m : l.z + l.bez)
-        if (m.id == 12) EXPECT_EQ(m.tekst, QStringLiteral("12   Bravo"));
-        else if (m.id == 100000) EXPECT_EQ(m.tekst, QStringLiteral("100000Mega"));
+        if (m.id == 12)
+            EXPECT_EQ(m.tekst, QStringLiteral("12   Bravo"));
+        else if (m.id == 100000)
+            EXPECT_EQ(m.tekst, QStringLiteral("100000Mega"));
     // Entitled to 12 under card 2 as well: moving it left removes it under every card.
-    con().execute(QStringLiteral("INSERT INTO Uprawnienia (IDOsoby, IDKasy, IDLegitymacji) VALUES (1, 12, 2)"));
+    con().execute(QStringLiteral(
+        "INSERT INTO Uprawnienia (IDOsoby, IDKasy, IDLegitymacji) VALUES (1, 12, 2)"));
     ZapiszUprawnienia(1, 1, {12, 100000}, {99999});
     EXPECT_EQ(ile(QStringLiteral("Uprawnienia WHERE IDOsoby = 1 AND IDKasy IN (12, 100000)")), 0);
-    EXPECT_EQ(ile(QStringLiteral("Uprawnienia WHERE IDOsoby = 1 AND IDKasy = 99999 AND IDLegitymacji = 1")), 1);
+    EXPECT_EQ(ile(QStringLiteral(
+                  "Uprawnienia WHERE IDOsoby = 1 AND IDKasy = 99999 AND IDLegitymacji = 1")),
+              1);
     ZapiszUprawnienia(1, 1, {}, {99999});
     EXPECT_EQ(ile(QStringLiteral("Uprawnienia WHERE IDOsoby = 1 AND IDKasy = 99999")), 1);
     l = ListyUprawnienDoKas(1, 1);
@@ -183,10 +210,12 @@ class Serwisanci : public BazaRejestrow {
 protected:
     SerwisanciKasy s;
     int biezace(qint64 kasa, qint64 rep) {
-        return ile(QStringLiteral("sks_SerwKas WHERE sksKasaID = %1 AND sksReparantID = %2 AND (sksDataSkreslenia IS "
-                                  "NULL OR sksDataSkreslenia = 0)")
-                       .arg(kasa)
-                       .arg(rep));
+        return ile(
+            QStringLiteral(
+                "sks_SerwKas WHERE sksKasaID = %1 AND sksReparantID = %2 AND (sksDataSkreslenia IS "
+                "NULL OR sksDataSkreslenia = 0)")
+                .arg(kasa)
+                .arg(rep));
     }
     bool przypisany(qint64 rep) {
         EXPECT_TRUE(s.fqReparanci->locate(QStringLiteral("ID"), rep));
@@ -201,9 +230,11 @@ TEST_F(Serwisanci, ListedWithTheirCardOfTheManufacturer) {
     EXPECT_FALSE(przypisany(2));  // struck off
     EXPECT_FALSE(przypisany(3));
     ASSERT_TRUE(s.fqReparanci->locate(QStringLiteral("ID"), 3));
-    EXPECT_EQ(s.fqReparanci->fieldByName(QStringLiteral("lgNrLegitymacji")).displayText(), BrakUprawnien());
+    EXPECT_EQ(s.fqReparanci->fieldByName(QStringLiteral("lgNrLegitymacji")).displayText(),
+              BrakUprawnien());
     EXPECT_EQ(s.fqReparanciKasy->recordCount(), 1);
-    EXPECT_EQ(s.fqReparanciKasy->fieldByName(QStringLiteral("sksReparant")).asString(), QStringLiteral("Jan Nowak"));
+    EXPECT_EQ(s.fqReparanciKasy->fieldByName(QStringLiteral("sksReparant")).asString(),
+              QStringLiteral("Jan Nowak"));
     EXPECT_EQ(SerwisanciKasy::KierownikSerwisu(), 2);
 }
 
@@ -212,12 +243,17 @@ TEST_F(Serwisanci, AssigningTwiceLeavesOneCurrentRow) {
     ASSERT_TRUE(s.fqReparanci->locate(QStringLiteral("ID"), 1));
     s.DopiszReparanta(1, 46090, 46097, 2, QStringLiteral("Ewa Lis"));
     EXPECT_EQ(biezace(1, 1), 1);
-    EXPECT_EQ(wartosc(QStringLiteral("SELECT sksDataSkreslenia FROM sks_SerwKas WHERE ID = 1")).toInt(), 46097);
-    EXPECT_EQ(wartosc(QStringLiteral("SELECT sksKierImieNazwisko || '|' || sksLegitymacja || '|' || "
-                                     "sksDataPrzydzielenia FROM sks_SerwKas WHERE sksKasaID = 1 AND sksReparantID = 1 "
-                                     "AND sksDataSkreslenia IS NULL"))
-                  .toString(),
-              QStringLiteral("Ewa Lis|N-100|46090"));
+    EXPECT_EQ(
+        wartosc(QStringLiteral("SELECT sksDataSkreslenia FROM sks_SerwKas WHERE ID = 1")).toInt(),
+        46097);
+    EXPECT_EQ(
+        wartosc(
+            QStringLiteral(
+                "SELECT sksKierImieNazwisko || '|' || sksLegitymacja || '|' || "
+                "sksDataPrzydzielenia FROM sks_SerwKas WHERE sksKasaID = 1 AND sksReparantID = 1 "
+                "AND sksDataSkreslenia IS NULL"))
+            .toString(),
+        QStringLiteral("Ewa Lis|N-100|46090"));
     EXPECT_TRUE(przypisany(1));
 }
 
@@ -225,7 +261,9 @@ TEST_F(Serwisanci, TechnicianWithoutACardIsAssignedWithAnEmptyNumber) {
     s.PokazReparantow(4, 9);
     ASSERT_TRUE(s.fqReparanci->locate(QStringLiteral("ID"), 2));
     s.DopiszReparanta(4, 46097, 46097, 2, QStringLiteral("Ewa Lis"));
-    EXPECT_EQ(wartosc(QStringLiteral("SELECT sksLegitymacja FROM sks_SerwKas WHERE sksKasaID = 4")).toString(), "");
+    EXPECT_EQ(wartosc(QStringLiteral("SELECT sksLegitymacja FROM sks_SerwKas WHERE sksKasaID = 4"))
+                  .toString(),
+              "");
     EXPECT_TRUE(przypisany(2));
 }
 
@@ -236,12 +274,15 @@ TEST_F(Serwisanci, StrikingOffEndsRowsWithDateZeroAndRefusesADateBeforeTheAssign
         s.WykreslReparanta(2, 3, 44000);
         ADD_FAILURE() << "an early date was taken";
     } catch (const Wyjatek& w) {
-        EXPECT_EQ(w.tekst(), QStringLiteral("Data skreślenia nie może być wcześniejsza niż data wpisania!"));
+        EXPECT_EQ(w.tekst(),
+                  QStringLiteral("Data skreślenia nie może być wcześniejsza niż data wpisania!"));
     }
     EXPECT_EQ(biezace(2, 3), 1);
     s.WykreslReparanta(2, 3, 45500);
     EXPECT_EQ(biezace(2, 3), 0);
-    EXPECT_EQ(wartosc(QStringLiteral("SELECT sksDataSkreslenia FROM sks_SerwKas WHERE ID = 4")).toInt(), 45500);
+    EXPECT_EQ(
+        wartosc(QStringLiteral("SELECT sksDataSkreslenia FROM sks_SerwKas WHERE ID = 4")).toInt(),
+        45500);
     EXPECT_FALSE(przypisany(3));
 }
 

@@ -55,7 +55,8 @@ TEST_F(Reparanci, SecondCardOfAManufacturerRefusedResavingAllowed) {
     modalnie = karta(1, QStringLiteral("N-999"));
     akcja("AcNowaLegitymacja");
     ASSERT_EQ(ui.okna().size(), 1u);
-    EXPECT_EQ(ui.okna()[0].tekst, QStringLiteral("Reparant Jan Nowak ma już legitymację producenta NOVITUS"));
+    EXPECT_EQ(ui.okna()[0].tekst,
+              QStringLiteral("Reparant Jan Nowak ma już legitymację producenta NOVITUS"));
     EXPECT_EQ(ui.okna()[0].tytul, QStringLiteral("Błąd"));
     EXPECT_EQ(ile(QStringLiteral("Legitymacje WHERE IDOsoby = 1")), 2);
     ASSERT_TRUE(FormLegitymacja);
@@ -70,21 +71,27 @@ TEST_F(Reparanci, SecondCardOfAManufacturerRefusedResavingAllowed) {
     // A card of another manufacturer is new.
     modalnie = karta(5, QStringLiteral("P-1"));
     akcja("AcNowaLegitymacja");
-    EXPECT_EQ(ile(QStringLiteral("Legitymacje WHERE IDOsoby = 1 AND IDProducenta = 5 AND NrLegitymacji = 'P-1'")), 1);
+    EXPECT_EQ(ile(QStringLiteral(
+                  "Legitymacje WHERE IDOsoby = 1 AND IDProducenta = 5 AND NrLegitymacji = 'P-1'")),
+              1);
 }
 
 TEST_F(Reparanci, RenumberingAskedAndDoneOnlyOnYes) {
     for (const int odpowiedz : {mrNo, mrYes}) {
         naReparanta(1);
         naKarte(1);
-        const QString numer = odpowiedz == mrYes ? QStringLiteral("N-300") : QStringLiteral("N-200");
+        const QString numer =
+            odpowiedz == mrYes ? QStringLiteral("N-300") : QStringLiteral("N-200");
         ui.odpowiedzi = {odpowiedz};
         modalnie = karta(1, numer);
         akcja("AcPoprawLegitymacje");
         ASSERT_EQ(ui.okna().size(), 1u);
-        EXPECT_EQ(ui.okna()[0].tekst, QStringLiteral("Zmienił się nr legitymacji reparanta. Czy zaktualizować go również "
-                                                     "w danych historycznych?"));
-        EXPECT_EQ(ile(QStringLiteral("Legitymacje WHERE ID = 1 AND NrLegitymacji = '%1'").arg(numer)), 1);
+        EXPECT_EQ(
+            ui.okna()[0].tekst,
+            QStringLiteral("Zmienił się nr legitymacji reparanta. Czy zaktualizować go również "
+                           "w danych historycznych?"));
+        EXPECT_EQ(
+            ile(QStringLiteral("Legitymacje WHERE ID = 1 AND NrLegitymacji = '%1'").arg(numer)), 1);
         ui.wyczysc();
     }
     // No: nothing rewritten (the history still holds N-100); Yes: N-200 was in no history row.
@@ -93,10 +100,14 @@ TEST_F(Reparanci, RenumberingAskedAndDoneOnlyOnYes) {
     ui.odpowiedzi = {mrYes};
     modalnie = karta(1, QStringLiteral("N-400"));
     // The card holds N-300 now; its history still N-100: renumber back first.
-    con().execute(QStringLiteral("UPDATE HistPrzegladow SET hpRprLegitymacja = 'N-300' WHERE ReparantID = 1"));
+    con().execute(QStringLiteral(
+        "UPDATE HistPrzegladow SET hpRprLegitymacja = 'N-300' WHERE ReparantID = 1"));
     akcja("AcPoprawLegitymacje");
-    EXPECT_EQ(ile(QStringLiteral("HistPrzegladow WHERE hpRprLegitymacja = 'N-400'")), 2);  // registers 1 and 3
-    EXPECT_EQ(ile(QStringLiteral("HistPrzegladow WHERE ReparantID = 2 AND hpRprLegitymacja = 'N-100'")), 1);
+    EXPECT_EQ(ile(QStringLiteral("HistPrzegladow WHERE hpRprLegitymacja = 'N-400'")),
+              2);  // registers 1 and 3
+    EXPECT_EQ(
+        ile(QStringLiteral("HistPrzegladow WHERE ReparantID = 2 AND hpRprLegitymacja = 'N-100'")),
+        1);
 }
 
 TEST_F(Reparanci, IssueDateGivesTheExpiryOnce) {
@@ -120,23 +131,30 @@ TEST_F(Reparanci, IssueDateGivesTheExpiryOnce) {
 
 TEST_F(Reparanci, CardColours) {
     const QDate dzis = ui.teraz.date();
-    con().execute(QStringLiteral("UPDATE Legitymacje SET DataWygasn = CASE ID WHEN 1 THEN :a WHEN 2 THEN :b END WHERE ID "
+    con().execute(QStringLiteral("UPDATE Legitymacje SET DataWygasn = CASE ID WHEN 1 THEN :a WHEN "
+                                 "2 THEN :b END WHERE ID "
                                  "IN (1, 2)"),
                   db::Params{{QStringLiteral("a"), db::DoSerialu(dzis.addDays(10))},
                              {QStringLiteral("b"), db::DoSerialu(dzis)}});
-    con().execute(QStringLiteral("INSERT INTO Legitymacje (IDOsoby, IDProducenta, NrLegitymacji, DataWygasn) VALUES (1, "
-                                 "5, 'P', :c)"),
-                  db::Params{{QStringLiteral("c"), db::DoSerialu(dzis.addDays(20))}});
+    con().execute(
+        QStringLiteral(
+            "INSERT INTO Legitymacje (IDOsoby, IDProducenta, NrLegitymacji, DataWygasn) VALUES (1, "
+            "5, 'P', :c)"),
+        db::Params{{QStringLiteral("c"), db::DoSerialu(dzis.addDays(20))}});
     naReparanta(2);
     naReparanta(1);
     auto* g = dziecko<list::ListGrid>(okno, "DBGridLegitymacje");
     db::DataSet& k = *modul->ADSLegitym;
     for (int r = 0; r < k.recordCount(); ++r) {
-        const QString nr = k.rowValue(r, k.fieldByName(QStringLiteral("NrLegitymacji")).index()).toString();
+        const QString nr =
+            k.rowValue(r, k.fieldByName(QStringLiteral("NrLegitymacji")).index()).toString();
         const QColor c = g->coloursAt(g->model()->index(r, 1), false).text;
-        if (nr == QLatin1String("N-100")) EXPECT_EQ(c, QColor(128, 0, 128));
-        else if (nr == QLatin1String("E-7")) EXPECT_EQ(c, QColor(Qt::red));
-        else EXPECT_FALSE(c.isValid()) << nr.toStdString();
+        if (nr == QLatin1String("N-100"))
+            EXPECT_EQ(c, QColor(128, 0, 128));
+        else if (nr == QLatin1String("E-7"))
+            EXPECT_EQ(c, QColor(Qt::red));
+        else
+            EXPECT_FALSE(c.isValid()) << nr.toStdString();
     }
 }
 
@@ -173,9 +191,10 @@ TEST_F(Reparanci, TechnicianDelete) {
     ui.odpowiedzi = {mrYes};
     akcja("AcUsunReparanta");
     EXPECT_EQ(ile(QStringLiteral("Reparanci WHERE ID = 3")), 0);
-    EXPECT_EQ(ile(QStringLiteral("sks_SerwKas WHERE sksReparantID = 3 AND (sksDataSkreslenia IS NULL OR "
-                                 "sksDataSkreslenia = 0)")),
-              0);
+    EXPECT_EQ(
+        ile(QStringLiteral("sks_SerwKas WHERE sksReparantID = 3 AND (sksDataSkreslenia IS NULL OR "
+                           "sksDataSkreslenia = 0)")),
+        0);
     EXPECT_EQ(modul->ADSSerw->recordCount(), 2);
 }
 
@@ -192,10 +211,13 @@ TEST_F(Reparanci, EntitlementsByModelIds) {
         d.accept();
         return d.result();
     };
-    con().execute(QStringLiteral("INSERT INTO Uprawnienia (IDOsoby, IDKasy, IDLegitymacji) VALUES (1, 12, 2)"));
+    con().execute(QStringLiteral(
+        "INSERT INTO Uprawnienia (IDOsoby, IDKasy, IDLegitymacji) VALUES (1, 12, 2)"));
     okno->findChild<QPushButton*>(QStringLiteral("BtnUprawnienia"))->click();
     EXPECT_EQ(ile(QStringLiteral("Uprawnienia WHERE IDOsoby = 1 AND IDKasy = 12")), 0);
-    EXPECT_EQ(ile(QStringLiteral("Uprawnienia WHERE IDOsoby = 1 AND IDKasy = 99999 AND IDLegitymacji = 1")), 1);
+    EXPECT_EQ(ile(QStringLiteral(
+                  "Uprawnienia WHERE IDOsoby = 1 AND IDKasy = 99999 AND IDLegitymacji = 1")),
+              1);
     EXPECT_EQ(ile(QStringLiteral("Uprawnienia WHERE IDOsoby = 1 AND IDKasy = 100000")), 1);
     EXPECT_EQ(modul->ADSUprawn->recordCount(), 2);
 }

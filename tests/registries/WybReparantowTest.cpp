@@ -33,10 +33,12 @@ protected:
     TframWybReparantow& ramka() { return *okno->ramka(); }
     void naReparanta(qint64 id) { ASSERT_TRUE(dane.fqReparanci->locate(QStringLiteral("ID"), id)); }
     int biezace(qint64 kasa, qint64 rep) {
-        return ile(QStringLiteral("sks_SerwKas WHERE sksKasaID = %1 AND sksReparantID = %2 AND (sksDataSkreslenia IS "
-                                  "NULL OR sksDataSkreslenia = 0)")
-                       .arg(kasa)
-                       .arg(rep));
+        return ile(
+            QStringLiteral(
+                "sks_SerwKas WHERE sksKasaID = %1 AND sksReparantID = %2 AND (sksDataSkreslenia IS "
+                "NULL OR sksDataSkreslenia = 0)")
+                .arg(kasa)
+                .arg(rep));
     }
     static int zapisz(QDialog& d) {
         dziecko<QPushButton>(&d, "btnZapisz")->click();
@@ -76,10 +78,13 @@ TEST_F(Ramka, AssigningTwiceLeavesOneCurrentRowWithTheManager) {
     ramka().DopiszReparanta();
     EXPECT_EQ(biezace(1, 1), 1);
     EXPECT_EQ(ile(QStringLiteral("sks_SerwKas WHERE sksKasaID = 1 AND sksReparantID = 1")), 2);
-    EXPECT_EQ(wartosc(QStringLiteral("SELECT sksKierID || ' ' || sksKierImieNazwisko FROM sks_SerwKas WHERE sksKasaID = "
-                                     "1 AND sksReparantID = 1 AND sksDataSkreslenia IS NULL"))
-                  .toString(),
-              QStringLiteral("2 Ewa Lis"));
+    EXPECT_EQ(
+        wartosc(
+            QStringLiteral(
+                "SELECT sksKierID || ' ' || sksKierImieNazwisko FROM sks_SerwKas WHERE sksKasaID = "
+                "1 AND sksReparantID = 1 AND sksDataSkreslenia IS NULL"))
+            .toString(),
+        QStringLiteral("2 Ewa Lis"));
     EXPECT_EQ(dane.fqReparanciKasy->recordCount(), 1);
 }
 
@@ -94,9 +99,12 @@ TEST_F(Ramka, TechnicianWithoutACardIsAssignedAndStruckOffByTheCheckBox) {
     };
     Q_EMIT g->clicked(g->model()->index(dane.fqReparanci->recNo() - 1, 0));
     EXPECT_EQ(biezace(1, 3), 1);
-    EXPECT_EQ(wartosc(QStringLiteral("SELECT sksLegitymacja FROM sks_SerwKas WHERE sksKasaID = 1 AND sksReparantID = 3"))
-                  .toString(),
-              QString());
+    EXPECT_EQ(
+        wartosc(
+            QStringLiteral(
+                "SELECT sksLegitymacja FROM sks_SerwKas WHERE sksKasaID = 1 AND sksReparantID = 3"))
+            .toString(),
+        QString());
     naReparanta(3);
     EXPECT_TRUE(ramka().akcja(QStringLiteral("AcWykreslReparanta"))->isEnabled());
     // An early date is refused with the message, then a later one ends it.
@@ -104,7 +112,8 @@ TEST_F(Ramka, TechnicianWithoutACardIsAssignedAndStruckOffByTheCheckBox) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Wykreśl reparanta"));
         dziecko<QDateEdit>(&d, "DateTimePicker1")->setDate(QDate(2020, 1, 1));
         dziecko<QPushButton>(&d, "btnZapisz")->click();
-        EXPECT_EQ(ui.teksty().last(), QStringLiteral("Data skreślenia nie może być wcześniejsza niż data wpisania!"));
+        EXPECT_EQ(ui.teksty().last(),
+                  QStringLiteral("Data skreślenia nie może być wcześniejsza niż data wpisania!"));
         dziecko<QDateEdit>(&d, "DateTimePicker1")->setDate(QDate(2026, 3, 16));
         return zapisz(d);
     };
@@ -132,7 +141,8 @@ TEST_F(Ramka, CardAddedThroughTheEntitlementsShowsAtOnce) {
     ramka().akcja(QStringLiteral("AcEdycjaUprawnien"))->trigger();
     EXPECT_EQ(pokazanych, 2);
     naReparanta(3);
-    EXPECT_EQ(dane.fqReparanci->fieldByName(QStringLiteral("lgNrLegitymacji")).asString(), QStringLiteral("N-777"));
+    EXPECT_EQ(dane.fqReparanci->fieldByName(QStringLiteral("lgNrLegitymacji")).asString(),
+              QStringLiteral("N-777"));
     delete FormReparanci.data();
 }
 
