@@ -195,3 +195,29 @@ TEST_F(Producenci, PickReturnsTheChosenFirm) {
 
 }  // namespace
 }  // namespace rpr::test
+
+namespace rpr::test {
+namespace {
+
+TEST_F(Producenci, LinksOpenOnlyAsWebAddressesAndEncodedMail) {
+    con().execute(
+        QStringLiteral("UPDATE Producent SET WWW = CASE Id WHEN 1 THEN 'www.novitus.pl' ELSE "
+                       "'javascript:alert(1)' END"));
+    con().execute(
+        QStringLiteral("UPDATE ProdKontakty SET email = 'jan@novitus.pl?bcc=x@y.pl' WHERE id = 3"));
+    okno->refresh();
+    ASSERT_TRUE(modul->ADSProducent->locate(QStringLiteral("Id"), 1));
+    okno->LabelWWWClick();
+    ASSERT_EQ(ui.otwarteUrl.size(), 1u);
+    EXPECT_EQ(ui.otwarteUrl[0], QUrl(QStringLiteral("http://www.novitus.pl")));
+    okno->DBTextEmailClick();
+    ASSERT_EQ(ui.maile.size(), 1u);
+    EXPECT_EQ(ui.maile[0].do_,
+              QStringList{QStringLiteral("jan@novitus.pl?bcc=x@y.pl")});  // one recipient
+    ASSERT_TRUE(modul->ADSProducent->locate(QStringLiteral("Id"), 2));
+    okno->LabelWWWClick();
+    EXPECT_EQ(ui.otwarteUrl.size(), 1u);
+}
+
+}  // namespace
+}  // namespace rpr::test

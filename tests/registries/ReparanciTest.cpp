@@ -9,6 +9,7 @@
 #include "core/db/DzienSerial.h"
 #include "registries/Legitymacje.h"
 #include "registries/Reparanci.h"
+#include "shell/WindowRegistry.h"
 #include "shell/list/DualListDialog.h"
 #include "shell/list/ListGrid.h"
 #include "shell/list/StatusPanels.h"
@@ -220,6 +221,34 @@ TEST_F(Reparanci, EntitlementsByModelIds) {
               1);
     EXPECT_EQ(ile(QStringLiteral("Uprawnienia WHERE IDOsoby = 1 AND IDKasy = 100000")), 1);
     EXPECT_EQ(modul->ADSUprawn->recordCount(), 2);
+}
+
+}  // namespace
+}  // namespace rpr::test
+
+namespace rpr::test {
+namespace {
+
+using Rejestracja = OknaRejestrow;
+
+TEST_F(Rejestracja, ListsOpenByClassNameAndPickTechnicians) {
+    ZarejestrujReparantow();
+    WindowRegistry& r = WindowRegistry::global();
+    QWidget* okno = r.open(QStringLiteral("TFormReparanci"), nullptr);
+    ASSERT_NE(okno, nullptr);
+    EXPECT_EQ(okno, FormReparanci.data());
+    EXPECT_EQ(okno->objectName(), QStringLiteral("FormReparanci"));
+    delete okno;
+    modalnie = [](QDialog& d) {
+        d.findChild<QAction*>(QStringLiteral("AcWybierz"))->trigger();
+        return d.result();
+    };
+    EXPECT_EQ(r.pick(QStringLiteral("TFormReparanci"), QStringLiteral("Execute"), nullptr, 2),
+              QVariant(2));
+    PrawaUzytkownika.CanEdit = false;
+    EXPECT_EQ(r.pick(QStringLiteral("TFormReparanci"), QStringLiteral("Execute"), nullptr, 2),
+              QVariant(0));
+    delete FormReparanci.data();
 }
 
 }  // namespace
