@@ -100,6 +100,13 @@ protected:
     }
     db::Connection& con() { return modul->ADOConReparant; }
     QVariant wartosc(const QString& sql) { return con().scalar(sql); }
+    // The technician's current assignments to the register.
+    int biezace(qint64 kasa, qint64 rep) {
+        return ile(QStringLiteral("sks_SerwKas WHERE sksKasaID = %1 AND sksReparantID = %2 AND "
+                                  "(sksDataSkreslenia IS NULL OR sksDataSkreslenia = 0)")
+                       .arg(kasa)
+                       .arg(rep));
+    }
     int ile(const QString& sql) {
         return con().scalar(QStringLiteral("SELECT count(*) FROM ") + sql).toInt();
     }

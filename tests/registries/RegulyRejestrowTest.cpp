@@ -209,14 +209,6 @@ TEST_F(Reguly, EntitlementListsCarryTheModelIds) {
 class Serwisanci : public BazaRejestrow {
 protected:
     SerwisanciKasy s;
-    int biezace(qint64 kasa, qint64 rep) {
-        return ile(
-            QStringLiteral(
-                "sks_SerwKas WHERE sksKasaID = %1 AND sksReparantID = %2 AND (sksDataSkreslenia IS "
-                "NULL OR sksDataSkreslenia = 0)")
-                .arg(kasa)
-                .arg(rep));
-    }
     bool przypisany(qint64 rep) {
         EXPECT_TRUE(s.fqReparanci->locate(QStringLiteral("ID"), rep));
         return s.fqReparanci->fieldByName(QStringLiteral("sksSerwKasy")).asBoolean();

@@ -32,14 +32,6 @@ protected:
     ~Ramka() override { delete okno.data(); }
     TframWybReparantow& ramka() { return *okno->ramka(); }
     void naReparanta(qint64 id) { ASSERT_TRUE(dane.fqReparanci->locate(QStringLiteral("ID"), id)); }
-    int biezace(qint64 kasa, qint64 rep) {
-        return ile(
-            QStringLiteral(
-                "sks_SerwKas WHERE sksKasaID = %1 AND sksReparantID = %2 AND (sksDataSkreslenia IS "
-                "NULL OR sksDataSkreslenia = 0)")
-                .arg(kasa)
-                .arg(rep));
-    }
     static int zapisz(QDialog& d) {
         dziecko<QPushButton>(&d, "btnZapisz")->click();
         return d.result();
