@@ -1,5 +1,8 @@
 #include "registries/UstawZNovitus.h"
 
+#include "registries/Producenci.h"
+#include "registries/Reparanci.h"
+
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -311,6 +314,8 @@ int PowiazanieUrzedowQt::Powiaz(db::Connection& con, bool wszystkieDane) {
 void ZarejestrujOknaRejestrow() {
     static PowiazanieUrzedowQt powiazanie;
     UstawPowiazanieUrzedow(&powiazanie);
+    ZarejestrujProducentow();
+    ZarejestrujReparantow();
 }
 
 }  // namespace rpr

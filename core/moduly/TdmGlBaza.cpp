@@ -48,14 +48,19 @@ TdmGlBaza::~TdmGlBaza() {
     if (dmGlBaza == this) dmGlBaza = nullptr;
 }
 
-void TdmGlBaza::fuUpdDaneHist(const QString& sTabela, const QString& sPole, const QString& sNewVal,
-                              const QString& sOldVal) {
+int TdmGlBaza::fuUpdDaneHist(const QString& sTabela, const QString& sPole, const QString& sNewVal,
+                             const QString& sOldVal, const QString& warunek,
+                             const db::Params& parametry) {
     db::Command polecenie(con_);
-    polecenie.setCommandText(QStringLiteral("UPDATE %1 SET %2 = :NewValue WHERE %2 = :OldValue")
-                                 .arg(Identyfikator(sTabela), Identyfikator(sPole)));
+    QString sql = QStringLiteral("UPDATE %1 SET %2 = :NewValue WHERE %2 = :OldValue")
+                      .arg(Identyfikator(sTabela), Identyfikator(sPole));
+    if (!warunek.isEmpty()) sql += QStringLiteral(" AND (%1)").arg(warunek);
+    polecenie.setCommandText(sql);
+    for (auto p = parametry.cbegin(); p != parametry.cend(); ++p)
+        polecenie.setParameter(p.key(), p.value());
     polecenie.setParameter(QStringLiteral("NewValue"), sNewVal);
     polecenie.setParameter(QStringLiteral("OldValue"), sOldVal);
-    polecenie.execute();
+    return polecenie.execute();
 }
 
 bool TdmGlBaza::SortGrid(db::DataSet& DataSet, const QList<KolumnaSortu>& FieldsToSort) {

@@ -28,9 +28,11 @@ public:
     db::Connection* fdConSerw() const { return con_; }
 
     // Every row of `sTabela` whose column `sPole` holds sOldVal gets sNewVal. The names must be
-    // plain identifiers; the values are bound.
-    void fuUpdDaneHist(const QString& sTabela, const QString& sPole, const QString& sNewVal,
-                       const QString& sOldVal);
+    // plain identifiers; the values are bound. `warunek`, written by code with its values in
+    // `parametry`, restricts the rows further. The number of rows changed.
+    int fuUpdDaneHist(const QString& sTabela, const QString& sPole, const QString& sNewVal,
+                      const QString& sOldVal, const QString& warunek = {},
+                      const db::Params& parametry = {});
     // Sorts the dataset by the chosen columns that are data fields (calculated and looked-up
     // ones are skipped); with none left the order stays. Always true.
     bool SortGrid(db::DataSet& DataSet, const QList<KolumnaSortu>& FieldsToSort);

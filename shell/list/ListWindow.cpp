@@ -20,7 +20,9 @@
 #include "core/Ustawienia.h"
 #include "core/Wyjatki.h"
 #include "core/db/TekstPL.h"
+#include "shell/list/LetterCase.h"
 #include "shell/list/ListFilter.h"
+#include "shell/list/ModalRun.h"
 #include "shell/list/StatusPanels.h"
 #include "shell/lookup/ZegarJednorazowy.h"
 
@@ -32,15 +34,6 @@ constexpr int kFilterDelayMs = 1000;
 constexpr int kVkEnd = 0x23;
 
 // Typed text in capitals.
-class UpperCase : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString& input, int&) const override {
-        input = db::WielkiePL(input);
-        return Acceptable;
-    }
-};
-
 // Enables the controls of a dataset again at the end of a scope.
 struct ControlsOff {
     db::DataSet& ds;
@@ -97,10 +90,10 @@ void ListWindow::build() {
     searchBar_ = new QHBoxLayout;
     searchBar_->setContentsMargins(4, 0, 4, 0);
     main->addLayout(searchBar_);
-    if (d_.search != SearchKind::TitleTypeAhead) {
+    if (d_.search != SearchKind::TitleTypeAhead && d_.search != SearchKind::None) {
         box_ = new QLineEdit(this);
         box_->setObjectName(QStringLiteral("EdWyszukaj"));
-        box_->setValidator(new UpperCase(box_));
+        forceUpperCase(box_);
         box_->installEventFilter(this);
         searchBar_->addWidget(box_, 1);
         if (d_.searchButton) {
@@ -177,11 +170,11 @@ void ListWindow::build() {
     main->addWidget(pickButtons_);
 
     if (!d_.cancelFilterName.isEmpty())
-        addListAction({d_.cancelFilterName, QStringLiteral("Anuluj filtr"),
-                       QKeySequence(Qt::Key_F8), [this] { cancelFilter(); }});
+        addListAction({d_.cancelFilterName, d_.cancelFilterCaption, QKeySequence(Qt::Key_F8),
+                       [this] { cancelFilter(); }});
     if (!d_.refreshName.isEmpty())
         addListAction(
-            {d_.refreshName, QStringLiteral("Odśwież"), d_.refreshShortcut, [this] { refresh(); }});
+            {d_.refreshName, d_.refreshCaption, d_.refreshShortcut, [this] { refresh(); }});
 
     if (!d_.statusPanels.isEmpty()) {
         status_ = new StatusPanels(d_.statusPanels, this);
@@ -211,7 +204,8 @@ void ListWindow::finishCreate() {
     if (!ds.active()) ds.open();
     if (!d_.initialSort.isEmpty()) ds.setSort(d_.initialSort);
     grid_->showSortArrow(ds.sort(), [this](const QString& c) { return sortFieldOf(c); });
-    if (d_.search != SearchKind::SearchOrFilter) setTitleText(QString());
+    if (d_.search != SearchKind::SearchOrFilter && d_.search != SearchKind::None)
+        setTitleText(QString());
     if (status_ && d_.countPanel >= 0) {
         status_->setPanelText(0, d_.countCaption);
         status_->setPanelText(d_.countPanel,
@@ -238,7 +232,7 @@ void ListWindow::beginPick(const QString& field, const QVariant& value) {
 
 QVariant ListWindow::pick(const QString& field, const QVariant& value) {
     beginPick(field, value);
-    exec();
+    runModal(*this);
     return pickedId_;
 }
 
@@ -542,7 +536,7 @@ bool ListWindow::eventFilter(QObject* o, QEvent* e) {
         if (o == grid_) {
             if (d_.search == SearchKind::SearchOrFilter) {
                 if (d_.gridTypesIntoBox && gridKey(k)) return true;
-            } else if (titleKey(k)) {
+            } else if (d_.search != SearchKind::None && titleKey(k)) {
                 return true;
             }
         } else if (o == box_) {

@@ -33,6 +33,7 @@ enum class SearchKind {
     TitleTypeAhead,  // no box: typing into the grid collects in its first column's title
     SearchOrFilter,  // EdWyszukaj with the two radio buttons: search the sort column, or filter
     FilterOnly,      // EdWyszukaj that only filters
+    None,            // no search at all
 };
 
 // Which sort columns refuse the incremental search.
@@ -87,6 +88,7 @@ struct ListDeclaration {
     QString searchRadioName = QStringLiteral("RadioButtonWyszukiwanie");
     QString filterRadioName = QStringLiteral("RadioButtonFiltrowanie");
     QString cancelFilterName;  // "Anuluj filtr" action (F8) when set
+    QString cancelFilterCaption = QStringLiteral("Anuluj filtr");
 
     // Status bar StatusBar1: panel widths (none: no status bar), the panels of the count and of
     // the search or filter state (-1: not shown), and the count's caption (panel 0).
@@ -97,6 +99,7 @@ struct ListDeclaration {
 
     RefreshKind refresh = RefreshKind::Bookmark;
     QString refreshName;  // "Odśwież" action when set
+    QString refreshCaption = QStringLiteral("Odśwież");
     QKeySequence refreshShortcut;
 
     // Picking: the actions' names, the field returned and the field of a returned code.

@@ -16,6 +16,7 @@
 #include "core/Funkcje.h"
 #include "core/UiServices.h"
 #include "core/Wyjatki.h"
+#include "shell/db/Kontrolki.h"
 
 namespace rpr::list {
 
@@ -108,6 +109,27 @@ void installEnterAsTab(QWidget* form) {
         if (isEditor(w)) w->installEventFilter(filter);
 }
 
+namespace {
+template <class Control>
+void bindKind(QWidget* form, db::DataSource* src, const QString& kind) {
+    for (Control* c : form->findChildren<Control*>())
+        if (c->objectName().startsWith(kind) && c->objectName().size() > kind.size()) {
+            c->setDataSource(src);
+            c->setDataField(c->objectName().mid(kind.size()));
+        }
+}
+}  // namespace
+
+void bindFieldsByName(QWidget* form, db::DataSource* src) {
+    bindKind<db::DBEdit>(form, src, QStringLiteral("DBEdit"));
+    bindKind<db::DBSpinEdit>(form, src, QStringLiteral("DBSpinEdit"));
+    bindKind<db::DBMemo>(form, src, QStringLiteral("DBMemo"));
+    bindKind<db::DBCheckBox>(form, src, QStringLiteral("DBCheckBox"));
+    bindKind<db::DBText>(form, src, QStringLiteral("DBText"));
+    bindKind<db::DBComboBox>(form, src, QStringLiteral("DBComboBox"));
+    bindKind<db::DBDateEdit>(form, src, QStringLiteral("DBDateEdit"));
+}
+
 void watchNip(QLineEdit* editor, bool checkEmpty) {
     editor->installEventFilter(new NipWatch(editor, checkEmpty));
 }
@@ -149,8 +171,9 @@ bool RecordWindow::save() {
     if (saveButton_) saveButton_->setFocus(Qt::OtherFocusReason);
     db::DataSet* ds = src_ ? src_->dataSet() : nullptr;
     try {
+        if (ds && ds->editing()) Q_EMIT ds->updateDataRequested();  // typed text reaches the fields
         checkBeforeSave();
-        if (ds && ds->editing()) ds->post();
+        if (ds && ds->editing()) postRecord(*ds);
         afterSave();
     } catch (const Przerwanie&) {
         return false;
@@ -163,6 +186,10 @@ bool RecordWindow::save() {
     }
     accept();
     return true;
+}
+
+void RecordWindow::postRecord(db::DataSet& ds) {
+    ds.post();
 }
 
 void RecordWindow::cancelRecord() {

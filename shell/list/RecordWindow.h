@@ -26,6 +26,18 @@ void watchNip(QLineEdit* editor, bool checkEmpty);
 // postal-code dictionary (fillFromPostalCode).
 void watchPostalCode(QLineEdit* editor, db::DataSource* src, const PostalTargets& targets);
 
+// Binds every data control of `form` whose name is its kind and a field ("DBEditNazwa",
+// "DBSpinEditRabatNaCzesci", "DBMemoUwagi", "DBCheckBoxGlSerwisKas", "DBTextWWW", "DBComboBoxTyp",
+// "DBDateEditDataOtrzym") to that field of `src`. Controls of another source are bound again after.
+void bindFieldsByName(QWidget* form, db::DataSource* src);
+
+// A window created on first use into its global instance, owned by `owner`.
+template <class W>
+W& createdOnFirstUse(QPointer<W>& global, QWidget* owner) {
+    if (!global) global = new W(owner);
+    return *global;
+}
+
 // The record window: edits the current row of a list's shared dataset, which the caller has put
 // into insert or edit state. Its form is a .ui; the derived window calls setUpRecord after
 // setupUi. "Zapisz" (ActionZapiszEdit, Ctrl+Enter) saves and closes, "Anuluj" (ActionAnuluj,
@@ -52,6 +64,8 @@ protected:
                      QAbstractButton* cancelButton);
     // Checks before the post; throw Wyjatek to refuse with its text.
     virtual void checkBeforeSave() {}
+    // Posts the edited row (a window that writes more in the same transaction posts it itself).
+    virtual void postRecord(db::DataSet& ds);
     // After a successful post, before the window closes (a requery keeping the row...).
     virtual void afterSave() {}
 

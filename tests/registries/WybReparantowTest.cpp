@@ -1,0 +1,142 @@
+// The technicians of a register: the frame on a fixture register, its dialogs and the cards edited
+// from it.
+#include <QAction>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QPushButton>
+
+#include "OknaRejestrow.h"
+#include "core/moduly/SerwisanciKasy.h"
+#include "registries/Legitymacje.h"
+#include "registries/Reparanci.h"
+#include "registries/WybReparantow.h"
+#include "shell/list/ListGrid.h"
+
+namespace rpr::test {
+namespace {
+
+// A fixture register and its manufacturer.
+struct Kasa : ZrodloKasy {
+    qint64 id = 1, producent = 1;
+    qint64 KasaID() const override { return id; }
+    qint64 ProducentID() const override { return producent; }
+};
+
+class Ramka : public OknaRejestrow {
+protected:
+    Ramka() : dane(&con()) {
+        okno = new TfrmWybierzReparantow(dane, kasa);
+        okno->show();
+    }
+    ~Ramka() override { delete okno.data(); }
+    TframWybReparantow& ramka() { return *okno->ramka(); }
+    void naReparanta(qint64 id) { ASSERT_TRUE(dane.fqReparanci->locate(QStringLiteral("ID"), id)); }
+    static int zapisz(QDialog& d) {
+        dziecko<QPushButton>(&d, "btnZapisz")->click();
+        return d.result();
+    }
+    Kasa kasa;
+    SerwisanciKasy dane;
+    QPointer<TfrmWybierzReparantow> okno;
+};
+
+TEST_F(Ramka, ListsTheManufacturersTechniciansWithTheirAssignment) {
+    EXPECT_EQ(okno->windowTitle(), QStringLiteral("Wybór reparantów dla kasy"));
+    EXPECT_EQ(dane.fqReparanci->recordCount(), 3);
+    naReparanta(1);
+    EXPECT_TRUE(ramka().akcja(QStringLiteral("AcWykreslReparanta"))->isEnabled());
+    EXPECT_FALSE(ramka().akcja(QStringLiteral("AcDopiszReparanta"))->isEnabled());
+    naReparanta(3);
+    EXPECT_FALSE(ramka().akcja(QStringLiteral("AcWykreslReparanta"))->isEnabled());
+    EXPECT_TRUE(ramka().akcja(QStringLiteral("AcDopiszReparanta"))->isEnabled());
+    auto* g = dziecko<list::ListGrid>(okno, "DBGridReparanci");
+    const int wiersz = dane.fqReparanci->recNo() - 1;
+    const QModelIndex nr = g->model()->index(wiersz, 3);
+    EXPECT_EQ(nr.data().toString(), QStringLiteral("Brak uprawnień!"));
+    EXPECT_EQ(g->coloursAt(nr, false).text, QColor(Qt::red));
+    EXPECT_EQ(g->model()->index(wiersz, 0).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+}
+
+TEST_F(Ramka, AssigningTwiceLeavesOneCurrentRowWithTheManager) {
+    naReparanta(1);
+    modalnie = [](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Dopisz reparanta"));
+        EXPECT_EQ(dziecko<QComboBox>(&d, "cbKierownik")->currentText(), QStringLiteral("Ewa Lis"));
+        EXPECT_EQ(dziecko<QDateEdit>(&d, "DateTimePicker1")->date(), QDate(2026, 3, 16));
+        dziecko<QDateEdit>(&d, "DateTimePicker1")->setDate(QDate(2026, 3, 10));
+        return zapisz(d);
+    };
+    ramka().DopiszReparanta();
+    EXPECT_EQ(biezace(1, 1), 1);
+    EXPECT_EQ(ile(QStringLiteral("sks_SerwKas WHERE sksKasaID = 1 AND sksReparantID = 1")), 2);
+    EXPECT_EQ(
+        wartosc(
+            QStringLiteral(
+                "SELECT sksKierID || ' ' || sksKierImieNazwisko FROM sks_SerwKas WHERE sksKasaID = "
+                "1 AND sksReparantID = 1 AND sksDataSkreslenia IS NULL"))
+            .toString(),
+        QStringLiteral("2 Ewa Lis"));
+    EXPECT_EQ(dane.fqReparanciKasy->recordCount(), 1);
+}
+
+TEST_F(Ramka, TechnicianWithoutACardIsAssignedAndStruckOffByTheCheckBox) {
+    naReparanta(3);
+    auto* g = dziecko<list::ListGrid>(okno, "DBGridReparanci");
+    modalnie = [](QDialog& d) {
+        auto* nr = dziecko<QLabel>(&d, "LabelLegitymacja");
+        EXPECT_EQ(nr->text(), QStringLiteral("Brak uprawnień!"));
+        EXPECT_TRUE(nr->styleSheet().contains(QLatin1String("red")));
+        return zapisz(d);
+    };
+    Q_EMIT g->clicked(g->model()->index(dane.fqReparanci->recNo() - 1, 0));
+    EXPECT_EQ(biezace(1, 3), 1);
+    EXPECT_EQ(
+        wartosc(
+            QStringLiteral(
+                "SELECT sksLegitymacja FROM sks_SerwKas WHERE sksKasaID = 1 AND sksReparantID = 3"))
+            .toString(),
+        QString());
+    naReparanta(3);
+    EXPECT_TRUE(ramka().akcja(QStringLiteral("AcWykreslReparanta"))->isEnabled());
+    // An early date is refused with the message, then a later one ends it.
+    modalnie = [this](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Wykreśl reparanta"));
+        dziecko<QDateEdit>(&d, "DateTimePicker1")->setDate(QDate(2020, 1, 1));
+        dziecko<QPushButton>(&d, "btnZapisz")->click();
+        EXPECT_EQ(ui.teksty().last(),
+                  QStringLiteral("Data skreślenia nie może być wcześniejsza niż data wpisania!"));
+        dziecko<QDateEdit>(&d, "DateTimePicker1")->setDate(QDate(2026, 3, 16));
+        return zapisz(d);
+    };
+    Q_EMIT g->clicked(g->model()->index(dane.fqReparanci->recNo() - 1, 0));
+    EXPECT_EQ(biezace(1, 3), 0);
+    EXPECT_EQ(pokazanych, 2);
+}
+
+TEST_F(Ramka, CardAddedThroughTheEntitlementsShowsAtOnce) {
+    naReparanta(3);
+    modalnie = [](QDialog& d) {
+        if (auto* lista = qobject_cast<TFormReparanci*>(&d)) {
+            EXPECT_EQ(Modul_bazy->ADSSerw->fieldByName(QStringLiteral("ID")).asInteger(), 3);
+            lista->NowaLegitymacja();
+            lista->findChild<QAction*>(QStringLiteral("AcWybierz"))->trigger();
+            return d.result();
+        }
+        auto* p = dziecko<QComboBox>(&d, "cbProducent");
+        p->setCurrentIndex(p->findData(1));
+        Q_EMIT p->activated(p->currentIndex());
+        tekst(&d, "DBEditNrLegitymacji", QStringLiteral("N-777"));
+        d.findChild<QAction*>(QStringLiteral("ActionZapiszEdit"))->trigger();
+        return d.result();
+    };
+    ramka().akcja(QStringLiteral("AcEdycjaUprawnien"))->trigger();
+    EXPECT_EQ(pokazanych, 2);
+    naReparanta(3);
+    EXPECT_EQ(dane.fqReparanci->fieldByName(QStringLiteral("lgNrLegitymacji")).asString(),
+              QStringLiteral("N-777"));
+    delete FormReparanci.data();
+}
+
+}  // namespace
+}  // namespace rpr::test
