@@ -28,9 +28,12 @@ int UruchomProgram(int argc, char** argv, const Edycja& edycja, FunkcjaUrzadzen*
     const bool autoclose = QCoreApplication::arguments().contains(QStringLiteral("--autoclose"));
     int wynik = 0;
     if (UtworzModulyStartowe(edycja)) {
-        // "--autoclose" (the start-up test): the first window shown closes at once as cancelled.
+        // "--autoclose" (the start-up test): the login closes at once as cancelled, and says it
+        // was shown, so a start that never reached it cannot pass for one that did.
         if (autoclose) QTimer::singleShot(0, [] {
-            if (FormLogin) FormLogin->reject();
+            if (!FormLogin || !FormLogin->isVisible()) return;
+            qInfo("The login is shown; --autoclose cancels it.");
+            FormLogin->reject();
         });
         if (!StartPrzerwany && PokazLogowanie()) {
             QWidget* glowne = UtworzGlowneOkno();

@@ -417,7 +417,7 @@ void ListWindow::refresh() {
             if (!b.isNull() && ds.bookmarkValid(b)) ds.gotoBookmark(b);
         } else {
             const QVariant key = ds.active() && !ds.isEmpty() ? ds.fieldByName(d_.keyField).value() : QVariant();
-            ds.refresh();
+            ds.requery();
             if (key.isValid()) ds.locate(d_.keyField, key);
         }
     });
