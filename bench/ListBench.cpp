@@ -20,8 +20,9 @@ using namespace rpr::bench;
 
 namespace {
 
-const QStringList kSzukane{QStringLiteral("NrUnikatowy"), QStringLiteral("NrSeryjny"), QStringLiteral("Kodfirmy"),
-                           QStringLiteral("NazwaFirmy"),  QStringLiteral("KodMInst"),  QStringLiteral("Nazwa")};
+const QStringList kSzukane{QStringLiteral("NrUnikatowy"), QStringLiteral("NrSeryjny"),
+                           QStringLiteral("Kodfirmy"),    QStringLiteral("NazwaFirmy"),
+                           QStringLiteral("KodMInst"),    QStringLiteral("Nazwa")};
 const QString kFraza = QStringLiteral("KRA");
 
 // The register list as the kit builds it: eight columns, search or filter over six of them.
@@ -32,8 +33,8 @@ public:
         d.name = QStringLiteral("FrmListaKasTC");
         d.dataSet = modul().ADSKasy;
         d.gridName = QStringLiteral("gridListaKas");
-        for (const char* f : {"NrUnikatowy", "NrSeryjny", "Kodfirmy", "NazwaFirmy", "KodMInst", "Nazwa", "Miasto",
-                              "DataNastPrzegladu"})
+        for (const char* f : {"NrUnikatowy", "NrSeryjny", "Kodfirmy", "NazwaFirmy", "KodMInst",
+                              "Nazwa", "Miasto", "DataNastPrzegladu"})
             d.columns << list::ListColumn{QString::fromLatin1(f)};
         d.initialSort = QStringLiteral("NrUnikatowy ASC");
         d.search = list::SearchKind::SearchOrFilter;
@@ -48,7 +49,9 @@ public:
     }
 };
 
-db::TqvADODataSet& kasy() { return *modul().ADSKasy; }
+db::TqvADODataSet& kasy() {
+    return *modul().ADSKasy;
+}
 
 void paint(QWidget& w) {
     QPixmap p(w.size());
@@ -106,10 +109,14 @@ void przewijaj(benchmark::State& s, bool plainDelegate) {
     s.counters["strony"] = strony;
 }
 
-void Przewijanie_Lista(benchmark::State& s) { przewijaj(s, false); }
+void Przewijanie_Lista(benchmark::State& s) {
+    przewijaj(s, false);
+}
 BENCHMARK(Przewijanie_Lista)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void Przewijanie_ZwyklyDelegat(benchmark::State& s) { przewijaj(s, true); }
+void Przewijanie_ZwyklyDelegat(benchmark::State& s) {
+    przewijaj(s, true);
+}
 BENCHMARK(Przewijanie_ZwyklyDelegat)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The same pages read field by field from the dataset (the grid's visible rows and columns).
@@ -117,8 +124,8 @@ void Przewijanie_Zbior(benchmark::State& s) {
     kasy().open();
     const int naStrone = std::max(1, static_cast<int>(s.range(0)));
     std::vector<int> pola;
-    for (const char* f : {"NrUnikatowy", "NrSeryjny", "Kodfirmy", "NazwaFirmy", "KodMInst", "Nazwa", "Miasto",
-                          "DataNastPrzegladu"})
+    for (const char* f : {"NrUnikatowy", "NrSeryjny", "Kodfirmy", "NazwaFirmy", "KodMInst", "Nazwa",
+                          "Miasto", "DataNastPrzegladu"})
         pola.push_back(kasy().fieldByName(QString::fromLatin1(f)).index());
     for (auto _ : s) {
         kasy().first();
@@ -147,7 +154,8 @@ void Sortowanie_Zbior(benchmark::State& s) {
     kasy().open();
     bool malejaco = false;
     for (auto _ : s) {
-        kasy().setSort(malejaco ? QStringLiteral("NazwaFirmy DESC") : QStringLiteral("NazwaFirmy ASC"));
+        kasy().setSort(malejaco ? QStringLiteral("NazwaFirmy DESC")
+                                : QStringLiteral("NazwaFirmy ASC"));
         malejaco = !malejaco;
     }
 }
@@ -192,7 +200,8 @@ BENCHMARK(Filtr_Zbior)->Unit(benchmark::kMillisecond);
 void Filtr_SurowySQLite(benchmark::State& s) {
     QByteArray sql = "SELECT * FROM (" + kasy().commandText().toUtf8() + ") WHERE ";
     QStringList warunki;
-    for (const QString& c : kSzukane) warunki << c + QStringLiteral(" LIKE '%") + kFraza + QStringLiteral("%'");
+    for (const QString& c : kSzukane)
+        warunki << c + QStringLiteral(" LIKE '%") + kFraza + QStringLiteral("%'");
     sql += warunki.join(QStringLiteral(" OR ")).toUtf8();
     for (auto _ : s) benchmark::DoNotOptimize(SurowePobranie(modul().ADOConReparant.handle(), sql));
 }
@@ -217,7 +226,8 @@ void Szukanie_Zbior(benchmark::State& s) {
     kasy().open();
     kasy().setSort(QStringLiteral("NazwaFirmy ASC"));
     for (auto _ : s) {
-        benchmark::DoNotOptimize(kasy().locate(QStringLiteral("NazwaFirmy"), QStringLiteral("Ż"), {true, true}));
+        benchmark::DoNotOptimize(
+            kasy().locate(QStringLiteral("NazwaFirmy"), QStringLiteral("Ż"), {true, true}));
         s.PauseTiming();
         kasy().first();
         s.ResumeTiming();

@@ -16,7 +16,7 @@ QString likeTerm(const QString& column, const QString& text);
 // The filter of a list's search box: one term per searched column joined by " OR  ".
 // With restrictions (or `bracketed`) every term is "(Column LIKE pattern AND r1 AND r2)".
 // An empty text gives the restrictions alone, joined by " AND " (empty: no filter).
-QString listFilter(const QStringList& columns, const QString& text, const QStringList& restrictions = {},
-                   bool bracketed = false);
+QString listFilter(const QStringList& columns, const QString& text,
+                   const QStringList& restrictions = {}, bool bracketed = false);
 
 }  // namespace rpr::list

@@ -13,7 +13,8 @@ class ListGridDelegate : public QStyledItemDelegate {
 public:
     explicit ListGridDelegate(ListGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
         QStyleOptionViewItem o(option);
         const CellColours c = grid_->coloursAt(index, o.state & QStyle::State_Selected);
         if (c.background.isValid()) {
@@ -61,7 +62,8 @@ ListGrid::ListGrid(QWidget* parent) : db::DBGrid(parent) {
 CellColours ListGrid::coloursAt(const QModelIndex& index, bool selected) const {
     CellColours c;
     const QString field = fieldAt(index.column());
-    if (isMatch && isMatch(index.row(), field, index.data(Qt::DisplayRole).toString())) c.text = matchColour();
+    if (isMatch && isMatch(index.row(), field, index.data(Qt::DisplayRole).toString()))
+        c.text = matchColour();
     if (cellColours) cellColours(index.row(), field, c);
     if (selected) {
         if (hasFocus()) {
@@ -95,7 +97,8 @@ QString ListGrid::fieldAt(int column) const {
     return f ? f->fieldName() : QString();
 }
 
-void ListGrid::showSortArrow(const QString& sort, const std::function<QString(const QString&)>& sortFieldOf) {
+void ListGrid::showSortArrow(const QString& sort,
+                             const std::function<QString(const QString&)>& sortFieldOf) {
     QString lead = sort.section(QLatin1Char(','), 0, 0).trimmed();
     const bool desc = lead.endsWith(QLatin1String(" DESC"), Qt::CaseInsensitive);
     lead = lead.section(QLatin1Char(' '), 0, 0).remove(QLatin1Char('[')).remove(QLatin1Char(']'));

@@ -33,7 +33,8 @@ public:
     void setColumns(const QList<ListColumn>& columns);
     QString fieldAt(int column) const;
     // Shows the sort arrow on the column whose field (or the field it sorts by) leads the sort.
-    void showSortArrow(const QString& sort, const std::function<QString(const QString&)>& sortFieldOf);
+    void showSortArrow(const QString& sort,
+                       const std::function<QString(const QString&)>& sortFieldOf);
 
     // Cells drawn with a blue font (matches of the search text).
     std::function<bool(int row, const QString& field, const QString& text)> isMatch;
@@ -60,6 +61,8 @@ private:
 };
 
 // Blue: the font of matching cells.
-inline QColor matchColour() { return QColor(0, 0, 255); }
+inline QColor matchColour() {
+    return QColor(0, 0, 255);
+}
 
 }  // namespace rpr::list

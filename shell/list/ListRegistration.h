@@ -22,7 +22,8 @@ struct PickEntry {
 // Registers a list window under its class name: the factory makes it into its global instance,
 // and each pick entry runs on a fresh instance owned by the calling window (freshPicker).
 template <class List>
-void registerListWindow(const QString& className, QPointer<List>& global, std::vector<PickEntry<List>> picks = {}) {
+void registerListWindow(const QString& className, QPointer<List>& global,
+                        std::vector<PickEntry<List>> picks = {}) {
     WindowRegistry& r = WindowRegistry::global();
     r.registerList(
         className,
@@ -32,9 +33,10 @@ void registerListWindow(const QString& className, QPointer<List>& global, std::v
         },
         [&global]() -> QWidget* { return global.data(); });
     for (PickEntry<List>& p : picks)
-        r.registerPick(className, p.entry, [&global, run = std::move(p.run)](QWidget* owner, const QVariant& argument) {
-            return run(*freshPicker(global, owner), argument);
-        });
+        r.registerPick(className, p.entry,
+                       [&global, run = std::move(p.run)](QWidget* owner, const QVariant& argument) {
+                           return run(*freshPicker(global, owner), argument);
+                       });
 }
 
 }  // namespace rpr::list

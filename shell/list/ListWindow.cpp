@@ -11,8 +11,8 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QToolBar>
-#include <QValidator>
 #include <QVBoxLayout>
+#include <QValidator>
 
 #include "core/Funkcje.h"
 #include "core/UiServices.h"
@@ -61,7 +61,9 @@ QString withoutDirection(QString sort) {
     return sort.trimmed();
 }
 
-bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+bool isEnter(int key) {
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
 
 }  // namespace
 
@@ -74,7 +76,8 @@ void ListWindow::declare(ListDeclaration d) {
     d_ = std::move(d);
     if (d_.resultField.isEmpty()) d_.resultField = d_.keyField;
     if (d_.markedColumns.isEmpty()) d_.markedColumns = d_.searchedColumns;
-    if (d_.typeAheadField.isEmpty() && !d_.columns.isEmpty()) d_.typeAheadField = d_.columns.first().field;
+    if (d_.typeAheadField.isEmpty() && !d_.columns.isEmpty())
+        d_.typeAheadField = d_.columns.first().field;
     setObjectName(d_.name);
     setWindowTitle(d_.caption);
     src_ = new db::DataSource(this, d_.dataSet);
@@ -132,7 +135,9 @@ void ListWindow::build() {
     grid_->setColumns(d_.columns);
     grid_->installEventFilter(this);
     grid_->setContextMenuPolicy(Qt::ActionsContextMenu);
-    grid_->isMatch = [this](int, const QString& field, const QString& text) { return isMatch(field, text); };
+    grid_->isMatch = [this](int, const QString& field, const QString& text) {
+        return isMatch(field, text);
+    };
     addSortableGrid(grid_);
     connect(grid_, &QAbstractItemView::doubleClicked, this, [this] {
         if (picking_) {
@@ -146,9 +151,10 @@ void ListWindow::build() {
     details_ = new QVBoxLayout;
     main->addLayout(details_);
 
-    pick_ = addListAction({d_.pickName, d_.pickCaption, QKeySequence(Qt::CTRL | Qt::Key_Return), [this] { accept(); }});
-    pickCancel_ = addListAction({d_.pickCancelName, QStringLiteral("Anuluj"), QKeySequence(Qt::Key_Escape),
-                                 [this] { reject(); }});
+    pick_ = addListAction({d_.pickName, d_.pickCaption, QKeySequence(Qt::CTRL | Qt::Key_Return),
+                           [this] { accept(); }});
+    pickCancel_ = addListAction({d_.pickCancelName, QStringLiteral("Anuluj"),
+                                 QKeySequence(Qt::Key_Escape), [this] { reject(); }});
     toolbar_->removeAction(pick_);
     toolbar_->removeAction(pickCancel_);
     grid_->removeAction(pick_);
@@ -171,10 +177,11 @@ void ListWindow::build() {
     main->addWidget(pickButtons_);
 
     if (!d_.cancelFilterName.isEmpty())
-        addListAction({d_.cancelFilterName, QStringLiteral("Anuluj filtr"), QKeySequence(Qt::Key_F8),
-                       [this] { cancelFilter(); }});
+        addListAction({d_.cancelFilterName, QStringLiteral("Anuluj filtr"),
+                       QKeySequence(Qt::Key_F8), [this] { cancelFilter(); }});
     if (!d_.refreshName.isEmpty())
-        addListAction({d_.refreshName, QStringLiteral("Odśwież"), d_.refreshShortcut, [this] { refresh(); }});
+        addListAction(
+            {d_.refreshName, QStringLiteral("Odśwież"), d_.refreshShortcut, [this] { refresh(); }});
 
     if (!d_.statusPanels.isEmpty()) {
         status_ = new StatusPanels(d_.statusPanels, this);
@@ -195,7 +202,9 @@ QAction* ListWindow::addListAction(const ListAction& a) {
     return act;
 }
 
-QAction* ListWindow::action(const QString& name) const { return findChild<QAction*>(name); }
+QAction* ListWindow::action(const QString& name) const {
+    return findChild<QAction*>(name);
+}
 
 void ListWindow::finishCreate() {
     db::DataSet& ds = dataSet();
@@ -205,7 +214,8 @@ void ListWindow::finishCreate() {
     if (d_.search != SearchKind::SearchOrFilter) setTitleText(QString());
     if (status_ && d_.countPanel >= 0) {
         status_->setPanelText(0, d_.countCaption);
-        status_->setPanelText(d_.countPanel, db::FormatujLiczbe(ds.recordCount(), QStringLiteral("#,##0")));
+        status_->setPanelText(d_.countPanel,
+                              db::FormatujLiczbe(ds.recordCount(), QStringLiteral("#,##0")));
     }
     if (d_.storeSettings) restoreSettings();
     if (d_.moduleWindow) module_.registerAs(*d_.moduleWindow);
@@ -263,7 +273,9 @@ void ListWindow::formClose(bool ok) {
     if (picking_) {
         const bool any = ok && ds.active() && !ds.isEmpty();
         pickedId_ = any ? ds.fieldByName(d_.resultField).value() : QVariant(0);
-        pickedCode_ = any && !d_.resultCodeField.isEmpty() ? ds.fieldByName(d_.resultCodeField).asString() : QString();
+        pickedCode_ = any && !d_.resultCodeField.isEmpty()
+                          ? ds.fieldByName(d_.resultCodeField).asString()
+                          : QString();
         pick_->setEnabled(false);
         pickButtons_->hide();
     }
@@ -311,7 +323,9 @@ void ListWindow::refuseSearch(const QString& text) {
     setState(text);
 }
 
-QString ListWindow::sortField() const { return withoutDirection(dataSet().sort()); }
+QString ListWindow::sortField() const {
+    return withoutDirection(dataSet().sort());
+}
 
 QString ListWindow::sortFieldOf(const QString& column) const {
     for (auto it = d_.sortFields.cbegin(); it != d_.sortFields.cend(); ++it)
@@ -326,7 +340,8 @@ void ListWindow::runSearch() {
     const QString field = d_.fixedSearchField.isEmpty() ? sortField() : d_.fixedSearchField;
     const db::Field* f = field.isEmpty() ? nullptr : ds.findField(field);
     const bool textOnly = d_.refusal == SearchRefusal::NonText;
-    if (textOnly && f && !isTextField(*f)) return refuseSearch(QStringLiteral("Po tym polu nie można wyszukiwać!!!"));
+    if (textOnly && f && !isTextField(*f))
+        return refuseSearch(QStringLiteral("Po tym polu nie można wyszukiwać!!!"));
     if (!f || (text.isEmpty() && !textOnly)) {
         setState(QStringLiteral("Wyszukiwanie"));
         Bezpiecznie([&] { ds.first(); });
@@ -357,8 +372,9 @@ void ListWindow::runFilter() {
         Klepsydra k;
         const qint64 start = ui().tickMs();
         const QString text = box_ ? box_->text() : QString();
-        const QString filter = listFilter(d_.searchedColumns, text, d_.restrictions ? d_.restrictions() : QStringList(),
-                                          d_.bracketTerms);
+        const QString filter =
+            listFilter(d_.searchedColumns, text,
+                       d_.restrictions ? d_.restrictions() : QStringList(), d_.bracketTerms);
         if (filter.isEmpty()) {
             ds.setFiltered(false);
             ds.setFilter(filter);
@@ -370,7 +386,8 @@ void ListWindow::runFilter() {
             setState(QStringLiteral("Filtrowanie wyłączone"));
         } else {
             const double s = static_cast<double>(ui().tickMs() - start) / 1000.0;
-            setState(QStringLiteral("Wyfiltrowano w ") + QLocale().toString(s, 'f', 3) + QLatin1Char('s'));
+            setState(QStringLiteral("Wyfiltrowano w ") + QLocale().toString(s, 'f', 3) +
+                     QLatin1Char('s'));
         }
     });
 }
@@ -396,7 +413,8 @@ void ListWindow::setFilterMode(bool filter) {
 void ListWindow::cancelFilter() {
     db::DataSet& ds = dataSet();
     QVariant key;
-    if (d_.keepRowOnCancelFilter && ds.active() && !ds.isEmpty()) key = ds.fieldByName(d_.keyField).value();
+    if (d_.keepRowOnCancelFilter && ds.active() && !ds.isEmpty())
+        key = ds.fieldByName(d_.keyField).value();
     if (box_) {
         const QSignalBlocker b(box_);
         box_->clear();
@@ -416,7 +434,8 @@ void ListWindow::refresh() {
             ds.requery();
             if (!b.isNull() && ds.bookmarkValid(b)) ds.gotoBookmark(b);
         } else {
-            const QVariant key = ds.active() && !ds.isEmpty() ? ds.fieldByName(d_.keyField).value() : QVariant();
+            const QVariant key =
+                ds.active() && !ds.isEmpty() ? ds.fieldByName(d_.keyField).value() : QVariant();
             ds.requery();
             if (key.isValid()) ds.locate(d_.keyField, key);
         }
@@ -424,7 +443,8 @@ void ListWindow::refresh() {
 }
 
 void ListWindow::addSortableGrid(ListGrid* grid) {
-    connect(grid, &ListGrid::titleClicked, this, [this, grid](const QString& f) { sortGrid(grid, f); });
+    connect(grid, &ListGrid::titleClicked, this,
+            [this, grid](const QString& f) { sortGrid(grid, f); });
 }
 
 void ListWindow::sortGrid(ListGrid* grid, const QString& column) {
@@ -446,7 +466,9 @@ void ListWindow::sortGrid(ListGrid* grid, const QString& column) {
 
 bool ListWindow::isMatch(const QString& field, const QString& text) const {
     if (!d_.markMatches || text.isEmpty()) return false;
-    const auto same = [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; };
+    const auto same = [](const QString& a, const QString& b) {
+        return a.compare(b, Qt::CaseInsensitive) == 0;
+    };
     if (d_.search == SearchKind::TitleTypeAhead)
         return !titleText_.isEmpty() && same(sortFieldOf(field), sortField()) &&
                db::WielkiePL(text).startsWith(titleText_);
@@ -485,9 +507,13 @@ bool ListWindow::titleKey(QKeyEvent* k) {
         return true;
     }
     bool found = false;
-    Bezpiecznie([&] { found = dataSet().active() && dataSet().locate(d_.typeAheadField, next, {true, true}); });
-    if (found) setTitleText(next);
-    else ui().beep();
+    Bezpiecznie([&] {
+        found = dataSet().active() && dataSet().locate(d_.typeAheadField, next, {true, true});
+    });
+    if (found)
+        setTitleText(next);
+    else
+        ui().beep();
     return true;
 }
 
@@ -503,8 +529,8 @@ bool ListWindow::gridKey(QKeyEvent* k) {
     const QString typed = k->text();
     if (typed.isEmpty() || k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
     const QChar c = typed.front();
-    if (c < QLatin1Char(' ') || c == QChar(0x7f) || (d_.gridKeysAboveSpace && c == QLatin1Char(' ')) ||
-        d_.gridKeysLeftToGrid.contains(c))
+    if (c < QLatin1Char(' ') || c == QChar(0x7f) ||
+        (d_.gridKeysAboveSpace && c == QLatin1Char(' ')) || d_.gridKeysLeftToGrid.contains(c))
         return false;
     box_->setText(db::WielkiePL(box_->text() + typed));
     return true;
@@ -521,8 +547,10 @@ bool ListWindow::eventFilter(QObject* o, QEvent* e) {
             }
         } else if (o == box_) {
             if (isEnter(k->key()) && !(k->modifiers() & Qt::ControlModifier)) {
-                if (d_.enterInBoxFocusesGrid) grid_->setFocus();
-                else focusNextChild();
+                if (d_.enterInBoxFocusesGrid)
+                    grid_->setFocus();
+                else
+                    focusNextChild();
                 return true;
             }
             if (!k->text().isEmpty() && d_.boxRefusedChars.contains(k->text().front())) return true;

@@ -54,8 +54,8 @@ struct ListAction {
 
 // Everything a list window declares; the rest is the kit's.
 struct ListDeclaration {
-    QString name;     // objectName and settings path ("FormListaFirm")
-    QString caption;  // window title
+    QString name;                           // objectName and settings path ("FormListaFirm")
+    QString caption;                        // window title
     std::optional<OknoListy> moduleWindow;  // registered for the data module's rules
 
     db::DataSet* dataSet = nullptr;  // the shared dataset, opened by the list
@@ -67,21 +67,21 @@ struct ListDeclaration {
     bool gridEditable = false;
 
     SearchKind search = SearchKind::TitleTypeAhead;
-    QString typeAheadField;        // TitleTypeAhead: the field located (default: first column)
-    QString fixedSearchField;      // searched whatever the sort; no state texts
+    QString typeAheadField;    // TitleTypeAhead: the field located (default: first column)
+    QString fixedSearchField;  // searched whatever the sort; no state texts
     SearchRefusal refusal = SearchRefusal::DateColumns;
-    QStringList searchedColumns;   // the filter's columns
-    QStringList markedColumns;     // cells drawn blue in filter mode (default: searchedColumns)
-    bool markMatches = false;      // blue matches in the grid
-    bool bracketTerms = false;     // "(Col LIKE p) OR  (Col LIKE p)" even without restrictions
+    QStringList searchedColumns;  // the filter's columns
+    QStringList markedColumns;    // cells drawn blue in filter mode (default: searchedColumns)
+    bool markMatches = false;     // blue matches in the grid
+    bool bracketTerms = false;    // "(Col LIKE p) OR  (Col LIKE p)" even without restrictions
     std::function<QStringList()> restrictions;  // the list's own filter terms
     bool keepRowOnCancelFilter = false;         // "Anuluj filtr" keeps the row by its key
     bool removeFilterOnClose = true;
-    bool searchButton = false;         // the find/clear button and the "Szukaj..." prompt
-    bool gridKeysAboveSpace = false;   // grid type-ahead takes only keys above the space key
-    QString gridKeysLeftToGrid;        // characters the grid keeps ("\"'")
-    bool gridTypesIntoBox = true;      // SearchOrFilter: keys typed in the grid go into the box
-    QString boxRefusedChars;           // characters the box swallows ("'"), and Esc with them
+    bool searchButton = false;           // the find/clear button and the "Szukaj..." prompt
+    bool gridKeysAboveSpace = false;     // grid type-ahead takes only keys above the space key
+    QString gridKeysLeftToGrid;          // characters the grid keeps ("\"'")
+    bool gridTypesIntoBox = true;        // SearchOrFilter: keys typed in the grid go into the box
+    QString boxRefusedChars;             // characters the box swallows ("'"), and Esc with them
     bool enterInBoxFocusesGrid = false;  // else Enter in the box goes to the next control
     bool enterInGridMovesFocus = false;  // TitleTypeAhead: Enter goes to the next control
     QString searchRadioName = QStringLiteral("RadioButtonWyszukiwanie");

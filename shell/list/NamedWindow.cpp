@@ -33,12 +33,16 @@ QObject* NamedWindow::find(const QString& name) const {
     return window_->findChild<QObject*>(name);
 }
 
-bool NamedWindow::widoczne() const { return window_ && window_->isVisible(); }
+bool NamedWindow::widoczne() const {
+    return window_ && window_->isVisible();
+}
 
 void NamedWindow::ustawWlaczone(const QString& nazwa, bool wlaczone) {
     QObject* o = find(nazwa);
-    if (auto* a = qobject_cast<QAction*>(o)) a->setEnabled(wlaczone);
-    else if (auto* w = qobject_cast<QWidget*>(o)) w->setEnabled(wlaczone);
+    if (auto* a = qobject_cast<QAction*>(o))
+        a->setEnabled(wlaczone);
+    else if (auto* w = qobject_cast<QWidget*>(o))
+        w->setEnabled(wlaczone);
 }
 
 void NamedWindow::ustawTekst(const QString& nazwa, const QString& tekst) {
@@ -46,8 +50,10 @@ void NamedWindow::ustawTekst(const QString& nazwa, const QString& tekst) {
     if (auto* a = qobject_cast<QAction*>(o)) {
         a->setText(tekst);
     } else if (auto* e = qobject_cast<QLineEdit*>(o)) {
-        if (e->text() == tekst) Q_EMIT e->textChanged(tekst);
-        else e->setText(tekst);
+        if (e->text() == tekst)
+            Q_EMIT e->textChanged(tekst);
+        else
+            e->setText(tekst);
     } else if (auto* b = qobject_cast<QAbstractButton*>(o)) {
         b->setText(tekst);
     } else if (auto* l = qobject_cast<QLabel*>(o)) {

@@ -7,9 +7,10 @@ namespace rpr::list {
 
 PostalPlace findPostalCode(db::Connection& conn, const QString& code) {
     const auto rows = conn.rows(
-        QStringLiteral("SELECT Kody.Id, Kody.KodPocztowy, Kody.Miasto, Kody.GminaID, Gminy.PowiatID, "
-                       "Powiaty.WojewodztwoID FROM Kody LEFT JOIN Gminy ON Gminy.ID = Kody.GminaID "
-                       "LEFT JOIN Powiaty ON Powiaty.ID = Gminy.PowiatID WHERE KodPocztowy = :kod"),
+        QStringLiteral(
+            "SELECT Kody.Id, Kody.KodPocztowy, Kody.Miasto, Kody.GminaID, Gminy.PowiatID, "
+            "Powiaty.WojewodztwoID FROM Kody LEFT JOIN Gminy ON Gminy.ID = Kody.GminaID "
+            "LEFT JOIN Powiaty ON Powiaty.ID = Gminy.PowiatID WHERE KodPocztowy = :kod"),
         {{QStringLiteral("kod"), code}});
     PostalPlace p;
     if (rows.empty()) return p;
@@ -40,7 +41,7 @@ bool fillFromPostalCode(db::DataSet& ds, const QString& code, const PostalTarget
     if (!p.found) return false;
     bool filled = false;
     for (const auto& [f, what] : empty) {
-        const QVariant v = what == 0 ? QVariant(p.town)
+        const QVariant v = what == 0   ? QVariant(p.town)
                            : what == 1 ? p.voivodeshipId
                            : what == 2 ? p.districtId
                                        : p.communeId;

@@ -33,10 +33,12 @@ public:
         if (e->type() != QEvent::KeyPress || !isEnter(static_cast<QKeyEvent*>(e))) return false;
         auto* w = qobject_cast<QWidget*>(o);
         if (!w || !form_) return false;
-        if (auto* c = qobject_cast<QComboBox*>(w); c && c->view() && c->view()->isVisible()) return false;
+        if (auto* c = qobject_cast<QComboBox*>(w); c && c->view() && c->view()->isVisible())
+            return false;
         QWidget* next = w->nextInFocusChain();
-        while (next && next != w && (!(next->focusPolicy() & Qt::TabFocus) || !next->isEnabled() ||
-                                     !next->isVisibleTo(form_) || !form_->isAncestorOf(next)))
+        while (next && next != w &&
+               (!(next->focusPolicy() & Qt::TabFocus) || !next->isEnabled() ||
+                !next->isVisibleTo(form_) || !form_->isAncestorOf(next)))
             next = next->nextInFocusChain();
         if (next && next != w) next->setFocus(Qt::TabFocusReason);
         return true;
@@ -48,7 +50,8 @@ private:
 
 class NipWatch : public QObject {
 public:
-    NipWatch(QLineEdit* editor, bool checkEmpty) : QObject(editor), editor_(editor), checkEmpty_(checkEmpty) {}
+    NipWatch(QLineEdit* editor, bool checkEmpty)
+        : QObject(editor), editor_(editor), checkEmpty_(checkEmpty) {}
     bool eventFilter(QObject*, QEvent* e) override {
         if (e->type() == QEvent::FocusIn && shown_) {
             shown_ = false;
@@ -88,8 +91,8 @@ private:
 
 bool isEditor(QWidget* w) {
     if (qobject_cast<QAbstractButton*>(w)) return false;
-    return qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QComboBox*>(w) ||
-           w->inherits("rpr::TQVLookupControl");
+    return qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractSpinBox*>(w) ||
+           qobject_cast<QComboBox*>(w) || w->inherits("rpr::TQVLookupControl");
 }
 
 }  // namespace
@@ -105,7 +108,9 @@ void installEnterAsTab(QWidget* form) {
         if (isEditor(w)) w->installEventFilter(filter);
 }
 
-void watchNip(QLineEdit* editor, bool checkEmpty) { editor->installEventFilter(new NipWatch(editor, checkEmpty)); }
+void watchNip(QLineEdit* editor, bool checkEmpty) {
+    editor->installEventFilter(new NipWatch(editor, checkEmpty));
+}
 
 void watchPostalCode(QLineEdit* editor, db::DataSource* src, const PostalTargets& targets) {
     editor->installEventFilter(new PostalWatch(editor, src, targets));
@@ -126,7 +131,8 @@ RecordWindow::RecordWindow(QWidget* parent) : Tforma_bazowa(parent) {
 
 RecordWindow::~RecordWindow() = default;
 
-void RecordWindow::setUpRecord(db::DataSource* src, QAbstractButton* saveButton, QAbstractButton* cancelButton) {
+void RecordWindow::setUpRecord(db::DataSource* src, QAbstractButton* saveButton,
+                               QAbstractButton* cancelButton) {
     src_ = src;
     saveButton_ = saveButton;
     for (auto [b, a] : {std::pair{saveButton, save_}, std::pair{cancelButton, cancel_}}) {
@@ -149,8 +155,10 @@ bool RecordWindow::save() {
     } catch (const Przerwanie&) {
         return false;
     } catch (const std::exception& e) {
-        if (saveErrorText.isEmpty()) ObsluzWyjatek(e);
-        else ui().messageBox(saveErrorText, BiezacaEdycja().tytul, mb::Ok);
+        if (saveErrorText.isEmpty())
+            ObsluzWyjatek(e);
+        else
+            ui().messageBox(saveErrorText, BiezacaEdycja().tytul, mb::Ok);
         return false;
     }
     accept();

@@ -48,7 +48,8 @@ public:
     void cancelRecord();
 
 protected:
-    void setUpRecord(db::DataSource* src, QAbstractButton* saveButton, QAbstractButton* cancelButton);
+    void setUpRecord(db::DataSource* src, QAbstractButton* saveButton,
+                     QAbstractButton* cancelButton);
     // Checks before the post; throw Wyjatek to refuse with its text.
     virtual void checkBeforeSave() {}
     // After a successful post, before the window closes (a requery keeping the row...).

@@ -11,7 +11,8 @@ QUrl webAddress(const QString& text) {
     QString t = text.trimmed();
     if (t.isEmpty()) return {};
     // "name:" before anything but a port number is a scheme of its own.
-    static const QRegularExpression scheme(QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]*):(?!\\d+(/|$))"));
+    static const QRegularExpression scheme(
+        QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]*):(?!\\d+(/|$))"));
     const auto m = scheme.match(t);
     if (m.hasMatch()) {
         const QString s = m.captured(1).toLower();
@@ -28,10 +29,11 @@ bool openWebAddress(const QString& text) {
     if (text.trimmed().isEmpty()) return false;
     const QUrl url = webAddress(text);
     if (url.isEmpty()) {
-        KomunikatBledu(QStringLiteral("Nie można otworzyć adresu \"%1\".\r\nOtwierane są tylko strony "
-                                      "internetowe (http lub https).")
-                           .arg(text.trimmed()),
-                       QStringLiteral("Błąd"));
+        KomunikatBledu(
+            QStringLiteral("Nie można otworzyć adresu \"%1\".\r\nOtwierane są tylko strony "
+                           "internetowe (http lub https).")
+                .arg(text.trimmed()),
+            QStringLiteral("Błąd"));
         return false;
     }
     return ui().openUrl(url);

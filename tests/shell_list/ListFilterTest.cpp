@@ -1,6 +1,5 @@
-#include "shell/list/ListFilter.h"
-
 #include "ListFixture.h"
+#include "shell/list/ListFilter.h"
 
 namespace rpr::test {
 namespace {
@@ -24,12 +23,22 @@ TEST(ListFilterText, BuildsTermsRestrictionsAndLiteralPatterns) {
         {"plain", ab, "AB", {}, false, "Kod LIKE '%AB%' OR  Nazwa LIKE '%AB%'"},
         {"bracketed", ab, "AB", {}, true, "(Kod LIKE '%AB%') OR  (Nazwa LIKE '%AB%')"},
         {"restriction in every bracket", ab, "AB", dwie, false,
-         "(Kod LIKE '%AB%' AND ProducentID = 4 AND Typ = 0) OR  (Nazwa LIKE '%AB%' AND ProducentID = 4 AND Typ = 0)"},
+         "(Kod LIKE '%AB%' AND ProducentID = 4 AND Typ = 0) OR  (Nazwa LIKE '%AB%' AND ProducentID "
+         "= 4 AND Typ = 0)"},
         {"empty box: restrictions alone", ab, "", dwie, false, "ProducentID = 4 AND Typ = 0"},
         {"empty box, no restrictions: no filter", ab, "", {}, false, ""},
-        {"apostrophe doubled", {QStringLiteral("Nazwa")}, "O'BRIEN", typ1, false,
+        {"apostrophe doubled",
+         {QStringLiteral("Nazwa")},
+         "O'BRIEN",
+         typ1,
+         false,
          "(Nazwa LIKE '%O''BRIEN%' AND Typ = 1)"},
-        {"wildcards literal", {QStringLiteral("Nazwa")}, "50%_*", {}, false, "Nazwa LIKE '%50\\%_\\*%'"},
+        {"wildcards literal",
+         {QStringLiteral("Nazwa")},
+         "50%_*",
+         {},
+         false,
+         "Nazwa LIKE '%50\\%_\\*%'"},
         {"Polish letters", {QStringLiteral("Miasto")}, "ŁÓDŹ", {}, false, "Miasto LIKE '%ŁÓDŹ%'"},
     };
     for (const FilterCase& c : cases)
@@ -41,7 +50,8 @@ class ListFilterOnRows : public ListTest {};
 // The texts the kit builds select exactly the rows whose columns hold the typed text.
 TEST_F(ListFilterOnRows, TypedTextMatchesOnlyItself) {
     klienci.open();
-    const QStringList cols{QStringLiteral("Kod"), QStringLiteral("Nazwa"), QStringLiteral("Miasto")};
+    const QStringList cols{QStringLiteral("Kod"), QStringLiteral("Nazwa"),
+                           QStringLiteral("Miasto")};
     const struct {
         QString text;
         QStringList restrictions;
@@ -51,10 +61,14 @@ TEST_F(ListFilterOnRows, TypedTextMatchesOnlyItself) {
         {QStringLiteral("łódź"), {}, {QStringLiteral("LOD03")}},
         {QStringLiteral("O'BRIEN"), {}, {QStringLiteral("ZAK02")}},
         {QStringLiteral("50%"), {}, {QStringLiteral("LOD03")}},
-        {QStringLiteral("ZAK"), {QStringLiteral("Typ = 1")}, {QStringLiteral("ZAK02"), QStringLiteral("ZAK04")}},
-        {QStringLiteral("Z"), {QStringLiteral("Typ = 0")},
+        {QStringLiteral("ZAK"),
+         {QStringLiteral("Typ = 1")},
+         {QStringLiteral("ZAK02"), QStringLiteral("ZAK04")}},
+        {QStringLiteral("Z"),
+         {QStringLiteral("Typ = 0")},
          {QStringLiteral("WAR01"), QStringLiteral("LOD03"), QStringLiteral("ZOR05")}},
-        {QString(), {QStringLiteral("Typ = 1")},
+        {QString(),
+         {QStringLiteral("Typ = 1")},
          {QStringLiteral("ZAK02"), QStringLiteral("ZAK04"), QStringLiteral("ABC06")}},
     };
     for (const auto& c : cases) {

@@ -46,7 +46,8 @@ INSERT INTO Kody VALUES (1, '20-001', 'Lublin', 311), (2, '99-999', 'Bez gminy',
 // The fixture list: clients, searched by code, name, street and town.
 class ListaKlientow : public list::ListWindow {
 public:
-    explicit ListaKlientow(db::DataSet* ds, const std::function<void(list::ListDeclaration&)>& zmiany = {},
+    explicit ListaKlientow(db::DataSet* ds,
+                           const std::function<void(list::ListDeclaration&)>& zmiany = {},
                            QWidget* parent = nullptr)
         : ListWindow(parent) {
         list::ListDeclaration d;
@@ -54,18 +55,21 @@ public:
         d.caption = QStringLiteral("Klienci");
         d.dataSet = ds;
         d.gridName = QStringLiteral("TabelaKlientow");
-        d.columns = {{QStringLiteral("Kod")},         {QStringLiteral("Nazwa")},
+        d.columns = {{QStringLiteral("Kod")},
+                     {QStringLiteral("Nazwa")},
                      {QStringLiteral("UlicaNr"), QStringLiteral("Adres")},
-                     {QStringLiteral("KodPocztowy")}, {QStringLiteral("Miasto")},
-                     {QStringLiteral("DataWpisu")},   {QStringLiteral("Cena")},
+                     {QStringLiteral("KodPocztowy")},
+                     {QStringLiteral("Miasto")},
+                     {QStringLiteral("DataWpisu")},
+                     {QStringLiteral("Cena")},
                      {QStringLiteral("Nip"), {}, true}};
         d.initialSort = QStringLiteral("Kod ASC");
         d.sortFields = {{QStringLiteral("UlicaNr"), QStringLiteral("Ulica")}};
         d.search = list::SearchKind::SearchOrFilter;
-        d.searchedColumns = {QStringLiteral("Kod"), QStringLiteral("Nazwa"), QStringLiteral("Ulica"),
-                             QStringLiteral("Miasto")};
-        d.markedColumns = {QStringLiteral("Kod"), QStringLiteral("Nazwa"), QStringLiteral("UlicaNr"),
-                           QStringLiteral("Miasto")};
+        d.searchedColumns = {QStringLiteral("Kod"), QStringLiteral("Nazwa"),
+                             QStringLiteral("Ulica"), QStringLiteral("Miasto")};
+        d.markedColumns = {QStringLiteral("Kod"), QStringLiteral("Nazwa"),
+                           QStringLiteral("UlicaNr"), QStringLiteral("Miasto")};
         d.markMatches = true;
         d.statusPanels = {200, 80, 0};
         d.countPanel = 1;

@@ -4,15 +4,17 @@
 #include <QSettings>
 #include <QVBoxLayout>
 
-#include "core/Ustawienia.h"
 #include "ListFixture.h"
+#include "core/Ustawienia.h"
 
 namespace rpr::test {
 namespace {
 
 class Pick : public ListTest {
 protected:
-    QPushButton* przycisk(const QString& akcja) { return okno->findChild<QPushButton*>(QStringLiteral("Bt") + akcja); }
+    QPushButton* przycisk(const QString& akcja) {
+        return okno->findChild<QPushButton*>(QStringLiteral("Bt") + akcja);
+    }
 };
 
 TEST_F(Pick, PositionsExactlyAndReturnsTheChosenRowOnlyWithTheEditRight) {
@@ -46,9 +48,12 @@ TEST_F(Pick, PositionsExactlyAndReturnsTheChosenRowOnlyWithTheEditRight) {
         EXPECT_FALSE(przycisk(QStringLiteral("ActionOKEdit"))->isHidden()) << c.name;
         EXPECT_FALSE(przycisk(QStringLiteral("ActionZamknij"))->isHidden()) << c.name;
         okno->show();
-        if (c.choose && wybierz->isEnabled()) wybierz->trigger();
-        else if (c.choose) okno->close();
-        else anuluj->trigger();
+        if (c.choose && wybierz->isEnabled())
+            wybierz->trigger();
+        else if (c.choose)
+            okno->close();
+        else
+            anuluj->trigger();
         EXPECT_FALSE(okno->isVisible()) << c.name;
         EXPECT_EQ(okno->pickedId(), c.id) << c.name;
         EXPECT_EQ(okno->pickedCode(), c.code) << c.name;
@@ -92,7 +97,8 @@ TEST_F(Pick, CallerGetsAFreshInstanceItOwns) {
     ASSERT_TRUE(globalna->isVisible());
     QPointer<ListaKlientow> osadzona = globalna;
     QWidget wolajacy;
-    ListaKlientow* nowa = list::freshPicker(globalna, &wolajacy, &klienci, std::function<void(list::ListDeclaration&)>());
+    ListaKlientow* nowa = list::freshPicker(globalna, &wolajacy, &klienci,
+                                            std::function<void(list::ListDeclaration&)>());
     EXPECT_NE(nowa, osadzona.data());
     EXPECT_EQ(globalna.data(), nowa);
     EXPECT_EQ(nowa->parent(), &wolajacy);
@@ -140,7 +146,8 @@ TEST_F(ModuleWindow, ControlsByNameWhileTheWindowExists) {
     EXPECT_EQ(okno->action(QStringLiteral("AcDSRefresh"))->shortcut(), QKeySequence(Qt::Key_F5));
     EXPECT_EQ(o->wartosc(QStringLiteral("RadioButtonWyszukiwanie")), QVariant(true));
     o->ustawKolumneSiatki(QStringLiteral("TabelaFirm"), QStringLiteral("Miasto"));
-    EXPECT_EQ(okno->grid()->currentIndex().column(), okno->grid()->dataSetModel()->columnOf(QStringLiteral("Miasto")));
+    EXPECT_EQ(okno->grid()->currentIndex().column(),
+              okno->grid()->dataSetModel()->columnOf(QStringLiteral("Miasto")));
     EXPECT_NE(o->kotwica(QStringLiteral("TabelaFirm")), nullptr);
     o->ustawTekst(QStringLiteral("Nieistniejacy"), QStringLiteral("x"));  // ignored
 
@@ -163,7 +170,8 @@ TEST_F(ModuleWindow, CountWithThousandsSeparatorsOnCreate) {
         "INSERT INTO Klienci (Kod, Nazwa) SELECT 'K' || x, 'Klient ' || x FROM n"));
     lista();
     EXPECT_EQ(okno->statusBar()->panelText(0), QStringLiteral("Aktualna liczba klientów:"));
-    EXPECT_EQ(okno->statusBar()->panelText(1).remove(QChar(0xa0)).remove(QLatin1Char(' ')), QStringLiteral("1236"));
+    EXPECT_EQ(okno->statusBar()->panelText(1).remove(QChar(0xa0)).remove(QLatin1Char(' ')),
+              QStringLiteral("1236"));
     EXPECT_GT(okno->statusBar()->panelText(1).size(), 4) << "thousands separated";
 }
 
@@ -184,7 +192,8 @@ TEST_F(Storage, RadioButtonsAndColumnLayoutSurviveARestart) {
     h = okno->grid()->horizontalHeader();
     m = okno->grid()->dataSetModel();
     EXPECT_TRUE(okno->filterMode());
-    EXPECT_FALSE(okno->findChild<QRadioButton*>(QStringLiteral("RadioButtonWyszukiwanie"))->isChecked());
+    EXPECT_FALSE(
+        okno->findChild<QRadioButton*>(QStringLiteral("RadioButtonWyszukiwanie"))->isChecked());
     EXPECT_EQ(h->logicalIndex(0), m->columnOf(QStringLiteral("Miasto")));
     EXPECT_EQ(h->sectionSize(m->columnOf(QStringLiteral("Nazwa"))), 321);
     EXPECT_TRUE(okno->grid()->isColumnHidden(m->columnOf(QStringLiteral("Cena"))));
@@ -215,7 +224,8 @@ TEST_F(Storage, ColumnLayoutOutlivesRowChanges) {
 TEST_F(Storage, UnknownStoredColumnIsIgnored) {
     {
         auto s = OtworzUstawienia(QStringLiteral("FormListaKlientow"));
-        s->setValue(QStringLiteral("TabelaKlientow/Columns"), QStringList{"Usunieta", "Nazwa", "Kod"});
+        s->setValue(QStringLiteral("TabelaKlientow/Columns"),
+                    QStringList{"Usunieta", "Nazwa", "Kod"});
         s->setValue(QStringLiteral("TabelaKlientow/Widths"), QStringList{"50", "200", "90"});
         s->setValue(QStringLiteral("TabelaKlientow/Hidden"), QStringList{"Usunieta"});
     }
@@ -232,7 +242,8 @@ TEST_F(Storage, UnknownStoredColumnIsIgnored) {
 // The grid's model stays consistent through sorting, filtering, refreshing and editing.
 TEST_F(ModuleWindow, GridModelPassesTheModelTester) {
     lista();
-    QAbstractItemModelTester tester(okno->grid()->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QAbstractItemModelTester tester(okno->grid()->model(),
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
     okno->sortByField(QStringLiteral("Miasto"));
     okno->setFilterMode(true);
     pole()->setText(QStringLiteral("ZAK"));
@@ -268,19 +279,22 @@ TEST_F(Colours, SelectedRowMatchesAndTheRowHook) {
     EXPECT_FALSE(g->coloursAt(m->index(zak02, kodK), false).text.isValid());
     // The list's own row colours, overridden by the selected row.
     g->cellColours = [this](int row, const QString& field, list::CellColours& c) {
-        if (klienci.rowValue(row, klienci.fieldByName(QStringLiteral("Typ")).index()).toInt() == 1 &&
+        if (klienci.rowValue(row, klienci.fieldByName(QStringLiteral("Typ")).index()).toInt() ==
+                1 &&
             field != QLatin1String("Cena"))
             c = {QColor(0x65, 0x65, 0x65), QColor(0xf2, 0xf2, 0xf2)};
     };
     EXPECT_EQ(g->coloursAt(m->index(zak02, kodK), false).background, QColor(0xf2, 0xf2, 0xf2));
     EXPECT_FALSE(g->coloursAt(m->index(zak02, cenaK), false).background.isValid());
     const list::CellColours wybrany = g->coloursAt(m->index(zak02, kodK), true);
-    EXPECT_EQ(wybrany.background, QColor(153, 180, 209)) << "unfocused grid: the active caption colour";
+    EXPECT_EQ(wybrany.background, QColor(153, 180, 209))
+        << "unfocused grid: the active caption colour";
     okno->show();
     QApplication::setActiveWindow(okno);
     g->setFocus();
     if (g->hasFocus()) {
-        EXPECT_EQ(g->coloursAt(m->index(zak02, kodK), true).background, g->palette().color(QPalette::Active, QPalette::Highlight));
+        EXPECT_EQ(g->coloursAt(m->index(zak02, kodK), true).background,
+                  g->palette().color(QPalette::Active, QPalette::Highlight));
     }
 }
 

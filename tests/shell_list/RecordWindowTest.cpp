@@ -26,7 +26,9 @@ protected:
         forma = new FormKlient(&src, anulujTylkoPrzyciskiem);
         return *forma;
     }
-    db::DBEdit* edytor(const QString& pole) { return forma->findChild<db::DBEdit*>(pole + QStringLiteral("Edit")); }
+    db::DBEdit* edytor(const QString& pole) {
+        return forma->findChild<db::DBEdit*>(pole + QStringLiteral("Edit"));
+    }
     void pokaz() {
         forma->show();
         QApplication::setActiveWindow(forma);
@@ -36,7 +38,9 @@ protected:
         wpisz(edytor(pole), tekst);
         edytor(pole)->updateRecord();
     }
-    int wiersze() { return db.conn().scalar(QStringLiteral("SELECT COUNT(*) FROM Klienci")).toInt(); }
+    int wiersze() {
+        return db.conn().scalar(QStringLiteral("SELECT COUNT(*) FROM Klienci")).toInt();
+    }
     std::vector<Pokazane> dymki() {
         std::vector<Pokazane> w;
         for (const Pokazane& p : ui.pokazane)
@@ -66,8 +70,9 @@ TEST_F(Record, SaveRunsTheExitChecksPostsAndCloses) {
     ASSERT_EQ(dymki().size(), 1u) << "leaving the NIP editor ran its check";
     EXPECT_EQ(dymki()[0].tekst, QStringLiteral("Ten NIP jest niepoprawny!"));
     EXPECT_EQ(klienci.state(), db::DataSetState::Browse) << "a wrong NIP does not refuse the save";
-    EXPECT_EQ(db.conn().scalar(QStringLiteral("SELECT Nip FROM Klienci WHERE Kod = 'NOW07'")).toString(),
-              QStringLiteral("1234567890"));
+    EXPECT_EQ(
+        db.conn().scalar(QStringLiteral("SELECT Nip FROM Klienci WHERE Kod = 'NOW07'")).toString(),
+        QStringLiteral("1234567890"));
     EXPECT_FALSE(forma->isVisible());
     EXPECT_EQ(forma->result(), QDialog::Accepted);
 }
@@ -119,8 +124,10 @@ TEST_F(Record, ClosingCancelsTheEditWhereTheWindowSaysSo) {
         klienci.insert();
         pokaz();
         wpiszW(QStringLiteral("Nazwa"), QStringLiteral("Porzucony"));
-        if (c.byButton) forma->findChild<QPushButton*>(QStringLiteral("btnAnuluj"))->click();
-        else forma->close();
+        if (c.byButton)
+            forma->findChild<QPushButton*>(QStringLiteral("btnAnuluj"))->click();
+        else
+            forma->close();
         EXPECT_FALSE(forma->isVisible()) << c.name;
         EXPECT_EQ(klienci.state(), c.after) << c.name;
     }
@@ -186,17 +193,23 @@ TEST_F(Record, PostalCodeFillsOnlyEmptyFields) {
         {"code without a commune", "99-999", "", true, "Bez gminy", "Bez gminy", {}, {}, {}},
         {"code is bound, not spliced", "20-001' OR '1'='1", "", false, "", "", {}, {}, {}},
     };
-    const list::PostalTargets cele{QStringLiteral("Miasto"), QStringLiteral("Poczta"), QStringLiteral("WojewodztwoID"),
-                                   QStringLiteral("PowiatID"), QStringLiteral("GminaID")};
+    const list::PostalTargets cele{QStringLiteral("Miasto"), QStringLiteral("Poczta"),
+                                   QStringLiteral("WojewodztwoID"), QStringLiteral("PowiatID"),
+                                   QStringLiteral("GminaID")};
     for (const auto& c : cases) {
         klienci.insert();
         klienci.fieldByName(QStringLiteral("Miasto")).setAsString(c.town);
         EXPECT_EQ(list::fillFromPostalCode(klienci, c.code, cele), c.filled) << c.name;
         EXPECT_EQ(klienci.fieldByName(QStringLiteral("Miasto")).asString(), c.townAfter) << c.name;
         EXPECT_EQ(klienci.fieldByName(QStringLiteral("Poczta")).asString(), c.postOffice) << c.name;
-        EXPECT_EQ(klienci.fieldByName(QStringLiteral("WojewodztwoID")).value().toInt(), c.voivodeship.toInt()) << c.name;
-        EXPECT_EQ(klienci.fieldByName(QStringLiteral("PowiatID")).value().toInt(), c.district.toInt()) << c.name;
-        EXPECT_EQ(klienci.fieldByName(QStringLiteral("GminaID")).value().toInt(), c.commune.toInt()) << c.name;
+        EXPECT_EQ(klienci.fieldByName(QStringLiteral("WojewodztwoID")).value().toInt(),
+                  c.voivodeship.toInt())
+            << c.name;
+        EXPECT_EQ(klienci.fieldByName(QStringLiteral("PowiatID")).value().toInt(),
+                  c.district.toInt())
+            << c.name;
+        EXPECT_EQ(klienci.fieldByName(QStringLiteral("GminaID")).value().toInt(), c.commune.toInt())
+            << c.name;
         klienci.cancel();
     }
     EXPECT_FALSE(ui.klepsydra);

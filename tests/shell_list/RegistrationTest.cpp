@@ -1,6 +1,5 @@
-#include "shell/list/ListRegistration.h"
-
 #include "ListFixture.h"
+#include "shell/list/ListRegistration.h"
 
 namespace rpr::test {
 namespace {
@@ -51,8 +50,8 @@ TEST_F(Registration, FactoryFillsTheGlobalAndPickRunsOnAFreshInstance) {
     QPointer<TFormListaKlientow> osadzona = FormListaKlientow;
 
     QWidget wolajacy;
-    const QVariant id = r.pick(QStringLiteral("TFormListaKlientow"), QStringLiteral("Execute"), &wolajacy,
-                               QStringLiteral("LOD03"));
+    const QVariant id = r.pick(QStringLiteral("TFormListaKlientow"), QStringLiteral("Execute"),
+                               &wolajacy, QStringLiteral("LOD03"));
     EXPECT_EQ(id.toInt(), 3);
     EXPECT_EQ(osadzona->zamknieto, 1) << "the embedded list was closed";
     ASSERT_NE(FormListaKlientow.data(), osadzona.data());

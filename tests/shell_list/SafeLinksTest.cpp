@@ -1,8 +1,7 @@
-#include "shell/list/SafeLinks.h"
-
 #include <gtest/gtest.h>
 
 #include "shell/QtUiServices.h"
+#include "shell/list/SafeLinks.h"
 #include "support/ScriptedUi.h"
 
 namespace rpr::test {
@@ -45,7 +44,8 @@ TEST(SafeLinks, MailAddressAddsNoHeaders) {
     ScriptedUi ui;
     EXPECT_FALSE(list::composeMailTo(QStringLiteral("brak małpy")));
     EXPECT_TRUE(ui.maile.empty());
-    EXPECT_TRUE(list::composeMailTo(QStringLiteral("biuro@firma.pl?cc=x@y.pl&bcc=z@y.pl\r\nBcc: q@y.pl")));
+    EXPECT_TRUE(
+        list::composeMailTo(QStringLiteral("biuro@firma.pl?cc=x@y.pl&bcc=z@y.pl\r\nBcc: q@y.pl")));
     ASSERT_EQ(ui.maile.size(), 1u);
     const QString url = AdresMailto(ui.maile[0]).toString(QUrl::FullyEncoded);
     EXPECT_TRUE(url.startsWith(QLatin1String("mailto:biuro@firma.pl"))) << url.toStdString();

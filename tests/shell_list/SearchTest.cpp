@@ -25,8 +25,10 @@ TEST_F(Search, FindsMissesAndRefuses) {
         {"found", "Kod ASC", "za", "Znaleziono", "ZA", "ZAK02", 0},
         {"found, Polish letters", "Miasto ASC", "łó", "Znaleziono", "ŁÓ", "LOD03", 0},
         {"a miss takes the character back", "Kod ASC", "zx", "Nieznaleziono!!!", "Z", "ZAK02", 1},
-        {"a miss down to an empty box goes first", "Nazwa DESC", "q", "Nieznaleziono!!!", "", "ZOR05", 1},
-        {"a date column refuses", "DataWpisu ASC", "2", "Po tym polu nie można wyszukiwać", "", "ABC06", 1},
+        {"a miss down to an empty box goes first", "Nazwa DESC", "q", "Nieznaleziono!!!", "",
+         "ZOR05", 1},
+        {"a date column refuses", "DataWpisu ASC", "2", "Po tym polu nie można wyszukiwać", "",
+         "ABC06", 1},
     };
     for (const auto& c : cases) {
         lista();
@@ -90,7 +92,9 @@ protected:
         ListTest::TearDown();
     }
     RecznyZegar& zegar() { return reczny(*okno->filterTimer()); }
-    void trybFiltrowania() { okno->findChild<QRadioButton*>(QStringLiteral("RadioButtonFiltrowanie"))->click(); }
+    void trybFiltrowania() {
+        okno->findChild<QRadioButton*>(QStringLiteral("RadioButtonFiltrowanie"))->click();
+    }
 };
 
 TEST_F(Filter, FiveKeysRunItOnceASecondAfterTheLast) {
@@ -106,8 +110,9 @@ TEST_F(Filter, FiveKeysRunItOnceASecondAfterTheLast) {
     zegar().odpal();
     EXPECT_FALSE(zegar().aktywny());
     EXPECT_TRUE(klienci.filtered());
-    EXPECT_EQ(klienci.filter(), QStringLiteral("Kod LIKE '%ZAKŁA%' OR  Nazwa LIKE '%ZAKŁA%' OR  Ulica LIKE "
-                                               "'%ZAKŁA%' OR  Miasto LIKE '%ZAKŁA%'"));
+    EXPECT_EQ(klienci.filter(),
+              QStringLiteral("Kod LIKE '%ZAKŁA%' OR  Nazwa LIKE '%ZAKŁA%' OR  Ulica LIKE "
+                             "'%ZAKŁA%' OR  Miasto LIKE '%ZAKŁA%'"));
     EXPECT_EQ(kolumna(QStringLiteral("Kod")), QStringList{QStringLiteral("ZAK02")});
     EXPECT_EQ(stan(), QStringLiteral("Wyfiltrowano w 0,012s"));
     EXPECT_FALSE(ui.klepsydra) << "the hourglass stayed";
@@ -138,12 +143,16 @@ TEST_F(Filter, TypedTextFiltersAsItselfAndAnEmptyBoxSwitchesItOff) {
 }
 
 TEST_F(Filter, RestrictionsStayWhenThePhraseGoes) {
-    lista([](list::ListDeclaration& d) { d.restrictions = [] { return QStringList{QStringLiteral("Typ = 1")}; }; });
+    lista([](list::ListDeclaration& d) {
+        d.restrictions = [] { return QStringList{QStringLiteral("Typ = 1")}; };
+    });
     trybFiltrowania();
     pole()->setText(QStringLiteral("ZAK"));
     zegar().odpal();
-    EXPECT_EQ(klienci.filter(), QStringLiteral("(Kod LIKE '%ZAK%' AND Typ = 1) OR  (Nazwa LIKE '%ZAK%' AND Typ = 1) OR  "
-                                               "(Ulica LIKE '%ZAK%' AND Typ = 1) OR  (Miasto LIKE '%ZAK%' AND Typ = 1)"));
+    EXPECT_EQ(
+        klienci.filter(),
+        QStringLiteral("(Kod LIKE '%ZAK%' AND Typ = 1) OR  (Nazwa LIKE '%ZAK%' AND Typ = 1) OR  "
+                       "(Ulica LIKE '%ZAK%' AND Typ = 1) OR  (Miasto LIKE '%ZAK%' AND Typ = 1)"));
     // Back to searching: the phrase is dropped, the list's restriction stays.
     okno->findChild<QRadioButton*>(QStringLiteral("RadioButtonWyszukiwanie"))->click();
     EXPECT_EQ(pole()->text(), QString());
@@ -180,7 +189,8 @@ TEST_F(Sorting, TitleClickSortsAscendingThenDescendingKeepingTheRow) {
     klienci.locate(QStringLiteral("Kod"), QStringLiteral("ZAK04"));
     Q_EMIT h->sectionClicked(miasto);
     EXPECT_EQ(klienci.sort(), QStringLiteral("Miasto ASC"));
-    EXPECT_EQ(kolumna(QStringLiteral("Miasto")), (QStringList{"Lublin", "Lwów", "Łódź", "Warszawa", "Zakopane", "Żory"}));
+    EXPECT_EQ(kolumna(QStringLiteral("Miasto")),
+              (QStringList{"Lublin", "Lwów", "Łódź", "Warszawa", "Zakopane", "Żory"}));
     EXPECT_EQ(kod(), QStringLiteral("ZAK04"));
     EXPECT_EQ(okno->grid()->currentIndex().row(), 4);
     EXPECT_TRUE(h->isSortIndicatorShown());
@@ -203,7 +213,8 @@ TEST_F(Sorting, AddressColumnSortsByStreet) {
     Q_EMIT h->sectionClicked(adres);
     EXPECT_EQ(klienci.sort(), QStringLiteral("Ulica ASC"));
     EXPECT_EQ(h->sortIndicatorSection(), adres);
-    EXPECT_EQ(okno->grid()->model()->headerData(adres, Qt::Horizontal).toString(), QStringLiteral("Adres"));
+    EXPECT_EQ(okno->grid()->model()->headerData(adres, Qt::Horizontal).toString(),
+              QStringLiteral("Adres"));
     // A field whose name starts another's is a different column: Kod is not KodPocztowy.
     klienci.setSort(QStringLiteral("KodPocztowy ASC"));
     Q_EMIT h->sectionClicked(okno->grid()->dataSetModel()->columnOf(QStringLiteral("Kod")));
@@ -302,11 +313,14 @@ TEST_F(Refresh, BothVariantsKeepTheRowAndSeeNewRows) {
     for (const auto kind : {list::RefreshKind::Bookmark, list::RefreshKind::LocateByKey}) {
         lista([kind](list::ListDeclaration& d) { d.refresh = kind; });
         klienci.locate(QStringLiteral("Kod"), QStringLiteral("LOD03"));
-        db.conn().execute(QStringLiteral("INSERT INTO Klienci (Kod, Nazwa) VALUES ('AAA', 'Nowy')"));
+        db.conn().execute(
+            QStringLiteral("INSERT INTO Klienci (Kod, Nazwa) VALUES ('AAA', 'Nowy')"));
         okno->action(QStringLiteral("AcDSRefresh"))->trigger();
         EXPECT_EQ(kod(), QStringLiteral("LOD03"));
-        EXPECT_EQ(klienci.lookup(QStringLiteral("Kod"), QStringLiteral("AAA"), QStringLiteral("Nazwa")).toString(),
-                  QStringLiteral("Nowy"));
+        EXPECT_EQ(
+            klienci.lookup(QStringLiteral("Kod"), QStringLiteral("AAA"), QStringLiteral("Nazwa"))
+                .toString(),
+            QStringLiteral("Nowy"));
         EXPECT_FALSE(klienci.controlsDisabled());
         db.conn().execute(QStringLiteral("DELETE FROM Klienci WHERE Kod = 'AAA'"));
     }
