@@ -9,6 +9,7 @@
 #include "core/Urzadzenia.h"
 #include "core/upgrade/OknoAktualizacji.h"
 #include "shell/AktualizujDB.h"
+#include "shell/GlowneForm.h"
 #include "shell/QtUiServices.h"
 #include "shell/start/Logowanie.h"
 #include "shell/start/Start.h"
@@ -22,6 +23,7 @@ int UruchomProgram(int argc, char** argv, const Edycja& edycja, FunkcjaUrzadzen*
     QtUiServices uslugi;
     UstawUiServices(&uslugi);
     ZarejestrujOknaAktualizacji();
+    ZarejestrujOknaPowloki();
     InicjujWartosciProcesu(edycja, QCoreApplication::applicationDirPath());
     QApplication::setApplicationDisplayName(QString());
 

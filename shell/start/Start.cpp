@@ -12,7 +12,7 @@
 #include "core/moduly/TdmGlBaza.h"
 #include "core/upgrade/Aktualizacja.h"
 #include "shell/FormaBazowa.h"
-#include "shell/GlownaPusta.h"
+#include "shell/GlowneForm.h"
 #include "shell/start/JedynaInstancja.h"
 #include "shell/start/Logowanie.h"
 #include "shell/start/Sciezki.h"
@@ -113,15 +113,9 @@ bool UtworzModulyStartowe(const Edycja& edycja, const QString& nazwaInstancji) {
 }
 
 QWidget* UtworzGlowneOkno() {
-    auto* glowne = new GlownaPusta;
+    auto* glowne = new TGlowneForm;
     GlowneForm = glowne;
     UstawGlowneOkno(glowne);
-    PosunWinietke();
-    QObject::connect(glowne, &GlownaPusta::pokazana, glowne, [] {
-        if (!FormWinietka || AplikacjaKonczy()) return;
-        PosunWinietke();
-        delete FormWinietka.data();
-    });
     return glowne;
 }
 
