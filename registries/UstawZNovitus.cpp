@@ -1,5 +1,9 @@
 #include "registries/UstawZNovitus.h"
 
+#include "registries/ListaUS.h"
+#include "registries/ListaVAT.h"
+#include "registries/Slowniki.h"
+
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -311,6 +315,9 @@ int PowiazanieUrzedowQt::Powiaz(db::Connection& con, bool wszystkieDane) {
 void ZarejestrujOknaRejestrow() {
     static PowiazanieUrzedowQt powiazanie;
     UstawPowiazanieUrzedow(&powiazanie);
+    ZarejestrujListeUS();
+    ZarejestrujSlowniki();
+    ZarejestrujListeVAT();
 }
 
 }  // namespace rpr

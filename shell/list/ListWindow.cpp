@@ -1,6 +1,8 @@
 #include "shell/list/ListWindow.h"
 
 #include <QAction>
+#include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -21,6 +23,8 @@
 #include "core/Wyjatki.h"
 #include "core/db/TekstPL.h"
 #include "shell/list/ListFilter.h"
+#include "shell/list/RecordWindow.h"
+#include "shell/lookup/QVDBLookupCombo.h"
 #include "shell/list/StatusPanels.h"
 #include "shell/lookup/ZegarJednorazowy.h"
 
@@ -97,7 +101,7 @@ void ListWindow::build() {
     searchBar_ = new QHBoxLayout;
     searchBar_->setContentsMargins(4, 0, 4, 0);
     main->addLayout(searchBar_);
-    if (d_.search != SearchKind::TitleTypeAhead) {
+    if (d_.search == SearchKind::SearchOrFilter || d_.search == SearchKind::FilterOnly) {
         box_ = new QLineEdit(this);
         box_->setObjectName(QStringLiteral("EdWyszukaj"));
         box_->setValidator(new UpperCase(box_));
@@ -202,6 +206,38 @@ QAction* ListWindow::addListAction(const ListAction& a) {
     return act;
 }
 
+QGroupBox* ListWindow::addDetailPanel(const QString& name, const QString& title,
+                                      const QList<DetailEditor>& editors) {
+    auto* box = new QGroupBox(title, this);
+    box->setObjectName(name);
+    auto* form = new QFormLayout(box);
+    for (const DetailEditor& e : editors) {
+        QWidget* w = nullptr;
+        if (e.lookup) {
+            auto* c = new TQVDBLookupCombo(box);
+            c->setObjectName(QStringLiteral("DBLookupCombo") + e.field);
+            c->setDataSource(src_);
+            c->setDataField(e.field);
+            c->setLookupSource(e.lookup);
+            c->setLookupField(e.lookupKey);
+            c->setLookupDisplay(e.lookupDisplay);
+            c->setDisplayEmpty(e.emptyText);
+            w = c;
+        } else {
+            auto* d = new db::DBEdit(box);
+            d->setObjectName(QStringLiteral("DBEdit") + e.field);
+            d->setDataSource(src_);
+            d->setDataField(e.field);
+            if (e.upperCase) d->setValidator(new UpperCase(d));
+            w = d;
+        }
+        form->addRow(e.label, w);
+    }
+    details_->addWidget(box);
+    installEnterAsTab(box);
+    return box;
+}
+
 QAction* ListWindow::action(const QString& name) const {
     return findChild<QAction*>(name);
 }
@@ -249,6 +285,7 @@ void ListWindow::done(int r) {
 }
 
 void ListWindow::closeEvent(QCloseEvent* e) {
+    if (!closed_ && !picking_ && !mayClose()) return e->ignore();
     formClose(false);
     Tforma_bazowa::closeEvent(e);
 }
@@ -542,7 +579,7 @@ bool ListWindow::eventFilter(QObject* o, QEvent* e) {
         if (o == grid_) {
             if (d_.search == SearchKind::SearchOrFilter) {
                 if (d_.gridTypesIntoBox && gridKey(k)) return true;
-            } else if (titleKey(k)) {
+            } else if (d_.search != SearchKind::None && titleKey(k)) {
                 return true;
             }
         } else if (o == box_) {

@@ -14,6 +14,7 @@
 #include "shell/list/ListGrid.h"
 #include "shell/list/NamedWindow.h"
 
+class QGroupBox;
 class QLineEdit;
 class QRadioButton;
 class QToolBar;
@@ -33,6 +34,7 @@ enum class SearchKind {
     TitleTypeAhead,  // no box: typing into the grid collects in its first column's title
     SearchOrFilter,  // EdWyszukaj with the two radio buttons: search the sort column, or filter
     FilterOnly,      // EdWyszukaj that only filters
+    None,            // typing finds nothing
 };
 
 // Which sort columns refuse the incremental search.
@@ -50,6 +52,18 @@ struct ListAction {
     QString caption;
     QKeySequence shortcut;
     std::function<void()> run;
+};
+
+// An editor of a list's detail panel: a line edit of the field, or with `lookup` set a lookup
+// combo of that list (its key field and the fields it shows; the text of the empty choice).
+struct DetailEditor {
+    QString label;
+    QString field;
+    bool upperCase = false;
+    db::DataSource* lookup = nullptr;
+    QString lookupKey;
+    QString lookupDisplay;
+    QString emptyText;
 };
 
 // Everything a list window declares; the rest is the kit's.
@@ -163,6 +177,9 @@ protected:
     // Builds the window from the declaration (call once, in the derived constructor).
     void declare(ListDeclaration d);
     QAction* addListAction(const ListAction& a);
+    // A panel of editors bound to the list's current row (edited in place, Enter moves on),
+    // added to the detail area.
+    QGroupBox* addDetailPanel(const QString& name, const QString& title, const QList<DetailEditor>& editors);
     // A further grid of the list (a detail page, often from the list's .ui): title clicks sort
     // its dataset as the main grid's do (same column-to-field map); its layout is stored too.
     void addSortableGrid(ListGrid* grid);
@@ -173,6 +190,9 @@ protected:
     // FormShow and FormClose of the list (the main window's actions).
     virtual void listShown() {}
     virtual void listClosed() {}
+    // Asked before a close that is not a pick's end; false keeps the window open (a question
+    // about unsaved changes answered with Cancel).
+    virtual bool mayClose() { return true; }
 
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;

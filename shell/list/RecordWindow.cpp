@@ -16,6 +16,7 @@
 #include "core/Funkcje.h"
 #include "core/UiServices.h"
 #include "core/Wyjatki.h"
+#include "shell/db/Kontrolki.h"
 
 namespace rpr::list {
 
@@ -106,6 +107,15 @@ void installEnterAsTab(QWidget* form) {
     }
     for (QWidget* w : form->findChildren<QWidget*>())
         if (isEditor(w)) w->installEventFilter(filter);
+}
+
+void bindFieldEditors(QWidget* form, db::DataSource* src) {
+    const QLatin1String prefix("DBEdit");
+    for (db::DBEdit* e : form->findChildren<db::DBEdit*>()) {
+        if (!e->objectName().startsWith(prefix)) continue;
+        e->setDataSource(src);
+        e->setDataField(e->objectName().mid(prefix.size()));
+    }
 }
 
 void watchNip(QLineEdit* editor, bool checkEmpty) {

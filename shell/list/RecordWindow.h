@@ -26,6 +26,9 @@ void watchNip(QLineEdit* editor, bool checkEmpty);
 // postal-code dictionary (fillFromPostalCode).
 void watchPostalCode(QLineEdit* editor, db::DataSource* src, const PostalTargets& targets);
 
+// Binds every DBEdit of the form named "DBEdit" followed by a field name to that field.
+void bindFieldEditors(QWidget* form, db::DataSource* src);
+
 // The record window: edits the current row of a list's shared dataset, which the caller has put
 // into insert or edit state. Its form is a .ui; the derived window calls setUpRecord after
 // setupUi. "Zapisz" (ActionZapiszEdit, Ctrl+Enter) saves and closes, "Anuluj" (ActionAnuluj,
