@@ -27,6 +27,7 @@ TFormListaUS::TFormListaUS(QWidget* parent) : ListWindow(parent), prefiksy_(std:
     d.keyField = QStringLiteral("Id");
     d.initialSort = QStringLiteral("Kod ASC");
     d.markMatches = true;
+    d.boldTitles = true;
     d.refreshName = QStringLiteral("AcDSRefreshUS");
     d.refreshShortcut = QKeySequence(Qt::Key_F5);
     d.pickName = QStringLiteral("AcWybierzEdit");
@@ -34,9 +35,6 @@ TFormListaUS::TFormListaUS(QWidget* parent) : ListWindow(parent), prefiksy_(std:
     declare(std::move(d));
     grid()->setToolTip(QStringLiteral("Tabela urzędów skarbowych.\r\nWpisywanie pozwala na wyszukiwanie\r\npo "
                                       "początkowych literach kodu US"));
-    QFont f = grid()->horizontalHeader()->font();
-    f.setBold(true);
-    grid()->horizontalHeader()->setFont(f);
 
     addListAction({QStringLiteral("AcInsertUS"), QStringLiteral("Nowy"), QKeySequence(Qt::Key_Insert),
                    [this] { AcInsertUSExecute(); }});

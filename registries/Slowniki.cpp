@@ -20,17 +20,25 @@ QPointer<TFormSlownik> FormKody;
 namespace {
 const QKeySequence kIns(Qt::Key_Insert);
 const QKeySequence kUsun(Qt::CTRL | Qt::Key_Delete);
+
+// What every dictionary names: window, dataset with its field, lookup dataset with its field.
+OpisSlownika Opis(const char* nazwa, const char* tytul, const char* etykieta, db::DataSet* zbior, const char* pole,
+                  db::DataSet* zbiorListy, const char* sortListy) {
+    OpisSlownika o;
+    o.nazwa = QString::fromUtf8(nazwa);
+    o.tytul = QString::fromUtf8(tytul);
+    o.etykieta = QString::fromUtf8(etykieta);
+    o.zbior = zbior;
+    o.pole = QString::fromUtf8(pole);
+    o.zbiorListy = zbiorListy;
+    o.sortListy = QString::fromUtf8(sortListy);
+    return o;
+}
 }  // namespace
 
 OpisSlownika SlownikPowiatow() {
-    OpisSlownika o;
-    o.nazwa = QStringLiteral("FormPowiaty");
-    o.tytul = QStringLiteral("Powiaty");
-    o.etykieta = QStringLiteral(" Kartoteka powiatów");
-    o.zbior = Modul_bazy->ADSPow;
-    o.zbiorListy = Modul_bazy->ADSWoj;
-    o.pole = QStringLiteral("Powiat");
-    o.sortListy = QStringLiteral("Wojewodztwo");
+    OpisSlownika o = Opis("FormPowiaty", "Powiaty", " Kartoteka powiatów", Modul_bazy->ADSPow, "Powiat", Modul_bazy->ADSWoj,
+                          "Wojewodztwo");
     o.edytory = {{QStringLiteral("Powiat:"), QStringLiteral("Powiat"), true},
                  {QStringLiteral("Miasto powiatowe:"), QStringLiteral("MiastoPowiatowe"), true},
                  {QStringLiteral("Województwo:"), QStringLiteral("WojewodztwoID"), false, Modul_bazy->DSWoj,
@@ -51,14 +59,8 @@ OpisSlownika SlownikPowiatow() {
 }
 
 OpisSlownika SlownikGmin() {
-    OpisSlownika o;
-    o.nazwa = QStringLiteral("FormGminy");
-    o.tytul = QStringLiteral("Gminy");
-    o.etykieta = QStringLiteral(" Kartoteka gmin");
-    o.zbior = Modul_bazy->ADSGminy;
-    o.zbiorListy = Modul_bazy->ADSPow;
-    o.pole = QStringLiteral("Gmina");
-    o.sortListy = QStringLiteral("Powiat");
+    OpisSlownika o = Opis("FormGminy", "Gminy", " Kartoteka gmin", Modul_bazy->ADSGminy, "Gmina", Modul_bazy->ADSPow,
+                          "Powiat");
     o.edytory = {{QStringLiteral("Nazwa gminy:"), QStringLiteral("Gmina"), true},
                  {QStringLiteral("Powiat:"), QStringLiteral("PowiatID"), false, Modul_bazy->DSPow,
                   QStringLiteral("ID"), QStringLiteral("Powiat"), QStringLiteral("Wybierz powiat")}};
@@ -79,15 +81,9 @@ OpisSlownika SlownikGmin() {
 }
 
 OpisSlownika SlownikKodow() {
-    OpisSlownika o;
-    o.nazwa = QStringLiteral("FormKody");
-    o.tytul = QStringLiteral("Kody");
-    o.etykieta = QStringLiteral(" Kartoteka kodów pocztowych");
-    o.zbior = Modul_bazy->ADSKody;
-    o.zbiorListy = Modul_bazy->ADSGminy;
-    o.pole = QStringLiteral("KodPocztowy");
+    OpisSlownika o = Opis("FormKody", "Kody", " Kartoteka kodów pocztowych", Modul_bazy->ADSKody, "KodPocztowy",
+                          Modul_bazy->ADSGminy, "Gmina");
     o.tytulKolumny = QStringLiteral("Kod pocztowy");
-    o.sortListy = QStringLiteral("Gmina");
     o.edytory = {{QStringLiteral("Kod pocztowy:"), QStringLiteral("KodPocztowy"), true},
                  {QStringLiteral("Miasto:"), QStringLiteral("Miasto"), true},
                  {QStringLiteral("Gmina:"), QStringLiteral("GminaID"), false, Modul_bazy->DSGminy,
@@ -116,6 +112,7 @@ TFormSlownik::TFormSlownik(const OpisSlownika& opis, QWidget* parent) : ListWind
     d.columns = {{opis_.pole, opis_.tytulKolumny}};
     d.initialSort = opis_.pole + QLatin1String(" ASC");
     d.enterInGridMovesFocus = true;
+    d.boldTitles = true;
     if (opis_.filtr) {
         d.search = list::SearchKind::FilterOnly;
         d.searchedColumns = {QStringLiteral("KodPocztowy"), QStringLiteral("Miasto")};

@@ -13,8 +13,6 @@ QPointer<TFormUS> FormUS;
 
 TFormUS::TFormUS(QWidget* parent) : RecordWindow(parent), ui_(std::make_unique<Ui::TFormUS>()) {
     ui_->setupUi(this);
-    Modul_bazy->OtworzBazy({Modul_bazy->ADSUs});
-    list::bindFieldEditors(this, Modul_bazy->DSUs);
     setUpRecord(Modul_bazy->DSUs, ui_->btnZapisz, ui_->btnAnuluj);
 }
 

@@ -9,8 +9,6 @@ QPointer<TfrmVAT> frmVAT;
 
 TfrmVAT::TfrmVAT(QWidget* parent) : RecordWindow(parent), ui_(std::make_unique<Ui::TfrmVAT>()) {
     ui_->setupUi(this);
-    Modul_bazy->OtworzBazy({Modul_bazy->ADSVat});
-    list::bindFieldEditors(this, Modul_bazy->DSVat);
     setUpRecord(Modul_bazy->DSVat, ui_->btnZapisz, ui_->btnAnuluj);
 }
 

@@ -137,6 +137,11 @@ void ListWindow::build() {
     grid_->setReadOnly(!d_.gridEditable);
     grid_->setDataSource(src_);
     grid_->setColumns(d_.columns);
+    if (d_.boldTitles) {
+        QFont f = grid_->horizontalHeader()->font();
+        f.setBold(true);
+        grid_->horizontalHeader()->setFont(f);
+    }
     grid_->installEventFilter(this);
     grid_->setContextMenuPolicy(Qt::ActionsContextMenu);
     grid_->isMatch = [this](int, const QString& field, const QString& text) {

@@ -79,6 +79,7 @@ struct ListDeclaration {
     QString initialSort;
     QMap<QString, QString> sortFields;  // a column sorted by another field ("UlicaNr" -> "Ulica")
     bool gridEditable = false;
+    bool boldTitles = false;  // the grid's column titles in bold
 
     SearchKind search = SearchKind::TitleTypeAhead;
     QString typeAheadField;    // TitleTypeAhead: the field located (default: first column)
