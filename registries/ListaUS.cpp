@@ -28,6 +28,8 @@ TFormListaUS::TFormListaUS(QWidget* parent) : ListWindow(parent), prefiksy_(std:
     d.initialSort = QStringLiteral("Kod ASC");
     d.markMatches = true;
     d.boldTitles = true;
+    d.stretchLastColumn = true;
+    d.sideLabel = QStringLiteral(" Urzędy Skarbowe");
     d.refreshName = QStringLiteral("AcDSRefreshUS");
     d.refreshShortcut = QKeySequence(Qt::Key_F5);
     d.pickName = QStringLiteral("AcWybierzEdit");

@@ -21,6 +21,8 @@ TfrmListaVAT::TfrmListaVAT(QWidget* parent) : ListWindow(parent) {
     d.columns = {{QStringLiteral("Nazwa")}};
     d.keyField = QStringLiteral("IDVat");
     d.search = list::SearchKind::None;
+    d.stretchLastColumn = true;
+    d.sideLabel = QStringLiteral(" Kartoteka stawek VAT");
     d.refreshName = QStringLiteral("acRefreshVat");
     d.refreshShortcut = QKeySequence(Qt::Key_F5);
     declare(std::move(d));

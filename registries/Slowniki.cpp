@@ -113,6 +113,8 @@ TFormSlownik::TFormSlownik(const OpisSlownika& opis, QWidget* parent) : ListWind
     d.initialSort = opis_.pole + QLatin1String(" ASC");
     d.enterInGridMovesFocus = true;
     d.boldTitles = true;
+    d.stretchLastColumn = true;
+    d.sideLabel = opis_.etykieta;
     if (opis_.filtr) {
         d.search = list::SearchKind::FilterOnly;
         d.searchedColumns = {QStringLiteral("KodPocztowy"), QStringLiteral("Miasto")};
@@ -123,9 +125,6 @@ TFormSlownik::TFormSlownik(const OpisSlownika& opis, QWidget* parent) : ListWind
     d.refreshShortcut = opis_.skrotOdswiez;
     declare(std::move(d));
 
-    auto* etykieta = new QLabel(opis_.etykieta, this);
-    etykieta->setObjectName(QStringLiteral("LabelKartoteki"));
-    static_cast<QVBoxLayout*>(layout())->insertWidget(0, etykieta);
     if (opis_.filtr) {
         auto* l = new QLabel(QStringLiteral("Wpisz szukany kod lub miasto:"), this);
         l->setObjectName(QStringLiteral("LabelWyszukaj"));

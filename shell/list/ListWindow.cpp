@@ -93,6 +93,14 @@ void ListWindow::build() {
     main->setContentsMargins(0, 0, 0, 0);
     main->setSpacing(2);
 
+    if (!d_.sideLabel.isEmpty()) {
+        auto* side = new QLabel(d_.sideLabel, this);
+        side->setObjectName(QStringLiteral("LabelBoczny"));
+        QFont f = side->font();
+        f.setBold(true);
+        side->setFont(f);
+        main->addWidget(side);
+    }
     toolbar_ = new QToolBar(this);
     toolbar_->setObjectName(QStringLiteral("ToolBar1"));
     toolbar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -137,6 +145,7 @@ void ListWindow::build() {
     grid_->setReadOnly(!d_.gridEditable);
     grid_->setDataSource(src_);
     grid_->setColumns(d_.columns);
+    grid_->horizontalHeader()->setStretchLastSection(d_.stretchLastColumn);
     if (d_.boldTitles) {
         QFont f = grid_->horizontalHeader()->font();
         f.setBold(true);

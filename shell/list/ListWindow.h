@@ -70,6 +70,7 @@ struct DetailEditor {
 struct ListDeclaration {
     QString name;                           // objectName and settings path ("FormListaFirm")
     QString caption;                        // window title
+    QString sideLabel;  // the label beside the list naming the registry (" Kartoteka gmin")
     std::optional<OknoListy> moduleWindow;  // registered for the data module's rules
 
     db::DataSet* dataSet = nullptr;  // the shared dataset, opened by the list
@@ -80,6 +81,7 @@ struct ListDeclaration {
     QMap<QString, QString> sortFields;  // a column sorted by another field ("UlicaNr" -> "Ulica")
     bool gridEditable = false;
     bool boldTitles = false;  // the grid's column titles in bold
+    bool stretchLastColumn = false;  // the last column takes the grid's free width
 
     SearchKind search = SearchKind::TitleTypeAhead;
     QString typeAheadField;    // TitleTypeAhead: the field located (default: first column)
