@@ -25,8 +25,11 @@ QString kod(std::mt19937& los) {
     return QStringLiteral("%1-%2").arg(los() % 100, 2, 10, QLatin1Char('0')).arg(los() % 1000, 3, 10, QLatin1Char('0'));
 }
 
-// Districts, communes and codes in one transaction through the C API.
+// Districts, communes and codes in one transaction through the C API, once.
 void DodajKody() {
+    static bool dodane = false;
+    if (dodane) return;
+    dodane = true;
     sqlite3* db = modul().ADOConReparant.handle();
     std::mt19937 los(20260316);
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
@@ -59,6 +62,8 @@ void DodajKody() {
               sqlite3_bind_int(st, 3, 1 + i % kGminy);
           });
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    for (db::DataSet* z : {modul().ADSPow, modul().ADSGminy, modul().ADSKody})
+        if (z->active()) z->requery();
 }
 
 // Rows of a query read to the end with the C API; their number.
@@ -76,6 +81,7 @@ int Surowe(const char* sql, const QByteArray& tekst = {}) {
 }
 
 void Otwarcie_Okno(benchmark::State& s) {
+    DodajKody();
     for (auto _ : s) {
         modul().ADSKody->close();
         TFormSlownik w(SlownikKodow());
@@ -87,11 +93,13 @@ void Otwarcie_Okno(benchmark::State& s) {
 BENCHMARK(Otwarcie_Okno)->Unit(benchmark::kMillisecond);
 
 void Otwarcie_SurowySQLite(benchmark::State& s) {
+    DodajKody();
     for (auto _ : s) benchmark::DoNotOptimize(Surowe("SELECT * FROM Kody ORDER BY KodPocztowy"));
 }
 BENCHMARK(Otwarcie_SurowySQLite)->Unit(benchmark::kMillisecond);
 
 void Filtr_Okno(benchmark::State& s) {
+    DodajKody();
     TFormSlownik w(SlownikKodow());
     w.setAttribute(Qt::WA_DeleteOnClose, false);
     for (auto _ : s) {
@@ -106,6 +114,7 @@ void Filtr_Okno(benchmark::State& s) {
 BENCHMARK(Filtr_Okno)->Unit(benchmark::kMillisecond);
 
 void Filtr_SurowySQLite(benchmark::State& s) {
+    DodajKody();
     for (auto _ : s)
         benchmark::DoNotOptimize(
             Surowe("SELECT * FROM Kody WHERE KodPocztowy LIKE ?1 OR Miasto LIKE ?1 ORDER BY KodPocztowy", "%00-9%"));
@@ -113,6 +122,7 @@ void Filtr_SurowySQLite(benchmark::State& s) {
 BENCHMARK(Filtr_SurowySQLite)->Unit(benchmark::kMillisecond);
 
 void Wpisywanie_Okno(benchmark::State& s) {
+    DodajKody();
     TFormSlownik w(SlownikKodow());
     w.setAttribute(Qt::WA_DeleteOnClose, false);
     const auto klawisz = [&w](int k, const QString& t) {
@@ -130,6 +140,7 @@ void Wpisywanie_Okno(benchmark::State& s) {
 BENCHMARK(Wpisywanie_Okno)->Unit(benchmark::kMillisecond);
 
 void Wpisywanie_SurowySQLite(benchmark::State& s) {
+    DodajKody();
     for (auto _ : s)
         for (const char* t : {"9%", "99%", "99-%", "99-9%"})
             benchmark::DoNotOptimize(
@@ -138,12 +149,14 @@ void Wpisywanie_SurowySQLite(benchmark::State& s) {
 BENCHMARK(Wpisywanie_SurowySQLite)->Unit(benchmark::kMillisecond);
 
 void KodPocztowy_Zestaw(benchmark::State& s) {
+    DodajKody();
     std::mt19937 los(7);
     for (auto _ : s) benchmark::DoNotOptimize(list::findPostalCode(modul().ADOConReparant, kod(los)));
 }
 BENCHMARK(KodPocztowy_Zestaw)->Unit(benchmark::kMicrosecond);
 
 void KodPocztowy_SurowySQLite(benchmark::State& s) {
+    DodajKody();
     std::mt19937 los(7);
     for (auto _ : s)
         benchmark::DoNotOptimize(Surowe("SELECT Kody.Id, Kody.KodPocztowy, Kody.Miasto, Kody.GminaID, Gminy.PowiatID, "
@@ -154,15 +167,3 @@ void KodPocztowy_SurowySQLite(benchmark::State& s) {
 BENCHMARK(KodPocztowy_SurowySQLite)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    DodajKody();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    zwolnijModul();
-    return 0;
-}
