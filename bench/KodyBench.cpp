@@ -22,7 +22,9 @@ constexpr int kGminy = 2500;
 constexpr int kPowiaty = 380;
 
 QString kod(std::mt19937& los) {
-    return QStringLiteral("%1-%2").arg(los() % 100, 2, 10, QLatin1Char('0')).arg(los() % 1000, 3, 10, QLatin1Char('0'));
+    return QStringLiteral("%1-%2")
+        .arg(los() % 100, 2, 10, QLatin1Char('0'))
+        .arg(los() % 1000, 3, 10, QLatin1Char('0'));
 }
 
 // Districts, communes and codes in one transaction through the C API, once.
@@ -33,7 +35,8 @@ void DodajKody() {
     sqlite3* db = modul().ADOConReparant.handle();
     std::mt19937 los(20260316);
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    const auto wstaw = [db](const char* sql, int n, const std::function<void(sqlite3_stmt*, int)>& wiaz) {
+    const auto wstaw = [db](const char* sql, int n,
+                            const std::function<void(sqlite3_stmt*, int)>& wiaz) {
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
         for (int i = 1; i <= n; ++i) {
@@ -43,16 +46,18 @@ void DodajKody() {
         }
         sqlite3_finalize(st);
     };
-    wstaw("INSERT INTO Powiaty (Powiat, WojewodztwoID) VALUES (?1, ?2)", kPowiaty, [](sqlite3_stmt* st, int i) {
-        const QByteArray n = QStringLiteral("POWIAT %1").arg(i).toUtf8();
-        sqlite3_bind_text(st, 1, n.constData(), static_cast<int>(n.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_int(st, 2, 1 + i % 16);
-    });
-    wstaw("INSERT INTO Gminy (Gmina, PowiatID) VALUES (?1, ?2)", kGminy, [](sqlite3_stmt* st, int i) {
-        const QByteArray n = QStringLiteral("GMINA %1").arg(i).toUtf8();
-        sqlite3_bind_text(st, 1, n.constData(), static_cast<int>(n.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_int(st, 2, 1 + i % kPowiaty);
-    });
+    wstaw("INSERT INTO Powiaty (Powiat, WojewodztwoID) VALUES (?1, ?2)", kPowiaty,
+          [](sqlite3_stmt* st, int i) {
+              const QByteArray n = QStringLiteral("POWIAT %1").arg(i).toUtf8();
+              sqlite3_bind_text(st, 1, n.constData(), static_cast<int>(n.size()), SQLITE_TRANSIENT);
+              sqlite3_bind_int(st, 2, 1 + i % 16);
+          });
+    wstaw("INSERT INTO Gminy (Gmina, PowiatID) VALUES (?1, ?2)", kGminy,
+          [](sqlite3_stmt* st, int i) {
+              const QByteArray n = QStringLiteral("GMINA %1").arg(i).toUtf8();
+              sqlite3_bind_text(st, 1, n.constData(), static_cast<int>(n.size()), SQLITE_TRANSIENT);
+              sqlite3_bind_int(st, 2, 1 + i % kPowiaty);
+          });
     wstaw("INSERT INTO Kody (KodPocztowy, Miasto, GminaID) VALUES (?1, ?2, ?3)", kKody,
           [&los](sqlite3_stmt* st, int i) {
               const QByteArray k = kod(los).toUtf8();
@@ -70,10 +75,12 @@ void DodajKody() {
 int Surowe(const char* sql, const QByteArray& tekst = {}) {
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(modul().ADOConReparant.handle(), sql, -1, &st, nullptr);
-    if (!tekst.isEmpty()) sqlite3_bind_text(st, 1, tekst.constData(), static_cast<int>(tekst.size()), SQLITE_STATIC);
+    if (!tekst.isEmpty())
+        sqlite3_bind_text(st, 1, tekst.constData(), static_cast<int>(tekst.size()), SQLITE_STATIC);
     int n = 0;
     while (sqlite3_step(st) == SQLITE_ROW) {
-        for (int i = 0; i < sqlite3_column_count(st); ++i) benchmark::DoNotOptimize(sqlite3_column_text(st, i));
+        for (int i = 0; i < sqlite3_column_count(st); ++i)
+            benchmark::DoNotOptimize(sqlite3_column_text(st, i));
         ++n;
     }
     sqlite3_finalize(st);
@@ -116,8 +123,9 @@ BENCHMARK(Filtr_Okno)->Unit(benchmark::kMillisecond);
 void Filtr_SurowySQLite(benchmark::State& s) {
     DodajKody();
     for (auto _ : s)
-        benchmark::DoNotOptimize(
-            Surowe("SELECT * FROM Kody WHERE KodPocztowy LIKE ?1 OR Miasto LIKE ?1 ORDER BY KodPocztowy", "%00-9%"));
+        benchmark::DoNotOptimize(Surowe(
+            "SELECT * FROM Kody WHERE KodPocztowy LIKE ?1 OR Miasto LIKE ?1 ORDER BY KodPocztowy",
+            "%00-9%"));
 }
 BENCHMARK(Filtr_SurowySQLite)->Unit(benchmark::kMillisecond);
 
@@ -143,15 +151,16 @@ void Wpisywanie_SurowySQLite(benchmark::State& s) {
     DodajKody();
     for (auto _ : s)
         for (const char* t : {"9%", "99%", "99-%", "99-9%"})
-            benchmark::DoNotOptimize(
-                Surowe("SELECT Id FROM Kody WHERE KodPocztowy LIKE ?1 ORDER BY KodPocztowy LIMIT 1", t));
+            benchmark::DoNotOptimize(Surowe(
+                "SELECT Id FROM Kody WHERE KodPocztowy LIKE ?1 ORDER BY KodPocztowy LIMIT 1", t));
 }
 BENCHMARK(Wpisywanie_SurowySQLite)->Unit(benchmark::kMillisecond);
 
 void KodPocztowy_Zestaw(benchmark::State& s) {
     DodajKody();
     std::mt19937 los(7);
-    for (auto _ : s) benchmark::DoNotOptimize(list::findPostalCode(modul().ADOConReparant, kod(los)));
+    for (auto _ : s)
+        benchmark::DoNotOptimize(list::findPostalCode(modul().ADOConReparant, kod(los)));
 }
 BENCHMARK(KodPocztowy_Zestaw)->Unit(benchmark::kMicrosecond);
 
@@ -159,10 +168,11 @@ void KodPocztowy_SurowySQLite(benchmark::State& s) {
     DodajKody();
     std::mt19937 los(7);
     for (auto _ : s)
-        benchmark::DoNotOptimize(Surowe("SELECT Kody.Id, Kody.KodPocztowy, Kody.Miasto, Kody.GminaID, Gminy.PowiatID, "
-                                        "Powiaty.WojewodztwoID FROM Kody LEFT JOIN Gminy ON Gminy.ID = Kody.GminaID "
-                                        "LEFT JOIN Powiaty ON Powiaty.ID = Gminy.PowiatID WHERE KodPocztowy = ?1",
-                                        kod(los).toUtf8()));
+        benchmark::DoNotOptimize(
+            Surowe("SELECT Kody.Id, Kody.KodPocztowy, Kody.Miasto, Kody.GminaID, Gminy.PowiatID, "
+                   "Powiaty.WojewodztwoID FROM Kody LEFT JOIN Gminy ON Gminy.ID = Kody.GminaID "
+                   "LEFT JOIN Powiaty ON Powiaty.ID = Gminy.PowiatID WHERE KodPocztowy = ?1",
+                   kod(los).toUtf8()));
 }
 BENCHMARK(KodPocztowy_SurowySQLite)->Unit(benchmark::kMicrosecond);
 

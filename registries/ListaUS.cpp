@@ -15,7 +15,8 @@ namespace rpr {
 
 QPointer<TFormListaUS> FormListaUS;
 
-TFormListaUS::TFormListaUS(QWidget* parent) : ListWindow(parent), prefiksy_(std::make_unique<Ui::PanelPrefiksow>()) {
+TFormListaUS::TFormListaUS(QWidget* parent)
+    : ListWindow(parent), prefiksy_(std::make_unique<Ui::PanelPrefiksow>()) {
     TModul_bazy& m = *Modul_bazy;
     m.OtworzBazy({m.ADSUs, m.ADSNip, m.ADSWoj, m.ADSPow, m.ADSGminy});
     list::ListDeclaration d;
@@ -35,15 +36,16 @@ TFormListaUS::TFormListaUS(QWidget* parent) : ListWindow(parent), prefiksy_(std:
     d.pickName = QStringLiteral("AcWybierzEdit");
     d.pickCancelName = QStringLiteral("AcAnuluj");
     declare(std::move(d));
-    grid()->setToolTip(QStringLiteral("Tabela urzędów skarbowych.\r\nWpisywanie pozwala na wyszukiwanie\r\npo "
-                                      "początkowych literach kodu US"));
+    grid()->setToolTip(
+        QStringLiteral("Tabela urzędów skarbowych.\r\nWpisywanie pozwala na wyszukiwanie\r\npo "
+                       "początkowych literach kodu US"));
 
-    addListAction({QStringLiteral("AcInsertUS"), QStringLiteral("Nowy"), QKeySequence(Qt::Key_Insert),
-                   [this] { AcInsertUSExecute(); }});
+    addListAction({QStringLiteral("AcInsertUS"), QStringLiteral("Nowy"),
+                   QKeySequence(Qt::Key_Insert), [this] { AcInsertUSExecute(); }});
     addListAction({QStringLiteral("AcPoprawUS"), QStringLiteral("Popraw"), QKeySequence(Qt::Key_F4),
                    [this] { AcPoprawUSExecute(); }});
-    addListAction({QStringLiteral("AcDeleteUS"), QStringLiteral("Usuń"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
-                   [this] { AcDeleteUSExecute(); }});
+    addListAction({QStringLiteral("AcDeleteUS"), QStringLiteral("Usuń"),
+                   QKeySequence(Qt::CTRL | Qt::Key_Delete), [this] { AcDeleteUSExecute(); }});
     db::DataSet* us = m.ADSUs;
     addListAction({QStringLiteral("AcDSPostUS"), QStringLiteral("Zapisz"), {}, [us] {
                        if (us->editing()) us->post();
@@ -54,11 +56,18 @@ TFormListaUS::TFormListaUS(QWidget* parent) : ListWindow(parent), prefiksy_(std:
     onGridDoubleClick = [this] { AcPoprawUSExecute(); };
 
     QList<list::DetailEditor> edytory;
-    for (const auto& [etykieta, pole] :
-         {std::pair{"Kod urzędu:", "Kod"}, {"Nazwa:", "Nazwa"}, {"Ulica:", "Ulica"}, {"Nr domu:", "NrDomu"},
-          {"Kod pocztowy:", "KodPocztowy"}, {"Miejscowosc:", "Miejscowosc"}, {"telefon:", "Telefon1"},
-          {"Fax:", "Telefon2"}, {"Email:", "tUsEmail"}, {"Naczelnik:", "tUsNaczelnik"}, {"US KOD", "tUsKod_US"},
-          {"ID bazy Novitus S.A.", "NovitusID"}})
+    for (const auto& [etykieta, pole] : {std::pair{"Kod urzędu:", "Kod"},
+                                         {"Nazwa:", "Nazwa"},
+                                         {"Ulica:", "Ulica"},
+                                         {"Nr domu:", "NrDomu"},
+                                         {"Kod pocztowy:", "KodPocztowy"},
+                                         {"Miejscowosc:", "Miejscowosc"},
+                                         {"telefon:", "Telefon1"},
+                                         {"Fax:", "Telefon2"},
+                                         {"Email:", "tUsEmail"},
+                                         {"Naczelnik:", "tUsNaczelnik"},
+                                         {"US KOD", "tUsKod_US"},
+                                         {"ID bazy Novitus S.A.", "NovitusID"}})
         edytory << list::DetailEditor{QString::fromUtf8(etykieta), QString::fromUtf8(pole)};
     addDetailPanel(QStringLiteral("PanelDaneOgolne"), QStringLiteral("Dane ogólne"), edytory);
 
@@ -75,9 +84,11 @@ TFormListaUS::TFormListaUS(QWidget* parent) : ListWindow(parent), prefiksy_(std:
         connect(a, &QAction::triggered, this, [this, f] { Bezpiecznie([&] { (this->*f)(); }); });
         b->setDefaultAction(a);
     };
-    przycisk(prefiksy_->BtPrefixInsert, "PrefixInsert", "Nowy prefix", &TFormListaUS::PrefixInsertExecute);
+    przycisk(prefiksy_->BtPrefixInsert, "PrefixInsert", "Nowy prefix",
+             &TFormListaUS::PrefixInsertExecute);
     przycisk(prefiksy_->BtPrefixEd, "PrefixEd", "Popraw prefix", &TFormListaUS::PrefixEdExecute);
-    przycisk(prefiksy_->BtPrefixDelete, "PrefixDelete", "Usuń prefix", &TFormListaUS::PrefixDeleteExecute);
+    przycisk(prefiksy_->BtPrefixDelete, "PrefixDelete", "Usuń prefix",
+             &TFormListaUS::PrefixDeleteExecute);
     connect(prefiksy_->DBGridPrefix, &QAbstractItemView::doubleClicked, this,
             [this] { Bezpiecznie([this] { PrefixEdExecute(); }); });
     finishCreate();
@@ -85,7 +96,9 @@ TFormListaUS::TFormListaUS(QWidget* parent) : ListWindow(parent), prefiksy_(std:
 
 TFormListaUS::~TFormListaUS() = default;
 
-int TFormListaUS::Execute(const QString& kod) { return pick(QStringLiteral("Kod"), kod).toInt(); }
+int TFormListaUS::Execute(const QString& kod) {
+    return pick(QStringLiteral("Kod"), kod).toInt();
+}
 
 void TFormListaUS::pokazUS() {
     if (!FormUS) FormUS = new TFormUS(this);
@@ -103,7 +116,9 @@ void TFormListaUS::AcPoprawUSExecute() {
     pokazUS();
 }
 
-void TFormListaUS::AcDeleteUSExecute() { UsunBiezacyUrzad(dataSet()); }
+void TFormListaUS::AcDeleteUSExecute() {
+    UsunBiezacyUrzad(dataSet());
+}
 
 void TFormListaUS::pokazPrefiks() {
     QAction* popraw = action(QStringLiteral("PrefixEd"));
@@ -131,13 +146,16 @@ void TFormListaUS::PrefixEdExecute() {
 void TFormListaUS::PrefixDeleteExecute() {
     db::DataSet& nip = *Modul_bazy->ADSNip;
     if (nip.isEmpty()) return;
-    if (PytanieTakNieAnuluj(QStringLiteral("Bieżący prefiks NIP zostanie usunięty listy!!!\r\nUsunięcie jest "
-                                           "nieodwracalne!!!\r\nCzy na pewno chcesz to zrobić?"),
-                            QStringLiteral("Usunięcie")) == mrYes)
+    if (PytanieTakNieAnuluj(
+            QStringLiteral("Bieżący prefiks NIP zostanie usunięty listy!!!\r\nUsunięcie jest "
+                           "nieodwracalne!!!\r\nCzy na pewno chcesz to zrobić?"),
+            QStringLiteral("Usunięcie")) == mrYes)
         nip.deleteRecord();
 }
 
-void TFormListaUS::listShown() { grid()->setFocus(); }
+void TFormListaUS::listShown() {
+    grid()->setFocus();
+}
 
 void TFormListaUS::listClosed() {
     db::DataSet& us = dataSet();
@@ -147,8 +165,9 @@ void TFormListaUS::listClosed() {
 void ZarejestrujListeUS() {
     list::registerListWindow<TFormListaUS>(
         QStringLiteral("TFormListaUS"), FormListaUS,
-        {{QStringLiteral("Execute"),
-          [](TFormListaUS& l, const QVariant& kod) { return QVariant(l.Execute(kod.toString())); }}});
+        {{QStringLiteral("Execute"), [](TFormListaUS& l, const QVariant& kod) {
+              return QVariant(l.Execute(kod.toString()));
+          }}});
 }
 
 }  // namespace rpr

@@ -26,12 +26,17 @@ TfrmListaVAT::TfrmListaVAT(QWidget* parent) : ListWindow(parent) {
     d.refreshName = QStringLiteral("acRefreshVat");
     d.refreshShortcut = QKeySequence(Qt::Key_F5);
     declare(std::move(d));
-    addListAction({QStringLiteral("acInsertVat"), QStringLiteral("Nowy"), {}, [vat] { vat->insert(); }});
-    addListAction({QStringLiteral("acPoprawVat"), QStringLiteral("Popraw"), {}, [this] { acPoprawVatExecute(); }});
+    addListAction(
+        {QStringLiteral("acInsertVat"), QStringLiteral("Nowy"), {}, [vat] { vat->insert(); }});
+    addListAction({QStringLiteral("acPoprawVat"), QStringLiteral("Popraw"), {}, [this] {
+                       acPoprawVatExecute();
+                   }});
     addListAction({QStringLiteral("acCancelVat"), QStringLiteral("Anuluj"), {}, [vat] {
                        if (vat->editing()) vat->cancel();
                    }});
-    addListAction({QStringLiteral("acDeleteVat"), QStringLiteral("Usuń"), {}, [vat] { UsunBiezacaStawkeVat(*vat); }});
+    addListAction({QStringLiteral("acDeleteVat"), QStringLiteral("Usuń"), {}, [vat] {
+                       UsunBiezacaStawkeVat(*vat);
+                   }});
     addListAction({QStringLiteral("acPostVat"), QStringLiteral("Zapisz"), {}, [vat] {
                        if (vat->editing()) vat->post();
                    }});
@@ -52,13 +57,17 @@ void TfrmListaVAT::acPoprawVatExecute() {
     frmVAT->exec();
 }
 
-void TfrmListaVAT::listShown() { grid()->setFocus(); }
+void TfrmListaVAT::listShown() {
+    grid()->setFocus();
+}
 
 void TfrmListaVAT::listClosed() {
     db::DataSet& vat = dataSet();
     if (vat.editing()) Bezpiecznie([&] { vat.cancel(); });
 }
 
-void ZarejestrujListeVAT() { list::registerListWindow(QStringLiteral("TfrmListaVAT"), frmListaVAT); }
+void ZarejestrujListeVAT() {
+    list::registerListWindow(QStringLiteral("TfrmListaVAT"), frmListaVAT);
+}
 
 }  // namespace rpr

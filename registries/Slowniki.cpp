@@ -22,8 +22,8 @@ const QKeySequence kIns(Qt::Key_Insert);
 const QKeySequence kUsun(Qt::CTRL | Qt::Key_Delete);
 
 // What every dictionary names: window, dataset with its field, lookup dataset with its field.
-OpisSlownika Opis(const char* nazwa, const char* tytul, const char* etykieta, db::DataSet* zbior, const char* pole,
-                  db::DataSet* zbiorListy, const char* sortListy) {
+OpisSlownika Opis(const char* nazwa, const char* tytul, const char* etykieta, db::DataSet* zbior,
+                  const char* pole, db::DataSet* zbiorListy, const char* sortListy) {
     OpisSlownika o;
     o.nazwa = QString::fromUtf8(nazwa);
     o.tytul = QString::fromUtf8(tytul);
@@ -37,18 +37,20 @@ OpisSlownika Opis(const char* nazwa, const char* tytul, const char* etykieta, db
 }  // namespace
 
 OpisSlownika SlownikPowiatow() {
-    OpisSlownika o = Opis("FormPowiaty", "Powiaty", " Kartoteka powiatów", Modul_bazy->ADSPow, "Powiat", Modul_bazy->ADSWoj,
-                          "Wojewodztwo");
+    OpisSlownika o = Opis("FormPowiaty", "Powiaty", " Kartoteka powiatów", Modul_bazy->ADSPow,
+                          "Powiat", Modul_bazy->ADSWoj, "Wojewodztwo");
     o.edytory = {{QStringLiteral("Powiat:"), QStringLiteral("Powiat"), true},
                  {QStringLiteral("Miasto powiatowe:"), QStringLiteral("MiastoPowiatowe"), true},
-                 {QStringLiteral("Województwo:"), QStringLiteral("WojewodztwoID"), false, Modul_bazy->DSWoj,
-                  QStringLiteral("ID"), QStringLiteral("Wojewodztwo"), QStringLiteral("Wybierz województwo")}};
+                 {QStringLiteral("Województwo:"), QStringLiteral("WojewodztwoID"), false,
+                  Modul_bazy->DSWoj, QStringLiteral("ID"), QStringLiteral("Wojewodztwo"),
+                  QStringLiteral("Wybierz województwo")}};
     o.nowy = QStringLiteral("Nowy");
     o.skrotNowy = kIns;
     o.skrotPopraw = QKeySequence(Qt::Key_F4);
     o.skrotUsun = kUsun;
     o.pytanieUsun = QStringLiteral(
-        "Bieżący POWIAT zostanie nieodwracalnie usunięty listy!!!\r\nGMINY i KODY należące do tego POWIATU nie "
+        "Bieżący POWIAT zostanie nieodwracalnie usunięty listy!!!\r\nGMINY i KODY należące do tego "
+        "POWIATU nie "
         "będą mogły odnaleźć WOJEWÓDZTWA!!!\r\nCzy napewno chcesz usunąć powiat?");
     o.pytanieZamknij = QStringLiteral(
         "Dane POWIATÓW zostały zmienione!\r\nZmiany te będą miały wpływ na bazę GMIN i KODÓW "
@@ -59,21 +61,24 @@ OpisSlownika SlownikPowiatow() {
 }
 
 OpisSlownika SlownikGmin() {
-    OpisSlownika o = Opis("FormGminy", "Gminy", " Kartoteka gmin", Modul_bazy->ADSGminy, "Gmina", Modul_bazy->ADSPow,
-                          "Powiat");
-    o.edytory = {{QStringLiteral("Nazwa gminy:"), QStringLiteral("Gmina"), true},
-                 {QStringLiteral("Powiat:"), QStringLiteral("PowiatID"), false, Modul_bazy->DSPow,
-                  QStringLiteral("ID"), QStringLiteral("Powiat"), QStringLiteral("Wybierz powiat")}};
+    OpisSlownika o = Opis("FormGminy", "Gminy", " Kartoteka gmin", Modul_bazy->ADSGminy, "Gmina",
+                          Modul_bazy->ADSPow, "Powiat");
+    o.edytory = {
+        {QStringLiteral("Nazwa gminy:"), QStringLiteral("Gmina"), true},
+        {QStringLiteral("Powiat:"), QStringLiteral("PowiatID"), false, Modul_bazy->DSPow,
+         QStringLiteral("ID"), QStringLiteral("Powiat"), QStringLiteral("Wybierz powiat")}};
     o.nowy = QStringLiteral("Nowa");
     o.skrotNowy = kIns;
     o.skrotPopraw = QKeySequence(Qt::Key_F2);
     o.skrotUsun = kUsun;
     o.skrotOdswiez = QKeySequence(Qt::Key_F5);
     o.pytanieUsun = QStringLiteral(
-        "Bieżąca GMINA zostanie nieodwracalnie usunięta listy!!!\r\nKODY pocztowe należące do tej GMINY nie będą "
+        "Bieżąca GMINA zostanie nieodwracalnie usunięta listy!!!\r\nKODY pocztowe należące do tej "
+        "GMINY nie będą "
         "mogły odnaleźć POWIATU i WOJEWÓDZTWA!!!\r\nCzy na pewno chcesz usunąć gminę?");
     o.pytanieZamknij = QStringLiteral(
-        "Dane GMIN zostały zmienione!\r\nZmiany te będą miały wpływ na bazę KODÓW pocztowych!\r\nCzy zachować "
+        "Dane GMIN zostały zmienione!\r\nZmiany te będą miały wpływ na bazę KODÓW "
+        "pocztowych!\r\nCzy zachować "
         "zmiany?");
     o.tytulZamknij = QStringLiteral("Zmieniono dane");
     o.zapisWsadowy = true;
@@ -81,8 +86,8 @@ OpisSlownika SlownikGmin() {
 }
 
 OpisSlownika SlownikKodow() {
-    OpisSlownika o = Opis("FormKody", "Kody", " Kartoteka kodów pocztowych", Modul_bazy->ADSKody, "KodPocztowy",
-                          Modul_bazy->ADSGminy, "Gmina");
+    OpisSlownika o = Opis("FormKody", "Kody", " Kartoteka kodów pocztowych", Modul_bazy->ADSKody,
+                          "KodPocztowy", Modul_bazy->ADSGminy, "Gmina");
     o.tytulKolumny = QStringLiteral("Kod pocztowy");
     o.edytory = {{QStringLiteral("Kod pocztowy:"), QStringLiteral("KodPocztowy"), true},
                  {QStringLiteral("Miasto:"), QStringLiteral("Miasto"), true},
@@ -91,10 +96,12 @@ OpisSlownika SlownikKodow() {
     o.nowy = QStringLiteral("Nowy");
     o.skrotOdswiez = QKeySequence(Qt::Key_F5);
     o.pytanieUsun = QStringLiteral(
-        "Bieżący KOD POCZTOWY zostanie usunięty listy!!!\r\nUsunięcie jest nieodwracalne\r\nCzy na pewno chcesz "
+        "Bieżący KOD POCZTOWY zostanie usunięty listy!!!\r\nUsunięcie jest nieodwracalne\r\nCzy na "
+        "pewno chcesz "
         "usunąć Kod pocztowy?");
     o.pytanieZamknij = QStringLiteral(
-        "Dane KODÓW zostały zmienione\r\nZmiany te będą miały wpływ inne bazy\r\nCzy zachować zmiany?");
+        "Dane KODÓW zostały zmienione\r\nZmiany te będą miały wpływ inne bazy\r\nCzy zachować "
+        "zmiany?");
     o.tytulZamknij = QStringLiteral("Zmienione dane!");
     o.zapisWsadowy = true;
     o.filtr = true;
@@ -102,7 +109,8 @@ OpisSlownika SlownikKodow() {
     return o;
 }
 
-TFormSlownik::TFormSlownik(const OpisSlownika& opis, QWidget* parent) : ListWindow(parent), opis_(opis) {
+TFormSlownik::TFormSlownik(const OpisSlownika& opis, QWidget* parent)
+    : ListWindow(parent), opis_(opis) {
     Modul_bazy->OtworzBazy({opis_.zbior, opis_.zbiorListy});
     list::ListDeclaration d;
     d.name = opis_.nazwa;
@@ -130,7 +138,8 @@ TFormSlownik::TFormSlownik(const OpisSlownika& opis, QWidget* parent) : ListWind
         l->setObjectName(QStringLiteral("LabelWyszukaj"));
         searchArea()->insertWidget(0, l);
     }
-    const auto dodaj = [this](const char* nazwa, const QString& tekst, const QKeySequence& skrot, auto f) {
+    const auto dodaj = [this](const char* nazwa, const QString& tekst, const QKeySequence& skrot,
+                              auto f) {
         addListAction({QString::fromLatin1(nazwa), tekst, skrot, [this, f] { (this->*f)(); }});
     };
     dodaj("AcDSInsert", opis_.nowy, opis_.skrotNowy, &TFormSlownik::Nowy);
@@ -147,7 +156,8 @@ TFormSlownik::TFormSlownik(const OpisSlownika& opis, QWidget* parent) : ListWind
     connect(dataSource(), &db::DataSource::dataSetChanged, this, &TFormSlownik::pokazPozycje);
     connect(dataSource(), &db::DataSource::stateChanged, this, &TFormSlownik::pokazPozycje);
     if (opis_.kolorPrzycisku)
-        grid()->unfocusedSelection = {palette().color(QPalette::ButtonText), palette().color(QPalette::Button)};
+        grid()->unfocusedSelection = {palette().color(QPalette::ButtonText),
+                                      palette().color(QPalette::Button)};
     opis_.zbiorListy->setSort(opis_.sortListy + QLatin1String(" ASC"));
     finishCreate();
     pokazPozycje();
@@ -172,7 +182,8 @@ void TFormSlownik::Popraw() {
 
 void TFormSlownik::Usun() {
     if (dataSet().isEmpty()) return;
-    if (PytanieTakNieAnuluj(opis_.pytanieUsun, QStringLiteral("Usunięcie")) == mrYes) dataSet().deleteRecord();
+    if (PytanieTakNieAnuluj(opis_.pytanieUsun, QStringLiteral("Usunięcie")) == mrYes)
+        dataSet().deleteRecord();
 }
 
 bool TFormSlownik::Zapisz() {
@@ -204,7 +215,9 @@ bool TFormSlownik::mayClose() {
     }
 }
 
-void TFormSlownik::listShown() { grid()->setFocus(); }
+void TFormSlownik::listShown() {
+    grid()->setFocus();
+}
 
 void TFormSlownik::listClosed() {
     if (searchBox()) {
@@ -224,11 +237,14 @@ QString TFormSlownik::Pozycja() const {
     return QString::number(ds.recNo()) + QLatin1String(" / ") + QString::number(ds.recordCount());
 }
 
-void TFormSlownik::pokazPozycje() { pozycja_->setText(Pozycja()); }
+void TFormSlownik::pokazPozycje() {
+    pozycja_->setText(Pozycja());
+}
 
 void ZarejestrujSlowniki() {
     WindowRegistry& r = WindowRegistry::global();
-    const auto jeden = [&r](const char* klasa, QPointer<TFormSlownik>& global, OpisSlownika (*opis)()) {
+    const auto jeden = [&r](const char* klasa, QPointer<TFormSlownik>& global,
+                            OpisSlownika (*opis)()) {
         r.registerList(
             QString::fromLatin1(klasa),
             [&global, opis](QWidget* parent) -> QWidget* {

@@ -17,16 +17,16 @@ struct OpisSlownika {
     db::DataSet* zbiorListy = nullptr;  // the lookup's dataset
     QString pole;                       // grid column, search field and main editor
     QString tytulKolumny;
-    QString sortListy;                  // the lookup dataset's sort field
+    QString sortListy;  // the lookup dataset's sort field
     QList<list::DetailEditor> edytory;
-    QString nowy;                       // "Nowy" / "Nowa"
+    QString nowy;  // "Nowy" / "Nowa"
     QKeySequence skrotNowy, skrotPopraw, skrotUsun, skrotOdswiez;
     QString pytanieUsun;
     QString pytanieZamknij, tytulZamknij;
-    bool zapisWsadowy = false;   // "Zapisz" and "Anuluj" also apply the pending batch
-    bool filtr = false;          // the postal codes' search box
+    bool zapisWsadowy = false;    // "Zapisz" and "Anuluj" also apply the pending batch
+    bool filtr = false;           // the postal codes' search box
     bool kolorPrzycisku = false;  // unfocused selection in button-face colours
-    bool dwuklikOkna = false;    // a double click on the window edits
+    bool dwuklikOkna = false;     // a double click on the window edits
 };
 
 OpisSlownika SlownikPowiatow();

@@ -18,7 +18,8 @@ TFormUS::TFormUS(QWidget* parent) : RecordWindow(parent), ui_(std::make_unique<U
 
 TFormUS::~TFormUS() = default;
 
-TFormPrefixNIP::TFormPrefixNIP(QWidget* parent) : Tforma_bazowa(parent), ui_(std::make_unique<Ui::TFormPrefixNIP>()) {
+TFormPrefixNIP::TFormPrefixNIP(QWidget* parent)
+    : Tforma_bazowa(parent), ui_(std::make_unique<Ui::TFormPrefixNIP>()) {
     ui_->setupUi(this);
     ui_->btnZapisz->setShortcut(QKeySequence(Qt::Key_Return));
     ui_->btnZapisz->setDefault(true);
@@ -46,11 +47,13 @@ bool TFormPrefixNIP::Zapisz() {
     Bezpiecznie([&] {
         switch (SprawdzPrefiks(prefiks, zapamietany_)) {
             case WynikPrefiksu::ZaKrotki:
-                KomunikatBledu(QStringLiteral("Prefix NIP musi zawierać 3 znaki!!!"), QStringLiteral("Błędne dane"));
+                KomunikatBledu(QStringLiteral("Prefix NIP musi zawierać 3 znaki!!!"),
+                               QStringLiteral("Błędne dane"));
                 return;
             case WynikPrefiksu::Istnieje:
-                KomunikatBledu(QStringLiteral("Taki prefiks istnieje przy innym urzędzie skarbowym"),
-                               QStringLiteral("Prefiks istnieje"));
+                KomunikatBledu(
+                    QStringLiteral("Taki prefiks istnieje przy innym urzędzie skarbowym"),
+                    QStringLiteral("Prefiks istnieje"));
                 return;
             case WynikPrefiksu::Dobry:
                 break;

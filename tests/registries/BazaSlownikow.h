@@ -15,8 +15,8 @@
 
 namespace rpr::test {
 
-// Offices with prefixes (office 4 has a taxpayer), districts, communes and postal codes, and VAT rates that
-// goods (8) and order items (9) use.
+// Offices with prefixes (office 4 has a taxpayer), districts, communes and postal codes, and VAT
+// rates that goods (8) and order items (9) use.
 inline const char* kWierszeSlownikow = R"(
 INSERT INTO us (Id, Kod, Nazwa) VALUES (1, 'Łódź-Bałuty', 'US Łódź-Bałuty'), (2, 'Warszawa-Mokotów', 'US Mokotów'),
   (3, 'WARSZAWA-WOLA', 'US Wola'), (4, 'Kraków', 'US Kraków'), (5, 'ABC', 'US Abc');
@@ -43,8 +43,9 @@ class BazaSlownikow : public ::testing::Test {
 protected:
     BazaSlownikow() {
         sciezki.plik = env.sciezka(QStringLiteral("reparant.mdb"));
-        EXPECT_TRUE(QFile::copy(QDir(FolderProgramowTestu()).filePath(QStringLiteral("Dane/reparant.mdb")),
-                                sciezki.plik));
+        EXPECT_TRUE(
+            QFile::copy(QDir(FolderProgramowTestu()).filePath(QStringLiteral("Dane/reparant.mdb")),
+                        sciezki.plik));
         QFile::setPermissions(sciezki.plik, QFile::ReadOwner | QFile::WriteOwner);
         {
             db::Connection c;

@@ -5,6 +5,7 @@
 
 #include "BazaSlownikow.h"
 #include "core/UiServices.h"
+#include "registries/ListaUS.h"
 #include "registries/ListaVAT.h"
 #include "registries/Slowniki.h"
 #include "registries/VAT.h"
@@ -45,8 +46,9 @@ TEST_F(Slowniki, ZamykanieZNowymPowiatemPyta) {
         ui.odpowiedzi = {odpowiedz};
         const bool zamknieto = w.close();
         ASSERT_EQ(ui.okna().size(), 1u);
-        EXPECT_EQ(ui.okna()[0].tekst, QStringLiteral("Dane POWIATÓW zostały zmienione!\r\nZmiany te będą miały wpływ "
-                                                     "na bazę GMIN i KODÓW POCZTOWYCH!\r\nCzy zachować zmiany?"));
+        EXPECT_EQ(ui.okna()[0].tekst,
+                  QStringLiteral("Dane POWIATÓW zostały zmienione!\r\nZmiany te będą miały wpływ "
+                                 "na bazę GMIN i KODÓW POCZTOWYCH!\r\nCzy zachować zmiany?"));
         EXPECT_EQ(ui.okna()[0].tytul, QStringLiteral("Zmieniono dane"));
         EXPECT_EQ(zamknieto, odpowiedz != mrCancel);
         EXPECT_EQ(modul->ADSPow->editing(), odpowiedz == mrCancel);
@@ -73,9 +75,10 @@ TEST_F(Slowniki, FiltrKodowPoSekundzie) {
         QString tekst;
         QStringList kody;
     };
-    for (const Przypadek& p : {Przypadek{QStringLiteral("00-9"), {QStringLiteral("00-901"), QStringLiteral("00-950"),
-                                                                 QStringLiteral("05-800")}},
-                               Przypadek{QStringLiteral("O'"), {QStringLiteral("02-495")}}}) {
+    for (const Przypadek& p :
+         {Przypadek{QStringLiteral("00-9"),
+                    {QStringLiteral("00-901"), QStringLiteral("00-950"), QStringLiteral("05-800")}},
+          Przypadek{QStringLiteral("O'"), {QStringLiteral("02-495")}}}) {
         SCOPED_TRACE(p.tekst.toStdString());
         const QStringList przed = kody();
         w.searchBox()->setText(p.tekst);
@@ -96,13 +99,15 @@ TEST_F(Slowniki, GminyPiszczaNaBrakujacyPoczatek) {
     wpisz(w.grid(), QStringLiteral("z"));
     EXPECT_EQ(piski(), 1);
     EXPECT_EQ(w.titleText(), QStringLiteral("MO"));
-    EXPECT_EQ(modul->ADSGminy->fieldByName(QStringLiteral("Gmina")).asString(), QStringLiteral("MOKOTÓW"));
+    EXPECT_EQ(modul->ADSGminy->fieldByName(QStringLiteral("Gmina")).asString(),
+              QStringLiteral("MOKOTÓW"));
 }
 
 TEST_F(Slowniki, PozycjaIKoloryPowiatow) {
     TFormSlownik& w = otworz(&SlownikKodow);
     modul->ADSKody->last();
-    EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("LabelPozycja"))->text(), QStringLiteral("5 / 5"));
+    EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("LabelPozycja"))->text(),
+              QStringLiteral("5 / 5"));
     TFormSlownik& p = otworz(&SlownikPowiatow);
     EXPECT_EQ(p.grid()->coloursAt(p.grid()->model()->index(0, 0), true).background,
               p.palette().color(QPalette::Button));
@@ -111,7 +116,11 @@ TEST_F(Slowniki, PozycjaIKoloryPowiatow) {
 TEST_F(Slowniki, KazdySlownikOtwieranyPoNazwie) {
     ZarejestrujSlowniki();
     ZarejestrujListeVAT();
-    for (const char* klasa : {"TFormPowiaty", "TFormGminy", "TFormKody", "TfrmListaVAT"}) {
+    ZarejestrujListeUS();
+    EXPECT_TRUE(WindowRegistry::global().hasPick(QStringLiteral("TFormListaUS"),
+                                                 QStringLiteral("Execute")));
+    for (const char* klasa :
+         {"TFormPowiaty", "TFormGminy", "TFormKody", "TfrmListaVAT", "TFormListaUS"}) {
         SCOPED_TRACE(klasa);
         QPointer<QWidget> w = WindowRegistry::global().open(QString::fromLatin1(klasa), nullptr);
         ASSERT_TRUE(w);
@@ -147,13 +156,16 @@ TEST_F(StawkiVat, UzywanaStawkaNieJestUsuwana) {
         SCOPED_TRACE(p.opis);
         ui.wyczysc();
         usun(p.id);
-        EXPECT_EQ(ile(QStringLiteral("VAT WHERE IDVat = ") + QString::number(p.id)), p.usunieta ? 0 : 1);
+        EXPECT_EQ(ile(QStringLiteral("VAT WHERE IDVat = ") + QString::number(p.id)),
+                  p.usunieta ? 0 : 1);
         if (p.usunieta) {
             EXPECT_TRUE(ui.okna().empty()) << "at once";
         } else {
             ASSERT_EQ(ui.okna().size(), 1u);
-            EXPECT_EQ(ui.okna()[0].tekst,
-                      QStringLiteral("Nie można usunąć stawki VAT, której używają towary lub pozycje zleceń!"));
+            EXPECT_EQ(
+                ui.okna()[0].tekst,
+                QStringLiteral(
+                    "Nie można usunąć stawki VAT, której używają towary lub pozycje zleceń!"));
             EXPECT_EQ(ui.okna()[0].tytul, QStringLiteral("Błąd"));
         }
     }
@@ -170,7 +182,8 @@ TEST_F(StawkiVat, ZamkniecieOdrzucaNowaStawke) {
 
 TEST_F(StawkiVat, NieudanyZapisZostawiaOkno) {
     modul->ADOConReparant.execute(
-        QStringLiteral("CREATE TRIGGER blokada BEFORE UPDATE ON VAT BEGIN SELECT RAISE(ABORT, 'zablokowane'); END"));
+        QStringLiteral("CREATE TRIGGER blokada BEFORE UPDATE ON VAT BEGIN SELECT RAISE(ABORT, "
+                       "'zablokowane'); END"));
     modul->ADSVat->edit();
     TfrmVAT okno;
     okno.setAttribute(Qt::WA_DeleteOnClose, false);

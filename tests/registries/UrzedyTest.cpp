@@ -28,8 +28,9 @@ TEST_F(Urzedy, UrzadFirmyNieJestUsuwany) {
     naUrzad(4);
     lista->AcDeleteUSExecute();
     ASSERT_EQ(ui.okna().size(), 1u);
-    EXPECT_EQ(ui.okna()[0].tekst, QStringLiteral("Istnieje firma przypisana do tego urzędu skarbowego.\r\nUsuń firmę "
-                                                 "szukając po nr NIP a będziesz mógł usunąć\r\nUrząd Skarbowy"));
+    EXPECT_EQ(ui.okna()[0].tekst,
+              QStringLiteral("Istnieje firma przypisana do tego urzędu skarbowego.\r\nUsuń firmę "
+                             "szukając po nr NIP a będziesz mógł usunąć\r\nUrząd Skarbowy"));
     EXPECT_EQ(ui.okna()[0].tytul, QStringLiteral("Błąd"));
     EXPECT_EQ(ile(QStringLiteral("us WHERE Id = 4")), 1);
 }
@@ -46,7 +47,8 @@ TEST_F(Urzedy, UrzadOdchodziZPrefiksami) {
 
 TEST_F(Urzedy, BladWTrakcieZostawiaUrzadIPrefiksy) {
     modul->ADOConReparant.execute(
-        QStringLiteral("CREATE TRIGGER nieusuwaj BEFORE DELETE ON us BEGIN SELECT RAISE(ABORT, 'zablokowane'); END"));
+        QStringLiteral("CREATE TRIGGER nieusuwaj BEFORE DELETE ON us BEGIN SELECT RAISE(ABORT, "
+                       "'zablokowane'); END"));
     naUrzad(2);
     ui.odpowiedzi = {mrYes};
     lista->action(QStringLiteral("AcDeleteUS"))->trigger();
@@ -85,8 +87,10 @@ TEST_F(Urzedy, WybieranieZwracaIdTylkoZPrawemEdycji) {
         l->beginPick(QStringLiteral("Kod"), QStringLiteral("Kraków"));
         QAction* wybierz = l->action(QStringLiteral("AcWybierzEdit"));
         EXPECT_EQ(wybierz->isEnabled(), prawo);
-        if (wybierz->isEnabled()) wybierz->trigger();
-        else l->action(QStringLiteral("AcAnuluj"))->trigger();
+        if (wybierz->isEnabled())
+            wybierz->trigger();
+        else
+            l->action(QStringLiteral("AcAnuluj"))->trigger();
         EXPECT_EQ(l->pickedId().toInt(), prawo ? 4 : 0);
         delete l;
     }
@@ -102,12 +106,30 @@ TEST_F(Urzedy, PrefiksSprawdzanyPrzyZapisie) {
         QStringList prefiksy;  // office 1's prefixes afterwards
     };
     const QList<Przypadek> przypadki{
-        {"za krótki", 0, QStringLiteral("12"), true, QStringLiteral("Prefix NIP musi zawierać 3 znaki!!!"),
+        {"za krótki",
+         0,
+         QStringLiteral("12"),
+         true,
+         QStringLiteral("Prefix NIP musi zawierać 3 znaki!!!"),
          {QStringLiteral("725")}},
-        {"bez odstępów", 0, QStringLiteral(" 528 "), true, {}, {QStringLiteral("528"), QStringLiteral("725")}},
-        {"innego urzędu", 0, QStringLiteral("526"), true,
-         QStringLiteral("Taki prefiks istnieje przy innym urzędzie skarbowym"), {QStringLiteral("725")}},
-        {"apostrof", 0, QStringLiteral("52'"), true, {}, {QStringLiteral("52'"), QStringLiteral("725")}},
+        {"bez odstępów",
+         0,
+         QStringLiteral(" 528 "),
+         true,
+         {},
+         {QStringLiteral("528"), QStringLiteral("725")}},
+        {"innego urzędu",
+         0,
+         QStringLiteral("526"),
+         true,
+         QStringLiteral("Taki prefiks istnieje przy innym urzędzie skarbowym"),
+         {QStringLiteral("725")}},
+        {"apostrof",
+         0,
+         QStringLiteral("52'"),
+         true,
+         {},
+         {QStringLiteral("52'"), QStringLiteral("725")}},
         {"bez zmiany", 3, QStringLiteral("725"), true, {}, {QStringLiteral("725")}},
         {"zamknięty inaczej", 0, QStringLiteral("999"), false, {}, {QStringLiteral("725")}},
     };
@@ -139,7 +161,8 @@ TEST_F(Urzedy, PrefiksSprawdzanyPrzyZapisie) {
                  QStringLiteral("SELECT Prefix FROM NIP WHERE USID = 1 ORDER BY Prefix")))
             prefiksy << w[0].toString();
         EXPECT_EQ(prefiksy, p.prefiksy);
-        modul->ADOConReparant.execute(QStringLiteral("DELETE FROM NIP WHERE USID = 1 AND Prefix <> '725'"));
+        modul->ADOConReparant.execute(
+            QStringLiteral("DELETE FROM NIP WHERE USID = 1 AND Prefix <> '725'"));
         modul->ADSNip->requery();
     }
 }
