@@ -24,8 +24,8 @@
 #include "core/db/TekstPL.h"
 #include "shell/list/ListFilter.h"
 #include "shell/list/RecordWindow.h"
-#include "shell/lookup/QVDBLookupCombo.h"
 #include "shell/list/StatusPanels.h"
+#include "shell/lookup/QVDBLookupCombo.h"
 #include "shell/lookup/ZegarJednorazowy.h"
 
 namespace rpr::list {

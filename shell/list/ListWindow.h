@@ -68,8 +68,8 @@ struct DetailEditor {
 
 // Everything a list window declares; the rest is the kit's.
 struct ListDeclaration {
-    QString name;                           // objectName and settings path ("FormListaFirm")
-    QString caption;                        // window title
+    QString name;       // objectName and settings path ("FormListaFirm")
+    QString caption;    // window title
     QString sideLabel;  // the label beside the list naming the registry (" Kartoteka gmin")
     std::optional<OknoListy> moduleWindow;  // registered for the data module's rules
 
@@ -80,7 +80,7 @@ struct ListDeclaration {
     QString initialSort;
     QMap<QString, QString> sortFields;  // a column sorted by another field ("UlicaNr" -> "Ulica")
     bool gridEditable = false;
-    bool boldTitles = false;  // the grid's column titles in bold
+    bool boldTitles = false;         // the grid's column titles in bold
     bool stretchLastColumn = false;  // the last column takes the grid's free width
 
     SearchKind search = SearchKind::TitleTypeAhead;
@@ -182,7 +182,8 @@ protected:
     QAction* addListAction(const ListAction& a);
     // A panel of editors bound to the list's current row (edited in place, Enter moves on),
     // added to the detail area.
-    QGroupBox* addDetailPanel(const QString& name, const QString& title, const QList<DetailEditor>& editors);
+    QGroupBox* addDetailPanel(const QString& name, const QString& title,
+                              const QList<DetailEditor>& editors);
     // A further grid of the list (a detail page, often from the list's .ui): title clicks sort
     // its dataset as the main grid's do (same column-to-field map); its layout is stored too.
     void addSortableGrid(ListGrid* grid);
