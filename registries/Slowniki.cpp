@@ -189,7 +189,6 @@ void TFormSlownik::Usun() {
 bool TFormSlownik::Zapisz() {
     return Bezpiecznie([this] {
         db::DataSet& ds = dataSet();
-        if (auto* e = qobject_cast<db::DBEdit*>(focusWidget())) e->updateRecord();
         if (ds.editing()) ds.post();
         if (opis_.zapisWsadowy && ds.hasPendingChanges()) ds.updateBatch();
     });
