@@ -2,6 +2,9 @@
 
 #include "registries/Producenci.h"
 #include "registries/Reparanci.h"
+#include "registries/ListaUS.h"
+#include "registries/ListaVAT.h"
+#include "registries/Slowniki.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -316,6 +319,9 @@ void ZarejestrujOknaRejestrow() {
     UstawPowiazanieUrzedow(&powiazanie);
     ZarejestrujProducentow();
     ZarejestrujReparantow();
+    ZarejestrujListeUS();
+    ZarejestrujSlowniki();
+    ZarejestrujListeVAT();
 }
 
 }  // namespace rpr

@@ -1,6 +1,8 @@
 #include "shell/list/ListWindow.h"
 
 #include <QAction>
+#include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -23,7 +25,9 @@
 #include "shell/list/LetterCase.h"
 #include "shell/list/ListFilter.h"
 #include "shell/list/ModalRun.h"
+#include "shell/list/RecordWindow.h"
 #include "shell/list/StatusPanels.h"
+#include "shell/lookup/QVDBLookupCombo.h"
 #include "shell/lookup/ZegarJednorazowy.h"
 
 namespace rpr::list {
@@ -82,6 +86,14 @@ void ListWindow::build() {
     main->setContentsMargins(0, 0, 0, 0);
     main->setSpacing(2);
 
+    if (!d_.sideLabel.isEmpty()) {
+        auto* side = new QLabel(d_.sideLabel, this);
+        side->setObjectName(QStringLiteral("LabelBoczny"));
+        QFont f = side->font();
+        f.setBold(true);
+        side->setFont(f);
+        main->addWidget(side);
+    }
     toolbar_ = new QToolBar(this);
     toolbar_->setObjectName(QStringLiteral("ToolBar1"));
     toolbar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -90,7 +102,7 @@ void ListWindow::build() {
     searchBar_ = new QHBoxLayout;
     searchBar_->setContentsMargins(4, 0, 4, 0);
     main->addLayout(searchBar_);
-    if (d_.search != SearchKind::TitleTypeAhead && d_.search != SearchKind::None) {
+    if (d_.search == SearchKind::SearchOrFilter || d_.search == SearchKind::FilterOnly) {
         box_ = new QLineEdit(this);
         box_->setObjectName(QStringLiteral("EdWyszukaj"));
         forceUpperCase(box_);
@@ -126,6 +138,12 @@ void ListWindow::build() {
     grid_->setReadOnly(!d_.gridEditable);
     grid_->setDataSource(src_);
     grid_->setColumns(d_.columns);
+    grid_->horizontalHeader()->setStretchLastSection(d_.stretchLastColumn);
+    if (d_.boldTitles) {
+        QFont f = grid_->horizontalHeader()->font();
+        f.setBold(true);
+        grid_->horizontalHeader()->setFont(f);
+    }
     grid_->installEventFilter(this);
     grid_->setContextMenuPolicy(Qt::ActionsContextMenu);
     grid_->isMatch = [this](int, const QString& field, const QString& text) {
@@ -195,6 +213,38 @@ QAction* ListWindow::addListAction(const ListAction& a) {
     return act;
 }
 
+QGroupBox* ListWindow::addDetailPanel(const QString& name, const QString& title,
+                                      const QList<DetailEditor>& editors) {
+    auto* box = new QGroupBox(title, this);
+    box->setObjectName(name);
+    auto* form = new QFormLayout(box);
+    for (const DetailEditor& e : editors) {
+        QWidget* w = nullptr;
+        if (e.lookup) {
+            auto* c = new TQVDBLookupCombo(box);
+            c->setObjectName(QStringLiteral("DBLookupCombo") + e.field);
+            c->setDataSource(src_);
+            c->setDataField(e.field);
+            c->setLookupSource(e.lookup);
+            c->setLookupField(e.lookupKey);
+            c->setLookupDisplay(e.lookupDisplay);
+            c->setDisplayEmpty(e.emptyText);
+            w = c;
+        } else {
+            auto* d = new db::DBEdit(box);
+            d->setObjectName(QStringLiteral("DBEdit") + e.field);
+            d->setDataSource(src_);
+            d->setDataField(e.field);
+            if (e.upperCase) d->setValidator(new UpperCase(d));
+            w = d;
+        }
+        form->addRow(e.label, w);
+    }
+    details_->addWidget(box);
+    installEnterAsTab(box);
+    return box;
+}
+
 QAction* ListWindow::action(const QString& name) const {
     return findChild<QAction*>(name);
 }
@@ -243,6 +293,7 @@ void ListWindow::done(int r) {
 }
 
 void ListWindow::closeEvent(QCloseEvent* e) {
+    if (!closed_ && !picking_ && !mayClose()) return e->ignore();
     formClose(false);
     Tforma_bazowa::closeEvent(e);
 }

@@ -14,6 +14,7 @@
 #include "shell/list/ListGrid.h"
 #include "shell/list/NamedWindow.h"
 
+class QGroupBox;
 class QLineEdit;
 class QRadioButton;
 class QToolBar;
@@ -53,10 +54,23 @@ struct ListAction {
     std::function<void()> run;
 };
 
+// An editor of a list's detail panel: a line edit of the field, or with `lookup` set a lookup
+// combo of that list (its key field and the fields it shows; the text of the empty choice).
+struct DetailEditor {
+    QString label;
+    QString field;
+    bool upperCase = false;
+    db::DataSource* lookup = nullptr;
+    QString lookupKey;
+    QString lookupDisplay;
+    QString emptyText;
+};
+
 // Everything a list window declares; the rest is the kit's.
 struct ListDeclaration {
-    QString name;                           // objectName and settings path ("FormListaFirm")
-    QString caption;                        // window title
+    QString name;       // objectName and settings path ("FormListaFirm")
+    QString caption;    // window title
+    QString sideLabel;  // the label beside the list naming the registry (" Kartoteka gmin")
     std::optional<OknoListy> moduleWindow;  // registered for the data module's rules
 
     db::DataSet* dataSet = nullptr;  // the shared dataset, opened by the list
@@ -66,6 +80,8 @@ struct ListDeclaration {
     QString initialSort;
     QMap<QString, QString> sortFields;  // a column sorted by another field ("UlicaNr" -> "Ulica")
     bool gridEditable = false;
+    bool boldTitles = false;         // the grid's column titles in bold
+    bool stretchLastColumn = false;  // the last column takes the grid's free width
 
     SearchKind search = SearchKind::TitleTypeAhead;
     QString typeAheadField;    // TitleTypeAhead: the field located (default: first column)
@@ -166,6 +182,10 @@ protected:
     // Builds the window from the declaration (call once, in the derived constructor).
     void declare(ListDeclaration d);
     QAction* addListAction(const ListAction& a);
+    // A panel of editors bound to the list's current row (edited in place, Enter moves on),
+    // added to the detail area.
+    QGroupBox* addDetailPanel(const QString& name, const QString& title,
+                              const QList<DetailEditor>& editors);
     // A further grid of the list (a detail page, often from the list's .ui): title clicks sort
     // its dataset as the main grid's do (same column-to-field map); its layout is stored too.
     void addSortableGrid(ListGrid* grid);
@@ -176,6 +196,9 @@ protected:
     // FormShow and FormClose of the list (the main window's actions).
     virtual void listShown() {}
     virtual void listClosed() {}
+    // Asked before a close that is not a pick's end; false keeps the window open (a question
+    // about unsaved changes answered with Cancel).
+    virtual bool mayClose() { return true; }
 
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;

@@ -156,6 +156,8 @@ RecordWindow::~RecordWindow() = default;
 void RecordWindow::setUpRecord(db::DataSource* src, QAbstractButton* saveButton,
                                QAbstractButton* cancelButton) {
     src_ = src;
+    if (db::DataSet* ds = src ? src->dataSet() : nullptr; ds && !ds->active()) ds->open();
+    bindFieldsByName(this, src);
     saveButton_ = saveButton;
     for (auto [b, a] : {std::pair{saveButton, save_}, std::pair{cancelButton, cancel_}}) {
         if (!b) continue;
