@@ -453,7 +453,7 @@ void TDMRaporty::UstawPolaWyliczane() {
                               QStringLiteral("tMInstalPocztaZaKodem")}));
         Ustaw(ds, QStringLiteral("TFirmy.UlicaNr"), UlicaNr(ds, TFirmy));
         Ustaw(ds, QStringLiteral("TFirmy.Adres"),
-              BlokAdresu(ds, {TFirmy, QStringLiteral("NazwaFirmy"), QStringLiteral("TFirmy.Poczta"),
+              BlokAdresu(ds, {TFirmy, QStringLiteral("NazwaFirmy"), QStringLiteral("Poczta"),
                               QStringLiteral("tFirmyPocztaZaKodem")}));
         Ustaw(ds, QStringLiteral("Producent.UlicaNr"), UlicaNr(ds, QStringLiteral("Producent")));
     });
