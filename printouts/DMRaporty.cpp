@@ -740,7 +740,7 @@ void TDMRaporty::PrzywrocDomyslne(const QString& sRaport) {
                             QStringLiteral("Pytanie")) != mrYes)
         return;
     Klepsydra klepsydra;
-    const QString zrodlo = QDir(FolderProgramu).filePath(QStringLiteral("DefaultReport/") + sRaport);
+    const QString zrodlo = FolderProgramu + QStringLiteral("DefaultReport/") + sRaport;
     if (!QFileInfo::exists(zrodlo)) {
         KomunikatBledu(QStringLiteral("Brak domyślnego wzorca wydruku\r\n") + zrodlo,
                        QStringLiteral("Brak domyślnego wzorca"));

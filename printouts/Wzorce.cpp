@@ -96,6 +96,7 @@ bool WybierzWzorzecWydruku(const QString& nazwa) {
     if (!frmWybierzWzorzec) frmWybierzWzorzec = new TfrmWybierzWzorzec(nullptr);
     QPointer<TfrmWybierzWzorzec> okno = frmWybierzWzorzec;
     Pokazywanie().modalnie(*okno);
+    delete okno.data();  // freed when closed, so the next showing reads the row afresh
     return true;
 }
 
