@@ -12,6 +12,7 @@
 #include "printouts/PrintoutWindow.h"
 #include "printouts/engine/Template.h"
 #include "shell/start/Sciezki.h"
+#include "support/TestEnv.h"
 
 namespace rpr::test {
 
@@ -38,9 +39,14 @@ public:
     bool DrukZaznaczonych() const override { return zaznaczone; }
 };
 
+// Settings of the test in its own folder, before anything reads them.
+struct UstawieniaTestu {
+    TestEnv env;
+};
+
 // The main data module on a copy of the test database, the templates folder in the test's folder,
 // dialogs and the preview recorded instead of shown.
-class WydrukiTest : public ModulBazyTest {
+class WydrukiTest : private UstawieniaTestu, public ModulBazyTest {
 protected:
     WydrukiTest();
     ~WydrukiTest() override;
