@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/Funkcje.h"
+#include "core/Ustawienia.h"
 #include "printouts/Modalne.h"
 #include "ui_UstawKoperte.h"
 
@@ -83,6 +84,33 @@ bool TformUstawKoperte::eventFilter(QObject* o, QEvent* e) {
 QString OpisKoperty(const QString& pgRodzaj, quint16 pgSzerokosc, quint16 pgWysokosc) {
     return pgRodzaj + QStringLiteral("\n\r") + QString::number(pgSzerokosc) + QStringLiteral("mm x ") +
            QString::number(pgWysokosc) + QStringLiteral("mm");
+}
+
+void Koperta::Wczytaj(const QString& sekcja) {
+    const auto s = OtworzUstawienia(sekcja);
+    pgRodzaj = s->value(QStringLiteral("pgRodzaj"), QStringLiteral("A4")).toString();
+    pgWysokosc = static_cast<quint16>(s->value(QStringLiteral("pgWysokosc"), 297).toUInt());
+    pgSzerokosc = static_cast<quint16>(s->value(QStringLiteral("pgSzerokosc"), 210).toUInt());
+}
+
+void Koperta::Zapisz(const QString& sekcja) const {
+    const auto s = OtworzUstawienia(sekcja);
+    s->setValue(QStringLiteral("pgRodzaj"), pgRodzaj);
+    s->setValue(QStringLiteral("pgWysokosc"), pgWysokosc);
+    s->setValue(QStringLiteral("pgSzerokosc"), pgSzerokosc);
+}
+
+bool WybierzKoperte(Koperta& koperta, const QString& sekcja, QList<report::PaperInfo> papiery) {
+    bool wybrano = false;
+    {
+        Klepsydra klepsydra;
+        if (!formUstawKoperte) formUstawKoperte = new TformUstawKoperte(nullptr, std::move(papiery));
+        QPointer<TformUstawKoperte> okno = formUstawKoperte;
+        wybrano = okno->Execute(koperta.pgSzerokosc, koperta.pgWysokosc, koperta.pgRodzaj);
+        delete okno.data();  // freed when closed: the next call reads the papers afresh
+    }
+    koperta.Zapisz(sekcja);
+    return wybrano;
 }
 
 }  // namespace rpr

@@ -45,4 +45,19 @@ extern QPointer<TformUstawKoperte> formUstawKoperte;
 // The caller's label of its three values: name, LF CR, width "mm x " height "mm".
 QString OpisKoperty(const QString& pgRodzaj, quint16 pgSzerokosc, quint16 pgWysokosc);
 
+// The three envelope values a printout window keeps in its settings section.
+struct Koperta {
+    QString pgRodzaj = QStringLiteral("A4");
+    quint16 pgWysokosc = 297;
+    quint16 pgSzerokosc = 210;
+
+    void Wczytaj(const QString& sekcja);
+    void Zapisz(const QString& sekcja) const;
+    QString Opis() const { return OpisKoperty(pgRodzaj, pgSzerokosc, pgWysokosc); }
+};
+
+// What the callers do: the dialog in its global instance with the hourglass around it, then the
+// values stored in the section whatever the answer. True on "Wybierz".
+bool WybierzKoperte(Koperta& koperta, const QString& sekcja, QList<report::PaperInfo> papiery = {});
+
 }  // namespace rpr

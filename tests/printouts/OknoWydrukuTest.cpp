@@ -16,6 +16,7 @@
 #include "printouts/engine/ui/PrintDialogs.h"
 #include "shell/FormaBazowa.h"
 #include "shell/WindowRegistry.h"
+#include "support/TestEnv.h"
 
 namespace rpr::test {
 
@@ -201,6 +202,31 @@ TEST(UstawKoperte, RozmiarPonizej40NieDoWpisania) {
     EXPECT_EQ(s, 40);
     EXPECT_EQ(w, 40);
     EXPECT_EQ(OpisKoperty("DL", 220, 110), "DL\n\r220mm x 110mm");
+}
+
+TEST(UstawKoperte, WartosciOknaZapisaneNiezaleznieOdOdpowiedzi) {
+    TestEnv env;
+    Koperta k;
+    k.Wczytaj("FormWydrukiFirm");
+    EXPECT_EQ(k.Opis(), "A4\n\r210mm x 297mm");
+    for (bool ok : {true, false}) {
+        SCOPED_TRACE(ok);
+        PokazywanieWydrukow poprzednie = UstawPokazywanie({[&](QDialog& d) {
+                                                               d.findChild<QComboBox*>("ComboBoxRodzPapieru")->setCurrentText("DL");
+                                                               return ok ? QDialog::Accepted : QDialog::Rejected;
+                                                           },
+                                                           {}});
+        Koperta wybrana;
+        wybrana.Wczytaj("FormWydrukiFirm");
+        EXPECT_EQ(WybierzKoperte(wybrana, "FormWydrukiFirm", Papiery()), ok);
+        EXPECT_EQ(formUstawKoperte, nullptr);
+        Koperta zapisana;
+        zapisana.Wczytaj("FormWydrukiFirm");
+        EXPECT_EQ(zapisana.pgRodzaj, ok ? "DL" : "A4");
+        EXPECT_EQ(zapisana.pgSzerokosc, ok ? 110 : 210);
+        UstawPokazywanie(poprzednie);
+        Koperta{}.Zapisz("FormWydrukiFirm");
+    }
 }
 
 }  // namespace
