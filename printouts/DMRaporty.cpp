@@ -6,9 +6,9 @@
 #include <QMenu>
 
 #include "core/Funkcje.h"
+#include "core/FunkcjeBazy.h"
 #include "core/Globalne.h"
 #include "core/UiServices.h"
-#include "core/FunkcjeBazy.h"
 #include "core/Wyjatki.h"
 #include "core/moduly/RegulyWspolne.h"
 #include "core/moduly/TModul_bazy.h"
@@ -31,9 +31,10 @@ int g_uzycia = 0;
 const QString kCrLf = QStringLiteral("\r\n");
 
 QString Geografia(const QString& tabela) {
-    return QStringLiteral(" LEFT JOIN Gminy ON Gminy.ID = %1.GminaID LEFT JOIN Powiaty ON "
-                          "Powiaty.ID = %1.PowiatID LEFT JOIN Wojewodztwa ON Wojewodztwa.ID = "
-                          "%1.WojewodztwoID")
+    return QStringLiteral(
+               " LEFT JOIN Gminy ON Gminy.ID = %1.GminaID LEFT JOIN Powiaty ON "
+               "Powiaty.ID = %1.PowiatID LEFT JOIN Wojewodztwa ON Wojewodztwa.ID = "
+               "%1.WojewodztwoID")
         .arg(tabela);
 }
 const QStringList kGeografia = {QStringLiteral("Gminy.Gmina"), QStringLiteral("Powiaty.Powiat"),
@@ -66,32 +67,60 @@ const QString kZaznaczone = QStringLiteral("kasy.Wybrana <> 0");
 std::vector<Zbior> Zbiory() {
     using M = TDMRaporty;
     const QString kasyZlecen = QStringLiteral(
-        "zlec_kasy LEFT JOIN kasy ON kasy.Id = zlec_kasy.KasaID LEFT JOIN TMInstal ON TMInstal.Id = "
+        "zlec_kasy LEFT JOIN kasy ON kasy.Id = zlec_kasy.KasaID LEFT JOIN TMInstal ON TMInstal.Id "
+        "= "
         "kasy.MInstalacjiID LEFT JOIN kasy_typ ON kasy_typ.ID = kasy.RodzajKasyID LEFT JOIN "
         "Producent ON Producent.Id = kasy_typ.ProducentID LEFT JOIN TFirmy ON TFirmy.Id = "
         "zlec_kasy.PodatnikID LEFT JOIN Reparanci ON Reparanci.ID = zlec_kasy.ReparantID");
     const QString urzadzeniaZlecen = QStringLiteral(
-        "zlec_kasy LEFT JOIN TUrzadzenia ON TUrzadzenia.ID = zlec_kasy.KasaID LEFT JOIN TMInstal ON "
+        "zlec_kasy LEFT JOIN TUrzadzenia ON TUrzadzenia.ID = zlec_kasy.KasaID LEFT JOIN TMInstal "
+        "ON "
         "TMInstal.Id = TUrzadzenia.OddzialID LEFT JOIN TModelUrzadzenia ON TModelUrzadzenia.ID = "
         "TUrzadzenia.ModelID LEFT JOIN TRodzUrzadzen ON TRodzUrzadzen.ID = "
         "TModelUrzadzenia.RodzajID LEFT JOIN Producent ON Producent.Id = "
         "TModelUrzadzenia.ProducentID LEFT JOIN Producent AS Serwis ON Serwis.Id = "
         "TModelUrzadzenia.SerwisID LEFT JOIN TFirmy ON TFirmy.Id = zlec_kasy.PodatnikID LEFT JOIN "
         "Reparanci ON Reparanci.ID = zlec_kasy.ReparantID");
-    const QStringList kasyZgloszen = L(
-        {"TFirmy.NazwaFirmy AS TFirmyNazwaFirmy", "TFirmy.Ulica AS TFirmyUlica",
-         "TFirmy.NrDomu AS TFirmyNrDomu", "TFirmy.NrLokalu AS TFirmyNrLokalu"});
+    const QStringList kasyZgloszen =
+        L({"TFirmy.NazwaFirmy AS TFirmyNazwaFirmy", "TFirmy.Ulica AS TFirmyUlica",
+           "TFirmy.NrDomu AS TFirmyNrDomu", "TFirmy.NrLokalu AS TFirmyNrLokalu"});
     return {
         {&M::ADSZloszenieKas, "ADSZloszenieKas",
-         L({"kasy.*", "Producent.KodProducenta", "Producent.Nazwa", "Producent.Ulica",
-            "Producent.Nrdomu", "Producent.Nrlokalu", "Producent.Nip", "Producent.Kodpocztowy",
-            "Producent.Miasto", "kasy_typ.Nazwa", "Reparanci.Nazwisko", "Reparanci.Imie",
-            "Legitymacje.NrLegitymacji", "Reparanci_2.Nazwisko", "Reparanci_2.Imie",
-            "Legitymacje_2.NrLegitymacji", "us.Nazwa", "us.Ulica", "us.NrDomu", "us.NrLokalu",
-            "us.Miejscowosc", "us.KodPocztowy", "us.tUsNaczelnik", "TFirmy.*",
-            "Wojewodztwa.Wojewodztwo", "Gminy.Gmina", "TMInstal.Nazwa", "TMInstal.Ulica",
-            "TMInstal.NrDomu", "TMInstal.NrLokalu", "TMInstal.KodPocztowy", "TMInstal.Miasto",
-            "TMInstal.Telefon1", "TMInstal.Telefon2", "TMInstal.Poczta AS tMInstalPoczta",
+         L({"kasy.*",
+            "Producent.KodProducenta",
+            "Producent.Nazwa",
+            "Producent.Ulica",
+            "Producent.Nrdomu",
+            "Producent.Nrlokalu",
+            "Producent.Nip",
+            "Producent.Kodpocztowy",
+            "Producent.Miasto",
+            "kasy_typ.Nazwa",
+            "Reparanci.Nazwisko",
+            "Reparanci.Imie",
+            "Legitymacje.NrLegitymacji",
+            "Reparanci_2.Nazwisko",
+            "Reparanci_2.Imie",
+            "Legitymacje_2.NrLegitymacji",
+            "us.Nazwa",
+            "us.Ulica",
+            "us.NrDomu",
+            "us.NrLokalu",
+            "us.Miejscowosc",
+            "us.KodPocztowy",
+            "us.tUsNaczelnik",
+            "TFirmy.*",
+            "Wojewodztwa.Wojewodztwo",
+            "Gminy.Gmina",
+            "TMInstal.Nazwa",
+            "TMInstal.Ulica",
+            "TMInstal.NrDomu",
+            "TMInstal.NrLokalu",
+            "TMInstal.KodPocztowy",
+            "TMInstal.Miasto",
+            "TMInstal.Telefon1",
+            "TMInstal.Telefon2",
+            "TMInstal.Poczta AS tMInstalPoczta",
             "TMInstal.tMInstalPocztaZaKodem"}),
          QStringLiteral(
              "kasy LEFT JOIN kasy_typ ON kasy_typ.ID = kasy.RodzajKasyID LEFT JOIN Producent ON "
@@ -132,16 +161,37 @@ std::vector<Zbior> Zbiory() {
          QStringLiteral("kasy_typ.ID = :TypKasyID AND Reparanci.ID = :ReparantID"), false, nullptr,
          false},
         {&M::ADSPrzeglady, "ADSPrzeglady",
-         L({"HistPrzegladow.DataWykonania", "HistPrzegladow.DataNastepnego", "HistPrzegladow.Uwagi",
-            "HistPrzegladow.ReparantID", "TrybyZawOPrz.Tryb", "Reparanci.Imie",
-            "Reparanci.Nazwisko", "kasy.NrUnikatowy", "kasy.NrSeryjny", "kasy.DataSprzedazy",
-            "kasy.Uwagi", "kasy_typ.Nazwa", "Producent.KodProducenta",
-            "Producent.ID AS ProducentID", "TFirmy.NazwaFirmy", "TFirmy.Ulica AS TFirmyUlica",
-            "TFirmy.NrDomu AS TFirmyNrDomu", "TFirmy.NrLokalu AS TFirmyNrLokalu",
-            "TFirmy.KodPocztowy AS TFirmyKodPocztowy", "TFirmy.Miasto AS TFirmyMiasto",
-            "TMInstal.Nazwa", "TMInstal.Ulica", "TMInstal.NrDomu", "TMInstal.NrLokalu",
-            "TMInstal.KodPocztowy", "TMInstal.Miasto", "TMInstal.Telefon1", "TMInstal.Telefon2",
-            "TMInstal.Poczta", "TMInstal.tMInstalPocztaZaKodem", "TMInstal.tMinstalUwagi"}),
+         L({"HistPrzegladow.DataWykonania",
+            "HistPrzegladow.DataNastepnego",
+            "HistPrzegladow.Uwagi",
+            "HistPrzegladow.ReparantID",
+            "TrybyZawOPrz.Tryb",
+            "Reparanci.Imie",
+            "Reparanci.Nazwisko",
+            "kasy.NrUnikatowy",
+            "kasy.NrSeryjny",
+            "kasy.DataSprzedazy",
+            "kasy.Uwagi",
+            "kasy_typ.Nazwa",
+            "Producent.KodProducenta",
+            "Producent.ID AS ProducentID",
+            "TFirmy.NazwaFirmy",
+            "TFirmy.Ulica AS TFirmyUlica",
+            "TFirmy.NrDomu AS TFirmyNrDomu",
+            "TFirmy.NrLokalu AS TFirmyNrLokalu",
+            "TFirmy.KodPocztowy AS TFirmyKodPocztowy",
+            "TFirmy.Miasto AS TFirmyMiasto",
+            "TMInstal.Nazwa",
+            "TMInstal.Ulica",
+            "TMInstal.NrDomu",
+            "TMInstal.NrLokalu",
+            "TMInstal.KodPocztowy",
+            "TMInstal.Miasto",
+            "TMInstal.Telefon1",
+            "TMInstal.Telefon2",
+            "TMInstal.Poczta",
+            "TMInstal.tMInstalPocztaZaKodem",
+            "TMInstal.tMinstalUwagi"}),
          QStringLiteral(
              "HistPrzegladow LEFT JOIN kasy ON kasy.Id = HistPrzegladow.KasaID LEFT JOIN "
              "TrybyZawOPrz ON TrybyZawOPrz.Id = kasy.TrybZawiadOPrzID LEFT JOIN Reparanci ON "
@@ -202,17 +252,36 @@ std::vector<Zbior> Zbiory() {
          QStringLiteral("TFirmy") + Geografia(QStringLiteral("TFirmy")),
          QStringLiteral("TFirmy.Id = :FirmaID"), false, &M::ADSUrzadzenia, false},
         {&M::ADSUrzadzenie, "ADSUrzadzenie",
-         L({"TUrzadzenia.*", "TFirmy.Kodfirmy", "TFirmy.NazwaFirmy", "TFirmy.Ulica",
-            "TFirmy.NrDomu", "TFirmy.NrLokalu", "TFirmy.Nip", "TFirmy.KodPocztowy",
-            "TFirmy.Miasto", "TFirmy.Poczta AS tFirmyPoczta", "TFirmy.tFirmyPocztaZaKodem",
-            "TFirmy.Telefon1 AS TFirmyTel1", "TFirmy.Telefon2 AS TFirmyTel2",
-            "TMInstal.Nazwa AS Oddzial", "TMInstal.Ulica", "TMInstal.KodPocztowy",
-            "TMInstal.Miasto", "TMInstal.NrDomu", "TMInstal.NrLokalu", "TMInstal.Telefon1",
-            "TMInstal.Telefon2", "TMInstal.Poczta AS tMInstalPoczta",
-            "TMInstal.tMInstalPocztaZaKodem", "TRodzUrzadzen.Nazwa AS Rodzaj",
-            "TRodzUrzadzen.ID AS RodzajID", "TModelUrzadzenia.Nazwa AS Model",
-            "TModelUrzadzenia.RodzajID AS MRodzajID", "Reparanci.Imie",
-            "Reparanci.Nazwisko AS Opiekun", "Reparanci_2.Imie",
+         L({"TUrzadzenia.*",
+            "TFirmy.Kodfirmy",
+            "TFirmy.NazwaFirmy",
+            "TFirmy.Ulica",
+            "TFirmy.NrDomu",
+            "TFirmy.NrLokalu",
+            "TFirmy.Nip",
+            "TFirmy.KodPocztowy",
+            "TFirmy.Miasto",
+            "TFirmy.Poczta AS tFirmyPoczta",
+            "TFirmy.tFirmyPocztaZaKodem",
+            "TFirmy.Telefon1 AS TFirmyTel1",
+            "TFirmy.Telefon2 AS TFirmyTel2",
+            "TMInstal.Nazwa AS Oddzial",
+            "TMInstal.Ulica",
+            "TMInstal.KodPocztowy",
+            "TMInstal.Miasto",
+            "TMInstal.NrDomu",
+            "TMInstal.NrLokalu",
+            "TMInstal.Telefon1",
+            "TMInstal.Telefon2",
+            "TMInstal.Poczta AS tMInstalPoczta",
+            "TMInstal.tMInstalPocztaZaKodem",
+            "TRodzUrzadzen.Nazwa AS Rodzaj",
+            "TRodzUrzadzen.ID AS RodzajID",
+            "TModelUrzadzenia.Nazwa AS Model",
+            "TModelUrzadzenia.RodzajID AS MRodzajID",
+            "Reparanci.Imie",
+            "Reparanci.Nazwisko AS Opiekun",
+            "Reparanci_2.Imie",
             "Reparanci_2.Nazwisko AS OpiekunP"}),
          QStringLiteral(
              "TUrzadzenia LEFT JOIN TFirmy ON TFirmy.Id = TUrzadzenia.FirmaID LEFT JOIN TMInstal "
@@ -233,38 +302,61 @@ std::vector<Zbior> Zbiory() {
         {&M::ADSPozDZlecU, "ADSPozDZlecU", L({"PozDZlec.*"}), QStringLiteral("PozDZlec"),
          QStringLiteral("PozDZlec.newIDZlecenia = :newID"), false, &M::ADSZleceniaU, false},
         {&M::adsFirmDoZglPod, "adsFirmDoZglPod",
-         L({"TFirmy.ID", "TFirmy.Kodfirmy AS TFirmyKodfirmy", "TFirmy.NazwaFirmy AS TFirmyNazwaFirmy",
-            "TFirmy.Nip AS TFirmyNip", "TFirmy.Ulica AS TFirmyUlica", "TFirmy.NrDomu AS TFirmyNrDomu",
-            "TFirmy.NrLokalu AS TFirmyNrLokalu", "TFirmy.Miasto AS TFirmyMiasto",
-            "TFirmy.SkrytkaPocztowa AS TFirmySkrytkaPocztowa", "TFirmy.Telefon1 AS TFirmyTelefon1",
-            "TFirmy.Teleks AS TFirmyTeleks", "TFirmy.Fax AS TFirmyFax", "TFirmy.Regon AS TFirmyRegon",
-            "TFirmy.KodPocztowy AS TFirmyKodPocztowy", "TFirmy.Kraj AS TFirmyKraj",
-            "TFirmy.Poczta AS TFirmyPoczta", "TFirmy.Email AS TFirmyEmail",
-            "TFirmy.tFirmyPocztaZaKodem AS tFirmyPocztaZaKodem", "kasy.Wybrana AS kasyWybrana",
-            "Wojewodztwa.Wojewodztwo AS TFirmyWojewodztwo", "Powiaty.Powiat AS TFirmyPowiat",
-            "Gminy.Gmina AS TFirmyGmina", "us.Nazwa AS usNazwa", "us.Ulica AS usUlica",
-            "us.NrDomu AS usNrDomu", "us.NrLokalu AS usNrLokalu",
-            "us.KodPocztowy AS usKodPocztowy", "us.Miejscowosc AS usMiejscowosc"}),
+         L({"TFirmy.ID",
+            "TFirmy.Kodfirmy AS TFirmyKodfirmy",
+            "TFirmy.NazwaFirmy AS TFirmyNazwaFirmy",
+            "TFirmy.Nip AS TFirmyNip",
+            "TFirmy.Ulica AS TFirmyUlica",
+            "TFirmy.NrDomu AS TFirmyNrDomu",
+            "TFirmy.NrLokalu AS TFirmyNrLokalu",
+            "TFirmy.Miasto AS TFirmyMiasto",
+            "TFirmy.SkrytkaPocztowa AS TFirmySkrytkaPocztowa",
+            "TFirmy.Telefon1 AS TFirmyTelefon1",
+            "TFirmy.Teleks AS TFirmyTeleks",
+            "TFirmy.Fax AS TFirmyFax",
+            "TFirmy.Regon AS TFirmyRegon",
+            "TFirmy.KodPocztowy AS TFirmyKodPocztowy",
+            "TFirmy.Kraj AS TFirmyKraj",
+            "TFirmy.Poczta AS TFirmyPoczta",
+            "TFirmy.Email AS TFirmyEmail",
+            "TFirmy.tFirmyPocztaZaKodem AS tFirmyPocztaZaKodem",
+            "kasy.Wybrana AS kasyWybrana",
+            "Wojewodztwa.Wojewodztwo AS TFirmyWojewodztwo",
+            "Powiaty.Powiat AS TFirmyPowiat",
+            "Gminy.Gmina AS TFirmyGmina",
+            "us.Nazwa AS usNazwa",
+            "us.Ulica AS usUlica",
+            "us.NrDomu AS usNrDomu",
+            "us.NrLokalu AS usNrLokalu",
+            "us.KodPocztowy AS usKodPocztowy",
+            "us.Miejscowosc AS usMiejscowosc"}),
          QStringLiteral("kasy INNER JOIN TFirmy ON TFirmy.Id = kasy.PodatnikID LEFT JOIN us ON "
                         "us.Id = TFirmy.UrzadSkarbowyID") +
              Geografia(QStringLiteral("TFirmy")),
          kZaznaczone, true, nullptr, false},
         {&M::adsKasyDoZglPod, "adsKasyDoZglPod",
-         kasyZgloszen +
-             L({"TFirmy.KodPocztowy AS TFirmyKodPocztowy", "TFirmy.Miasto AS TFirmyMiasto",
-                "TFirmy.NIP AS TFirmyNIP", "TFirmy.Poczta AS tFirmyPoczta",
-                "TFirmy.tFirmyPocztaZaKodem AS tFirmyPocztaZaKodem",
-                "TMInstal.Nazwa AS TMInstalNazwa", "TMInstal.Ulica AS TMInstalUlica",
-                "TMInstal.NrDomu AS TMInstalNrDomu", "TMInstal.NrLokalu AS TMInstalNrLokalu",
-                "TMInstal.KodPocztowy AS TMInstalKodPocztowy", "TMInstal.Miasto AS TMInstalMiasto",
-                "TMInstal.Poczta AS tMInstalPoczta",
-                "TMInstal.tMInstalPocztaZaKodem AS tMInstalPocztaZaKodem",
-                "Producent.KodProducenta AS ProducentKodProducenta",
-                "kasy_typ.Nazwa AS kasy_typNazwa", "kasy.NrUnikatowy AS kasyNrUnikatowy",
-                "kasy.DataFiskalizacji AS kasyDataFiskalizacji", "kasy.NrSeryjny AS kasyNrSeryjny",
-                "kasy.NrEwidencyjny AS kasyNrEwidencyjny",
-                "kasy.DataObPodatkowego AS kasyDataObPodatkowego", "kasy.Wybrana AS kasyWybrana",
-                "kasy.tKasyLiczbaZgloszPod"}),
+         kasyZgloszen + L({"TFirmy.KodPocztowy AS TFirmyKodPocztowy",
+                           "TFirmy.Miasto AS TFirmyMiasto",
+                           "TFirmy.NIP AS TFirmyNIP",
+                           "TFirmy.Poczta AS tFirmyPoczta",
+                           "TFirmy.tFirmyPocztaZaKodem AS tFirmyPocztaZaKodem",
+                           "TMInstal.Nazwa AS TMInstalNazwa",
+                           "TMInstal.Ulica AS TMInstalUlica",
+                           "TMInstal.NrDomu AS TMInstalNrDomu",
+                           "TMInstal.NrLokalu AS TMInstalNrLokalu",
+                           "TMInstal.KodPocztowy AS TMInstalKodPocztowy",
+                           "TMInstal.Miasto AS TMInstalMiasto",
+                           "TMInstal.Poczta AS tMInstalPoczta",
+                           "TMInstal.tMInstalPocztaZaKodem AS tMInstalPocztaZaKodem",
+                           "Producent.KodProducenta AS ProducentKodProducenta",
+                           "kasy_typ.Nazwa AS kasy_typNazwa",
+                           "kasy.NrUnikatowy AS kasyNrUnikatowy",
+                           "kasy.DataFiskalizacji AS kasyDataFiskalizacji",
+                           "kasy.NrSeryjny AS kasyNrSeryjny",
+                           "kasy.NrEwidencyjny AS kasyNrEwidencyjny",
+                           "kasy.DataObPodatkowego AS kasyDataObPodatkowego",
+                           "kasy.Wybrana AS kasyWybrana",
+                           "kasy.tKasyLiczbaZgloszPod"}),
          kZgloszenia, kZaznaczone + QStringLiteral(" AND TFirmy.ID = :ID"), true,
          &M::adsFirmDoZglPod, false},
         {&M::adsUsDoZglRpr, "adsUsDoZglRpr",
@@ -288,21 +380,30 @@ std::vector<Zbior> Zbiory() {
                                       ":ProducentId"),
          true, &M::adsUsDoZglRpr, false},
         {&M::adsKasyDoZglRpr, "adsKasyDoZglRpr",
-         kasyZgloszen +
-             L({"TFirmy.UrzadSkarbowyID AS TFirmyUrzadSkarbowyID",
-                "TFirmy.KodPocztowy AS TFirmyKodPocztowy", "TFirmy.Miasto AS TFirmyMiasto",
-                "TFirmy.NIP AS TFirmyNIP", "TFirmy.Poczta AS TFirmyPoczta",
-                "TFirmy.tFirmyPocztaZaKodem", "TMInstal.Nazwa AS TMInstalNazwa",
-                "TMInstal.Ulica AS TMInstalUlica", "TMInstal.NrDomu AS TMInstalNrDomu",
-                "TMInstal.NrLokalu AS TMInstalNrLokalu",
-                "TMInstal.KodPocztowy AS TMInstalKodPocztowy", "TMInstal.Miasto AS TMInstalMiasto",
-                "TMInstal.Poczta AS TMInstalPoczta", "TMInstal.tMInstalPocztaZaKodem",
-                "Producent.Id AS ProducentId", "Producent.KodProducenta AS ProducentKodProducenta",
-                "kasy_typ.Nazwa AS kasy_typNazwa", "kasy.NrUnikatowy AS kasyNrUnikatowy",
-                "kasy.DataFiskalizacji AS kasyDataFiskalizacji", "kasy.NrSeryjny AS kasyNrSeryjny",
-                "kasy.NrEwidencyjny AS kasyNrEwidencyjny",
-                "kasy.DataObPodatkowego AS kasyDataObPodatkowego", "kasy.Wybrana AS kasyWybrana",
-                "kasy.tKasyLiczbaZgloszSerw"}),
+         kasyZgloszen + L({"TFirmy.UrzadSkarbowyID AS TFirmyUrzadSkarbowyID",
+                           "TFirmy.KodPocztowy AS TFirmyKodPocztowy",
+                           "TFirmy.Miasto AS TFirmyMiasto",
+                           "TFirmy.NIP AS TFirmyNIP",
+                           "TFirmy.Poczta AS TFirmyPoczta",
+                           "TFirmy.tFirmyPocztaZaKodem",
+                           "TMInstal.Nazwa AS TMInstalNazwa",
+                           "TMInstal.Ulica AS TMInstalUlica",
+                           "TMInstal.NrDomu AS TMInstalNrDomu",
+                           "TMInstal.NrLokalu AS TMInstalNrLokalu",
+                           "TMInstal.KodPocztowy AS TMInstalKodPocztowy",
+                           "TMInstal.Miasto AS TMInstalMiasto",
+                           "TMInstal.Poczta AS TMInstalPoczta",
+                           "TMInstal.tMInstalPocztaZaKodem",
+                           "Producent.Id AS ProducentId",
+                           "Producent.KodProducenta AS ProducentKodProducenta",
+                           "kasy_typ.Nazwa AS kasy_typNazwa",
+                           "kasy.NrUnikatowy AS kasyNrUnikatowy",
+                           "kasy.DataFiskalizacji AS kasyDataFiskalizacji",
+                           "kasy.NrSeryjny AS kasyNrSeryjny",
+                           "kasy.NrEwidencyjny AS kasyNrEwidencyjny",
+                           "kasy.DataObPodatkowego AS kasyDataObPodatkowego",
+                           "kasy.Wybrana AS kasyWybrana",
+                           "kasy.tKasyLiczbaZgloszSerw"}),
          kZgloszenia,
          kZaznaczone + QStringLiteral(" AND TFirmy.UrzadSkarbowyID = :ID AND Producent.Id = "
                                       ":ProducentId"),
@@ -315,8 +416,8 @@ std::vector<Zbior> Zbiory() {
             "coalesce(Reparanci.Imie, '') || ' ' || coalesce(Reparanci.Nazwisko, '') AS Reparant"}),
          QStringLiteral("Legitymacje INNER JOIN Reparanci ON Reparanci.ID = Legitymacje.IDOsoby "
                         "INNER JOIN Producent ON Producent.Id = Legitymacje.IDProducenta"),
-         QStringLiteral("Reparanci.ID = :ReparantDoZgloszenia AND Producent.Id = :ProducentId"), true,
-         &M::adsRoKasDoZglRpr, false},
+         QStringLiteral("Reparanci.ID = :ReparantDoZgloszenia AND Producent.Id = :ProducentId"),
+         true, &M::adsRoKasDoZglRpr, false},
     };
 }
 
@@ -370,7 +471,9 @@ void Pole(DataSet& ds, const char* nazwa, int rozmiar) {
     ds.addCalculatedField(QString::fromLatin1(nazwa), FieldType::String, rozmiar);
 }
 
-void Dodaj(DataSet& ds, std::function<void(DataSet&)> f) { reguly::Dolacz(ds.onCalcFields, std::move(f)); }
+void Dodaj(DataSet& ds, std::function<void(DataSet&)> f) {
+    reguly::Dolacz(ds.onCalcFields, std::move(f));
+}
 
 }  // namespace
 
@@ -448,9 +551,9 @@ void TDMRaporty::UstawPolaWyliczane() {
                   TekstPola(ds, us, QStringLiteral("Miejscowosc")));
         Ustaw(ds, QStringLiteral("TMInstal.UlicaNr"), UlicaNr(ds, TMInstal));
         Ustaw(ds, QStringLiteral("TMInstal.Adres"),
-              BlokAdresu(ds, {TMInstal, QStringLiteral("TMInstal.Nazwa"),
-                              QStringLiteral("tMInstalPoczta"),
-                              QStringLiteral("tMInstalPocztaZaKodem")}));
+              BlokAdresu(
+                  ds, {TMInstal, QStringLiteral("TMInstal.Nazwa"), QStringLiteral("tMInstalPoczta"),
+                       QStringLiteral("tMInstalPocztaZaKodem")}));
         Ustaw(ds, QStringLiteral("TFirmy.UlicaNr"), UlicaNr(ds, TFirmy));
         Ustaw(ds, QStringLiteral("TFirmy.Adres"),
               BlokAdresu(ds, {TFirmy, QStringLiteral("NazwaFirmy"), QStringLiteral("Poczta"),
@@ -535,17 +638,19 @@ void TDMRaporty::UstawPolaWyliczane() {
             Ustaw(d, QStringLiteral("TMInstalUlicaNr"), UlicaNr(d, TMInstal));
             Ustaw(d, QStringLiteral("TFirmyUlicaNr"), UlicaNr(d, TFirmy));
             Ustaw(d, QStringLiteral("TMInstalAdres"),
-                  BlokAdresu(d, {TMInstal, QStringLiteral("TMInstalNazwa"),
-                                 QStringLiteral("tMInstalPoczta"),
-                                 QStringLiteral("tMInstalPocztaZaKodem")},
-                             true));
+                  BlokAdresu(
+                      d,
+                      {TMInstal, QStringLiteral("TMInstalNazwa"), QStringLiteral("tMInstalPoczta"),
+                       QStringLiteral("tMInstalPocztaZaKodem")},
+                      true));
             Ustaw(d, QStringLiteral("TFirmyAdres"),
-                  BlokAdresu(d, {TFirmy, QStringLiteral("TFirmyNazwaFirmy"),
-                                 d.findField(QStringLiteral("tFirmyPoczta"))
-                                     ? QStringLiteral("tFirmyPoczta")
-                                     : QStringLiteral("TFirmyPoczta"),
-                                 QStringLiteral("tFirmyPocztaZaKodem")},
-                             true));
+                  BlokAdresu(
+                      d,
+                      {TFirmy, QStringLiteral("TFirmyNazwaFirmy"),
+                       d.findField(QStringLiteral("tFirmyPoczta")) ? QStringLiteral("tFirmyPoczta")
+                                                                   : QStringLiteral("TFirmyPoczta"),
+                       QStringLiteral("tFirmyPocztaZaKodem")},
+                      true));
         });
     }
     for (auto* ds : {adsFirmDoZglPod, adsUsDoZglRpr}) {
@@ -571,14 +676,16 @@ void TDMRaporty::UstawPolaWyliczane() {
         for (const char* n : {"OstCenaNetto", "Wartosc", "WartoscBrutto"})
             ds->addCalculatedField(QString::fromLatin1(n), FieldType::Currency);
         Dodaj(*ds, [](DataSet& d) {
-            const auto c = raporty::LiczCeny(
-                d.fieldByName(QStringLiteral("CenaNetto")).value(),
-                d.fieldByName(QStringLiteral("Upust")).value(),
-                d.fieldByName(QStringLiteral("Ilosc")).value(), d.fieldByName(QStringLiteral("VAT")).value());
+            const auto c = raporty::LiczCeny(d.fieldByName(QStringLiteral("CenaNetto")).value(),
+                                             d.fieldByName(QStringLiteral("Upust")).value(),
+                                             d.fieldByName(QStringLiteral("Ilosc")).value(),
+                                             d.fieldByName(QStringLiteral("VAT")).value());
             auto ustaw = [&](const char* n, const std::optional<db::Currency>& v) {
                 db::Field& f = d.fieldByName(QString::fromLatin1(n));
-                if (v) f.setAsCurrency(*v);
-                else f.clear();
+                if (v)
+                    f.setAsCurrency(*v);
+                else
+                    f.clear();
             };
             ustaw("OstCenaNetto", c.ostCenaNetto);
             ustaw("Wartosc", c.wartosc);
@@ -597,7 +704,8 @@ void TDMRaporty::UstawZrodlaRaportu() {
         report::SourceOptions o;
         DataSet* t = m.ADSTeksty;
         o.beforeOpen = [t, domyslny] {
-            t->setFilter(QStringLiteral("Domyslny = '") + QString(domyslny).replace(QLatin1Char('\''), QStringLiteral("''")) +
+            t->setFilter(QStringLiteral("Domyslny = '") +
+                         QString(domyslny).replace(QLatin1Char('\''), QStringLiteral("''")) +
                          QLatin1Char('\''));
             t->setFiltered(true);
         };
@@ -642,7 +750,8 @@ void TDMRaporty::UstawZrodlaRaportu() {
     dodaj("frDSSerw", m.ADSSerw);
     dodaj("frDSCoDostarczono", m.ADSCoDostarczono);
     dodaj("frxDSTekstKas", m.ADSTeksty, teksty(QStringLiteral("Pokwitowania zlecenia kasy")));
-    dodaj("frxDSTekstUrzadzen", m.ADSTeksty, teksty(QStringLiteral("Pokwitowania zlecenia urządzeń")));
+    dodaj("frxDSTekstUrzadzen", m.ADSTeksty,
+          teksty(QStringLiteral("Pokwitowania zlecenia urządzeń")));
     dodaj("frDBdsFirmDoZglPod", adsFirmDoZglPod);
     dodaj("frDBKasyDoZglPod", adsKasyDoZglPod);
     dodaj("frDBUsDoZglRpr", adsUsDoZglRpr);
@@ -676,7 +785,9 @@ void TDMRaporty::ZamknijZbiory() {
 
 // --- Windows and the dispatch ------------------------------------------------------------------
 
-void TDMRaporty::ZarejestrujOkno(OknoWydruku* okno) { okna_[okno->rodzajOkna()] = okno; }
+void TDMRaporty::ZarejestrujOkno(OknoWydruku* okno) {
+    okna_[okno->rodzajOkna()] = okno;
+}
 
 void TDMRaporty::WyrejestrujOkno(OknoWydruku* okno) {
     const auto it = okna_.find(okno->rodzajOkna());
@@ -751,7 +862,9 @@ void TDMRaporty::PrzywrocDomyslne(const QString& sRaport) {
 
 // --- Exports -----------------------------------------------------------------------------------
 
-QWidget* TDMRaporty::rodzic(OknoWydruku* okno) const { return okno ? okno->oknoRodzica() : nullptr; }
+QWidget* TDMRaporty::rodzic(OknoWydruku* okno) const {
+    return okno ? okno->oknoRodzica() : nullptr;
+}
 
 QMenu* TDMRaporty::PopupMenu(OknoWydruku* pytajace) {
     eksportujace_ = pytajace;
@@ -762,9 +875,8 @@ QMenu* TDMRaporty::PopupMenu(OknoWydruku* pytajace) {
             QAction* a = menu_->addAction(e.caption);
             a->setObjectName(e.objectName);
             const QString nazwa = e.objectName;
-            connect(a, &QAction::triggered, this, [this, nazwa] {
-                Bezpiecznie([&] { Eksportuj(nazwa, eksportujace_); });
-            });
+            connect(a, &QAction::triggered, this,
+                    [this, nazwa] { Bezpiecznie([&] { Eksportuj(nazwa, eksportujace_); }); });
         }
     }
     return menu_;
@@ -801,8 +913,10 @@ QVariant TDMRaporty::WartoscZmiennej(const QString& nazwa) const {
 void TDMRaporty::PoczatekDokumentu(bool poczatek) {
     const OknoWydruku* w = Okno(RodzajOknaWydruku::TFormWydrZlecKas);
     if (!w || !w->ProtokolZWycena() || !Modul_bazy) return;
-    if (poczatek) Modul_bazy->ADSPozDZlec->disableControls();
-    else Modul_bazy->ADSPozDZlec->enableControls();
+    if (poczatek)
+        Modul_bazy->ADSPozDZlec->disableControls();
+    else
+        Modul_bazy->ADSPozDZlec->enableControls();
 }
 
 void TDMRaporty::PoWydruku() {
@@ -817,8 +931,9 @@ void TDMRaporty::PoWydruku() {
         ZwiekszLiczniki(QStringLiteral("kasy"), QStringLiteral("WHERE Wybrana <> 0"), {kolumna});
     } else {
         if (!kasy.active() || kasy.isEmpty()) return;
-        ZwiekszLiczniki(QStringLiteral("kasy"), QStringLiteral("WHERE ID = :id"), {kolumna},
-                        db::Params{{QStringLiteral("id"), kasy.fieldByName(QStringLiteral("ID")).value()}});
+        ZwiekszLiczniki(
+            QStringLiteral("kasy"), QStringLiteral("WHERE ID = :id"), {kolumna},
+            db::Params{{QStringLiteral("id"), kasy.fieldByName(QStringLiteral("ID")).value()}});
     }
     if (kasy.active()) OdswiezDataSet(kasy);
 }
@@ -839,6 +954,8 @@ void ZwolnijDMRaporty() {
     if (g_uzycia == 0) delete DMRaporty;
 }
 
-int UzyciaDMRaporty() { return DMRaporty ? g_uzycia : 0; }
+int UzyciaDMRaporty() {
+    return DMRaporty ? g_uzycia : 0;
+}
 
 }  // namespace rpr

@@ -23,7 +23,8 @@ Pozycja Rozbierz(const QString& p) {
     }
     wynik.tekst = wyrazenie;
     const qsizetype kropka = wyrazenie.indexOf(QLatin1Char('.'));
-    if (kropka > 0 && !wyrazenie.contains(QLatin1Char(' ')) && !wyrazenie.contains(QLatin1Char('('))) {
+    if (kropka > 0 && !wyrazenie.contains(QLatin1Char(' ')) &&
+        !wyrazenie.contains(QLatin1Char('('))) {
         wynik.tabela = wyrazenie.left(kropka);
         wynik.kolumna = wyrazenie.mid(kropka + 1);
     }
@@ -32,7 +33,8 @@ Pozycja Rozbierz(const QString& p) {
 
 // The table behind each alias of the FROM text ("Reparanci AS Reparanci_2").
 QString TabelaAliasu(const QString& from, const QString& alias) {
-    const QStringList slowa = QString(from).replace(QLatin1Char('\n'), QLatin1Char(' '))
+    const QStringList slowa = QString(from)
+                                  .replace(QLatin1Char('\n'), QLatin1Char(' '))
                                   .split(QLatin1Char(' '), Qt::SkipEmptyParts);
     for (qsizetype i = 2; i < slowa.size(); ++i)
         if (slowa[i].compare(alias, Qt::CaseInsensitive) == 0 &&

@@ -25,14 +25,17 @@ const QString kCheckedKey = QStringLiteral("Checked");
 }
 
 PrintoutWindow::PrintoutWindow(Settings settings, QWidget* parent)
-    : Tforma_bazowa(parent), settings_(std::move(settings)), ui_(std::make_unique<Ui::PrintoutWindow>()) {
+    : Tforma_bazowa(parent),
+      settings_(std::move(settings)),
+      ui_(std::make_unique<Ui::PrintoutWindow>()) {
     ui_->setupUi(this);
     setWindowTitle(settings_.caption);
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     printDialog_ = ui_->chkPRNDialog;
     printDialog_->setObjectName(settings_.printDialogBox);
-    if (settings_.printDialogBoxTwoLines) printDialog_->setText(QStringLiteral("Pokaż okno\n\"Drukuj\""));
+    if (settings_.printDialogBoxTwoLines)
+        printDialog_->setText(QStringLiteral("Pokaż okno\n\"Drukuj\""));
 
     auto bind = [](QToolButton* b, QAction* a) { b->setDefaultAction(a); };
     bind(ui_->btnDrukuj, action("ActionDrukuj", QStringLiteral("&Drukuj")));
@@ -62,9 +65,8 @@ PrintoutWindow::PrintoutWindow(Settings settings, QWidget* parent)
     connect(zamknij, &QAction::triggered, this, &QWidget::close);
 
     UzyjDMRaporty()->ZarejestrujOkno(this);
-    connect(ui_->btnEksport, &QToolButton::pressed, this, [this] {
-        ui_->btnEksport->setMenu(DMRaporty->PopupMenu(this));
-    });
+    connect(ui_->btnEksport, &QToolButton::pressed, this,
+            [this] { ui_->btnEksport->setMenu(DMRaporty->PopupMenu(this)); });
     ui_->btnEksport->setMenu(DMRaporty->PopupMenu(this));
 
     if (settings_.ownTemplatesFolder.isEmpty()) ui_->pcWydruki->removeTab(1);
@@ -87,21 +89,25 @@ QAction* PrintoutWindow::action(const char* name, const QString& caption) {
     return a;
 }
 
-QWidget* PrintoutWindow::choicePage() const { return ui_->tsWbudowane; }
+QWidget* PrintoutWindow::choicePage() const {
+    return ui_->tsWbudowane;
+}
 
 void PrintoutWindow::finishCreate() {
     FormCreate();
     applyDesignerState();
     if (!settings_.settingsKey.isEmpty())
-        printDialog_->setChecked(OtworzUstawienia(settings_.settingsKey)
-                                     ->value(printDialog_->objectName() + QLatin1Char('/') + kCheckedKey, true)
-                                     .toBool());
+        printDialog_->setChecked(
+            OtworzUstawienia(settings_.settingsKey)
+                ->value(printDialog_->objectName() + QLatin1Char('/') + kCheckedKey, true)
+                .toBool());
 }
 
 void PrintoutWindow::closeEvent(QCloseEvent* e) {
     if (!settings_.settingsKey.isEmpty())
         OtworzUstawienia(settings_.settingsKey)
-            ->setValue(printDialog_->objectName() + QLatin1Char('/') + kCheckedKey, printDialog_->isChecked());
+            ->setValue(printDialog_->objectName() + QLatin1Char('/') + kCheckedKey,
+                       printDialog_->isChecked());
     Tforma_bazowa::closeEvent(e);
 }
 
@@ -115,7 +121,8 @@ void PrintoutWindow::applyDesignerState() {
 // --- Own-template page ---------------------------------------------------------------------------
 
 bool PrintoutWindow::ownPageActive() const {
-    return !settings_.ownTemplatesFolder.isEmpty() && ui_->pcWydruki->currentWidget() == ui_->tsWlasne;
+    return !settings_.ownTemplatesFolder.isEmpty() &&
+           ui_->pcWydruki->currentWidget() == ui_->tsWlasne;
 }
 
 void PrintoutWindow::showOwnPage(bool own) {
@@ -147,7 +154,8 @@ void PrintoutWindow::pageChanged() {
     const bool own = ownPageActive();
     if (own) refreshOwnFiles();
     for (const char* n : {"acPrzywrocDomyslne_EdtPrn", "acWybierzWzorzec_EdtPrn"})
-        findChild<QAction*>(QString::fromLatin1(n))->setEnabled(!own && PrawaUzytkownika.CanEditPrn);
+        findChild<QAction*>(QString::fromLatin1(n))
+            ->setEnabled(!own && PrawaUzytkownika.CanEditPrn);
 }
 
 // --- The contract --------------------------------------------------------------------------------
@@ -166,8 +174,8 @@ bool PrintoutWindow::CoDrukowac() {
         sciezka = NazwaWzorcaWydruku(SciezkaWzorca(NazwaWzorca()));
     }
     if (!QFileInfo::exists(sciezka)) {
-        ui().messageBox(QStringLiteral("Brak pliku wzoru wydruku"), QGuiApplication::applicationDisplayName(),
-                        mb::Ok);
+        ui().messageBox(QStringLiteral("Brak pliku wzoru wydruku"),
+                        QGuiApplication::applicationDisplayName(), mb::Ok);
         return false;
     }
     QString blad;
@@ -198,9 +206,13 @@ bool PrintoutWindow::acProjektujExecute() {
     return true;
 }
 
-void PrintoutWindow::acPrzywrocDomyslneExecute() { DMRaporty->PrzywrocDomyslne(NazwaWzorca()); }
+void PrintoutWindow::acPrzywrocDomyslneExecute() {
+    DMRaporty->PrzywrocDomyslne(NazwaWzorca());
+}
 
-bool PrintoutWindow::acWybierzWzorzecExecute() { return WybierzWzorzecWydruku(NazwaWzorca()); }
+bool PrintoutWindow::acWybierzWzorzecExecute() {
+    return WybierzWzorzecWydruku(NazwaWzorca());
+}
 
 bool PrintoutWindow::acNowyExecute() {
     const bool zmiana = NowyWzor(ownFolder());
@@ -220,6 +232,8 @@ bool PrintoutWindow::acUsunExecute() {
     return zmiana;
 }
 
-bool PrintoutWindow::Eksportuj(const QString& entry) { return DMRaporty->Eksportuj(entry, this); }
+bool PrintoutWindow::Eksportuj(const QString& entry) {
+    return DMRaporty->Eksportuj(entry, this);
+}
 
 }  // namespace rpr

@@ -14,7 +14,8 @@ namespace rpr {
 QPointer<TformUstawKoperte> formUstawKoperte;
 
 TformUstawKoperte::TformUstawKoperte(QWidget* parent, QList<report::PaperInfo> papiery)
-    : QDialog(parent), ui_(std::make_unique<Ui::TformUstawKoperte>()),
+    : QDialog(parent),
+      ui_(std::make_unique<Ui::TformUstawKoperte>()),
       papiery_(papiery.isEmpty() ? report::paperCatalogue() : std::move(papiery)) {
     ui_->setupUi(this);
     setObjectName(QStringLiteral("formUstawKoperte"));
@@ -56,7 +57,8 @@ void TformUstawKoperte::ComboBoxRodzPapieruChange() {
     }
 }
 
-void TformUstawKoperte::Odczytaj(quint16& pgSzerokosc, quint16& pgWysokosc, QString& pgRodzaj) const {
+void TformUstawKoperte::Odczytaj(quint16& pgSzerokosc, quint16& pgWysokosc,
+                                 QString& pgRodzaj) const {
     pgRodzaj = ui_->ComboBoxRodzPapieru->currentText();
     pgWysokosc = static_cast<quint16>(std::trunc(ui_->EditWys->value()));
     pgSzerokosc = static_cast<quint16>(std::trunc(ui_->EditSzer->value()));
@@ -82,8 +84,8 @@ bool TformUstawKoperte::eventFilter(QObject* o, QEvent* e) {
 }
 
 QString OpisKoperty(const QString& pgRodzaj, quint16 pgSzerokosc, quint16 pgWysokosc) {
-    return pgRodzaj + QStringLiteral("\n\r") + QString::number(pgSzerokosc) + QStringLiteral("mm x ") +
-           QString::number(pgWysokosc) + QStringLiteral("mm");
+    return pgRodzaj + QStringLiteral("\n\r") + QString::number(pgSzerokosc) +
+           QStringLiteral("mm x ") + QString::number(pgWysokosc) + QStringLiteral("mm");
 }
 
 void Koperta::Wczytaj(const QString& sekcja) {
@@ -104,7 +106,8 @@ bool WybierzKoperte(Koperta& koperta, const QString& sekcja, QList<report::Paper
     bool wybrano = false;
     {
         Klepsydra klepsydra;
-        if (!formUstawKoperte) formUstawKoperte = new TformUstawKoperte(nullptr, std::move(papiery));
+        if (!formUstawKoperte)
+            formUstawKoperte = new TformUstawKoperte(nullptr, std::move(papiery));
         QPointer<TformUstawKoperte> okno = formUstawKoperte;
         wybrano = okno->Execute(koperta.pgSzerokosc, koperta.pgWysokosc, koperta.pgRodzaj);
         delete okno.data();  // freed when closed: the next call reads the papers afresh

@@ -36,7 +36,8 @@ TfrmWybierzWzorzec::TfrmWybierzWzorzec(QWidget* parent)
     FormCreate();
 
     db::DataSet& w = *Modul_bazy->adsWzorceWydruku;
-    ui_->lbDomyslny->setText(SciezkaWzorca(w.fieldByName(QStringLiteral("NazwaDomyslnego")).asString()));
+    ui_->lbDomyslny->setText(
+        SciezkaWzorca(w.fieldByName(QStringLiteral("NazwaDomyslnego")).asString()));
     ui_->filedWlasnyWzorzec->setText(w.fieldByName(QStringLiteral("NazwaWlasnego")).asString());
     if (w.fieldByName(QStringLiteral("CzyWlasny")).asBoolean()) ui_->rbWlasny->setChecked(true);
     rbClick();
@@ -51,8 +52,9 @@ void TfrmWybierzWzorzec::rbClick() {
 }
 
 void TfrmWybierzWzorzec::WybierzPlik() {
-    const QString plik = ui().openFileName(QStringLiteral("Wybierz wzorzec"), ui_->filedWlasnyWzorzec->text(),
-                                           QStringLiteral("Pliki wzorców wydruku (*.fr3)"));
+    const QString plik =
+        ui().openFileName(QStringLiteral("Wybierz wzorzec"), ui_->filedWlasnyWzorzec->text(),
+                          QStringLiteral("Pliki wzorców wydruku (*.fr3)"));
     if (!plik.isEmpty()) ui_->filedWlasnyWzorzec->setText(plik);
 }
 
@@ -66,12 +68,15 @@ bool TfrmWybierzWzorzec::ActionZapiszEditExecute() {
     db::DataSet& w = *Modul_bazy->adsWzorceWydruku;
     w.edit();
     w.fieldByName(QStringLiteral("NazwaWlasnego")).setAsString(f);
-    w.fieldByName(QStringLiteral("CzyWlasny")).setAsBoolean(ui_->rbWlasny->isChecked() && !f.isEmpty());
+    w.fieldByName(QStringLiteral("CzyWlasny"))
+        .setAsBoolean(ui_->rbWlasny->isChecked() && !f.isEmpty());
     w.post();
     close();
     return true;
 }
 
-void TfrmWybierzWzorzec::ActionAnulujExecute() { close(); }
+void TfrmWybierzWzorzec::ActionAnulujExecute() {
+    close();
+}
 
 }  // namespace rpr

@@ -57,7 +57,8 @@ bool ZastapPlik(const QString& z, const QString& na) {
 QString FolderWzorcow() {
     QString folder = FormSciezki ? BezCudzyslowow(FormSciezki->SciezkaWydrukowEdit->text())
                                  : FolderWydrukowDomyslny;
-    while (folder.size() > 1 && (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\'))))
+    while (folder.size() > 1 &&
+           (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\'))))
         folder.chop(1);
     return folder;
 }
@@ -129,7 +130,7 @@ bool KopiujWzor(const QString& folder, const QString& wybrany, QObject* kotwica)
     const auto nazwa = NazwaPliku();
     if (!nazwa) return false;
     return ZastapPlik(QDir(folder).filePath(wybrany),
-                  QDir(folder).filePath(*nazwa + QStringLiteral(".fr3")));
+                      QDir(folder).filePath(*nazwa + QStringLiteral(".fr3")));
 }
 
 bool UsunWzor(const QString& folder, const QString& wybrany, QObject* kotwica) {

@@ -58,7 +58,8 @@ TEST(PolaRaportow, UlicaITelefony) {
         {"", "222", "\r\ntel: 222"},
     };
     for (const auto& t : telefony)
-        EXPECT_EQ(raporty::Telefony(QString::fromUtf8(t.t1), QString::fromUtf8(t.t2)), QString::fromUtf8(t.wynik));
+        EXPECT_EQ(raporty::Telefony(QString::fromUtf8(t.t1), QString::fromUtf8(t.t2)),
+                  QString::fromUtf8(t.wynik));
     EXPECT_EQ(raporty::Miejscowosc(true, "Poczta", "Miasto"), "Poczta");
     EXPECT_EQ(raporty::Miejscowosc(false, "Poczta", "Miasto"), "Miasto");
 }
@@ -89,7 +90,8 @@ TEST_F(DMRaportyTest, KazdyZbiorOtwieraSieZPolamiISledziMastera) {
     EXPECT_EQ(zk.fieldByName("NrUnikatowy").asString(), "BCA12345678");
     EXPECT_EQ(zk.fieldByName("TMInstal.UlicaNr").asString(), "Piotrkowska 1");
     EXPECT_EQ(zk.fieldByName("TFirmy.UlicaNr").asString(), "Piotrkowska 1/2");
-    EXPECT_EQ(zk.fieldByName("TFirmy.Adres").asString(), "Żak Sp. z o.o.\r\nPiotrkowska 1/2\r\n90-001 Łódź");
+    EXPECT_EQ(zk.fieldByName("TFirmy.Adres").asString(),
+              "Żak Sp. z o.o.\r\nPiotrkowska 1/2\r\n90-001 Łódź");
     EXPECT_EQ(zk.fieldByName("tMInstalPoczta").asString(), "Łódź");
 
     // Details follow their master.
@@ -105,14 +107,17 @@ TEST_F(DMRaportyTest, KazdyZbiorOtwieraSieZPolamiISledziMastera) {
     m->ADSFirmyAll->requery();
     ASSERT_TRUE(m->ADSFirmyAll->locate("Kodfirmy", "ABC"));
     EXPECT_EQ(m->ADSMInstalF->recordCount(), 1);
-    EXPECT_EQ(m->ADSFirmyAll->fieldByName("Adres").asString(), "ABC Handel\r\nFloriańska 5\r\n31-019 Kraków");
-    EXPECT_EQ(m->ADSFirmyAll->fieldByName("UrzadSkarbowy").asString(), "Pierwszy Urząd Skarbowy w Krakowie");
+    EXPECT_EQ(m->ADSFirmyAll->fieldByName("Adres").asString(),
+              "ABC Handel\r\nFloriańska 5\r\n31-019 Kraków");
+    EXPECT_EQ(m->ADSFirmyAll->fieldByName("UrzadSkarbowy").asString(),
+              "Pierwszy Urząd Skarbowy w Krakowie");
     ZwolnijDMRaporty();
     EXPECT_EQ(DMRaporty, nullptr);
 }
 
 TEST_F(DMRaportyTest, UpustDziesiecProcentNaPozycjiZlecenia) {
-    modul->ADOConReparant.execute("UPDATE PozDZlec SET CenaNetto = 100, Upust = 10, Ilosc = 2, VAT = 23");
+    modul->ADOConReparant.execute(
+        "UPDATE PozDZlec SET CenaNetto = 100, Upust = 10, Ilosc = 2, VAT = 23");
     TDMRaporty* m = UzyjDMRaporty();
     m->ADSZlecenia->open();
     ASSERT_TRUE(m->ADSZlecenia->locate("newID", 1001));
@@ -152,7 +157,8 @@ TEST_F(DMRaportyTest, LicznikUzycDwaOknaZamykaneWDowolnejKolejnosci) {
 }
 
 TEST_F(DMRaportyTest, DyspozycjaUruchamiaTylkoPytajaceOkno) {
-    ZapiszWzorzec(folderWzorcow() + "/A.fr3", WzorzecListy("frDSProducent", "A [frDSProducent.KodProducenta]"));
+    ZapiszWzorzec(folderWzorcow() + "/A.fr3",
+                  WzorzecListy("frDSProducent", "A [frDSProducent.KodProducenta]"));
     ZapiszWzorzec(folderWzorcow() + "/B.fr3", WzorzecListy("frDSProducent", "B"));
     OknoWydrukuTestowe zlecenia(RodzajOknaWydruku::TFormWydrZlecKas, "B.fr3");
     OknoWydrukuTestowe kasy(RodzajOknaWydruku::TFormWydruki, "A.fr3");
@@ -192,8 +198,10 @@ TEST_F(DMRaportyTest, TekstPokwitowaniaFiltrowanyNaCzasRaportu) {
     modul->ADOConReparant.execute("DELETE FROM TTeksty");
     modul->ADOConReparant.execute(
         "INSERT INTO TTeksty (Nazwa, Tekst, Domyslny) VALUES ('a', 'Kasa przyjęta', "
-        "'Pokwitowania zlecenia kasy'), ('b', 'Urządzenie przyjęte', 'Pokwitowania zlecenia urządzeń')");
-    ZapiszWzorzec(folderWzorcow() + "/T.fr3", WzorzecListy("frxDSTekstKas", "[frxDSTekstKas.Tekst]"));
+        "'Pokwitowania zlecenia kasy'), ('b', 'Urządzenie przyjęte', 'Pokwitowania zlecenia "
+        "urządzeń')");
+    ZapiszWzorzec(folderWzorcow() + "/T.fr3",
+                  WzorzecListy("frxDSTekstKas", "[frxDSTekstKas.Tekst]"));
     OknoWydrukuTestowe okno(RodzajOknaWydruku::TFormWydrZlecKas, "T.fr3");
     ASSERT_TRUE(DMRaporty->CoDrukowac(&okno));
     const auto r = DMRaporty->frxReport1.prepare();
@@ -205,7 +213,8 @@ TEST_F(DMRaportyTest, TekstPokwitowaniaFiltrowanyNaCzasRaportu) {
 
 TEST_F(DMRaportyTest, ReparantDoZgloszeniaZOknaLubZero) {
     modul->ADOConReparant.execute("UPDATE kasy SET Wybrana = 1 WHERE Id = 1");
-    ZapiszWzorzec(folderWzorcow() + "/R.fr3", WzorzecListy("frDBRprDoZglRpr", "[frDBRprDoZglRpr.Reparant]"));
+    ZapiszWzorzec(folderWzorcow() + "/R.fr3",
+                  WzorzecListy("frDBRprDoZglRpr", "[frDBRprDoZglRpr.Reparant]"));
     for (qint64 reparant : {qint64(1), qint64(0)}) {
         SCOPED_TRACE(reparant);
         OknoWydrukuTestowe okno(RodzajOknaWydruku::TFormWydruki, "R.fr3");
@@ -225,7 +234,9 @@ TEST_F(DMRaportyTest, LicznikiPoWydrukuZawiadomien) {
     OknoWydrukuTestowe okno(RodzajOknaWydruku::TFormWydruki, "A.fr3");
     auto licznik = [&](int id, const char* kolumna) {
         return modul->ADOConReparant
-            .scalar(QStringLiteral("SELECT coalesce(%1, 0) FROM kasy WHERE Id = %2").arg(kolumna).arg(id))
+            .scalar(QStringLiteral("SELECT coalesce(%1, 0) FROM kasy WHERE Id = %2")
+                        .arg(kolumna)
+                        .arg(id))
             .toInt();
     };
     okno.wydrukDoLicznikow = 0;
@@ -243,6 +254,23 @@ TEST_F(DMRaportyTest, LicznikiPoWydrukuZawiadomien) {
     okno.wydrukDoLicznikow = std::nullopt;  // another page or item
     DMRaporty->frxReport1.notifyPrinted();
     EXPECT_EQ(licznik(1, "tKasyLiczbaZgloszPod"), 1);
+}
+
+TEST_F(DMRaportyTest, ProtokolZWycenaWylaczaKontrolkiPozycjiNaCzasDokumentu) {
+    ZapiszWzorzec(folderWzorcow() + "/P.fr3", WzorzecListy("frDSProducent", "[Stan]"));
+    for (bool zWycena : {true, false}) {
+        SCOPED_TRACE(zWycena);
+        OknoWydrukuTestowe okno(RodzajOknaWydruku::TFormWydrZlecKas, "P.fr3");
+        okno.zWycena = zWycena;
+        DMRaporty->frxReport1.setValueCallback([&](const QString&) {
+            return QVariant(modul->ADSPozDZlec->controlsDisabled() ? "wyłączone" : "włączone");
+        });
+        ASSERT_TRUE(DMRaporty->CoDrukowac(&okno));
+        const auto r = DMRaporty->frxReport1.prepare();
+        ASSERT_TRUE(r.ok) << r.error.toStdString();
+        EXPECT_EQ(r.report.textsOf("Tekst").value(0), zWycena ? "wyłączone" : "włączone");
+        EXPECT_FALSE(modul->ADSPozDZlec->controlsDisabled());
+    }
 }
 
 TEST_F(DMRaportyTest, ZmienStroneUstawiaPapierKazdejStrony) {

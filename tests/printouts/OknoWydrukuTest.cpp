@@ -53,21 +53,22 @@ TEST_F(OknoWydrukuTest, BezPrawaDoWzorcowAkcjeEdtPrnWylaczoneReszteDziala) {
         PrawaUzytkownika.CanPrint = true;
         PrawaUzytkownika.CanEditPrn = prawo;
         OknoWydrukuTestowe okno(RodzajOknaWydruku::TFormWydruki, "Lista.fr3", "wlasne/kasy");
-        for (const char* a : {"acPrzywrocDomyslne_EdtPrn", "acWybierzWzorzec_EdtPrn", "acKopuj_EdtPrn",
-                              "acUsun_EdtPrn"})
+        for (const char* a : {"acPrzywrocDomyslne_EdtPrn", "acWybierzWzorzec_EdtPrn",
+                              "acKopuj_EdtPrn", "acUsun_EdtPrn"})
             EXPECT_EQ(wlaczona(okno, a), prawo) << a;
         // Without the report designer these stay off whatever the right.
         EXPECT_FALSE(wlaczona(okno, "acProjektuj_EdtPrn"));
         EXPECT_FALSE(wlaczona(okno, "acNowy_EdtPrn"));
         EXPECT_FALSE(okno.acProjektujExecute());
-        for (const char* a : {"ActionDrukuj", "ActionPodglad", "ActionZamknij"}) EXPECT_TRUE(wlaczona(okno, a)) << a;
+        for (const char* a : {"ActionDrukuj", "ActionPodglad", "ActionZamknij"})
+            EXPECT_TRUE(wlaczona(okno, a)) << a;
         EXPECT_TRUE(okno.ActionPodgladExecute());
         EXPECT_EQ(podgladow, prawo ? 2 : 1);
         // The export menu holds what the engine exports, in its order.
         QStringList pozycje;
         for (QAction* a : DMRaporty->PopupMenu(&okno)->actions()) pozycje << a->text();
-        EXPECT_EQ(pozycje, (QStringList{"Eksport do csv", "Eksport do rtf", "Eksport do ODS", "Eksport do ODT",
-                                        "Eksport do HTML", "Eksport do PDF"}));
+        EXPECT_EQ(pozycje, (QStringList{"Eksport do csv", "Eksport do rtf", "Eksport do ODS",
+                                        "Eksport do ODT", "Eksport do HTML", "Eksport do PDF"}));
         const QString csv = dir.filePath("lista.csv");
         ui.pliki = {csv};
         EXPECT_TRUE(okno.Eksportuj(DMRaporty->PopupMenu(&okno)->actions().front()->objectName()));
@@ -80,10 +81,11 @@ TEST_F(OknoWydrukuTest, BezPrawaDoWzorcowAkcjeEdtPrnWylaczoneReszteDziala) {
 TEST_F(OknoWydrukuTest, ProjektantZarejestrowanyWlaczaProjektowanie) {
     PrawaUzytkownika.CanEditPrn = true;
     QVariantList otwarte;
-    WindowRegistry::global().registerModal(kProjektantRaportu, [&](QWidget*, const QVariantList& a) {
-        otwarte = a;
-        return QVariant(true);
-    });
+    WindowRegistry::global().registerModal(kProjektantRaportu,
+                                           [&](QWidget*, const QVariantList& a) {
+                                               otwarte = a;
+                                               return QVariant(true);
+                                           });
     {
         OknoWydrukuTestowe okno(RodzajOknaWydruku::TFormWydruki, "Lista.fr3");
         EXPECT_TRUE(wlaczona(okno, "acProjektuj_EdtPrn"));
@@ -119,7 +121,8 @@ TEST_F(OknoWydrukuTest, DrukujBezOknaDrukowaniaProstoDoPliku) {
 TEST_F(OknoWydrukuTest, StronaWlasnychWzorcow) {
     PrawaUzytkownika.CanEditPrn = true;
     const QString d = folderWzorcow() + "/wlasne/kasy";
-    ZapiszWzorzec(d + "/Moj.fr3", WzorzecListy("frDSProducent", "moj [frDSProducent.KodProducenta]"));
+    ZapiszWzorzec(d + "/Moj.fr3",
+                  WzorzecListy("frDSProducent", "moj [frDSProducent.KodProducenta]"));
     OknoWydrukuTestowe okno(RodzajOknaWydruku::TFormWydruki, "Brak.fr3", "wlasne/kasy");
     okno.showOwnPage(true);
     EXPECT_FALSE(wlaczona(okno, "acPrzywrocDomyslne_EdtPrn"));
@@ -154,7 +157,7 @@ QList<report::PaperInfo> Papiery() {
 TEST(UstawKoperte, PapierStandardowyIWlasny) {
     struct Przypadek {
         const char* opis;
-        QString rodzaj;  // stored
+        QString rodzaj;   // stored
         QString wybrany;  // chosen in the dialog (empty: kept)
         bool ok;
         QString wynikRodzaj;
@@ -175,13 +178,14 @@ TEST(UstawKoperte, PapierStandardowyIWlasny) {
         auto* combo = okno->findChild<QComboBox*>("ComboBoxRodzPapieru");
         auto* wys = okno->findChild<QDoubleSpinBox*>("EditWys");
         auto* szer = okno->findChild<QDoubleSpinBox*>("EditSzer");
-        PokazywanieWydrukow poprzednie = UstawPokazywanie({[&](QDialog&) {
-                                                               if (!p.wybrany.isEmpty()) combo->setCurrentText(p.wybrany);
-                                                               EXPECT_EQ(wys->isEnabled(), p.edytowalne);
-                                                               EXPECT_EQ(szer->isEnabled(), p.edytowalne);
-                                                               return p.ok ? QDialog::Accepted : QDialog::Rejected;
-                                                           },
-                                                           {}});
+        PokazywanieWydrukow poprzednie =
+            UstawPokazywanie({[&](QDialog&) {
+                                  if (!p.wybrany.isEmpty()) combo->setCurrentText(p.wybrany);
+                                  EXPECT_EQ(wys->isEnabled(), p.edytowalne);
+                                  EXPECT_EQ(szer->isEnabled(), p.edytowalne);
+                                  return p.ok ? QDialog::Accepted : QDialog::Rejected;
+                              },
+                              {}});
         quint16 s = 250, w = 125;
         QString rodzaj = p.rodzaj;
         EXPECT_EQ(okno->Execute(s, w, rodzaj), p.ok);
@@ -211,11 +215,12 @@ TEST(UstawKoperte, WartosciOknaZapisaneNiezaleznieOdOdpowiedzi) {
     EXPECT_EQ(k.Opis(), "A4\n\r210mm x 297mm");
     for (bool ok : {true, false}) {
         SCOPED_TRACE(ok);
-        PokazywanieWydrukow poprzednie = UstawPokazywanie({[&](QDialog& d) {
-                                                               d.findChild<QComboBox*>("ComboBoxRodzPapieru")->setCurrentText("DL");
-                                                               return ok ? QDialog::Accepted : QDialog::Rejected;
-                                                           },
-                                                           {}});
+        PokazywanieWydrukow poprzednie = UstawPokazywanie(
+            {[&](QDialog& d) {
+                 d.findChild<QComboBox*>("ComboBoxRodzPapieru")->setCurrentText("DL");
+                 return ok ? QDialog::Accepted : QDialog::Rejected;
+             },
+             {}});
         Koperta wybrana;
         wybrana.Wczytaj("FormWydrukiFirm");
         EXPECT_EQ(WybierzKoperte(wybrana, "FormWydrukiFirm", Papiery()), ok);

@@ -61,7 +61,8 @@ WydrukiTest::WydrukiTest() {
     sciezkiOkno->SciezkaWydrukowEdit->setText(folderWzorcow());
     poprzednie_ = UstawPokazywanie({[this](QDialog& d) {
                                         pokazaneOkna << d.objectName();
-                                        const int w = odpowiedzOkna ? odpowiedzOkna(d) : QDialog::Rejected;
+                                        const int w =
+                                            odpowiedzOkna ? odpowiedzOkna(d) : QDialog::Rejected;
                                         d.close();
                                         return w;
                                     },
@@ -78,6 +79,8 @@ WydrukiTest::~WydrukiTest() {
     modul.reset();
 }
 
-QString WydrukiTest::folderWzorcow() const { return QDir(dir.path()).filePath(QStringLiteral("wydruki")); }
+QString WydrukiTest::folderWzorcow() const {
+    return QDir(dir.path()).filePath(QStringLiteral("wydruki"));
+}
 
 }  // namespace rpr::test

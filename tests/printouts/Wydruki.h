@@ -34,6 +34,8 @@ public:
     qint64 reparant = 0;
     std::optional<int> wydrukDoLicznikow;
     bool zaznaczone = false;
+    bool zWycena = false;
+    bool ProtokolZWycena() const override { return zWycena; }
     qint64 ReparantDoZgloszenia() const override { return reparant; }
     std::optional<int> WydrukDoLicznikow() const override { return wydrukDoLicznikow; }
     bool DrukZaznaczonych() const override { return zaznaczone; }

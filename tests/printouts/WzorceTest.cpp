@@ -19,7 +19,8 @@ class WzorceTest : public WydrukiTest {
 protected:
     void wiersz(const QString& nazwa, const QString& wlasny, bool czyWlasny) {
         modul->ADOConReparant.execute(
-            "UPDATE TWzorceWydruku SET NazwaWlasnego = :w, CzyWlasny = :c WHERE NazwaDomyslnego = :n",
+            "UPDATE TWzorceWydruku SET NazwaWlasnego = :w, CzyWlasny = :c WHERE NazwaDomyslnego = "
+            ":n",
             db::Params{{"w", wlasny}, {"c", czyWlasny}, {"n", nazwa}});
         modul->adsWzorceWydruku->close();
     }
@@ -48,7 +49,8 @@ TEST_F(WzorceTest, RozwiazanieNazwyWzorca) {
     EXPECT_EQ(NazwaWzorcaWydruku(domyslny), inny);
     wiersz("Zg_kasy.fr3", inny, false);
     EXPECT_EQ(NazwaWzorcaWydruku(domyslny), domyslny);
-    EXPECT_EQ(NazwaWzorcaWydruku(folderWzorcow() + "/Brakrap.fr3"), folderWzorcow() + "/Brakrap.fr3");
+    EXPECT_EQ(NazwaWzorcaWydruku(folderWzorcow() + "/Brakrap.fr3"),
+              folderWzorcow() + "/Brakrap.fr3");
 }
 
 TEST_F(WzorceTest, WybieraczZapisujeWybor) {
@@ -119,10 +121,10 @@ TEST(NazwyWzorcow, Odrzucane) {
         const char* nazwa;
         bool dobra;
     } przypadki[] = {
-        {"Moj wzor", true}, {"Zlecenie-2", true}, {"Łódź", true}, {"", false}, {"  ", false},
-        {"a/b", false},     {"a\\b", false},      {"..", false},  {"a..b", false},
-        {"a:b", false},     {"a*b", false},       {"a?b", false}, {"a\"b", false},
-        {"a<b", false},     {"a|b", false},       {"a\tb", false},
+        {"Moj wzor", true}, {"Zlecenie-2", true}, {"Łódź", true},  {"", false},
+        {"  ", false},      {"a/b", false},       {"a\\b", false}, {"..", false},
+        {"a..b", false},    {"a:b", false},       {"a*b", false},  {"a?b", false},
+        {"a\"b", false},    {"a<b", false},       {"a|b", false},  {"a\tb", false},
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.nazwa);
