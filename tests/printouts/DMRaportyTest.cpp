@@ -38,7 +38,9 @@ TEST(PolaRaportow, CenyPozycji) {
         const auto c = LiczCeny(p.cena, p.upust, p.ilosc, p.vat);
         auto sprawdz = [](const std::optional<db::Currency>& v, const QVariant& oczekiwane) {
             ASSERT_EQ(v.has_value(), oczekiwane.isValid());
-            if (v) EXPECT_DOUBLE_EQ(v->toDouble(), oczekiwane.toDouble());
+            if (v) {
+                EXPECT_DOUBLE_EQ(v->toDouble(), oczekiwane.toDouble());
+            }
         };
         sprawdz(c.ostCenaNetto, p.ost);
         sprawdz(c.wartosc, p.wartosc);
