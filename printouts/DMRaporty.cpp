@@ -46,6 +46,23 @@ QStringList L(std::initializer_list<const char*> p) {
     return l;
 }
 
+// "T.C" for each column.
+QStringList Kolumny(const char* tabela, std::initializer_list<const char*> kolumny) {
+    QStringList l;
+    for (const char* k : kolumny)
+        l << QStringLiteral("%1.%2").arg(QString::fromLatin1(tabela), QString::fromLatin1(k));
+    return l;
+}
+
+// "T.C AS TC" for each column.
+QStringList Aliasy(const char* tabela, std::initializer_list<const char*> kolumny) {
+    QStringList l;
+    for (const char* k : kolumny)
+        l << QStringLiteral("%1.%2 AS %1%2")
+                 .arg(QString::fromLatin1(tabela), QString::fromLatin1(k));
+    return l;
+}
+
 struct Zbior {
     TqvADODataSet* TDMRaporty::*pole;
     const char* nazwa;
@@ -64,8 +81,42 @@ const QString kZgloszenia = QStringLiteral(
     "ON kasy_typ.ID = kasy.RodzajKasyID");
 const QString kZaznaczone = QStringLiteral("kasy.Wybrana <> 0");
 
+using PoleZbioru = TqvADODataSet* TDMRaporty::*;
+
+// A taxpayer or place (`tabela`) with its commune, district and voivodeship, by `warunek`.
+Zbior ZGeografia(PoleZbioru pole, const char* nazwa, const QString& tabela, const QString& warunek,
+                 PoleZbioru master) {
+    return {pole,
+            nazwa,
+            QStringList{tabela + QStringLiteral(".*")} + kGeografia,
+            tabela + Geografia(tabela),
+            warunek,
+            false,
+            master,
+            false};
+}
+
+// The log or the items of the master's current order.
+Zbior ZlecenieMastera(PoleZbioru pole, const char* nazwa, const QString& tabela,
+                      PoleZbioru master) {
+    return {pole,
+            nazwa,
+            QStringList{tabela + QStringLiteral(".*")},
+            tabela,
+            tabela + QStringLiteral(".newIDZlecenia = :newID"),
+            false,
+            master,
+            false};
+}
+
 std::vector<Zbior> Zbiory() {
     using M = TDMRaporty;
+    const QString urzadzenia = QStringLiteral(
+        "TUrzadzenia LEFT JOIN TFirmy ON TFirmy.Id = TUrzadzenia.FirmaID LEFT JOIN TMInstal "
+        "ON TMInstal.Id = TUrzadzenia.OddzialID LEFT JOIN TModelUrzadzenia ON "
+        "TModelUrzadzenia.ID = TUrzadzenia.ModelID LEFT JOIN TRodzUrzadzen ON "
+        "TRodzUrzadzen.ID = TModelUrzadzenia.RodzajID LEFT JOIN Reparanci ON Reparanci.ID = "
+        "TUrzadzenia.OpiekunID");
     const QString kasyZlecen = QStringLiteral(
         "zlec_kasy LEFT JOIN kasy ON kasy.Id = zlec_kasy.KasaID LEFT JOIN TMInstal ON TMInstal.Id "
         "= "
@@ -81,47 +132,50 @@ std::vector<Zbior> Zbiory() {
         "TModelUrzadzenia.ProducentID LEFT JOIN Producent AS Serwis ON Serwis.Id = "
         "TModelUrzadzenia.SerwisID LEFT JOIN TFirmy ON TFirmy.Id = zlec_kasy.PodatnikID LEFT JOIN "
         "Reparanci ON Reparanci.ID = zlec_kasy.ReparantID");
+    // Columns of the ticked registers' notifications, each under its table's name run together.
+    const QStringList firmaZgloszen =
+        Aliasy("TFirmy", {"NazwaFirmy", "Ulica", "NrDomu", "NrLokalu"});
+    const QStringList miejsceZgloszen =
+        Aliasy("TMInstal", {"Nazwa", "Ulica", "NrDomu", "NrLokalu", "KodPocztowy", "Miasto"});
     const QStringList kasyZgloszen =
-        L({"TFirmy.NazwaFirmy AS TFirmyNazwaFirmy", "TFirmy.Ulica AS TFirmyUlica",
-           "TFirmy.NrDomu AS TFirmyNrDomu", "TFirmy.NrLokalu AS TFirmyNrLokalu"});
+        L({"kasy_typ.Nazwa AS kasy_typNazwa"}) +
+        Aliasy("kasy", {"NrUnikatowy", "DataFiskalizacji", "NrSeryjny", "NrEwidencyjny",
+                        "DataObPodatkowego", "Wybrana"});
+    const QStringList adresMiejsca =
+        QStringList{QStringLiteral("TMInstal.Nazwa")} +
+        Kolumny("TMInstal",
+                {"Ulica", "NrDomu", "NrLokalu", "KodPocztowy", "Miasto", "Telefon1", "Telefon2"});
     return {
         {&M::ADSZloszenieKas, "ADSZloszenieKas",
-         L({"kasy.*",
-            "Producent.KodProducenta",
-            "Producent.Nazwa",
-            "Producent.Ulica",
-            "Producent.Nrdomu",
-            "Producent.Nrlokalu",
-            "Producent.Nip",
-            "Producent.Kodpocztowy",
-            "Producent.Miasto",
-            "kasy_typ.Nazwa",
-            "Reparanci.Nazwisko",
-            "Reparanci.Imie",
-            "Legitymacje.NrLegitymacji",
-            "Reparanci_2.Nazwisko",
-            "Reparanci_2.Imie",
-            "Legitymacje_2.NrLegitymacji",
-            "us.Nazwa",
-            "us.Ulica",
-            "us.NrDomu",
-            "us.NrLokalu",
-            "us.Miejscowosc",
-            "us.KodPocztowy",
-            "us.tUsNaczelnik",
-            "TFirmy.*",
-            "Wojewodztwa.Wojewodztwo",
-            "Gminy.Gmina",
-            "TMInstal.Nazwa",
-            "TMInstal.Ulica",
-            "TMInstal.NrDomu",
-            "TMInstal.NrLokalu",
-            "TMInstal.KodPocztowy",
-            "TMInstal.Miasto",
-            "TMInstal.Telefon1",
-            "TMInstal.Telefon2",
-            "TMInstal.Poczta AS tMInstalPoczta",
-            "TMInstal.tMInstalPocztaZaKodem"}),
+         L({
+             "kasy.*",
+             "Producent.KodProducenta",
+             "Producent.Nazwa",
+             "Producent.Ulica",
+             "Producent.Nrdomu",
+             "Producent.Nrlokalu",
+             "Producent.Nip",
+             "Producent.Kodpocztowy",
+             "Producent.Miasto",
+             "kasy_typ.Nazwa",
+             "Reparanci.Nazwisko",
+             "Reparanci.Imie",
+             "Legitymacje.NrLegitymacji",
+             "Reparanci_2.Nazwisko",
+             "Reparanci_2.Imie",
+             "Legitymacje_2.NrLegitymacji",
+             "us.Nazwa",
+             "us.Ulica",
+             "us.NrDomu",
+             "us.NrLokalu",
+             "us.Miejscowosc",
+             "us.KodPocztowy",
+             "us.tUsNaczelnik",
+             "TFirmy.*",
+             "Wojewodztwa.Wojewodztwo",
+             "Gminy.Gmina",
+         }) + adresMiejsca +
+             L({"TMInstal.Poczta AS tMInstalPoczta", "TMInstal.tMInstalPocztaZaKodem"}),
          QStringLiteral(
              "kasy LEFT JOIN kasy_typ ON kasy_typ.ID = kasy.RodzajKasyID LEFT JOIN Producent ON "
              "Producent.Id = kasy_typ.ProducentID LEFT JOIN Reparanci ON Reparanci.ID = "
@@ -146,12 +200,10 @@ std::vector<Zbior> Zbiory() {
              "LEFT JOIN Reparanci ON Reparanci.ID = kasy.IReparantID LEFT JOIN Reparanci AS "
              "Reparanci_1 ON Reparanci_1.ID = kasy.IIReparantID"),
          QStringLiteral("kasy.Status = :Status"), true, nullptr, true},
-        {&M::ADSFirmy, "ADSFirmy", QStringList{QStringLiteral("TFirmy.*")} + kGeografia,
-         QStringLiteral("TFirmy") + Geografia(QStringLiteral("TFirmy")),
-         QStringLiteral("TFirmy.Id = :PodatnikID"), false, &M::ADSKasyI, false},
-        {&M::ADSMInstal, "ADSMInstal", QStringList{QStringLiteral("TMInstal.*")} + kGeografia,
-         QStringLiteral("TMInstal") + Geografia(QStringLiteral("TMInstal")),
-         QStringLiteral("TMInstal.Id = :MInstalacjiID"), false, &M::ADSKasyI, false},
+        ZGeografia(&M::ADSFirmy, "ADSFirmy", QStringLiteral("TFirmy"),
+                   QStringLiteral("TFirmy.Id = :PodatnikID"), &M::ADSKasyI),
+        ZGeografia(&M::ADSMInstal, "ADSMInstal", QStringLiteral("TMInstal"),
+                   QStringLiteral("TMInstal.Id = :MInstalacjiID"), &M::ADSKasyI),
         {&M::ADSSerwDPrzegl, "ADSSerwDPrzegl",
          L({"kasy_typ.ID", "Reparanci.ID", "Reparanci.Imie", "Reparanci.Nazwisko",
             "Legitymacje.NrLegitymacji", "Legitymacje.DataOtrzym AS LegitymacjeDataOtrzym"}),
@@ -161,37 +213,29 @@ std::vector<Zbior> Zbiory() {
          QStringLiteral("kasy_typ.ID = :TypKasyID AND Reparanci.ID = :ReparantID"), false, nullptr,
          false},
         {&M::ADSPrzeglady, "ADSPrzeglady",
-         L({"HistPrzegladow.DataWykonania",
-            "HistPrzegladow.DataNastepnego",
-            "HistPrzegladow.Uwagi",
-            "HistPrzegladow.ReparantID",
-            "TrybyZawOPrz.Tryb",
-            "Reparanci.Imie",
-            "Reparanci.Nazwisko",
-            "kasy.NrUnikatowy",
-            "kasy.NrSeryjny",
-            "kasy.DataSprzedazy",
-            "kasy.Uwagi",
-            "kasy_typ.Nazwa",
-            "Producent.KodProducenta",
-            "Producent.ID AS ProducentID",
-            "TFirmy.NazwaFirmy",
-            "TFirmy.Ulica AS TFirmyUlica",
-            "TFirmy.NrDomu AS TFirmyNrDomu",
-            "TFirmy.NrLokalu AS TFirmyNrLokalu",
-            "TFirmy.KodPocztowy AS TFirmyKodPocztowy",
-            "TFirmy.Miasto AS TFirmyMiasto",
-            "TMInstal.Nazwa",
-            "TMInstal.Ulica",
-            "TMInstal.NrDomu",
-            "TMInstal.NrLokalu",
-            "TMInstal.KodPocztowy",
-            "TMInstal.Miasto",
-            "TMInstal.Telefon1",
-            "TMInstal.Telefon2",
-            "TMInstal.Poczta",
-            "TMInstal.tMInstalPocztaZaKodem",
-            "TMInstal.tMinstalUwagi"}),
+         L({
+             "HistPrzegladow.DataWykonania",
+             "HistPrzegladow.DataNastepnego",
+             "HistPrzegladow.Uwagi",
+             "HistPrzegladow.ReparantID",
+             "TrybyZawOPrz.Tryb",
+             "Reparanci.Imie",
+             "Reparanci.Nazwisko",
+             "kasy.NrUnikatowy",
+             "kasy.NrSeryjny",
+             "kasy.DataSprzedazy",
+             "kasy.Uwagi",
+             "kasy_typ.Nazwa",
+             "Producent.KodProducenta",
+             "Producent.ID AS ProducentID",
+             "TFirmy.NazwaFirmy",
+             "TFirmy.Ulica AS TFirmyUlica",
+             "TFirmy.NrDomu AS TFirmyNrDomu",
+             "TFirmy.NrLokalu AS TFirmyNrLokalu",
+             "TFirmy.KodPocztowy AS TFirmyKodPocztowy",
+             "TFirmy.Miasto AS TFirmyMiasto",
+         }) + adresMiejsca +
+             L({"TMInstal.Poczta", "TMInstal.tMInstalPocztaZaKodem", "TMInstal.tMinstalUwagi"}),
          QStringLiteral(
              "HistPrzegladow LEFT JOIN kasy ON kasy.Id = HistPrzegladow.KasaID LEFT JOIN "
              "TrybyZawOPrz ON TrybyZawOPrz.Id = kasy.TrybZawiadOPrzID LEFT JOIN Reparanci ON "
@@ -219,17 +263,16 @@ std::vector<Zbior> Zbiory() {
              "Reparanci AS Reparanci_1 ON Reparanci_1.ID = kasy.IIReparantID LEFT JOIN TMInstal "
              "ON TMInstal.Id = kasy.MInstalacjiID"),
          QStringLiteral("kasy.PodatnikID LIKE :ID"), true, &M::ADSFirmyAll, false},
-        {&M::ADSMInstalF, "ADSMInstalF", QStringList{QStringLiteral("TMInstal.*")} + kGeografia,
-         QStringLiteral("TMInstal") + Geografia(QStringLiteral("TMInstal")),
-         QStringLiteral("TMInstal.FirmaID = :ID"), false, &M::ADSFirmyAll, false},
+        ZGeografia(&M::ADSMInstalF, "ADSMInstalF", QStringLiteral("TMInstal"),
+                   QStringLiteral("TMInstal.FirmaID = :ID"), &M::ADSFirmyAll),
         {&M::ADSZlecenia, "ADSZlecenia",
          L({"zlec_kasy.*", "kasy.*", "Producent.*", "kasy_typ.*", "TFirmy.*", "TMInstal.*",
             "Reparanci.*"}),
          kasyZlecen, QString(), false, nullptr, false},
-        {&M::ADSLogZlecen, "ADSLogZlecen", L({"LogZlecKas.*"}), QStringLiteral("LogZlecKas"),
-         QStringLiteral("LogZlecKas.newIDZlecenia = :newID"), false, &M::ADSZlecenia, false},
-        {&M::ADSPozDZlec, "ADSPozDZlec", L({"PozDZlec.*"}), QStringLiteral("PozDZlec"),
-         QStringLiteral("PozDZlec.newIDZlecenia = :newID"), false, &M::ADSZlecenia, false},
+        ZlecenieMastera(&M::ADSLogZlecen, "ADSLogZlecen", QStringLiteral("LogZlecKas"),
+                        &M::ADSZlecenia),
+        ZlecenieMastera(&M::ADSPozDZlec, "ADSPozDZlec", QStringLiteral("PozDZlec"),
+                        &M::ADSZlecenia),
         {&M::ADSUrzadzenia, "ADSUrzadzenia",
          L({"TUrzadzenia.*", "TFirmy.Kodfirmy", "TFirmy.NazwaFirmy AS Firma",
             "TMInstal.Nazwa AS Oddzial", "TMInstal.Ulica", "TMInstal.KodPocztowy",
@@ -238,19 +281,11 @@ std::vector<Zbior> Zbiory() {
             "TRodzUrzadzen.ID AS RodzajID", "TModelUrzadzenia.Nazwa AS Model",
             "TModelUrzadzenia.RodzajID AS MRodzajID", "Reparanci.Imie",
             "Reparanci.Nazwisko AS Opiekun"}),
-         QStringLiteral(
-             "TUrzadzenia LEFT JOIN TFirmy ON TFirmy.Id = TUrzadzenia.FirmaID LEFT JOIN TMInstal "
-             "ON TMInstal.Id = TUrzadzenia.OddzialID LEFT JOIN TModelUrzadzenia ON "
-             "TModelUrzadzenia.ID = TUrzadzenia.ModelID LEFT JOIN TRodzUrzadzen ON "
-             "TRodzUrzadzen.ID = TModelUrzadzenia.RodzajID LEFT JOIN Reparanci ON Reparanci.ID = "
-             "TUrzadzenia.OpiekunID"),
-         QStringLiteral("TUrzadzenia.Status = :Status"), false, nullptr, true},
-        {&M::ADSMInstalU, "ADSMInstalU", QStringList{QStringLiteral("TMInstal.*")} + kGeografia,
-         QStringLiteral("TMInstal") + Geografia(QStringLiteral("TMInstal")),
-         QStringLiteral("TMInstal.Id = :OddzialID"), false, &M::ADSUrzadzenia, false},
-        {&M::ADSFirmyU, "ADSFirmyU", QStringList{QStringLiteral("TFirmy.*")} + kGeografia,
-         QStringLiteral("TFirmy") + Geografia(QStringLiteral("TFirmy")),
-         QStringLiteral("TFirmy.Id = :FirmaID"), false, &M::ADSUrzadzenia, false},
+         urzadzenia, QStringLiteral("TUrzadzenia.Status = :Status"), false, nullptr, true},
+        ZGeografia(&M::ADSMInstalU, "ADSMInstalU", QStringLiteral("TMInstal"),
+                   QStringLiteral("TMInstal.Id = :OddzialID"), &M::ADSUrzadzenia),
+        ZGeografia(&M::ADSFirmyU, "ADSFirmyU", QStringLiteral("TFirmy"),
+                   QStringLiteral("TFirmy.Id = :FirmaID"), &M::ADSUrzadzenia),
         {&M::ADSUrzadzenie, "ADSUrzadzenie",
          L({"TUrzadzenia.*",
             "TFirmy.Kodfirmy",
@@ -283,13 +318,8 @@ std::vector<Zbior> Zbiory() {
             "Reparanci.Nazwisko AS Opiekun",
             "Reparanci_2.Imie",
             "Reparanci_2.Nazwisko AS OpiekunP"}),
-         QStringLiteral(
-             "TUrzadzenia LEFT JOIN TFirmy ON TFirmy.Id = TUrzadzenia.FirmaID LEFT JOIN TMInstal "
-             "ON TMInstal.Id = TUrzadzenia.OddzialID LEFT JOIN TModelUrzadzenia ON "
-             "TModelUrzadzenia.ID = TUrzadzenia.ModelID LEFT JOIN TRodzUrzadzen ON "
-             "TRodzUrzadzen.ID = TModelUrzadzenia.RodzajID LEFT JOIN Reparanci ON Reparanci.ID = "
-             "TUrzadzenia.OpiekunID LEFT JOIN Reparanci AS Reparanci_2 ON Reparanci_2.ID = "
-             "TUrzadzenia.IDSerwDoPrzegl"),
+         urzadzenia + QStringLiteral(" LEFT JOIN Reparanci AS Reparanci_2 ON Reparanci_2.ID = "
+                                     "TUrzadzenia.IDSerwDoPrzegl"),
          QStringLiteral("TUrzadzenia.ID = :UrzadzenieID"), false, nullptr, true},
         {&M::ADSCechy, "ADSCechy", L({"CechyPrzeglUrzadz.*"}), QStringLiteral("CechyPrzeglUrzadz"),
          QStringLiteral("CechyPrzeglUrzadz.RodzajID = :RodzajID"), false, &M::ADSUrzadzenie, false},
@@ -297,10 +327,10 @@ std::vector<Zbior> Zbiory() {
          L({"zlec_kasy.*", "TUrzadzenia.*", "Producent.*", "Serwis.*", "TModelUrzadzenia.*",
             "TRodzUrzadzen.*", "TFirmy.*", "TMInstal.*", "Reparanci.*"}),
          urzadzeniaZlecen, QString(), false, nullptr, false},
-        {&M::ADSLogZlecU, "ADSLogZlecU", L({"LogZlecKas.*"}), QStringLiteral("LogZlecKas"),
-         QStringLiteral("LogZlecKas.newIDZlecenia = :newID"), false, &M::ADSZleceniaU, false},
-        {&M::ADSPozDZlecU, "ADSPozDZlecU", L({"PozDZlec.*"}), QStringLiteral("PozDZlec"),
-         QStringLiteral("PozDZlec.newIDZlecenia = :newID"), false, &M::ADSZleceniaU, false},
+        ZlecenieMastera(&M::ADSLogZlecU, "ADSLogZlecU", QStringLiteral("LogZlecKas"),
+                        &M::ADSZleceniaU),
+        ZlecenieMastera(&M::ADSPozDZlecU, "ADSPozDZlecU", QStringLiteral("PozDZlec"),
+                        &M::ADSZleceniaU),
         {&M::adsFirmDoZglPod, "adsFirmDoZglPod",
          L({"TFirmy.ID",
             "TFirmy.Kodfirmy AS TFirmyKodfirmy",
@@ -335,28 +365,14 @@ std::vector<Zbior> Zbiory() {
              Geografia(QStringLiteral("TFirmy")),
          kZaznaczone, true, nullptr, false},
         {&M::adsKasyDoZglPod, "adsKasyDoZglPod",
-         kasyZgloszen + L({"TFirmy.KodPocztowy AS TFirmyKodPocztowy",
-                           "TFirmy.Miasto AS TFirmyMiasto",
-                           "TFirmy.NIP AS TFirmyNIP",
-                           "TFirmy.Poczta AS tFirmyPoczta",
-                           "TFirmy.tFirmyPocztaZaKodem AS tFirmyPocztaZaKodem",
-                           "TMInstal.Nazwa AS TMInstalNazwa",
-                           "TMInstal.Ulica AS TMInstalUlica",
-                           "TMInstal.NrDomu AS TMInstalNrDomu",
-                           "TMInstal.NrLokalu AS TMInstalNrLokalu",
-                           "TMInstal.KodPocztowy AS TMInstalKodPocztowy",
-                           "TMInstal.Miasto AS TMInstalMiasto",
-                           "TMInstal.Poczta AS tMInstalPoczta",
-                           "TMInstal.tMInstalPocztaZaKodem AS tMInstalPocztaZaKodem",
-                           "Producent.KodProducenta AS ProducentKodProducenta",
-                           "kasy_typ.Nazwa AS kasy_typNazwa",
-                           "kasy.NrUnikatowy AS kasyNrUnikatowy",
-                           "kasy.DataFiskalizacji AS kasyDataFiskalizacji",
-                           "kasy.NrSeryjny AS kasyNrSeryjny",
-                           "kasy.NrEwidencyjny AS kasyNrEwidencyjny",
-                           "kasy.DataObPodatkowego AS kasyDataObPodatkowego",
-                           "kasy.Wybrana AS kasyWybrana",
-                           "kasy.tKasyLiczbaZgloszPod"}),
+         firmaZgloszen + Aliasy("TFirmy", {"KodPocztowy", "Miasto", "NIP"}) +
+             L({"TFirmy.Poczta AS tFirmyPoczta",
+                "TFirmy.tFirmyPocztaZaKodem AS tFirmyPocztaZaKodem"}) +
+             miejsceZgloszen +
+             L({"TMInstal.Poczta AS tMInstalPoczta",
+                "TMInstal.tMInstalPocztaZaKodem AS tMInstalPocztaZaKodem",
+                "Producent.KodProducenta AS ProducentKodProducenta"}) +
+             kasyZgloszen + L({"kasy.tKasyLiczbaZgloszPod"}),
          kZgloszenia, kZaznaczone + QStringLiteral(" AND TFirmy.ID = :ID"), true,
          &M::adsFirmDoZglPod, false},
         {&M::adsUsDoZglRpr, "adsUsDoZglRpr",
@@ -380,30 +396,13 @@ std::vector<Zbior> Zbiory() {
                                       ":ProducentId"),
          true, &M::adsUsDoZglRpr, false},
         {&M::adsKasyDoZglRpr, "adsKasyDoZglRpr",
-         kasyZgloszen + L({"TFirmy.UrzadSkarbowyID AS TFirmyUrzadSkarbowyID",
-                           "TFirmy.KodPocztowy AS TFirmyKodPocztowy",
-                           "TFirmy.Miasto AS TFirmyMiasto",
-                           "TFirmy.NIP AS TFirmyNIP",
-                           "TFirmy.Poczta AS TFirmyPoczta",
-                           "TFirmy.tFirmyPocztaZaKodem",
-                           "TMInstal.Nazwa AS TMInstalNazwa",
-                           "TMInstal.Ulica AS TMInstalUlica",
-                           "TMInstal.NrDomu AS TMInstalNrDomu",
-                           "TMInstal.NrLokalu AS TMInstalNrLokalu",
-                           "TMInstal.KodPocztowy AS TMInstalKodPocztowy",
-                           "TMInstal.Miasto AS TMInstalMiasto",
-                           "TMInstal.Poczta AS TMInstalPoczta",
-                           "TMInstal.tMInstalPocztaZaKodem",
-                           "Producent.Id AS ProducentId",
-                           "Producent.KodProducenta AS ProducentKodProducenta",
-                           "kasy_typ.Nazwa AS kasy_typNazwa",
-                           "kasy.NrUnikatowy AS kasyNrUnikatowy",
-                           "kasy.DataFiskalizacji AS kasyDataFiskalizacji",
-                           "kasy.NrSeryjny AS kasyNrSeryjny",
-                           "kasy.NrEwidencyjny AS kasyNrEwidencyjny",
-                           "kasy.DataObPodatkowego AS kasyDataObPodatkowego",
-                           "kasy.Wybrana AS kasyWybrana",
-                           "kasy.tKasyLiczbaZgloszSerw"}),
+         firmaZgloszen +
+             Aliasy("TFirmy", {"UrzadSkarbowyID", "KodPocztowy", "Miasto", "NIP", "Poczta"}) +
+             L({"TFirmy.tFirmyPocztaZaKodem"}) + miejsceZgloszen +
+             L({"TMInstal.Poczta AS TMInstalPoczta", "TMInstal.tMInstalPocztaZaKodem",
+                "Producent.Id AS ProducentId",
+                "Producent.KodProducenta AS ProducentKodProducenta"}) +
+             kasyZgloszen + L({"kasy.tKasyLiczbaZgloszSerw"}),
          kZgloszenia,
          kZaznaczone + QStringLiteral(" AND TFirmy.UrzadSkarbowyID = :ID AND Producent.Id = "
                                       ":ProducentId"),
@@ -475,6 +474,33 @@ void Dodaj(DataSet& ds, std::function<void(DataSet&)> f) {
     reguly::Dolacz(ds.onCalcFields, std::move(f));
 }
 
+// Calculated fields of a dataset: the place's and the taxpayer's street lines and, when named,
+// their address blocks.
+struct PoleAdresu {
+    const char* nazwa = nullptr;
+    int rozmiar = 0;
+};
+struct AdresyZbioru {
+    DataSet* ds;
+    PoleAdresu ulicaMiejsca, ulicaFirmy, adresMiejsca, adresFirmy;
+    Adresat miejsce, firma;
+    bool przecinek;  // ", " before the postal code
+};
+
+void UstawAdresy(const AdresyZbioru& a) {
+    for (const PoleAdresu& p : {a.ulicaMiejsca, a.ulicaFirmy, a.adresMiejsca, a.adresFirmy})
+        if (p.nazwa) Pole(*a.ds, p.nazwa, p.rozmiar);
+    Dodaj(*a.ds, [a](DataSet& d) {
+        Ustaw(d, QString::fromLatin1(a.ulicaMiejsca.nazwa), UlicaNr(d, QStringLiteral("TMInstal")));
+        Ustaw(d, QString::fromLatin1(a.ulicaFirmy.nazwa), UlicaNr(d, QStringLiteral("TFirmy")));
+        if (a.adresMiejsca.nazwa)
+            Ustaw(d, QString::fromLatin1(a.adresMiejsca.nazwa),
+                  BlokAdresu(d, a.miejsce, a.przecinek));
+        if (a.adresFirmy.nazwa)
+            Ustaw(d, QString::fromLatin1(a.adresFirmy.nazwa), BlokAdresu(d, a.firma, a.przecinek));
+    });
+}
+
 }  // namespace
 
 // --- The module --------------------------------------------------------------------------------
@@ -526,16 +552,57 @@ void TDMRaporty::UstawPolaWyliczane() {
                         QStringLiteral("tFirmyPocztaZaKodem")};
     const Adresat miejsce{TMInstal, QStringLiteral("Nazwa"), QStringLiteral("Poczta"),
                           QStringLiteral("tMInstalPocztaZaKodem")};
+    auto adresat = [](const QString& tabela, const char* nazwa, const char* poczta,
+                      const char* zaKodem) {
+        return Adresat{tabela, QString::fromLatin1(nazwa), QString::fromLatin1(poczta),
+                       QString::fromLatin1(zaKodem)};
+    };
 
-    // One register's notification.
+    // Street lines and address blocks of the place and of the taxpayer, under each dataset's names.
+    const AdresyZbioru adresy[] = {
+        {ADSZloszenieKas,
+         {"TMInstal.UlicaNr", 150},
+         {"TFirmy.UlicaNr", 150},
+         {"TMInstal.Adres", 250},
+         {"TFirmy.Adres", 150},
+         adresat(TMInstal, "TMInstal.Nazwa", "tMInstalPoczta", "tMInstalPocztaZaKodem"),
+         firma,
+         false},
+        {ADSUrzadzenie,
+         {"TMInstal.UlicaNr", 150},
+         {"TFirmy.UlicaNr", 150},
+         {"TMInstal.Adres", 255},
+         {"TFirmy.Adres", 150},
+         adresat(TMInstal, "Nazwa", "tMInstalPoczta", "tMInstalPocztaZaKodem"),
+         adresat(TFirmy, "NazwaFirmy", "tFirmyPoczta", "tFirmyPocztaZaKodem"),
+         false},
+        {ADSPrzeglady, {"TMInstal.UlicaNr", 250}, {"TFirmyUlicaNr", 150}, {}, {}, {}, {}, false},
+        {ADSZlecenia, {"TMInstal.UlicaNr", 250}, {"TFirmy.UlicaNr", 250}, {}, {}, {}, {}, false},
+        {ADSZleceniaU, {"TMInstal.UlicaNr", 250}, {"TFirmy.UlicaNr", 250}, {}, {}, {}, {}, false},
+        {adsKasyDoZglPod,
+         {"TMInstalUlicaNr", 255},
+         {"TFirmyUlicaNr", 255},
+         {"TMInstalAdres", 255},
+         {"TFirmyAdres", 255},
+         adresat(TMInstal, "TMInstalNazwa", "tMInstalPoczta", "tMInstalPocztaZaKodem"),
+         adresat(TFirmy, "TFirmyNazwaFirmy", "tFirmyPoczta", "tFirmyPocztaZaKodem"),
+         true},
+        {adsKasyDoZglRpr,
+         {"TMInstalUlicaNr", 255},
+         {"TFirmyUlicaNr", 255},
+         {"TMInstalAdres", 255},
+         {"TFirmyAdres", 255},
+         adresat(TMInstal, "TMInstalNazwa", "TMInstalPoczta", "tMInstalPocztaZaKodem"),
+         adresat(TFirmy, "TFirmyNazwaFirmy", "TFirmyPoczta", "tFirmyPocztaZaKodem"),
+         true},
+    };
+    for (const AdresyZbioru& a : adresy) UstawAdresy(a);
+
+    // One register's notification: the tax office and the manufacturer.
     DataSet& zk = *ADSZloszenieKas;
     Pole(zk, "us.dom_local", 50);
     Pole(zk, "us.UlicaNr", 255);
     Pole(zk, "us.Adres", 250);
-    Pole(zk, "TMInstal.UlicaNr", 150);
-    Pole(zk, "TMInstal.Adres", 250);
-    Pole(zk, "TFirmy.UlicaNr", 150);
-    Pole(zk, "TFirmy.Adres", 150);
     Pole(zk, "Producent.UlicaNr", 150);
     Dodaj(zk, [=](DataSet& ds) {
         const QString us = QStringLiteral("us");
@@ -549,15 +616,6 @@ void TDMRaporty::UstawPolaWyliczane() {
               TekstPola(ds, us, QStringLiteral("Nazwa")) + kCrLf + ulicaNr + kCrLf +
                   TekstPola(ds, us, QStringLiteral("KodPocztowy")) + QLatin1Char(' ') +
                   TekstPola(ds, us, QStringLiteral("Miejscowosc")));
-        Ustaw(ds, QStringLiteral("TMInstal.UlicaNr"), UlicaNr(ds, TMInstal));
-        Ustaw(ds, QStringLiteral("TMInstal.Adres"),
-              BlokAdresu(
-                  ds, {TMInstal, QStringLiteral("TMInstal.Nazwa"), QStringLiteral("tMInstalPoczta"),
-                       QStringLiteral("tMInstalPocztaZaKodem")}));
-        Ustaw(ds, QStringLiteral("TFirmy.UlicaNr"), UlicaNr(ds, TFirmy));
-        Ustaw(ds, QStringLiteral("TFirmy.Adres"),
-              BlokAdresu(ds, {TFirmy, QStringLiteral("NazwaFirmy"), QStringLiteral("Poczta"),
-                              QStringLiteral("tFirmyPocztaZaKodem")}));
         Ustaw(ds, QStringLiteral("Producent.UlicaNr"), UlicaNr(ds, QStringLiteral("Producent")));
     });
 
@@ -597,62 +655,6 @@ void TDMRaporty::UstawPolaWyliczane() {
                   Telefony(d, TMInstal));
     });
 
-    // One device.
-    DataSet& u = *ADSUrzadzenie;
-    Pole(u, "TMInstal.UlicaNr", 150);
-    Pole(u, "TMInstal.Adres", 255);
-    Pole(u, "TFirmy.UlicaNr", 150);
-    Pole(u, "TFirmy.Adres", 150);
-    Dodaj(u, [=](DataSet& d) {
-        Ustaw(d, QStringLiteral("TMInstal.UlicaNr"), UlicaNr(d, TMInstal));
-        Ustaw(d, QStringLiteral("TMInstal.Adres"),
-              BlokAdresu(d, {TMInstal, QStringLiteral("Nazwa"), QStringLiteral("tMInstalPoczta"),
-                             QStringLiteral("tMInstalPocztaZaKodem")}));
-        Ustaw(d, QStringLiteral("TFirmy.UlicaNr"), UlicaNr(d, TFirmy));
-        Ustaw(d, QStringLiteral("TFirmy.Adres"),
-              BlokAdresu(d, {TFirmy, QStringLiteral("NazwaFirmy"), QStringLiteral("tFirmyPoczta"),
-                             QStringLiteral("tFirmyPocztaZaKodem")}));
-    });
-
-    // Street lines only.
-    Pole(*ADSPrzeglady, "TMInstal.UlicaNr", 250);
-    Pole(*ADSPrzeglady, "TFirmyUlicaNr", 150);
-    Dodaj(*ADSPrzeglady, [=](DataSet& d) {
-        Ustaw(d, QStringLiteral("TMInstal.UlicaNr"), UlicaNr(d, TMInstal));
-        Ustaw(d, QStringLiteral("TFirmyUlicaNr"), UlicaNr(d, TFirmy));
-    });
-    for (auto* ds : {ADSZlecenia, ADSZleceniaU}) {
-        Pole(*ds, "TMInstal.UlicaNr", 250);
-        Pole(*ds, "TFirmy.UlicaNr", 250);
-        Dodaj(*ds, [=](DataSet& d) {
-            Ustaw(d, QStringLiteral("TMInstal.UlicaNr"), UlicaNr(d, TMInstal));
-            Ustaw(d, QStringLiteral("TFirmy.UlicaNr"), UlicaNr(d, TFirmy));
-        });
-    }
-    for (auto* ds : {adsKasyDoZglPod, adsKasyDoZglRpr}) {
-        Pole(*ds, "TMInstalUlicaNr", 255);
-        Pole(*ds, "TFirmyUlicaNr", 255);
-        Pole(*ds, "TMInstalAdres", 255);
-        Pole(*ds, "TFirmyAdres", 255);
-        Dodaj(*ds, [=](DataSet& d) {
-            Ustaw(d, QStringLiteral("TMInstalUlicaNr"), UlicaNr(d, TMInstal));
-            Ustaw(d, QStringLiteral("TFirmyUlicaNr"), UlicaNr(d, TFirmy));
-            Ustaw(d, QStringLiteral("TMInstalAdres"),
-                  BlokAdresu(
-                      d,
-                      {TMInstal, QStringLiteral("TMInstalNazwa"), QStringLiteral("tMInstalPoczta"),
-                       QStringLiteral("tMInstalPocztaZaKodem")},
-                      true));
-            Ustaw(d, QStringLiteral("TFirmyAdres"),
-                  BlokAdresu(
-                      d,
-                      {TFirmy, QStringLiteral("TFirmyNazwaFirmy"),
-                       d.findField(QStringLiteral("tFirmyPoczta")) ? QStringLiteral("tFirmyPoczta")
-                                                                   : QStringLiteral("TFirmyPoczta"),
-                       QStringLiteral("tFirmyPocztaZaKodem")},
-                      true));
-        });
-    }
     for (auto* ds : {adsFirmDoZglPod, adsUsDoZglRpr}) {
         Pole(*ds, "usNrDomuiLokalu", 150);
         Dodaj(*ds, [](DataSet& d) {

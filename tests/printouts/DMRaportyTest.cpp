@@ -113,6 +113,19 @@ TEST_F(DMRaportyTest, KazdyZbiorOtwieraSieZPolamiISledziMastera) {
               "ABC Handel\r\nFloriańska 5\r\n31-019 Kraków");
     EXPECT_EQ(m->ADSFirmyAll->fieldByName("UrzadSkarbowy").asString(),
               "Pierwszy Urząd Skarbowy w Krakowie");
+
+    // The ticked registers' notification: columns under their table's name run together.
+    modul->ADOConReparant.execute("UPDATE kasy SET Wybrana = 1 WHERE Id = 2");
+    m->adsFirmDoZglPod->requery();
+    m->adsKasyDoZglPod->requery();
+    ASSERT_EQ(m->adsKasyDoZglPod->recordCount(), 1);
+    DataSet& zp = *m->adsKasyDoZglPod;
+    EXPECT_EQ(zp.fieldByName("TFirmyNazwaFirmy").asString(), "Żak Sp. z o.o.");
+    EXPECT_EQ(zp.fieldByName("kasyNrUnikatowy").asString(), "ABA11111111");
+    EXPECT_TRUE(zp.fieldByName("kasyWybrana").asBoolean());
+    EXPECT_EQ(zp.fieldByName("TMInstalAdres").asString(),
+              "Magazyn Żak\r\nZgierska 10, 91-001 Łódź");
+    EXPECT_EQ(zp.fieldByName("TFirmyUlicaNr").asString(), "Piotrkowska 1/2");
     ZwolnijDMRaporty();
     EXPECT_EQ(DMRaporty, nullptr);
 }
