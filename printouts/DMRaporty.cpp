@@ -511,6 +511,7 @@ TDMRaporty::TDMRaporty(QObject* parent) : QObject(parent) {
     UtworzZbiory();
     UstawPolaWyliczane();
     UstawZrodlaRaportu();
+    ADSFirmyAll->setSort(QStringLiteral("Kodfirmy"));
     frxReport1.setValueCallback([this](const QString& n) { return WartoscZmiennej(n); });
     frxReport1.setAfterPrint([this] { PoWydruku(); });
     frxReport1.setDocumentCallbacks([this] { PoczatekDokumentu(true); },

@@ -65,9 +65,11 @@ PrintoutWindow::PrintoutWindow(Settings settings, QWidget* parent)
     connect(zamknij, &QAction::triggered, this, &QWidget::close);
 
     UzyjDMRaporty()->ZarejestrujOkno(this);
-    connect(ui_->btnEksport, &QToolButton::pressed, this,
-            [this] { ui_->btnEksport->setMenu(DMRaporty->PopupMenu(this)); });
-    ui_->btnEksport->setMenu(DMRaporty->PopupMenu(this));
+    // The module's menu, told which window asks each time it drops down.
+    connect(ui_->btnEksport, &QToolButton::clicked, this, [this] {
+        DMRaporty->PopupMenu(this)->exec(
+            ui_->btnEksport->mapToGlobal(QPoint(0, ui_->btnEksport->height())));
+    });
 
     if (settings_.ownTemplatesFolder.isEmpty()) ui_->pcWydruki->removeTab(1);
     ui_->pcWydruki->tabBar()->setVisible(!settings_.ownTemplatesFolder.isEmpty());

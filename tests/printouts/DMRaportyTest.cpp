@@ -107,6 +107,7 @@ TEST_F(DMRaportyTest, KazdyZbiorOtwieraSieZPolamiISledziMastera) {
     EXPECT_EQ(m->ADSZlecenia->fieldByName("zlec_kasy.Status").asInteger(), 0);
 
     m->ADSFirmyAll->requery();
+    EXPECT_EQ(m->ADSFirmyAll->fieldByName("Kodfirmy").asString(), "ABC");  // in code order
     ASSERT_TRUE(m->ADSFirmyAll->locate("Kodfirmy", "ABC"));
     EXPECT_EQ(m->ADSMInstalF->recordCount(), 1);
     EXPECT_EQ(m->ADSFirmyAll->fieldByName("Adres").asString(),
