@@ -1,10 +1,12 @@
 #include "printouts/PrintoutWindow.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QMainWindow>
 #include <QMenu>
 
 #include "core/Funkcje.h"
@@ -111,6 +113,15 @@ void PrintoutWindow::closeEvent(QCloseEvent* e) {
             ->setValue(printDialog_->objectName() + QLatin1Char('/') + kCheckedKey,
                        printDialog_->isChecked());
     Tforma_bazowa::closeEvent(e);
+}
+
+void PrintoutWindow::showEvent(QShowEvent* e) {
+    Tforma_bazowa::showEvent(e);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow*>(w) && w->isVisible()) {
+            move(w->frameGeometry().center() - rect().center());
+            break;
+        }
 }
 
 // The designer and new templates made from the empty one need the report designer.

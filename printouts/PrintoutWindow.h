@@ -77,6 +77,8 @@ protected:
     // Right after the derived constructor: rights, stored settings.
     void finishCreate();
     void closeEvent(QCloseEvent* e) override;
+    // Centred on the main window.
+    void showEvent(QShowEvent* e) override;
 
 private:
     QAction* action(const char* name, const QString& caption);
