@@ -1088,6 +1088,7 @@ bool DesignerModel::save() {
         return false;
     }
     undo_->setClean();
+    Q_EMIT saved();
     return true;
 }
 

@@ -131,6 +131,7 @@ public:
 Q_SIGNALS:
     void templateChanged();
     void selectionChanged();
+    void saved();
 
 private:
     friend class SnapshotCommand;
