@@ -16,7 +16,8 @@ using namespace rpr::report;
 namespace {
 
 QString pustyWzor() {
-    return qEnvironmentVariable("RPR_TEST_DATA") + QStringLiteral("/../../resources/DefaultReport/_pusty.$$$");
+    return qEnvironmentVariable("RPR_TEST_DATA") +
+           QStringLiteral("/../../resources/DefaultReport/_pusty.$$$");
 }
 
 QByteArray czytaj(const QString& plik) {
@@ -33,7 +34,8 @@ protected:
         QFile::copy(pustyWzor(), plik);
         QString blad;
         ASSERT_TRUE(m.load(plik, &blad)) << blad.toStdString();
-        m.setFields({{{QStringLiteral("frDBDSKasy"), {QStringLiteral("NrUnikatowy"), QStringLiteral("Cena")}},
+        m.setFields({{{QStringLiteral("frDBDSKasy"),
+                       {QStringLiteral("NrUnikatowy"), QStringLiteral("Cena")}},
                       {QStringLiteral("frDBDSModele"), {QStringLiteral("Nazwa")}}},
                      {QStringLiteral("Firma")}});
     }
@@ -79,7 +81,8 @@ TEST_F(ProjektantTest, KrokiCofaneIPonawianeTamIZPowrotem) {
     ASSERT_TRUE(m.addObject(ObjectKind::Text, QRectF(10, 1, 40, 5)));
     stany.push_back(m.tmpl());
     QString blad;
-    ASSERT_TRUE(m.setProperty(QStringLiteral("text"), QStringLiteral("Cena: [frDBDSKasy.Cena]"), &blad))
+    ASSERT_TRUE(
+        m.setProperty(QStringLiteral("text"), QStringLiteral("Cena: [frDBDSKasy.Cena]"), &blad))
         << blad.toStdString();
     stany.push_back(m.tmpl());
     ASSERT_TRUE(m.key(Qt::Key_Right, Qt::NoModifier));
@@ -114,8 +117,10 @@ TEST_F(ProjektantTest, KrokiCofaneIPonawianeTamIZPowrotem) {
 TEST_F(ProjektantTest, ZapisanyPlikToModelIWracaBajtWBajt) {
     pasmoDanych();
     ASSERT_TRUE(m.addObject(ObjectKind::Text, QRectF(0, 0, 40, 5)));
-    ASSERT_TRUE(m.setProperty(QStringLiteral("text"), QStringLiteral("[frDBDSKasy.NrUnikatowy]"), nullptr));
-    ASSERT_TRUE(m.setProperty(QStringLiteral("format"), QStringLiteral("number:#,##0.00"), nullptr));
+    ASSERT_TRUE(
+        m.setProperty(QStringLiteral("text"), QStringLiteral("[frDBDSKasy.NrUnikatowy]"), nullptr));
+    ASSERT_TRUE(
+        m.setProperty(QStringLiteral("format"), QStringLiteral("number:#,##0.00"), nullptr));
     ASSERT_TRUE(m.key(Qt::Key_Down, Qt::ShiftModifier));
     ASSERT_TRUE(m.save());
     EXPECT_FALSE(m.isModified());
@@ -172,8 +177,10 @@ TEST_F(ProjektantTest, BledneWyrazenieOdrzuconeZPozycja) {
     for (const Przypadek& p : przypadki) {
         m.select(0, p.pasmo ? std::vector<int>{} : std::vector<int>{0});
         QString blad;
-        EXPECT_FALSE(m.setProperty(QString::fromUtf8(p.klucz), QString::fromUtf8(p.wartosc), &blad)) << p.klucz;
-        EXPECT_TRUE(blad.contains(QString::fromUtf8(p.komunikat))) << p.klucz << ": " << blad.toStdString();
+        EXPECT_FALSE(m.setProperty(QString::fromUtf8(p.klucz), QString::fromUtf8(p.wartosc), &blad))
+            << p.klucz;
+        EXPECT_TRUE(blad.contains(QString::fromUtf8(p.komunikat)))
+            << p.klucz << ": " << blad.toStdString();
         EXPECT_EQ(m.tmpl(), przed) << p.klucz;
         EXPECT_EQ(m.undoStack()->count(), kroki) << p.klucz;
     }
@@ -199,7 +206,8 @@ TEST_F(ProjektantTest, NieznaneNazwyWymienionePrzedZapisem) {
     pasmoDanych();
     ASSERT_TRUE(m.setProperty(QStringLiteral("source"), QStringLiteral("frDBDSObce"), nullptr));
     ASSERT_TRUE(m.addObject(ObjectKind::Text, QRectF(0, 0, 40, 5)));
-    ASSERT_TRUE(m.setProperty(QStringLiteral("text"), QStringLiteral("[frDBDSKasy.Brak]"), nullptr));
+    ASSERT_TRUE(
+        m.setProperty(QStringLiteral("text"), QStringLiteral("[frDBDSKasy.Brak]"), nullptr));
     EXPECT_EQ(m.unknownNames(), QStringList({"frDBDSObce", "frDBDSKasy.Brak"}));
 
     const QByteArray stary = czytaj(plik);
@@ -241,7 +249,8 @@ TEST_F(ProjektantTest, DrzewoPasm) {
     m.select(kasy);
     EXPECT_FALSE(m.addBand(BandKind::GroupHeader, &blad));  // a group needs its condition
     EXPECT_EQ(blad, "Grupa musi mieć warunek.");
-    ASSERT_TRUE(m.addBand(BandKind::GroupHeader, &blad, QStringLiteral("frDBDSKasy.Cena"))) << blad.toStdString();
+    ASSERT_TRUE(m.addBand(BandKind::GroupHeader, &blad, QStringLiteral("frDBDSKasy.Cena")))
+        << blad.toStdString();
     ASSERT_TRUE(m.addBand(BandKind::GroupFooter, &blad)) << blad.toStdString();
     ASSERT_TRUE(m.addBand(BandKind::Child, &blad)) << blad.toStdString();
     m.select(1);
@@ -249,9 +258,10 @@ TEST_F(ProjektantTest, DrzewoPasm) {
 
     QStringList etykiety;
     for (const BandEntry& e : m.bands()) etykiety << QString(e.depth, QLatin1Char('-')) + e.label;
-    EXPECT_EQ(etykiety, QStringList({"Nagłówek strony", "Nagłówek grupy: Grupa1 [frDBDSKasy.Cena]",
-                                     "Dane: Dane1 (frDBDSKasy)", "-Dane: Dane2 (frDBDSModele)",
-                                     "Stopka grupy [frDBDSKasy.Cena]", "-Pasmo podrzędne", "Stopka danych"}));
+    EXPECT_EQ(etykiety,
+              QStringList({"Nagłówek strony", "Nagłówek grupy: Grupa1 [frDBDSKasy.Cena]",
+                           "Dane: Dane1 (frDBDSKasy)", "-Dane: Dane2 (frDBDSModele)",
+                           "Stopka grupy [frDBDSKasy.Cena]", "-Pasmo podrzędne", "Stopka danych"}));
 
     // A second master moves above the first one and back.
     m.select(-1);

@@ -62,7 +62,9 @@ protected:
         QCoreApplication::processEvents();
     }
     DesignerModel& m() { return okno->model(); }
-    QTableWidget* tabela() const { return okno->findChild<QTableWidget*>(QStringLiteral("propertyTable")); }
+    QTableWidget* tabela() const {
+        return okno->findChild<QTableWidget*>(QStringLiteral("propertyTable"));
+    }
     int wiersz(const QString& klucz) const {
         for (int r = 0; r < tabela()->rowCount(); ++r)
             if (tabela()->item(r, 0)->text() == klucz) return r;
@@ -113,7 +115,9 @@ TEST_F(OknoProjektantaTest, PasmoZDrzewaWypelniaWlasciwosci) {
     EXPECT_EQ(wartosc(QStringLiteral("height")), "8");
 
     // A wrong condition is refused with the engine's message and its position.
-    tabela()->item(wiersz(QStringLiteral("condition")), 1)->setText(QStringLiteral("frDBDSKasy.Model +"));
+    tabela()
+        ->item(wiersz(QStringLiteral("condition")), 1)
+        ->setText(QStringLiteral("frDBDSKasy.Model +"));
     QCoreApplication::processEvents();
     ASSERT_EQ(ui.okna().size(), 1u);
     EXPECT_EQ(ui.okna()[0].tekst, "Niespodziewany koniec wyrażenia.");
@@ -137,8 +141,8 @@ TEST_F(OknoProjektantaTest, MyszPrzesuwaObiektWidocznyWPodgladzie) {
     EXPECT_EQ(m().selectedBand(), kasy);
     EXPECT_EQ(m().selectedObjects(), std::vector<int>{0});
     const QPoint koniec = punkt(kasy, QPointF(10 + 20.4, 3 + 0.3));
-    QMouseEvent ruch(QEvent::MouseMove, koniec, plotno->mapToGlobal(koniec), Qt::NoButton, Qt::LeftButton,
-                     Qt::NoModifier);
+    QMouseEvent ruch(QEvent::MouseMove, koniec, plotno->mapToGlobal(koniec), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(plotno, &ruch);
     QTest::mouseRelease(plotno, Qt::LeftButton, {}, koniec);
     EXPECT_EQ(tekst(m().tmpl(), "Nr").left, 25);
@@ -213,7 +217,8 @@ TEST_F(OknoProjektantaTest, GrupaZWarunkiemIUstawieniaStrony) {
     ui.wpisy = {QStringLiteral("LEFT(, 1)")};
     EXPECT_FALSE(okno->addBand(BandKind::GroupHeader));
     ASSERT_EQ(ui.okna().size(), 1u);
-    EXPECT_TRUE(ui.okna()[0].tekst.contains("„,” na pozycji 6")) << ui.okna()[0].tekst.toStdString();
+    EXPECT_TRUE(ui.okna()[0].tekst.contains("„,” na pozycji 6"))
+        << ui.okna()[0].tekst.toStdString();
 
     test::SkryptowaneDialogiDruku dialogi;
     PageSettings s = pageSettingsOf(m().tmpl().pages[0]);

@@ -119,7 +119,8 @@ QSize DesignCanvas::sizeHint() const {
     double h = p.marginTop + p.marginBottom;
     if (!places_.empty()) h = std::max(h, places_.back().area.bottom() + p.marginBottom);
     h = std::max(h, p.height);
-    return QSize(int(std::ceil((p.width + 2 * kGapMm) * px_)), int(std::ceil((h + 2 * kGapMm) * px_)));
+    return QSize(int(std::ceil((p.width + 2 * kGapMm) * px_)),
+                 int(std::ceil((h + 2 * kGapMm) * px_)));
 }
 
 QPointF DesignCanvas::toPixels(QPointF mm) const {
@@ -154,11 +155,13 @@ void DesignCanvas::paintEvent(QPaintEvent*) {
     const auto& bands = model_->bands();
     for (const BandPlace& b : places_) {
         const bool selectedBand = b.entry == model_->selectedBand();
-        painter.fillRect(b.caption, selectedBand ? QColor(0xf0, 0xc0, 0x60) : QColor(0xd8, 0xe4, 0xf0));
+        painter.fillRect(b.caption,
+                         selectedBand ? QColor(0xf0, 0xc0, 0x60) : QColor(0xd8, 0xe4, 0xf0));
         painter.save();
         painter.resetTransform();  // captions in the widget's own font, unscaled
         painter.setPen(Qt::black);
-        painter.drawText(QRectF(toPixels(b.caption.topLeft() + QPointF(1, 0)), toPixels(b.caption.bottomRight())),
+        painter.drawText(QRectF(toPixels(b.caption.topLeft() + QPointF(1, 0)),
+                                toPixels(b.caption.bottomRight())),
                          Qt::AlignVCenter | Qt::AlignLeft, bands[b.entry].label);
         painter.restore();
         painter.setPen(QPen(QColor(0xc0, 0xc0, 0xc0), 0));
@@ -166,7 +169,8 @@ void DesignCanvas::paintEvent(QPaintEvent*) {
         const Band& band = *bands[b.entry].band;
         std::vector<PageItem> items = designItems(band, b.area.topLeft());
         for (size_t i = 0; i < items.size(); ++i) {
-            const bool sel = selectedBand && std::ranges::count(model_->selectedObjects(), int(i)) > 0;
+            const bool sel =
+                selectedBand && std::ranges::count(model_->selectedObjects(), int(i)) > 0;
             if (sel && drag_ == Drag::Move) {
                 items[i].rect.translate(offsetMm_);
                 items[i].line.translate(offsetMm_);
@@ -183,7 +187,8 @@ void DesignCanvas::paintEvent(QPaintEvent*) {
                 painter.setBrush(Qt::NoBrush);
                 painter.drawRect(r);
                 const double h = kHandleMm;
-                painter.fillRect(QRectF(r.right() - h / 2, r.bottom() - h / 2, h, h), QColor(0x20, 0x60, 0xd0));
+                painter.fillRect(QRectF(r.right() - h / 2, r.bottom() - h / 2, h, h),
+                                 QColor(0x20, 0x60, 0xd0));
             } else if (items[i].kind == ItemKind::Text && !items[i].frame.any()) {
                 painter.setPen(QPen(QColor(0xe0, 0xe0, 0xe0), 0, Qt::DotLine));
                 painter.setBrush(Qt::NoBrush);
@@ -206,8 +211,8 @@ void DesignCanvas::mousePressEvent(QMouseEvent* e) {
     if (tool_) {
         model_->select(place->entry);
         const QSizeF size = *tool_ == ObjectKind::CheckBox ? QSizeF(4, 4)
-                            : *tool_ == ObjectKind::Line ? QSizeF(40, 0)
-                                                         : QSizeF(40, 5);
+                            : *tool_ == ObjectKind::Line   ? QSizeF(40, 0)
+                                                           : QSizeF(40, 5);
         model_->addObject(*tool_, QRectF(QPointF(std::max(0.0, std::round(inBand.x())),
                                                  std::max(0.0, std::round(inBand.y()))),
                                          size));
@@ -220,19 +225,25 @@ void DesignCanvas::mousePressEvent(QMouseEvent* e) {
         model_->select(place->entry);
         return;
     }
-    std::vector<int> sel = place->entry == model_->selectedBand() ? model_->selectedObjects() : std::vector<int>{};
+    std::vector<int> sel =
+        place->entry == model_->selectedBand() ? model_->selectedObjects() : std::vector<int>{};
     const bool had = std::ranges::count(sel, obj) > 0;
     if (e->modifiers() & Qt::ControlModifier) {
-        if (had) std::erase(sel, obj);
-        else sel.push_back(obj);
+        if (had)
+            std::erase(sel, obj);
+        else
+            sel.push_back(obj);
         model_->select(place->entry, sel);
         return;
     }
-    if (!had) sel = {obj};
-    else std::erase(sel, obj), sel.insert(sel.begin(), obj);  // the grabbed object leads
+    if (!had)
+        sel = {obj};
+    else
+        std::erase(sel, obj), sel.insert(sel.begin(), obj);  // the grabbed object leads
     model_->select(place->entry, sel);
     const ObjectBox& box = boxOf(model_->bands()[place->entry].band->objects[obj]);
-    const QPointF corner = place->area.topLeft() + QPointF(box.left + box.width, box.top + box.height);
+    const QPointF corner =
+        place->area.topLeft() + QPointF(box.left + box.width, box.top + box.height);
     drag_ = QLineF(corner, mm).length() <= kHandleMm ? Drag::Resize : Drag::Move;
     pressMm_ = mm;
     offsetMm_ = {};
@@ -255,8 +266,10 @@ void DesignCanvas::mouseReleaseEvent(QMouseEvent* e) {
         update();
         return;
     }
-    if (drag == Drag::Move) model_->dragObjects(d.x(), d.y(), fine);
-    else model_->dragResize(d.x(), d.y(), fine);
+    if (drag == Drag::Move)
+        model_->dragObjects(d.x(), d.y(), fine);
+    else
+        model_->dragResize(d.x(), d.y(), fine);
 }
 
 void DesignCanvas::keyPressEvent(QKeyEvent* e) {

@@ -31,16 +31,26 @@ double tidy(double v) {
 
 QString kindLabel(BandKind k) {
     switch (k) {
-    case BandKind::ReportTitle: return QStringLiteral("Tytuł raportu");
-    case BandKind::ReportSummary: return QStringLiteral("Podsumowanie");
-    case BandKind::PageHeader: return QStringLiteral("Nagłówek strony");
-    case BandKind::PageFooter: return QStringLiteral("Stopka strony");
-    case BandKind::DataHeader: return QStringLiteral("Nagłówek danych");
-    case BandKind::DataFooter: return QStringLiteral("Stopka danych");
-    case BandKind::Data: return QStringLiteral("Dane");
-    case BandKind::GroupHeader: return QStringLiteral("Nagłówek grupy");
-    case BandKind::GroupFooter: return QStringLiteral("Stopka grupy");
-    case BandKind::Child: return QStringLiteral("Pasmo podrzędne");
+        case BandKind::ReportTitle:
+            return QStringLiteral("Tytuł raportu");
+        case BandKind::ReportSummary:
+            return QStringLiteral("Podsumowanie");
+        case BandKind::PageHeader:
+            return QStringLiteral("Nagłówek strony");
+        case BandKind::PageFooter:
+            return QStringLiteral("Stopka strony");
+        case BandKind::DataHeader:
+            return QStringLiteral("Nagłówek danych");
+        case BandKind::DataFooter:
+            return QStringLiteral("Stopka danych");
+        case BandKind::Data:
+            return QStringLiteral("Dane");
+        case BandKind::GroupHeader:
+            return QStringLiteral("Nagłówek grupy");
+        case BandKind::GroupFooter:
+            return QStringLiteral("Stopka grupy");
+        case BandKind::Child:
+            return QStringLiteral("Pasmo podrzędne");
     }
     return {};
 }
@@ -157,11 +167,15 @@ const Names<HAlign> kHAlign{{{HAlign::Left, "left"},
                              {HAlign::Center, "center"},
                              {HAlign::Right, "right"},
                              {HAlign::Justify, "justify"}}};
-const Names<VAlign> kVAlign{{{VAlign::Top, "top"}, {VAlign::Center, "center"}, {VAlign::Bottom, "bottom"}}};
-const Names<ObjectStretch> kTextStretch{
-    {{ObjectStretch::None, "none"}, {ObjectStretch::Grow, "grow"}, {ObjectStretch::ToBand, "band"}}};
-const Names<ObjectStretch> kRectStretch{{{ObjectStretch::None, "none"}, {ObjectStretch::ToBand, "band"}}};
-const Names<ObjectStretch> kRichStretch{{{ObjectStretch::None, "none"}, {ObjectStretch::Grow, "grow"}}};
+const Names<VAlign> kVAlign{
+    {{VAlign::Top, "top"}, {VAlign::Center, "center"}, {VAlign::Bottom, "bottom"}}};
+const Names<ObjectStretch> kTextStretch{{{ObjectStretch::None, "none"},
+                                         {ObjectStretch::Grow, "grow"},
+                                         {ObjectStretch::ToBand, "band"}}};
+const Names<ObjectStretch> kRectStretch{
+    {{ObjectStretch::None, "none"}, {ObjectStretch::ToBand, "band"}}};
+const Names<ObjectStretch> kRichStretch{
+    {{ObjectStretch::None, "none"}, {ObjectStretch::Grow, "grow"}}};
 const Names<CheckMark> kMark{{{CheckMark::Cross, "cross"}, {CheckMark::Check, "check"}}};
 const Names<DataRange> kRange{{{DataRange::All, "all"}, {DataRange::CurrentRow, "current-row"}}};
 
@@ -178,21 +192,30 @@ bool parseFrame(const QString& s, Frame& f) {
     Frame n = f;
     n.left = n.top = n.right = n.bottom = false;
     for (const QString& w : s.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        if (w == QLatin1String("all")) n.left = n.top = n.right = n.bottom = true;
-        else if (w == QLatin1String("left")) n.left = true;
-        else if (w == QLatin1String("top")) n.top = true;
-        else if (w == QLatin1String("right")) n.right = true;
-        else if (w == QLatin1String("bottom")) n.bottom = true;
-        else return false;
+        if (w == QLatin1String("all"))
+            n.left = n.top = n.right = n.bottom = true;
+        else if (w == QLatin1String("left"))
+            n.left = true;
+        else if (w == QLatin1String("top"))
+            n.top = true;
+        else if (w == QLatin1String("right"))
+            n.right = true;
+        else if (w == QLatin1String("bottom"))
+            n.bottom = true;
+        else
+            return false;
     }
     f = n;
     return true;
 }
 QString formatText(const DisplayFormat& f) {
     switch (f.kind) {
-    case FormatKind::None: return {};
-    case FormatKind::Number: return QStringLiteral("number:") + f.pattern;
-    case FormatKind::Date: return QStringLiteral("date:") + f.pattern;
+        case FormatKind::None:
+            return {};
+        case FormatKind::Number:
+            return QStringLiteral("number:") + f.pattern;
+        case FormatKind::Date:
+            return QStringLiteral("date:") + f.pattern;
     }
     return {};
 }
@@ -311,7 +334,8 @@ bool setObjectProperty(TemplateObject& obj, const QString& key, const QString& v
     };
     auto choice = [&](const auto& names, auto& target) {
         if (!names.parse(v, target)) {
-            error = QStringLiteral("Dozwolone wartości: %1.").arg(names.all().join(QStringLiteral(", ")));
+            error = QStringLiteral("Dozwolone wartości: %1.")
+                        .arg(names.all().join(QStringLiteral(", ")));
             return false;
         }
         return true;
@@ -336,7 +360,8 @@ bool setObjectProperty(TemplateObject& obj, const QString& key, const QString& v
                 if (key == QLatin1String("italic")) return boolean(o.font.italic);
                 if (key == QLatin1String("underline")) return boolean(o.font.underline);
                 if (key == QLatin1String("strikeout")) return boolean(o.font.strikeOut);
-                if (key == QLatin1String("strikeout-if")) return (o.strikeOutIf = v.trimmed(), true);
+                if (key == QLatin1String("strikeout-if"))
+                    return (o.strikeOutIf = v.trimmed(), true);
                 if (key == QLatin1String("color")) return color(o.font.color, false);
                 if (key == QLatin1String("align")) return choice(kHAlign, o.align);
                 if (key == QLatin1String("valign")) return choice(kVAlign, o.valign);
@@ -398,12 +423,19 @@ std::vector<P> bandProperties(const BandEntry& e) {
     add("visible-if", PT::Expression, b.visibleIf);
     add("keep-together", PT::Bool, boolText(b.keepTogether));
     switch (b.kind) {
-    case BandKind::DataHeader:
-    case BandKind::DataFooter:
-    case BandKind::GroupHeader: add("repeat", PT::Bool, boolText(b.repeat)); break;
-    case BandKind::PageHeader: add("print-on-first-page", PT::Bool, boolText(b.printOnFirstPage)); break;
-    case BandKind::PageFooter: add("print-on-last-page", PT::Bool, boolText(b.printOnLastPage)); break;
-    default: break;
+        case BandKind::DataHeader:
+        case BandKind::DataFooter:
+        case BandKind::GroupHeader:
+            add("repeat", PT::Bool, boolText(b.repeat));
+            break;
+        case BandKind::PageHeader:
+            add("print-on-first-page", PT::Bool, boolText(b.printOnFirstPage));
+            break;
+        case BandKind::PageFooter:
+            add("print-on-last-page", PT::Bool, boolText(b.printOnLastPage));
+            break;
+        default:
+            break;
     }
     if (b.kind == BandKind::Data && e.data) {
         add("source", PT::Text, e.data->source);
@@ -411,7 +443,8 @@ std::vector<P> bandProperties(const BandEntry& e) {
         add("new-page-per-row", PT::Bool, boolText(e.data->newPagePerRow));
         add("print-if-detail-empty", PT::Bool, boolText(e.data->printIfDetailEmpty));
     }
-    if (b.kind == BandKind::GroupHeader && e.group) add("condition", PT::Expression, e.group->condition);
+    if (b.kind == BandKind::GroupHeader && e.group)
+        add("condition", PT::Expression, e.group->condition);
     return out;
 }
 
@@ -421,44 +454,55 @@ bool setBandProperty(const BandEntry& e, const QString& key, const QString& v, Q
         if (p.key != key) continue;
         double d = 0;
         switch (p.type) {
-        case PT::Number:
-            if (!parseNumber(v, d) || d <= 0) {
-                error = QStringLiteral("„%1” nie jest liczbą dodatnią.").arg(v);
-                return false;
-            }
-            b.height = tidy(d);
-            return true;
-        case PT::Bool: {
-            if (v != QLatin1String("true") && v != QLatin1String("false")) {
-                error = QStringLiteral("Wartość musi być „true” albo „false”.");
-                return false;
-            }
-            const bool on = v == QLatin1String("true");
-            if (key == QLatin1String("stretch")) b.stretch = on;
-            else if (key == QLatin1String("keep-together")) b.keepTogether = on;
-            else if (key == QLatin1String("repeat")) b.repeat = on;
-            else if (key == QLatin1String("print-on-first-page")) b.printOnFirstPage = on;
-            else if (key == QLatin1String("print-on-last-page")) b.printOnLastPage = on;
-            else if (key == QLatin1String("new-page-per-row")) e.data->newPagePerRow = on;
-            else if (key == QLatin1String("print-if-detail-empty")) e.data->printIfDetailEmpty = on;
-            return true;
-        }
-        case PT::Choice:
-            if (kRange.parse(v, e.data->range)) return true;
-            error = QStringLiteral("Dozwolone wartości: %1.").arg(kRange.all().join(QStringLiteral(", ")));
-            return false;
-        default:
-            if (key == QLatin1String("name")) b.name = v.trimmed();
-            else if (key == QLatin1String("visible-if")) b.visibleIf = v.trimmed();
-            else if (key == QLatin1String("source")) e.data->source = v.trimmed();
-            else if (key == QLatin1String("condition")) {
-                if (v.trimmed().isEmpty()) {
-                    error = QStringLiteral("Grupa musi mieć warunek.");
+            case PT::Number:
+                if (!parseNumber(v, d) || d <= 0) {
+                    error = QStringLiteral("„%1” nie jest liczbą dodatnią.").arg(v);
                     return false;
                 }
-                e.group->condition = v.trimmed();
+                b.height = tidy(d);
+                return true;
+            case PT::Bool: {
+                if (v != QLatin1String("true") && v != QLatin1String("false")) {
+                    error = QStringLiteral("Wartość musi być „true” albo „false”.");
+                    return false;
+                }
+                const bool on = v == QLatin1String("true");
+                if (key == QLatin1String("stretch"))
+                    b.stretch = on;
+                else if (key == QLatin1String("keep-together"))
+                    b.keepTogether = on;
+                else if (key == QLatin1String("repeat"))
+                    b.repeat = on;
+                else if (key == QLatin1String("print-on-first-page"))
+                    b.printOnFirstPage = on;
+                else if (key == QLatin1String("print-on-last-page"))
+                    b.printOnLastPage = on;
+                else if (key == QLatin1String("new-page-per-row"))
+                    e.data->newPagePerRow = on;
+                else if (key == QLatin1String("print-if-detail-empty"))
+                    e.data->printIfDetailEmpty = on;
+                return true;
             }
-            return true;
+            case PT::Choice:
+                if (kRange.parse(v, e.data->range)) return true;
+                error = QStringLiteral("Dozwolone wartości: %1.")
+                            .arg(kRange.all().join(QStringLiteral(", ")));
+                return false;
+            default:
+                if (key == QLatin1String("name"))
+                    b.name = v.trimmed();
+                else if (key == QLatin1String("visible-if"))
+                    b.visibleIf = v.trimmed();
+                else if (key == QLatin1String("source"))
+                    e.data->source = v.trimmed();
+                else if (key == QLatin1String("condition")) {
+                    if (v.trimmed().isEmpty()) {
+                        error = QStringLiteral("Grupa musi mieć warunek.");
+                        return false;
+                    }
+                    e.group->condition = v.trimmed();
+                }
+                return true;
         }
     }
     error = QStringLiteral("Pasmo nie ma właściwości „%1”.").arg(key);
@@ -483,8 +527,12 @@ class SnapshotCommand : public QUndoCommand {
 public:
     SnapshotCommand(DesignerModel* m, const QString& text, Template before, Template after,
                     DesignerModel::Selection sb, DesignerModel::Selection sa)
-        : QUndoCommand(text), m_(m), before_(std::move(before)), after_(std::move(after)),
-          sb_(std::move(sb)), sa_(std::move(sa)) {}
+        : QUndoCommand(text),
+          m_(m),
+          before_(std::move(before)),
+          after_(std::move(after)),
+          sb_(std::move(sb)),
+          sa_(std::move(sa)) {}
     void undo() override { m_->restore(before_, sb_); }
     void redo() override { m_->restore(after_, sa_); }
 
@@ -545,7 +593,8 @@ void DesignerModel::rebuild() {
 void DesignerModel::select(int band, std::vector<int> objects) {
     band_ = band >= 0 && band < int(bands_.size()) ? band : -1;
     if (band_ < 0) objects.clear();
-    std::erase_if(objects, [&](int o) { return o < 0 || o >= int(bands_[band_].band->objects.size()); });
+    std::erase_if(objects,
+                  [&](int o) { return o < 0 || o >= int(bands_[band_].band->objects.size()); });
     std::sort(objects.begin(), objects.end());
     objects.erase(std::unique(objects.begin(), objects.end()), objects.end());
     objects_ = std::move(objects);
@@ -585,7 +634,8 @@ bool DesignerModel::change(const QString& text, const std::function<void(Templat
         after.objects.clear();
     }
     if (focusObjects_) after.objects = *focusObjects_;
-    undo_->push(new SnapshotCommand(this, text, tmpl_, std::move(t), selection(), std::move(after)));
+    undo_->push(
+        new SnapshotCommand(this, text, tmpl_, std::move(t), selection(), std::move(after)));
     return true;
 }
 
@@ -610,9 +660,8 @@ bool DesignerModel::deletePage() {
     const int page = page_;
     band_ = -1;
     objects_.clear();
-    return change(QStringLiteral("Usunięcie strony"), [&](Template& t) {
-        t.pages.erase(t.pages.begin() + page);
-    });
+    return change(QStringLiteral("Usunięcie strony"),
+                  [&](Template& t) { t.pages.erase(t.pages.begin() + page); });
 }
 
 void DesignerModel::setPageSettings(const PageSettings& s) {
@@ -670,80 +719,91 @@ bool DesignerModel::addBand(BandKind kind, QString* error, const QString& groupC
                 focusBand_ = &*slot;
             };
             switch (kind) {
-            case BandKind::ReportTitle: place(p.title); break;
-            case BandKind::PageHeader: place(p.pageHeader); break;
-            case BandKind::ReportSummary: place(p.summary); break;
-            case BandKind::PageFooter: place(p.pageFooter); break;
-            case BandKind::Data: {
-                DataBand d;
-                d.band = b;
-                d.band.name = uniqueName(QStringLiteral("Dane"), t);
-                d.source = fields_.sources.empty() ? QStringLiteral("Zrodlo") : fields_.sources.front().name;
-                if (sel && sel->data && sel->band->kind == BandKind::Data) {
-                    if (sel->data->level == DataLevel::SubDetail) {
+                case BandKind::ReportTitle:
+                    place(p.title);
+                    break;
+                case BandKind::PageHeader:
+                    place(p.pageHeader);
+                    break;
+                case BandKind::ReportSummary:
+                    place(p.summary);
+                    break;
+                case BandKind::PageFooter:
+                    place(p.pageFooter);
+                    break;
+                case BandKind::Data: {
+                    DataBand d;
+                    d.band = b;
+                    d.band.name = uniqueName(QStringLiteral("Dane"), t);
+                    d.source = fields_.sources.empty() ? QStringLiteral("Zrodlo")
+                                                       : fields_.sources.front().name;
+                    if (sel && sel->data && sel->band->kind == BandKind::Data) {
+                        if (sel->data->level == DataLevel::SubDetail) {
+                            placed = false;
+                            return;
+                        }
+                        d.level = sel->data->level == DataLevel::Master ? DataLevel::Detail
+                                                                        : DataLevel::SubDetail;
+                        // A detail reads another source than its masters.
+                        for (const auto& s : fields_.sources) {
+                            d.source = s.name;
+                            sel->data->details.push_back(d);
+                            const bool clash = !preparationFault(t).isEmpty();
+                            sel->data->details.pop_back();
+                            if (!clash) break;
+                        }
+                        sel->data->details.push_back(d);
+                        focusBand_ = &sel->data->details.back().band;
+                    } else {
+                        p.data.push_back(d);
+                        focusBand_ = &p.data.back().band;
+                    }
+                    break;
+                }
+                case BandKind::DataHeader:
+                case BandKind::DataFooter:
+                    if (!sel || !sel->data) {
                         placed = false;
                         return;
                     }
-                    d.level = sel->data->level == DataLevel::Master ? DataLevel::Detail : DataLevel::SubDetail;
-                    // A detail reads another source than its masters.
-                    for (const auto& s : fields_.sources) {
-                        d.source = s.name;
-                        sel->data->details.push_back(d);
-                        const bool clash = !preparationFault(t).isEmpty();
-                        sel->data->details.pop_back();
-                        if (!clash) break;
+                    place(kind == BandKind::DataHeader ? sel->data->header : sel->data->footer);
+                    break;
+                case BandKind::GroupHeader: {
+                    if (!sel || !sel->data) {
+                        placed = false;
+                        return;
                     }
-                    sel->data->details.push_back(d);
-                    focusBand_ = &sel->data->details.back().band;
-                } else {
-                    p.data.push_back(d);
-                    focusBand_ = &p.data.back().band;
+                    Group g;
+                    g.condition = groupCondition.trimmed();
+                    g.header = b;
+                    g.header.name = uniqueName(QStringLiteral("Grupa"), t);
+                    sel->data->groups.push_back(g);
+                    focusBand_ = &sel->data->groups.back().header;
+                    break;
                 }
-                break;
-            }
-            case BandKind::DataHeader:
-            case BandKind::DataFooter:
-                if (!sel || !sel->data) {
-                    placed = false;
-                    return;
-                }
-                place(kind == BandKind::DataHeader ? sel->data->header : sel->data->footer);
-                break;
-            case BandKind::GroupHeader: {
-                if (!sel || !sel->data) {
-                    placed = false;
-                    return;
-                }
-                Group g;
-                g.condition = groupCondition.trimmed();
-                g.header = b;
-                g.header.name = uniqueName(QStringLiteral("Grupa"), t);
-                sel->data->groups.push_back(g);
-                focusBand_ = &sel->data->groups.back().header;
-                break;
-            }
-            case BandKind::GroupFooter:
-                if (!sel || !sel->group) {
-                    placed = false;
-                    return;
-                }
-                place(sel->group->footer);
-                break;
-            case BandKind::Child:
-                if (!sel || !sel->band->child.empty()) {
-                    placed = false;
-                    return;
-                }
-                sel->band->child.push_back(b);
-                focusBand_ = &sel->band->child.back();
-                break;
+                case BandKind::GroupFooter:
+                    if (!sel || !sel->group) {
+                        placed = false;
+                        return;
+                    }
+                    place(sel->group->footer);
+                    break;
+                case BandKind::Child:
+                    if (!sel || !sel->band->child.empty()) {
+                        placed = false;
+                        return;
+                    }
+                    sel->band->child.push_back(b);
+                    focusBand_ = &sel->band->child.back();
+                    break;
             }
         },
         &fault);
     if (!placed)
-        return refuse(QStringLiteral("Pasmo „%1” nie ma tu miejsca (zaznacz pasmo, do którego ma należeć; "
-                                     "pasmo tego rodzaju może już być).")
-                          .arg(kindLabel(kind)));
+        return refuse(
+            QStringLiteral("Pasmo „%1” nie ma tu miejsca (zaznacz pasmo, do którego ma należeć; "
+                           "pasmo tego rodzaju może już być).")
+                .arg(kindLabel(kind)));
     if (!ok) return refuse(fault);
     return true;
 }
@@ -758,17 +818,25 @@ bool DesignerModel::deleteBand() {
         std::vector<BandEntry> entries = entriesOf(t);
         BandEntry& e = entries[index];
         Page& p = t.pages[e.page];
-        if (p.title && e.band == &*p.title) p.title.reset();
-        else if (p.pageHeader && e.band == &*p.pageHeader) p.pageHeader.reset();
-        else if (p.summary && e.band == &*p.summary) p.summary.reset();
-        else if (p.pageFooter && e.band == &*p.pageFooter) p.pageFooter.reset();
+        if (p.title && e.band == &*p.title)
+            p.title.reset();
+        else if (p.pageHeader && e.band == &*p.pageHeader)
+            p.pageHeader.reset();
+        else if (p.summary && e.band == &*p.summary)
+            p.summary.reset();
+        else if (p.pageFooter && e.band == &*p.pageFooter)
+            p.pageFooter.reset();
         else if (kind == BandKind::Data) {
             std::vector<DataBand>* list = siblingsOf(t, e.data);
             list->erase(list->begin() + (e.data - list->data()));
-        } else if (kind == BandKind::DataHeader) e.data->header.reset();
-        else if (kind == BandKind::DataFooter) e.data->footer.reset();
-        else if (kind == BandKind::GroupHeader) e.data->groups.erase(e.data->groups.begin() + (e.group - e.data->groups.data()));
-        else if (kind == BandKind::GroupFooter) e.group->footer.reset();
+        } else if (kind == BandKind::DataHeader)
+            e.data->header.reset();
+        else if (kind == BandKind::DataFooter)
+            e.data->footer.reset();
+        else if (kind == BandKind::GroupHeader)
+            e.data->groups.erase(e.data->groups.begin() + (e.group - e.data->groups.data()));
+        else if (kind == BandKind::GroupFooter)
+            e.group->footer.reset();
         else if (kind == BandKind::Child) {
             // The parent is the entry before it one level up.
             for (int i = index - 1; i >= 0; --i)
@@ -811,7 +879,8 @@ bool DesignerModel::moveBand(int delta) {
 
 // --- Objects
 
-bool DesignerModel::changeSelected(const QString& text, const std::function<void(TemplateObject&)>& edit) {
+bool DesignerModel::changeSelected(const QString& text,
+                                   const std::function<void(TemplateObject&)>& edit) {
     if (band_ < 0 || objects_.empty()) return false;
     const int index = band_;
     const std::vector<int> objs = objects_;
@@ -829,24 +898,36 @@ bool DesignerModel::addObject(ObjectKind kind, const QRectF& mm) {
         TemplateObject o;
         QString prefix;
         switch (kind) {
-        case ObjectKind::Text: o = TextObject{}; prefix = QStringLiteral("Tekst"); break;
-        case ObjectKind::Line: o = LineObject{}; prefix = QStringLiteral("Linia"); break;
-        case ObjectKind::Rect: o = RectObject{}; prefix = QStringLiteral("Prostokat"); break;
-        case ObjectKind::Picture: {
-            PictureObject p;
-            p.data = blankPicture();
-            o = p;
-            prefix = QStringLiteral("Obraz");
-            break;
-        }
-        case ObjectKind::CheckBox: {
-            CheckBoxObject c;
-            c.checkedIf = QStringLiteral("FALSE");
-            o = c;
-            prefix = QStringLiteral("Pole");
-            break;
-        }
-        case ObjectKind::RichText: o = RichTextObject{}; prefix = QStringLiteral("Formatowany"); break;
+            case ObjectKind::Text:
+                o = TextObject{};
+                prefix = QStringLiteral("Tekst");
+                break;
+            case ObjectKind::Line:
+                o = LineObject{};
+                prefix = QStringLiteral("Linia");
+                break;
+            case ObjectKind::Rect:
+                o = RectObject{};
+                prefix = QStringLiteral("Prostokat");
+                break;
+            case ObjectKind::Picture: {
+                PictureObject p;
+                p.data = blankPicture();
+                o = p;
+                prefix = QStringLiteral("Obraz");
+                break;
+            }
+            case ObjectKind::CheckBox: {
+                CheckBoxObject c;
+                c.checkedIf = QStringLiteral("FALSE");
+                o = c;
+                prefix = QStringLiteral("Pole");
+                break;
+            }
+            case ObjectKind::RichText:
+                o = RichTextObject{};
+                prefix = QStringLiteral("Formatowany");
+                break;
         }
         ObjectBox& box = boxOf(o);
         box.name = uniqueName(prefix, t);
@@ -887,7 +968,8 @@ bool DesignerModel::paste() {
             QString prefix = box.name;
             prefix.remove(QRegularExpression(QStringLiteral("\\d+$")));
             b.objects.push_back(o);
-            boxOf(b.objects.back()).name = uniqueName(prefix.isEmpty() ? QStringLiteral("Obiekt") : prefix, t);
+            boxOf(b.objects.back()).name =
+                uniqueName(prefix.isEmpty() ? QStringLiteral("Obiekt") : prefix, t);
             pasted.push_back(int(b.objects.size()) - 1);
         }
         focusObjects_ = pasted;
@@ -915,7 +997,8 @@ void DesignerModel::dragObjects(double dx, double dy, bool fine) {
     if (band_ < 0 || objects_.empty()) return;
     const ObjectBox& first = boxOf(bands_[band_].band->objects[objects_.front()]);
     const double step = fine ? 0.1 : 1;
-    moveObjects(snapTo(first.left + dx, step) - first.left, snapTo(first.top + dy, step) - first.top);
+    moveObjects(snapTo(first.left + dx, step) - first.left,
+                snapTo(first.top + dy, step) - first.top);
 }
 
 void DesignerModel::dragResize(double dw, double dh, bool fine) {
@@ -931,15 +1014,28 @@ bool DesignerModel::key(int key, Qt::KeyboardModifiers modifiers) {
     const double step = modifiers & Qt::ShiftModifier ? 0.1 : 1;
     double dx = 0, dy = 0;
     switch (key) {
-    case Qt::Key_Left: dx = -step; break;
-    case Qt::Key_Right: dx = step; break;
-    case Qt::Key_Up: dy = -step; break;
-    case Qt::Key_Down: dy = step; break;
-    case Qt::Key_Delete: deleteObjects(); return true;
-    default: return false;
+        case Qt::Key_Left:
+            dx = -step;
+            break;
+        case Qt::Key_Right:
+            dx = step;
+            break;
+        case Qt::Key_Up:
+            dy = -step;
+            break;
+        case Qt::Key_Down:
+            dy = step;
+            break;
+        case Qt::Key_Delete:
+            deleteObjects();
+            return true;
+        default:
+            return false;
     }
-    if (modifiers & Qt::ControlModifier) resizeObjects(dx, dy);
-    else moveObjects(dx, dy);
+    if (modifiers & Qt::ControlModifier)
+        resizeObjects(dx, dy);
+    else
+        moveObjects(dx, dy);
     return true;
 }
 
@@ -949,12 +1045,24 @@ void DesignerModel::align(AlignMode mode) {
     changeSelected(QStringLiteral("Wyrównanie"), [&](TemplateObject& o) {
         ObjectBox& b = boxOf(o);
         switch (mode) {
-        case AlignMode::Left: b.left = ref.left; break;
-        case AlignMode::Right: b.left = tidy(ref.left + ref.width - b.width); break;
-        case AlignMode::Top: b.top = ref.top; break;
-        case AlignMode::Bottom: b.top = tidy(ref.top + ref.height - b.height); break;
-        case AlignMode::HorizontalCenter: b.left = tidy(ref.left + (ref.width - b.width) / 2); break;
-        case AlignMode::VerticalCenter: b.top = tidy(ref.top + (ref.height - b.height) / 2); break;
+            case AlignMode::Left:
+                b.left = ref.left;
+                break;
+            case AlignMode::Right:
+                b.left = tidy(ref.left + ref.width - b.width);
+                break;
+            case AlignMode::Top:
+                b.top = ref.top;
+                break;
+            case AlignMode::Bottom:
+                b.top = tidy(ref.top + ref.height - b.height);
+                break;
+            case AlignMode::HorizontalCenter:
+                b.left = tidy(ref.left + (ref.width - b.width) / 2);
+                break;
+            case AlignMode::VerticalCenter:
+                b.top = tidy(ref.top + (ref.height - b.height) / 2);
+                break;
         }
         b.left = std::max(0.0, b.left);
         b.top = std::max(0.0, b.top);
@@ -968,7 +1076,8 @@ bool DesignerModel::insertField(const QString& source, const QString& field) {
         return plain.match(n).hasMatch() ? n : QLatin1Char('"') + n + QLatin1Char('"');
     };
     const QString inserted =
-        QLatin1Char('[') + (source.isEmpty() ? part(field) : part(source) + QLatin1Char('.') + part(field)) +
+        QLatin1Char('[') +
+        (source.isEmpty() ? part(field) : part(source) + QLatin1Char('.') + part(field)) +
         QLatin1Char(']');
     const Band& b = *bands_[band_].band;
     if (objects_.size() == 1 && std::holds_alternative<TextObject>(b.objects[objects_.front()]))
@@ -995,7 +1104,9 @@ bool DesignerModel::setPicture(const QByteArray& data, QString* error) {
     const int obj = objects_.front();
     return change(
         QStringLiteral("Obraz"),
-        [&](Template& t) { std::get<PictureObject>(entriesOf(t)[index].band->objects[obj]).data = data; },
+        [&](Template& t) {
+            std::get<PictureObject>(entriesOf(t)[index].band->objects[obj]).data = data;
+        },
         error);
 }
 
@@ -1004,7 +1115,8 @@ int DesignerModel::objectAt(int band, const QPointF& mm) const {
     const auto& objs = bands_[band].band->objects;
     for (int i = int(objs.size()) - 1; i >= 0; --i) {
         const ObjectBox& b = boxOf(objs[i]);
-        const QRectF r = QRectF(b.left, b.top, b.width, b.height).normalized().adjusted(-0.5, -0.5, 0.5, 0.5);
+        const QRectF r =
+            QRectF(b.left, b.top, b.width, b.height).normalized().adjusted(-0.5, -0.5, 0.5, 0.5);
         if (r.contains(mm)) return i;
     }
     return -1;
@@ -1042,10 +1154,13 @@ bool DesignerModel::setProperty(const QString& key, const QString& value, QStrin
             for (int o : objs) {
                 bool absent = false;
                 QString why;
-                if (setObjectProperty(e.band->objects[o], key, value, absent, why)) ++set;
-                else if (!absent) fault = why;
+                if (setObjectProperty(e.band->objects[o], key, value, absent, why))
+                    ++set;
+                else if (!absent)
+                    fault = why;
             }
-            if (set == 0 && fault.isEmpty()) fault = QStringLiteral("Obiekt nie ma właściwości „%1”.").arg(key);
+            if (set == 0 && fault.isEmpty())
+                fault = QStringLiteral("Obiekt nie ma właściwości „%1”.").arg(key);
             if (!fault.isEmpty()) t = tmpl_;  // one refusal leaves every object as it was
         },
         &fault);
@@ -1072,19 +1187,20 @@ QStringList DesignerModel::unknownNames() const {
 bool DesignerModel::save() {
     if (fileName_.isEmpty()) return false;
     const QStringList unknown = unknownNames();
-    if (!unknown.isEmpty() &&
-        ui().messageBox(Report::unknownNamesMessage(unknown) + QStringLiteral("\n\nZapisać wzorzec mimo to?"),
-                        kTitle, mb::YesNo | mb::IconExclamation) != mrYes)
+    if (!unknown.isEmpty() && ui().messageBox(Report::unknownNamesMessage(unknown) +
+                                                  QStringLiteral("\n\nZapisać wzorzec mimo to?"),
+                                              kTitle, mb::YesNo | mb::IconExclamation) != mrYes)
         return false;
     QSaveFile f(fileName_);
     const QByteArray data = writeTemplate(tmpl_);
     const bool written = f.open(QIODevice::WriteOnly) && f.write(data) == data.size() && commit_(f);
     if (!written) {
         f.cancelWriting();
-        ui().messageBox(QStringLiteral("Nie można zapisać pliku wzorca wydruku „%1”. Poprzedni plik "
-                                       "pozostał bez zmian.")
-                            .arg(fileName_),
-                        kTitle, mb::Ok | mb::IconStop);
+        ui().messageBox(
+            QStringLiteral("Nie można zapisać pliku wzorca wydruku „%1”. Poprzedni plik "
+                           "pozostał bez zmian.")
+                .arg(fileName_),
+            kTitle, mb::Ok | mb::IconStop);
         return false;
     }
     undo_->setClean();
@@ -1096,9 +1212,12 @@ bool DesignerModel::canClose() {
     if (!isModified()) return true;
     switch (ui().messageBox(QStringLiteral("Zapisać zmiany we wzorcu wydruku?"), kTitle,
                             mb::YesNoCancel | mb::IconQuestion)) {
-    case mrYes: return save();
-    case mrNo: return true;
-    default: return false;
+        case mrYes:
+            return save();
+        case mrNo:
+            return true;
+        default:
+            return false;
     }
 }
 

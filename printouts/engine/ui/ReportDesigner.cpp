@@ -26,8 +26,8 @@ constexpr int kSourceRole = Qt::UserRole + 2;
 
 }  // namespace
 
-ReportDesigner::ReportDesigner(const QString& templatePath, DesignerFields fields, DesignerPreview preview,
-                               QWidget* parent)
+ReportDesigner::ReportDesigner(const QString& templatePath, DesignerFields fields,
+                               DesignerPreview preview, QWidget* parent)
     : QDialog(parent), ui_(std::make_unique<Ui::ReportDesigner>()), preview_(std::move(preview)) {
     ui_->setupUi(this);
     QString error;
@@ -88,8 +88,9 @@ void ReportDesigner::buildActions() {
     ui_->mainLayout->insertWidget(0, file);
     ui_->mainLayout->insertWidget(1, edit);
 
-    addAction(file, QStringLiteral("actSave"), QStringLiteral("Zapisz"), [this] { model_.save(); })
-        ->setShortcut(QKeySequence::Save);
+    addAction(file, QStringLiteral("actSave"), QStringLiteral("Zapisz"), [this] {
+        model_.save();
+    })->setShortcut(QKeySequence::Save);
     addAction(file, QStringLiteral("actPreview"), QStringLiteral("Podgląd"), [this] { preview(); });
     QAction* undo = model_.undoStack()->createUndoAction(this, QStringLiteral("Cofnij"));
     undo->setObjectName(QStringLiteral("actUndo"));
@@ -100,23 +101,31 @@ void ReportDesigner::buildActions() {
     file->addAction(undo);
     file->addAction(redo);
     file->addSeparator();
-    addAction(file, QStringLiteral("actPageSetup"), QStringLiteral("Ustawienia strony"), [this] { pageSetup(); });
-    addAction(file, QStringLiteral("actAddPage"), QStringLiteral("Nowa strona"), [this] { model_.addPage(); });
-    addAction(file, QStringLiteral("actDeletePage"), QStringLiteral("Usuń stronę"), [this] { model_.deletePage(); });
+    addAction(file, QStringLiteral("actPageSetup"), QStringLiteral("Ustawienia strony"),
+              [this] { pageSetup(); });
+    addAction(file, QStringLiteral("actAddPage"), QStringLiteral("Nowa strona"),
+              [this] { model_.addPage(); });
+    addAction(file, QStringLiteral("actDeletePage"), QStringLiteral("Usuń stronę"),
+              [this] { model_.deletePage(); });
     file->addSeparator();
 
     auto* bands = new QMenu(this);
     const std::pair<BandKind, const char*> kinds[] = {
-        {BandKind::ReportTitle, "Tytuł raportu"},   {BandKind::PageHeader, "Nagłówek strony"},
-        {BandKind::Data, "Dane"},                   {BandKind::DataHeader, "Nagłówek danych"},
-        {BandKind::DataFooter, "Stopka danych"},    {BandKind::GroupHeader, "Grupa"},
-        {BandKind::GroupFooter, "Stopka grupy"},    {BandKind::Child, "Pasmo podrzędne"},
-        {BandKind::ReportSummary, "Podsumowanie"}, {BandKind::PageFooter, "Stopka strony"},
+        {BandKind::ReportTitle, "Tytuł raportu"},
+        {BandKind::PageHeader, "Nagłówek strony"},
+        {BandKind::Data, "Dane"},
+        {BandKind::DataHeader, "Nagłówek danych"},
+        {BandKind::DataFooter, "Stopka danych"},
+        {BandKind::GroupHeader, "Grupa"},
+        {BandKind::GroupFooter, "Stopka grupy"},
+        {BandKind::Child, "Pasmo podrzędne"},
+        {BandKind::ReportSummary, "Podsumowanie"},
+        {BandKind::PageFooter, "Stopka strony"},
     };
     for (const auto& [kind, text] : kinds) {
         const BandKind k = kind;
-        bands->addAction(addAction(nullptr, QStringLiteral("actBand%1").arg(int(k)), QString::fromUtf8(text),
-                                   [this, k] { addBand(k); }));
+        bands->addAction(addAction(nullptr, QStringLiteral("actBand%1").arg(int(k)),
+                                   QString::fromUtf8(text), [this, k] { addBand(k); }));
     }
     auto* addBandButton = new QToolButton(this);
     addBandButton->setObjectName(QStringLiteral("btnAddBand"));
@@ -124,9 +133,12 @@ void ReportDesigner::buildActions() {
     addBandButton->setMenu(bands);
     addBandButton->setPopupMode(QToolButton::InstantPopup);
     file->addWidget(addBandButton);
-    addAction(file, QStringLiteral("actDeleteBand"), QStringLiteral("Usuń pasmo"), [this] { model_.deleteBand(); });
-    addAction(file, QStringLiteral("actBandUp"), QStringLiteral("Pasmo wyżej"), [this] { model_.moveBand(-1); });
-    addAction(file, QStringLiteral("actBandDown"), QStringLiteral("Pasmo niżej"), [this] { model_.moveBand(1); });
+    addAction(file, QStringLiteral("actDeleteBand"), QStringLiteral("Usuń pasmo"),
+              [this] { model_.deleteBand(); });
+    addAction(file, QStringLiteral("actBandUp"), QStringLiteral("Pasmo wyżej"),
+              [this] { model_.moveBand(-1); });
+    addAction(file, QStringLiteral("actBandDown"), QStringLiteral("Pasmo niżej"),
+              [this] { model_.moveBand(1); });
 
     const std::tuple<ObjectKind, const char*, const char*> tools[] = {
         {ObjectKind::Text, "actText", "Tekst"},
@@ -144,31 +156,40 @@ void ReportDesigner::buildActions() {
         a->setCheckable(true);
         toolGroup->addAction(a);
         connect(a, &QAction::toggled, this, [this, k](bool on) {
-            if (on) ui_->canvas->setTool(k);
-            else if (ui_->canvas->tool() == k) ui_->canvas->setTool(std::nullopt);
+            if (on)
+                ui_->canvas->setTool(k);
+            else if (ui_->canvas->tool() == k)
+                ui_->canvas->setTool(std::nullopt);
         });
     }
     connect(ui_->canvas, &DesignCanvas::toolUsed, this, [toolGroup] {
         if (QAction* a = toolGroup->checkedAction()) a->setChecked(false);
     });
     edit->addSeparator();
-    addAction(edit, QStringLiteral("actCopy"), QStringLiteral("Kopiuj"), [this] { model_.copyObjects(); })
-        ->setShortcut(QKeySequence::Copy);
-    addAction(edit, QStringLiteral("actPaste"), QStringLiteral("Wklej"), [this] { model_.paste(); })
-        ->setShortcut(QKeySequence::Paste);
+    addAction(edit, QStringLiteral("actCopy"), QStringLiteral("Kopiuj"), [this] {
+        model_.copyObjects();
+        updateActions();
+    })->setShortcut(QKeySequence::Copy);
+    addAction(edit, QStringLiteral("actPaste"), QStringLiteral("Wklej"), [this] {
+        model_.paste();
+    })->setShortcut(QKeySequence::Paste);
     addAction(edit, QStringLiteral("actDeleteObjects"), QStringLiteral("Usuń obiekty"),
               [this] { model_.deleteObjects(); });
-    addAction(edit, QStringLiteral("actLoadPicture"), QStringLiteral("Wczytaj obraz"), [this] { loadPicture(); });
+    addAction(edit, QStringLiteral("actLoadPicture"), QStringLiteral("Wczytaj obraz"),
+              [this] { loadPicture(); });
     auto* alignMenu = new QMenu(this);
     const std::pair<AlignMode, const char*> aligns[] = {
-        {AlignMode::Left, "Do lewej"},      {AlignMode::Right, "Do prawej"},
-        {AlignMode::Top, "Do góry"},        {AlignMode::Bottom, "Do dołu"},
-        {AlignMode::HorizontalCenter, "Środki w poziomie"}, {AlignMode::VerticalCenter, "Środki w pionie"},
+        {AlignMode::Left, "Do lewej"},
+        {AlignMode::Right, "Do prawej"},
+        {AlignMode::Top, "Do góry"},
+        {AlignMode::Bottom, "Do dołu"},
+        {AlignMode::HorizontalCenter, "Środki w poziomie"},
+        {AlignMode::VerticalCenter, "Środki w pionie"},
     };
     for (const auto& [mode, text] : aligns) {
         const AlignMode m = mode;
-        alignMenu->addAction(addAction(nullptr, QStringLiteral("actAlign%1").arg(int(m)), QString::fromUtf8(text),
-                                       [this, m] { model_.align(m); }));
+        alignMenu->addAction(addAction(nullptr, QStringLiteral("actAlign%1").arg(int(m)),
+                                       QString::fromUtf8(text), [this, m] { model_.align(m); }));
     }
     auto* alignButton = new QToolButton(this);
     alignButton->setObjectName(QStringLiteral("btnAlign"));
@@ -187,7 +208,7 @@ void ReportDesigner::updateActions() {
     action(QStringLiteral("actBandUp"))->setEnabled(band);
     action(QStringLiteral("actBandDown"))->setEnabled(band);
     action(QStringLiteral("actCopy"))->setEnabled(objects);
-    action(QStringLiteral("actPaste"))->setEnabled(band);
+    action(QStringLiteral("actPaste"))->setEnabled(band && model_.hasCopy());
     action(QStringLiteral("actDeleteObjects"))->setEnabled(objects);
 }
 
@@ -200,8 +221,9 @@ void ReportDesigner::rebuildBandTree() {
     const Template& t = model_.tmpl();
     std::vector<QTreeWidgetItem*> pages;
     for (size_t i = 0; i < t.pages.size(); ++i) {
-        auto* item = new QTreeWidgetItem(tree, {t.pages[i].name.isEmpty() ? QStringLiteral("Strona %1").arg(i + 1)
-                                                                          : t.pages[i].name});
+        auto* item = new QTreeWidgetItem(
+            tree,
+            {t.pages[i].name.isEmpty() ? QStringLiteral("Strona %1").arg(i + 1) : t.pages[i].name});
         item->setData(0, kPageRole, int(i));
         item->setData(0, kEntryRole, -1);
         pages.push_back(item);
@@ -211,7 +233,8 @@ void ReportDesigner::rebuildBandTree() {
     for (size_t i = 0; i < bands.size(); ++i) {
         const BandEntry& e = bands[i];
         parents.resize(e.depth + 1);
-        QTreeWidgetItem* parent = e.depth == 0 || !parents[e.depth - 1] ? pages[e.page] : parents[e.depth - 1];
+        QTreeWidgetItem* parent =
+            e.depth == 0 || !parents[e.depth - 1] ? pages[e.page] : parents[e.depth - 1];
         auto* item = new QTreeWidgetItem(parent, {e.label});
         item->setData(0, kPageRole, e.page);
         item->setData(0, kEntryRole, int(i));
@@ -270,8 +293,8 @@ void ReportDesigner::fieldChosen() {
     QTreeWidgetItem* item = ui_->fieldList->currentItem();
     if (!item || !item->parent()) return;
     if (!model_.insertField(item->data(0, kSourceRole).toString(), item->text(0)))
-        ui().messageBox(QStringLiteral("Zaznacz pasmo albo tekst, do którego ma trafić pole."), kTitle,
-                        mb::Ok | mb::IconInformation);
+        ui().messageBox(QStringLiteral("Zaznacz pasmo albo tekst, do którego ma trafić pole."),
+                        kTitle, mb::Ok | mb::IconInformation);
 }
 
 // --- Properties
@@ -300,9 +323,9 @@ void ReportDesigner::fillProperties() {
         if (p.type == DesignerProperty::Type::Bool || p.type == DesignerProperty::Type::Choice) {
             auto* combo = new QComboBox(table);
             combo->setObjectName(QStringLiteral("prop_") + p.key);
-            combo->addItems(p.type == DesignerProperty::Type::Bool ? QStringList{QStringLiteral("true"),
-                                                                               QStringLiteral("false")}
-                                                                   : p.choices);
+            combo->addItems(p.type == DesignerProperty::Type::Bool
+                                ? QStringList{QStringLiteral("true"), QStringLiteral("false")}
+                                : p.choices);
             combo->setCurrentText(p.value);
             const QString k = p.key;
             connect(
@@ -344,7 +367,9 @@ bool ReportDesigner::pageSetup() {
 bool ReportDesigner::addBand(BandKind kind) {
     QString condition;
     if (kind == BandKind::GroupHeader &&
-        !ui().inputBox(kTitle, QStringLiteral("Warunek grupy (nowa grupa, gdy zmieni się jego wartość):"), condition))
+        !ui().inputBox(kTitle,
+                       QStringLiteral("Warunek grupy (nowa grupa, gdy zmieni się jego wartość):"),
+                       condition))
         return false;
     QString error;
     if (model_.addBand(kind, &error, condition)) return true;
@@ -353,8 +378,8 @@ bool ReportDesigner::addBand(BandKind kind) {
 }
 
 bool ReportDesigner::loadPicture() {
-    const QString name =
-        ui().openFileName(QStringLiteral("Wczytaj obraz"), {}, QStringLiteral("Obrazy (*.png *.jpg *.jpeg)"));
+    const QString name = ui().openFileName(QStringLiteral("Wczytaj obraz"), {},
+                                           QStringLiteral("Obrazy (*.png *.jpg *.jpeg)"));
     if (name.isEmpty()) return false;
     QFile f(name);
     QString error;
@@ -374,7 +399,8 @@ void ReportDesigner::done(int result) {
     QDialog::done(result);
 }
 
-bool designReport(const QString& templatePath, DesignerFields fields, DesignerPreview preview, QWidget* parent) {
+bool designReport(const QString& templatePath, DesignerFields fields, DesignerPreview preview,
+                  QWidget* parent) {
     ReportDesigner designer(templatePath, std::move(fields), std::move(preview), parent);
     if (!designer.isLoaded()) return false;
     designer.setWindowState(designer.windowState() | Qt::WindowMaximized);
