@@ -51,12 +51,8 @@ std::vector<PageItem> designItems(const Band& band, QPointF origin) {
                 } else if constexpr (std::is_same_v<T, LineObject>) {
                     it.kind = ItemKind::Line;
                     it.line = QLineF(it.rect.topLeft(), it.rect.bottomRight());
-                    it.lineWidth = o.lineWidth;
-                    it.color = o.color;
                 } else if constexpr (std::is_same_v<T, RectObject>) {
                     it.kind = ItemKind::Rect;
-                    it.lineWidth = o.lineWidth;
-                    it.color = o.color;
                     it.fill = o.fill;
                 } else if constexpr (std::is_same_v<T, PictureObject>) {
                     it.kind = ItemKind::Picture;
@@ -67,12 +63,14 @@ std::vector<PageItem> designItems(const Band& band, QPointF origin) {
                     it.kind = ItemKind::CheckBox;
                     it.checked = true;
                     it.mark = o.mark;
-                    it.lineWidth = o.lineWidth;
-                    it.color = o.color;
                     it.checkFrame = o.frame;
                 } else if constexpr (std::is_same_v<T, RichTextObject>) {
                     it.kind = ItemKind::RichText;
                     it.text = o.html;
+                }
+                if constexpr (requires { o.lineWidth; }) {
+                    it.lineWidth = o.lineWidth;
+                    it.color = o.color;
                 }
             },
             obj);

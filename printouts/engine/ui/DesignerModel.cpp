@@ -141,96 +141,9 @@ QString colorText(const QColor& c) {
     if (!c.isValid()) return QStringLiteral("none");
     return c.alpha() == 255 ? c.name(QColor::HexRgb) : c.name(QColor::HexArgb);
 }
-template <class E>
-struct Names {
-    std::vector<std::pair<E, QString>> list;
-    QString of(E e) const {
-        for (const auto& [k, n] : list)
-            if (k == e) return n;
-        return {};
-    }
-    QStringList all() const {
-        QStringList out;
-        for (const auto& [k, n] : list) out << n;
-        return out;
-    }
-    bool parse(const QString& s, E& e) const {
-        for (const auto& [k, n] : list)
-            if (n == s.trimmed()) {
-                e = k;
-                return true;
-            }
-        return false;
-    }
-};
-const Names<HAlign> kHAlign{{{HAlign::Left, "left"},
-                             {HAlign::Center, "center"},
-                             {HAlign::Right, "right"},
-                             {HAlign::Justify, "justify"}}};
-const Names<VAlign> kVAlign{
-    {{VAlign::Top, "top"}, {VAlign::Center, "center"}, {VAlign::Bottom, "bottom"}}};
-const Names<ObjectStretch> kTextStretch{{{ObjectStretch::None, "none"},
-                                         {ObjectStretch::Grow, "grow"},
-                                         {ObjectStretch::ToBand, "band"}}};
-const Names<ObjectStretch> kRectStretch{
-    {{ObjectStretch::None, "none"}, {ObjectStretch::ToBand, "band"}}};
-const Names<ObjectStretch> kRichStretch{
-    {{ObjectStretch::None, "none"}, {ObjectStretch::Grow, "grow"}}};
-const Names<CheckMark> kMark{{{CheckMark::Cross, "cross"}, {CheckMark::Check, "check"}}};
-const Names<DataRange> kRange{{{DataRange::All, "all"}, {DataRange::CurrentRow, "current-row"}}};
-
-QString frameText(const Frame& f) {
-    if (f.left && f.top && f.right && f.bottom) return QStringLiteral("all");
-    QStringList s;
-    if (f.left) s << QStringLiteral("left");
-    if (f.top) s << QStringLiteral("top");
-    if (f.right) s << QStringLiteral("right");
-    if (f.bottom) s << QStringLiteral("bottom");
-    return s.join(QLatin1Char(' '));
-}
-bool parseFrame(const QString& s, Frame& f) {
-    Frame n = f;
-    n.left = n.top = n.right = n.bottom = false;
-    for (const QString& w : s.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        if (w == QLatin1String("all"))
-            n.left = n.top = n.right = n.bottom = true;
-        else if (w == QLatin1String("left"))
-            n.left = true;
-        else if (w == QLatin1String("top"))
-            n.top = true;
-        else if (w == QLatin1String("right"))
-            n.right = true;
-        else if (w == QLatin1String("bottom"))
-            n.bottom = true;
-        else
-            return false;
-    }
-    f = n;
-    return true;
-}
-QString formatText(const DisplayFormat& f) {
-    switch (f.kind) {
-        case FormatKind::None:
-            return {};
-        case FormatKind::Number:
-            return QStringLiteral("number:") + f.pattern;
-        case FormatKind::Date:
-            return QStringLiteral("date:") + f.pattern;
-    }
-    return {};
-}
-bool parseFormat(const QString& s, DisplayFormat& f) {
-    if (s.trimmed().isEmpty()) {
-        f = {};
-    } else if (s.startsWith(QLatin1String("number:"))) {
-        f = {FormatKind::Number, s.mid(7)};
-    } else if (s.startsWith(QLatin1String("date:"))) {
-        f = {FormatKind::Date, s.mid(5)};
-    } else {
-        return false;
-    }
-    return true;
-}
+// The stretch values a rectangle and a rich text take.
+const QStringList kRectStretch{QStringLiteral("none"), QStringLiteral("band")};
+const QStringList kRichStretch{QStringLiteral("none"), QStringLiteral("grow")};
 
 using P = DesignerProperty;
 using PT = DesignerProperty::Type;
@@ -260,16 +173,17 @@ std::vector<P> objectProperties(const TemplateObject& obj) {
                 add("strikeout", PT::Bool, boolText(o.font.strikeOut));
                 add("strikeout-if", PT::Expression, o.strikeOutIf);
                 add("color", PT::Color, colorText(o.font.color));
-                add("align", PT::Choice, kHAlign.of(o.align), kHAlign.all());
-                add("valign", PT::Choice, kVAlign.of(o.valign), kVAlign.all());
+                add("align", PT::Choice, attributeValue(o.align), attributeValues<HAlign>());
+                add("valign", PT::Choice, attributeValue(o.valign), attributeValues<VAlign>());
                 add("wrap", PT::Bool, boolText(o.wordWrap));
-                add("frame", PT::Text, frameText(o.frame));
+                add("frame", PT::Text, frameSidesText(o.frame));
                 add("frame-width", PT::Number, numberText(o.frame.width));
                 add("frame-color", PT::Color, colorText(o.frame.color));
                 add("fill", PT::Color, colorText(o.fill));
-                add("format", PT::Text, formatText(o.format));
+                add("format", PT::Text, displayFormatText(o.format));
                 add("hide-zero", PT::Bool, boolText(o.hideZero));
-                add("stretch", PT::Choice, kTextStretch.of(o.stretch), kTextStretch.all());
+                add("stretch", PT::Choice, attributeValue(o.stretch),
+                    attributeValues<ObjectStretch>());
                 add("padding", PT::Number, numberText(o.padding));
             } else if constexpr (std::is_same_v<T, LineObject>) {
                 add("line-width", PT::Number, numberText(o.lineWidth));
@@ -278,19 +192,19 @@ std::vector<P> objectProperties(const TemplateObject& obj) {
                 add("line-width", PT::Number, numberText(o.lineWidth));
                 add("color", PT::Color, colorText(o.color));
                 add("fill", PT::Color, colorText(o.fill));
-                add("stretch", PT::Choice, kRectStretch.of(o.stretch), kRectStretch.all());
+                add("stretch", PT::Choice, attributeValue(o.stretch), kRectStretch);
             } else if constexpr (std::is_same_v<T, PictureObject>) {
                 add("keep-aspect", PT::Bool, boolText(o.keepAspect));
                 add("center", PT::Bool, boolText(o.center));
             } else if constexpr (std::is_same_v<T, CheckBoxObject>) {
                 add("checked-if", PT::Expression, o.checkedIf);
-                add("mark", PT::Choice, kMark.of(o.mark), kMark.all());
+                add("mark", PT::Choice, attributeValue(o.mark), attributeValues<CheckMark>());
                 add("line-width", PT::Number, numberText(o.lineWidth));
                 add("color", PT::Color, colorText(o.color));
                 add("frame", PT::Bool, boolText(o.frame));
             } else if constexpr (std::is_same_v<T, RichTextObject>) {
                 add("text", PT::Text, o.html);
-                add("stretch", PT::Choice, kRichStretch.of(o.stretch), kRichStretch.all());
+                add("stretch", PT::Choice, attributeValue(o.stretch), kRichStretch);
             }
         },
         obj);
@@ -332,10 +246,10 @@ bool setObjectProperty(TemplateObject& obj, const QString& key, const QString& v
         target = c;
         return true;
     };
-    auto choice = [&](const auto& names, auto& target) {
-        if (!names.parse(v, target)) {
-            error = QStringLiteral("Dozwolone wartości: %1.")
-                        .arg(names.all().join(QStringLiteral(", ")));
+    auto choice = [&](const QStringList& allowed, auto& target) {
+        if (!allowed.contains(v.trimmed()) || !parseAttributeValue(v.trimmed(), target)) {
+            error =
+                QStringLiteral("Dozwolone wartości: %1.").arg(allowed.join(QStringLiteral(", ")));
             return false;
         }
         return true;
@@ -363,11 +277,13 @@ bool setObjectProperty(TemplateObject& obj, const QString& key, const QString& v
                 if (key == QLatin1String("strikeout-if"))
                     return (o.strikeOutIf = v.trimmed(), true);
                 if (key == QLatin1String("color")) return color(o.font.color, false);
-                if (key == QLatin1String("align")) return choice(kHAlign, o.align);
-                if (key == QLatin1String("valign")) return choice(kVAlign, o.valign);
+                if (key == QLatin1String("align"))
+                    return choice(attributeValues<HAlign>(), o.align);
+                if (key == QLatin1String("valign"))
+                    return choice(attributeValues<VAlign>(), o.valign);
                 if (key == QLatin1String("wrap")) return boolean(o.wordWrap);
                 if (key == QLatin1String("frame")) {
-                    if (parseFrame(v, o.frame)) return true;
+                    if (parseFrameSides(v.trimmed(), o.frame)) return true;
                     error = QStringLiteral("Ramka: „all” albo niektóre z „left top right bottom”.");
                     return false;
                 }
@@ -375,12 +291,13 @@ bool setObjectProperty(TemplateObject& obj, const QString& key, const QString& v
                 if (key == QLatin1String("frame-color")) return color(o.frame.color, false);
                 if (key == QLatin1String("fill")) return color(o.fill, true);
                 if (key == QLatin1String("format")) {
-                    if (parseFormat(v, o.format)) return true;
+                    if (parseDisplayFormat(v.trimmed(), o.format)) return true;
                     error = QStringLiteral("Format: „number:WZÓR” albo „date:WZÓR”.");
                     return false;
                 }
                 if (key == QLatin1String("hide-zero")) return boolean(o.hideZero);
-                if (key == QLatin1String("stretch")) return choice(kTextStretch, o.stretch);
+                if (key == QLatin1String("stretch"))
+                    return choice(attributeValues<ObjectStretch>(), o.stretch);
                 if (key == QLatin1String("padding")) return number(o.padding);
             } else if constexpr (std::is_same_v<T, RichTextObject>) {
                 if (key == QLatin1String("text")) return (o.html = v, true);
@@ -390,7 +307,8 @@ bool setObjectProperty(TemplateObject& obj, const QString& key, const QString& v
                 if (key == QLatin1String("center")) return boolean(o.center);
             } else if constexpr (std::is_same_v<T, CheckBoxObject>) {
                 if (key == QLatin1String("checked-if")) return (o.checkedIf = v.trimmed(), true);
-                if (key == QLatin1String("mark")) return choice(kMark, o.mark);
+                if (key == QLatin1String("mark"))
+                    return choice(attributeValues<CheckMark>(), o.mark);
                 if (key == QLatin1String("frame")) return boolean(o.frame);
             }
             if constexpr (requires { o.lineWidth; })
@@ -439,7 +357,7 @@ std::vector<P> bandProperties(const BandEntry& e) {
     }
     if (b.kind == BandKind::Data && e.data) {
         add("source", PT::Text, e.data->source);
-        add("range", PT::Choice, kRange.of(e.data->range), kRange.all());
+        add("range", PT::Choice, attributeValue(e.data->range), attributeValues<DataRange>());
         add("new-page-per-row", PT::Bool, boolText(e.data->newPagePerRow));
         add("print-if-detail-empty", PT::Bool, boolText(e.data->printIfDetailEmpty));
     }
@@ -484,9 +402,9 @@ bool setBandProperty(const BandEntry& e, const QString& key, const QString& v, Q
                 return true;
             }
             case PT::Choice:
-                if (kRange.parse(v, e.data->range)) return true;
+                if (parseAttributeValue(v.trimmed(), e.data->range)) return true;
                 error = QStringLiteral("Dozwolone wartości: %1.")
-                            .arg(kRange.all().join(QStringLiteral(", ")));
+                            .arg(attributeValues<DataRange>().join(QStringLiteral(", ")));
                 return false;
             default:
                 if (key == QLatin1String("name"))
@@ -665,17 +583,8 @@ bool DesignerModel::deletePage() {
 }
 
 void DesignerModel::setPageSettings(const PageSettings& s) {
-    change(QStringLiteral("Ustawienia strony"), [&](Template& t) {
-        Page& p = t.pages[page_];
-        p.paper = s.paper;
-        p.width = s.width;
-        p.height = s.height;
-        p.orientation = s.orientation;
-        p.marginLeft = s.marginLeft;
-        p.marginTop = s.marginTop;
-        p.marginRight = s.marginRight;
-        p.marginBottom = s.marginBottom;
-    });
+    change(QStringLiteral("Ustawienia strony"),
+           [&](Template& t) { applyPageSettings(t.pages[page_], s); });
 }
 
 // --- Bands
