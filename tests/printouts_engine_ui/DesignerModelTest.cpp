@@ -325,4 +325,17 @@ TEST_F(ProjektantTest, UstawieniaStronyIStrony) {
     EXPECT_EQ(m.tmpl().pages.size(), 1u);
 }
 
+TEST_F(ProjektantTest, ObrazTylkoPngAlboJpeg) {
+    pasmoDanych();
+    ASSERT_TRUE(m.addObject(ObjectKind::Picture, QRectF(0, 0, 20, 10)));
+    const Template przed = m.tmpl();
+    QString blad;
+    EXPECT_FALSE(m.setPicture("GIF89a", &blad));
+    EXPECT_TRUE(blad.contains("nie jest plikiem PNG ani JPEG")) << blad.toStdString();
+    EXPECT_EQ(m.tmpl(), przed);
+    const QByteArray jpeg("\xFF\xD8\xFF\xE0rest", 8);
+    ASSERT_TRUE(m.setPicture(jpeg, &blad)) << blad.toStdString();
+    EXPECT_EQ(std::get<PictureObject>(m.bands()[0].band->objects[0]).data, jpeg);
+}
+
 }  // namespace

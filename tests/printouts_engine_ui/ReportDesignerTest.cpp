@@ -243,4 +243,23 @@ TEST(ProjektantPliku, UszkodzonyWzorNieOtwieraOkna) {
     EXPECT_TRUE(ui.okna()[0].tekst.contains("TfrxReport"));
 }
 
+// The preview puts the designed template in the report only while it is shown: a preparation
+// that fails says why and the report keeps its own template.
+TEST(ProjektantPodglad, PodgladNaDanychRaportuZostawiaJegoWzor) {
+    test::ScriptedUi ui;
+    test::RaportKas r(3);
+    const Template wlasny = r.raport.tmpl();
+    Template projekt = wlasny;
+    TextObject dzielenie;
+    dzielenie.name = QStringLiteral("Dzielenie");
+    dzielenie.width = 20;
+    dzielenie.height = 5;
+    dzielenie.text = QStringLiteral("[1 / 0]");
+    projekt.pages[0].pageHeader->objects.push_back(dzielenie);
+    previewOn(r.raport)(projekt, nullptr);
+    ASSERT_EQ(ui.okna().size(), 1u);
+    EXPECT_TRUE(ui.okna()[0].tekst.contains("Dzielenie")) << ui.okna()[0].tekst.toStdString();
+    EXPECT_EQ(r.raport.tmpl(), wlasny);
+}
+
 }  // namespace
