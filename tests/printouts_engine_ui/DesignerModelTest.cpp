@@ -338,4 +338,32 @@ TEST_F(ProjektantTest, ObrazTylkoPngAlboJpeg) {
     EXPECT_EQ(std::get<PictureObject>(m.bands()[0].band->objects[0]).data, jpeg);
 }
 
+// A data band that an aggregate names stays: the check of a load refuses the change.
+TEST_F(ProjektantTest, PasmoNazwaneWAgregacieNieZnika) {
+    pasmoDanych();
+    const int dane = m.selectedBand();
+    QString blad;
+    ASSERT_TRUE(m.addBand(BandKind::ReportSummary, &blad)) << blad.toStdString();
+    ASSERT_TRUE(m.addObject(ObjectKind::Text, QRectF(0, 0, 40, 5)));
+    ASSERT_TRUE(m.setProperty(QStringLiteral("text"), QStringLiteral("[COUNT(Dane1)]"), &blad))
+        << blad.toStdString();
+    const Template przed = m.tmpl();
+    m.select(dane);
+    EXPECT_FALSE(m.deleteBand(&blad));
+    EXPECT_TRUE(blad.contains("Dane1")) << blad.toStdString();
+    EXPECT_EQ(m.tmpl(), przed);
+    EXPECT_EQ(m.selectedBand(), dane);
+    EXPECT_FALSE(m.setProperty(QStringLiteral("name"), QStringLiteral("Kasy"), &blad));
+    EXPECT_EQ(m.tmpl(), przed);
+    // Deleted with its summary first, the band goes; undo brings both back.
+    m.select(dane + 1);
+    ASSERT_TRUE(m.deleteBand(&blad));
+    EXPECT_EQ(m.selectedBand(), -1);
+    m.select(dane);
+    ASSERT_TRUE(m.deleteBand(&blad)) << blad.toStdString();
+    m.undoStack()->undo();
+    m.undoStack()->undo();
+    EXPECT_EQ(m.tmpl(), przed);
+}
+
 }  // namespace

@@ -533,6 +533,7 @@ bool DesignerModel::change(const QString& text, const std::function<void(Templat
     Template t = tmpl_;
     focusBand_ = nullptr;
     focusObjects_.reset();
+    clearFocus_ = false;
     edit(t);
     if (t == tmpl_) return true;
     QString fault = validateTemplate(t);
@@ -552,6 +553,7 @@ bool DesignerModel::change(const QString& text, const std::function<void(Templat
         after.objects.clear();
     }
     if (focusObjects_) after.objects = *focusObjects_;
+    if (clearFocus_) after = {page_, -1, {}};
     undo_->push(
         new SnapshotCommand(this, text, tmpl_, std::move(t), selection(), std::move(after)));
     return true;
@@ -573,13 +575,16 @@ void DesignerModel::addPage() {
     setCurrentPage(int(tmpl_.pages.size()) - 1);
 }
 
-bool DesignerModel::deletePage() {
+bool DesignerModel::deletePage(QString* error) {
     if (tmpl_.pages.size() < 2) return false;
     const int page = page_;
-    band_ = -1;
-    objects_.clear();
-    return change(QStringLiteral("Usunięcie strony"),
-                  [&](Template& t) { t.pages.erase(t.pages.begin() + page); });
+    return change(
+        QStringLiteral("Usunięcie strony"),
+        [&](Template& t) {
+            t.pages.erase(t.pages.begin() + page);
+            clearFocus_ = true;
+        },
+        error);
 }
 
 void DesignerModel::setPageSettings(const PageSettings& s) {
@@ -717,45 +722,48 @@ bool DesignerModel::addBand(BandKind kind, QString* error, const QString& groupC
     return true;
 }
 
-bool DesignerModel::deleteBand() {
+bool DesignerModel::deleteBand(QString* error) {
     if (band_ < 0) return false;
     const int index = band_;
     const BandKind kind = bands_[index].band->kind;
-    band_ = -1;
-    objects_.clear();
-    return change(QStringLiteral("Usunięcie pasma"), [&](Template& t) {
-        std::vector<BandEntry> entries = entriesOf(t);
-        BandEntry& e = entries[index];
-        Page& p = t.pages[e.page];
-        if (p.title && e.band == &*p.title)
-            p.title.reset();
-        else if (p.pageHeader && e.band == &*p.pageHeader)
-            p.pageHeader.reset();
-        else if (p.summary && e.band == &*p.summary)
-            p.summary.reset();
-        else if (p.pageFooter && e.band == &*p.pageFooter)
-            p.pageFooter.reset();
-        else if (kind == BandKind::Data) {
-            std::vector<DataBand>* list = siblingsOf(t, e.data);
-            list->erase(list->begin() + (e.data - list->data()));
-        } else if (kind == BandKind::DataHeader)
-            e.data->header.reset();
-        else if (kind == BandKind::DataFooter)
-            e.data->footer.reset();
-        else if (kind == BandKind::GroupHeader)
-            e.data->groups.erase(e.data->groups.begin() + (e.group - e.data->groups.data()));
-        else if (kind == BandKind::GroupFooter)
-            e.group->footer.reset();
-        else if (kind == BandKind::Child) {
-            // The parent is the entry before it one level up.
-            for (int i = index - 1; i >= 0; --i)
-                if (!entries[i].band->child.empty() && &entries[i].band->child.front() == e.band) {
-                    std::vector<Band> rest = std::move(e.band->child);
-                    entries[i].band->child = std::move(rest);
-                    break;
-                }
-        }
-    });
+    return change(
+        QStringLiteral("Usunięcie pasma"),
+        [&](Template& t) {
+            clearFocus_ = true;
+            std::vector<BandEntry> entries = entriesOf(t);
+            BandEntry& e = entries[index];
+            Page& p = t.pages[e.page];
+            if (p.title && e.band == &*p.title)
+                p.title.reset();
+            else if (p.pageHeader && e.band == &*p.pageHeader)
+                p.pageHeader.reset();
+            else if (p.summary && e.band == &*p.summary)
+                p.summary.reset();
+            else if (p.pageFooter && e.band == &*p.pageFooter)
+                p.pageFooter.reset();
+            else if (kind == BandKind::Data) {
+                std::vector<DataBand>* list = siblingsOf(t, e.data);
+                list->erase(list->begin() + (e.data - list->data()));
+            } else if (kind == BandKind::DataHeader)
+                e.data->header.reset();
+            else if (kind == BandKind::DataFooter)
+                e.data->footer.reset();
+            else if (kind == BandKind::GroupHeader)
+                e.data->groups.erase(e.data->groups.begin() + (e.group - e.data->groups.data()));
+            else if (kind == BandKind::GroupFooter)
+                e.group->footer.reset();
+            else if (kind == BandKind::Child) {
+                // The parent is the entry before it one level up.
+                for (int i = index - 1; i >= 0; --i)
+                    if (!entries[i].band->child.empty() &&
+                        &entries[i].band->child.front() == e.band) {
+                        std::vector<Band> rest = std::move(e.band->child);
+                        entries[i].band->child = std::move(rest);
+                        break;
+                    }
+            }
+        },
+        error);
 }
 
 bool DesignerModel::moveBand(int delta) {

@@ -71,7 +71,8 @@ public:
     int currentPage() const { return page_; }
     void setCurrentPage(int page);
     void addPage();
-    bool deletePage();  // never the last page
+    // Never the last page. A change that a check refuses gives false with its message.
+    bool deletePage(QString* error = nullptr);
     void setPageSettings(const PageSettings& s);
 
     // --- Bands
@@ -83,7 +84,7 @@ public:
     // data band, a header or footer to it, a child to the selected band, ...) and selects it.
     // A group needs its condition. False with a message when the kind has no place there.
     bool addBand(BandKind kind, QString* error, const QString& groupCondition = {});
-    bool deleteBand();
+    bool deleteBand(QString* error = nullptr);
     // A data band among its neighbours, a group among the groups.
     bool moveBand(int delta);
 
@@ -159,6 +160,7 @@ private:
     // Set by an edit inside change(): the band (in the edited copy) and objects to select after it.
     Band* focusBand_ = nullptr;
     std::optional<std::vector<int>> focusObjects_;
+    bool clearFocus_ = false;  // nothing selected after it
 };
 
 }  // namespace rpr::report

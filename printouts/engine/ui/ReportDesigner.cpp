@@ -106,7 +106,7 @@ void ReportDesigner::buildActions() {
     addAction(file, QStringLiteral("actAddPage"), QStringLiteral("Nowa strona"),
               [this] { model_.addPage(); });
     addAction(file, QStringLiteral("actDeletePage"), QStringLiteral("Usuń stronę"),
-              [this] { model_.deletePage(); });
+              [this] { showRefusal(model_.deletePage(&error_)); });
     file->addSeparator();
 
     auto* bands = new QMenu(this);
@@ -134,7 +134,7 @@ void ReportDesigner::buildActions() {
     addBandButton->setPopupMode(QToolButton::InstantPopup);
     file->addWidget(addBandButton);
     addAction(file, QStringLiteral("actDeleteBand"), QStringLiteral("Usuń pasmo"),
-              [this] { model_.deleteBand(); });
+              [this] { showRefusal(model_.deleteBand(&error_)); });
     addAction(file, QStringLiteral("actBandUp"), QStringLiteral("Pasmo wyżej"),
               [this] { model_.moveBand(-1); });
     addAction(file, QStringLiteral("actBandDown"), QStringLiteral("Pasmo niżej"),
@@ -392,6 +392,11 @@ bool ReportDesigner::loadPicture() {
     }
     ui().messageBox(error, kTitle, mb::Ok | mb::IconStop);
     return false;
+}
+
+void ReportDesigner::showRefusal(bool done) {
+    if (!done && !error_.isEmpty()) ui().messageBox(error_, kTitle, mb::Ok | mb::IconStop);
+    error_.clear();
 }
 
 void ReportDesigner::done(int result) {

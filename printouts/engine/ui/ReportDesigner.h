@@ -63,6 +63,8 @@ private:
     void fillProperties();
     void propertyEdited(const QString& key, const QString& value);
     void updateActions();
+    // Shows why a change was refused (the model's message in error_).
+    void showRefusal(bool done);
     QAction* addAction(QToolBar* bar, const QString& name, const QString& text,
                        const std::function<void()>& run);
 
@@ -73,6 +75,7 @@ private:
     bool saved_ = false;
     bool updating_ = false;
     bool propertiesPending_ = false;
+    QString error_;
 };
 
 // Opens the designer modally on a template file; true when the template was saved. A file
