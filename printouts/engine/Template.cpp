@@ -58,17 +58,19 @@ PageSettings pageSettingsOf(const Page& p) {
                         p.marginLeft, p.marginTop, p.marginRight, p.marginBottom};
 }
 
+void applyPageSettings(Page& p, const PageSettings& s) {
+    p.paper = s.paper;
+    p.width = s.width;
+    p.height = s.height;
+    p.orientation = s.orientation;
+    p.marginLeft = s.marginLeft;
+    p.marginTop = s.marginTop;
+    p.marginRight = s.marginRight;
+    p.marginBottom = s.marginBottom;
+}
+
 void applyPageSettings(Template& t, const PageSettings& s) {
-    for (Page& p : t.pages) {
-        p.paper = s.paper;
-        p.width = s.width;
-        p.height = s.height;
-        p.orientation = s.orientation;
-        p.marginLeft = s.marginLeft;
-        p.marginTop = s.marginTop;
-        p.marginRight = s.marginRight;
-        p.marginBottom = s.marginBottom;
-    }
+    for (Page& p : t.pages) applyPageSettings(p, s);
 }
 
 void setPaperOfPages(Template& t, const QString& paper, double widthMm, double heightMm) {

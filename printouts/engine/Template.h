@@ -238,7 +238,8 @@ struct PageSettings {
 };
 
 PageSettings pageSettingsOf(const Page& p);
-// The settings on every page of the template.
+// The settings on one page, and on every page of the template.
+void applyPageSettings(Page& p, const PageSettings& s);
 void applyPageSettings(Template& t, const PageSettings& s);
 // The paper of every page, portrait, with the size as given: an envelope 220 x 110 mm stays
 // 220 mm wide. Margins stay.

@@ -243,8 +243,7 @@ private:
         number("frame-width", t.frame.width, d.frame.width);
         color("frame-color", t.frame.color, d.frame.color);
         color("fill", t.fill, d.fill);
-        if (t.format.kind != FormatKind::None)
-            attr("format", kFormat.name(t.format.kind) + QLatin1Char(':') + t.format.pattern);
+        if (t.format.kind != FormatKind::None) attr("format", displayFormatText(t.format));
         flag("hide-zero", t.hideZero, d.hideZero);
         text("stretch", kStretch.name(t.stretch), kStretch.name(d.stretch));
         number("padding", t.padding, d.padding);
@@ -621,33 +620,13 @@ private:
         t.align = a.pick("align", kAlign, t.align);
         t.valign = a.pick("valign", kVAlign, t.valign);
         t.wordWrap = a.flag("wrap", t.wordWrap);
-        if (a.has("frame")) {
-            for (const QString& side : a.get("frame").split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-                if (side == QLatin1String("all"))
-                    t.frame.left = t.frame.top = t.frame.right = t.frame.bottom = true;
-                else if (side == QLatin1String("left"))
-                    t.frame.left = true;
-                else if (side == QLatin1String("top"))
-                    t.frame.top = true;
-                else if (side == QLatin1String("right"))
-                    t.frame.right = true;
-                else if (side == QLatin1String("bottom"))
-                    t.frame.bottom = true;
-                else
-                    a.bad("frame");
-            }
-        }
+        if (a.has("frame") && !parseFrameSides(a.get("frame"), t.frame)) a.bad("frame");
         t.frame.width = a.number("frame-width", t.frame.width);
         t.frame.color = a.color("frame-color", t.frame.color);
         t.fill = a.color("fill", t.fill);
-        if (a.has("format")) {
-            const QString f = a.get("format");
-            const qsizetype colon = f.indexOf(QLatin1Char(':'));
-            if (colon < 0 || !kFormat.value(f.left(colon), t.format.kind) ||
-                t.format.kind == FormatKind::None)
-                a.bad("format");
-            t.format.pattern = f.mid(colon + 1);
-        }
+        if (a.has("format") &&
+            (!parseDisplayFormat(a.get("format"), t.format) || t.format.kind == FormatKind::None))
+            a.bad("format");
         t.hideZero = a.flag("hide-zero", t.hideZero);
         t.stretch = a.pick("stretch", kStretch, t.stretch);
         t.padding = a.number("padding", t.padding);
@@ -934,5 +913,101 @@ bool writeTemplateFile(const Template& t, const QString& path, QString* error) {
     }
     return true;
 }
+
+// ---- Attribute values as text
+
+QString frameSidesText(const Frame& f) {
+    return frameSides(f);
+}
+
+bool parseFrameSides(const QString& s, Frame& f) {
+    Frame n = f;
+    n.left = n.top = n.right = n.bottom = false;
+    for (const QString& side : s.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (side == QLatin1String("all"))
+            n.left = n.top = n.right = n.bottom = true;
+        else if (side == QLatin1String("left"))
+            n.left = true;
+        else if (side == QLatin1String("top"))
+            n.top = true;
+        else if (side == QLatin1String("right"))
+            n.right = true;
+        else if (side == QLatin1String("bottom"))
+            n.bottom = true;
+        else
+            return false;
+    }
+    f = n;
+    return true;
+}
+
+QString displayFormatText(const DisplayFormat& f) {
+    return f.kind == FormatKind::None ? QString()
+                                      : kFormat.name(f.kind) + QLatin1Char(':') + f.pattern;
+}
+
+bool parseDisplayFormat(const QString& s, DisplayFormat& f) {
+    if (s.isEmpty()) {
+        f = {};
+        return true;
+    }
+    const qsizetype colon = s.indexOf(QLatin1Char(':'));
+    DisplayFormat n;
+    if (colon < 0 || !kFormat.value(s.left(colon), n.kind)) return false;
+    n.pattern = s.mid(colon + 1);
+    f = n;
+    return true;
+}
+
+namespace {
+template <class E>
+const Names<E>& namesOf();
+template <>
+const Names<HAlign>& namesOf() {
+    return kAlign;
+}
+template <>
+const Names<VAlign>& namesOf() {
+    return kVAlign;
+}
+template <>
+const Names<ObjectStretch>& namesOf() {
+    return kStretch;
+}
+template <>
+const Names<CheckMark>& namesOf() {
+    return kMark;
+}
+template <>
+const Names<DataRange>& namesOf() {
+    return kRange;
+}
+}  // namespace
+
+template <class E>
+QString attributeValue(E e) {
+    return namesOf<E>().name(e);
+}
+template <class E>
+bool parseAttributeValue(const QString& s, E& e) {
+    return namesOf<E>().value(s, e);
+}
+template <class E>
+QStringList attributeValues() {
+    QStringList out;
+    for (const auto& [v, n] : namesOf<E>().list) out << QString::fromLatin1(n);
+    return out;
+}
+
+#define RPR_ATTRIBUTE_VALUES(E)                               \
+    template QString attributeValue<E>(E);                    \
+    template bool parseAttributeValue<E>(const QString&, E&); \
+    template QStringList attributeValues<E>();
+RPR_ATTRIBUTE_VALUES(HAlign)
+RPR_ATTRIBUTE_VALUES(VAlign)
+RPR_ATTRIBUTE_VALUES(ObjectStretch)
+RPR_ATTRIBUTE_VALUES(CheckMark)
+RPR_ATTRIBUTE_VALUES(DataRange)
+#undef RPR_ATTRIBUTE_VALUES
 
 }  // namespace rpr::report
