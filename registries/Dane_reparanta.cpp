@@ -10,7 +10,6 @@ TFormReparant::TFormReparant(QWidget* parent)
     : RecordWindow(parent), ui_(std::make_unique<Ui::TFormReparant>()) {
     ui_->setupUi(this);
     setObjectName(QStringLiteral("FormReparant"));
-    list::bindFieldsByName(this, Modul_bazy->DSSerw);
     setUpRecord(Modul_bazy->DSSerw, ui_->btnZapisz, ui_->btnAnuluj);
 }
 

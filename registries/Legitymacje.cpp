@@ -25,7 +25,6 @@ TFormLegitymacja::TFormLegitymacja(QWidget* parent)
     ui_->setupUi(this);
     setObjectName(QStringLiteral("FormLegitymacja"));
     db::DataSource* src = Modul_bazy->DSLegitym;
-    list::bindFieldsByName(this, src);
     ui_->DBDateEditDataOtrzym->installEventFilter(this);
     connect(ui_->cbProducent, &QComboBox::activated, this, [this] {
         Bezpiecznie([this] {

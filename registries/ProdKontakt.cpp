@@ -14,12 +14,11 @@ TFormProdKontakt::TFormProdKontakt(QWidget* parent)
     ui_->DBComboBoxTyp->addItems({QStringLiteral("Dział handlowy"),
                                   QStringLiteral("Dział Techniczny"), QStringLiteral("Marketing"),
                                   QStringLiteral("Serwis"), QStringLiteral("Zarząd")});
-    list::bindFieldsByName(this, src);
-    ui_->DBTextNazwa->setDataSource(Modul_bazy->DSProducent);
     list::forceLowerCase(ui_->DBEditemail);
     cancelOnAnyClose = false;
     saveErrorText.clear();
     setUpRecord(src, ui_->btnZapisz, ui_->btnAnuluj);
+    ui_->DBTextNazwa->setDataSource(Modul_bazy->DSProducent);
 }
 
 TFormProdKontakt::~TFormProdKontakt() = default;

@@ -16,8 +16,6 @@ TFormProducent::TFormProducent(QWidget* parent)
     setObjectName(QStringLiteral("FormProducent"));
     db::DataSource* src = Modul_bazy->DSProducent;
     ui_->DBComboBoxTyp->addItems({QStringLiteral("PRODUCENT/IMPORTER"), QStringLiteral("SERWIS")});
-    list::bindFieldsByName(this, src);
-    ui_->DBComboBoxTyp->setEnabled(!Modul_bazy->ADSProducent->filtered());
     for (const SzablonEksportu& s : SzablonyEksportu()) ui_->cbSzablon->addItem(s.tekst, s.wartosc);
     connect(ui_->cbSzablon, &QComboBox::currentIndexChanged, this, [this] { cbSzablonChange(); });
     connect(ui_->EditRZSAPIKey, &QLineEdit::textEdited, this,
@@ -32,6 +30,7 @@ TFormProducent::TFormProducent(QWidget* parent)
     list::watchNip(ui_->DBEditNip, false);
     list::watchPostalCode(ui_->DBEditKodpocztowy, src, {QStringLiteral("Miasto")});
     setUpRecord(src, ui_->btnZapisz, ui_->btnAnuluj);
+    ui_->DBComboBoxTyp->setEnabled(!Modul_bazy->ADSProducent->filtered());
 }
 
 TFormProducent::~TFormProducent() = default;

@@ -235,7 +235,7 @@ QGroupBox* ListWindow::addDetailPanel(const QString& name, const QString& title,
             d->setObjectName(QStringLiteral("DBEdit") + e.field);
             d->setDataSource(src_);
             d->setDataField(e.field);
-            if (e.upperCase) d->setValidator(new UpperCase(d));
+            if (e.upperCase) forceUpperCase(d);
             w = d;
         }
         form->addRow(e.label, w);
