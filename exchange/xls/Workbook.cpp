@@ -1,0 +1,241 @@
+#include "exchange/xls/Workbook.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+#include <algorithm>
+#include <cmath>
+
+namespace rpr::xls {
+
+namespace {
+
+const std::vector<std::pair<int, Cell>>& noCells() {
+    static const std::vector<std::pair<int, Cell>> none;
+    return none;
+}
+
+const Cell& emptyCell() {
+    static const Cell empty;
+    return empty;
+}
+
+// Day serial of a local date and time: days since 1899-12-30.
+double daySerial(const QDate& date, const QTime& time) {
+    static const qint64 base = QDate(1899, 12, 30).toJulianDay();
+    const double day = double(date.toJulianDay() - base);
+    const double fraction = time.isValid() ? time.msecsSinceStartOfDay() / 86400000.0 : 0.0;
+    // Before the base day the fraction counts forward from the day's start too.
+    return day >= 0 ? day + fraction : day - fraction;
+}
+
+}  // namespace
+
+Cell Cell::fromText(const QString& text) {
+    Cell c;
+    c.type_ = CellType::Text;
+    c.text_ = text;
+    return c;
+}
+
+Cell Cell::fromNumber(double value) {
+    Cell c;
+    c.type_ = CellType::Number;
+    c.number_ = value;
+    return c;
+}
+
+Cell Cell::fromDate(double daySerial) {
+    Cell c;
+    c.type_ = CellType::Date;
+    c.number_ = daySerial;
+    return c;
+}
+
+Cell Cell::fromBoolean(bool value) {
+    Cell c;
+    c.type_ = CellType::Boolean;
+    c.number_ = value ? 1 : 0;
+    return c;
+}
+
+Cell Cell::fromError(int code) {
+    Cell c;
+    c.type_ = CellType::Error;
+    c.number_ = code;
+    return c;
+}
+
+Cell Cell::fromVariant(const QVariant& value) {
+    if (value.isNull() || !value.isValid()) return {};
+    switch (value.typeId()) {
+    case QMetaType::QString: return fromText(value.toString());
+    case QMetaType::Bool: return fromBoolean(value.toBool());
+    case QMetaType::QDate: return fromDate(daySerial(value.toDate(), QTime()));
+    case QMetaType::QDateTime: {
+        const QDateTime local = value.toDateTime().toLocalTime();
+        return fromDate(daySerial(local.date(), local.time()));
+    }
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong: return fromNumber(value.toDouble());
+    default: return fromText(value.toString());
+    }
+}
+
+QString Cell::errorText() const {
+    if (type_ != CellType::Error) return {};
+    switch (int(number_)) {
+    case 0x00: return QStringLiteral("#NULL!");
+    case 0x07: return QStringLiteral("#DIV/0!");
+    case 0x0F: return QStringLiteral("#VALUE!");
+    case 0x17: return QStringLiteral("#REF!");
+    case 0x1D: return QStringLiteral("#NAME?");
+    case 0x24: return QStringLiteral("#NUM!");
+    case 0x2A: return QStringLiteral("#N/A");
+    default: return QStringLiteral("#ERR%1!").arg(int(number_));
+    }
+}
+
+QVariant Cell::toVariant() const {
+    switch (type_) {
+    case CellType::Empty: return {};
+    case CellType::Text: return text_;
+    case CellType::Number:
+    case CellType::Date: return number_;
+    case CellType::Boolean: return boolean();
+    case CellType::Error: return errorText();
+    }
+    return {};
+}
+
+const Cell& Sheet::cell(int row, int column) const {
+    if (row < 0 || row >= int(rows_.size())) return emptyCell();
+    const auto& cells = rows_[size_t(row)];
+    auto it = std::lower_bound(cells.begin(), cells.end(), column,
+                               [](const auto& entry, int col) { return entry.first < col; });
+    return it != cells.end() && it->first == column ? it->second : emptyCell();
+}
+
+void Sheet::setCell(int row, int column, const Cell& cell) {
+    if (row < 0 || column < 0) return;
+    if (cell.isEmpty()) {
+        if (row >= int(rows_.size())) return;
+        auto& cells = rows_[size_t(row)];
+        auto it = std::lower_bound(cells.begin(), cells.end(), column,
+                                   [](const auto& entry, int col) { return entry.first < col; });
+        if (it != cells.end() && it->first == column) cells.erase(it);
+        while (!rows_.empty() && rows_.back().empty()) rows_.pop_back();
+        columns_ = 0;
+        for (const auto& r : rows_)
+            if (!r.empty()) columns_ = std::max(columns_, r.back().first + 1);
+        return;
+    }
+    if (row >= int(rows_.size())) rows_.resize(size_t(row) + 1);
+    auto& cells = rows_[size_t(row)];
+    if (cells.empty() || cells.back().first < column) {
+        cells.emplace_back(column, cell);
+    } else {
+        auto it = std::lower_bound(cells.begin(), cells.end(), column,
+                                   [](const auto& entry, int col) { return entry.first < col; });
+        if (it != cells.end() && it->first == column) it->second = cell;
+        else cells.emplace(it, column, cell);
+    }
+    columns_ = std::max(columns_, column + 1);
+}
+
+void Sheet::appendRow(const QList<Cell>& cells) {
+    const int r = rowCount();
+    bool any = false;
+    for (int c = 0; c < cells.size(); ++c) {
+        if (cells[c].isEmpty()) continue;
+        setCell(r, c, cells[c]);
+        any = true;
+    }
+    // An empty row still takes its place.
+    if (!any) rows_.resize(size_t(r) + 1);
+}
+
+QList<Cell> Sheet::row(int row) const {
+    QList<Cell> out;
+    for (const auto& [column, cell] : rowCells(row)) {
+        while (out.size() < column) out.append(Cell());
+        out.append(cell);
+    }
+    return out;
+}
+
+const std::vector<std::pair<int, Cell>>& Sheet::rowCells(int row) const {
+    if (row < 0 || row >= int(rows_.size())) return noCells();
+    return rows_[size_t(row)];
+}
+
+void Sheet::setColumnWidth(int column, double characters) {
+    if (column < 0) return;
+    while (widths_.size() <= column) widths_.append(0);
+    widths_[column] = characters;
+}
+
+Sheet& Workbook::addSheet(const QString& name) {
+    sheets.append(Sheet(name));
+    return sheets.last();
+}
+
+void Workbook::addName(const QString& name, int sheet, int firstRow, int firstColumn, int lastRow,
+                       int lastColumn, int scope) {
+    DefinedName n;
+    n.name = name;
+    n.scope = scope;
+    n.sheet = sheet;
+    n.firstRow = firstRow;
+    n.firstColumn = firstColumn;
+    n.lastRow = lastRow;
+    n.lastColumn = lastColumn;
+    names.append(n);
+}
+
+const Sheet* Workbook::sheet(const QString& name) const {
+    for (const Sheet& s : sheets)
+        if (s.name().compare(name, Qt::CaseInsensitive) == 0) return &s;
+    return nullptr;
+}
+
+const DefinedName* Workbook::name(const QString& name) const {
+    const DefinedName* local = nullptr;
+    for (const DefinedName& n : names) {
+        if (n.name.compare(name, Qt::CaseInsensitive) != 0) continue;
+        if (n.scope < 0) return &n;
+        if (!local) local = &n;
+    }
+    return local;
+}
+
+double excelSerialToDay(double excelSerial, bool system1904) {
+    if (excelSerial < 1) return excelSerial;
+    if (system1904) return excelSerial + 1462;
+    return excelSerial < 61 ? excelSerial + 1 : excelSerial;
+}
+
+double dayToExcelSerial(double daySerial) {
+    if (daySerial < 1 || daySerial >= 61) return daySerial;
+    return daySerial - 1;
+}
+
+QString cellAddress(int row, int column) {
+    QString letters;
+    int c = column;
+    do {
+        letters.prepend(QChar(u'A' + c % 26));
+        c = c / 26 - 1;
+    } while (c >= 0);
+    return letters + QString::number(row + 1);
+}
+
+}  // namespace rpr::xls
