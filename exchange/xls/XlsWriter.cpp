@@ -33,6 +33,10 @@ bool fitsOneByte(const QString& s) {
     return std::all_of(s.begin(), s.end(), [](QChar c) { return c.unicode() < 0x100; });
 }
 
+// Shared strings take one byte per character when every character fits and the text is short
+// enough to span at most two records: FreeXL misreads longer one-byte texts.
+bool sharedOneByte(const QString& s) { return s.size() <= 8000 && fitsOneByte(s); }
+
 // Builds records: the length is filled in when the record ends.
 class RecordWriter {
 public:
@@ -136,7 +140,7 @@ SharedStrings collectStrings(const Workbook& book) {
     for (const Sheet& sheet : book.sheets)
         for (int r = 0; r < sheet.rowCount(); ++r)
             for (const auto& [column, cell] : sheet.rowCells(r)) {
-                if (cell.type() != CellType::Text) continue;
+                if (cell.type() != CellType::Text || cell.text().isEmpty()) continue;
                 auto it = index.constFind(cell.text());
                 if (it == index.constEnd()) {
                     it = index.insert(cell.text(), quint32(sst.unique.size()));
@@ -197,7 +201,7 @@ void writeSst(RecordWriter& out, const SharedStrings& sst, int bucketSize, std::
     out.w.u32(quint32(sst.unique.size()));
     for (int i = 0; i < sst.unique.size(); ++i) {
         const QString& s = sst.unique[i];
-        const bool oneByte = fitsOneByte(s);
+        const bool oneByte = sharedOneByte(s);
         const int width = oneByte ? 1 : 2;
         if (out.length() + 3 + width > kMaxRecord) {
             out.end();
@@ -329,6 +333,7 @@ void writeSheet(RecordWriter& out, const Sheet& sheet, bool first, const SharedS
         for (const auto& [column, cell] : sheet.rowCells(r)) {
             switch (cell.type()) {
             case CellType::Text:
+                if (cell.text().isEmpty()) break;
                 out.begin(rec::LABELSST);
                 out.w.u16(unsigned(r));
                 out.w.u16(unsigned(column));

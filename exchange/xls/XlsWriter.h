@@ -16,7 +16,8 @@
 //
 // Texts are written as Unicode (one byte per character when every character fits), numbers as
 // doubles, dates with the locale's short date format (a date with a time of day with the
-// date-and-time format), booleans and errors as such.
+// date-and-time format), booleans and errors as such. An empty text leaves its cell blank, as
+// Excel keeps a cell where nothing was typed (FreeXL refuses a workbook with an empty text).
 namespace rpr::xls {
 
 // Refused with XlsError before anything is written: no sheet; over 65,536 rows or 256 columns;

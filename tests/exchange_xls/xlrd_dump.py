@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 # Prints what python3-xlrd reads from a workbook, as JSON: sheets with their cells (dates through
-# xldate), column widths and defined names.
+# xldate, which leaves serials before 1 March 1900 as numbers), column widths and defined names.
 import json
 import sys
 
@@ -19,7 +19,10 @@ for sheet in book.sheets():
                 continue
             value = cell.value
             if cell.ctype == xlrd.XL_CELL_DATE:
-                value = '%04d-%02d-%02d %02d:%02d:%02d' % xlrd.xldate.xldate_as_tuple(value, book.datemode)
+                try:
+                    value = '%04d-%02d-%02d %02d:%02d:%02d' % xlrd.xldate.xldate_as_tuple(value, book.datemode)
+                except xlrd.xldate.XLDateAmbiguous:
+                    pass  # before 1 March 1900: the serial itself
             cells.append([r, c, kinds[cell.ctype], value])
     widths = {str(c): info.width for c, info in sheet.colinfo_map.items()}
     out['sheets'].append({'name': sheet.name, 'rows': sheet.nrows, 'cells': cells, 'widths': widths})
