@@ -1,6 +1,7 @@
 #pragma once
 
 #include "exchange/xls/Workbook.h"
+#include "support/QtGtest.h"
 
 #include <QJsonObject>
 #include <QList>
