@@ -116,51 +116,57 @@ QVariant Cell::toVariant() const {
     return {};
 }
 
+namespace {
+
+template <typename List>
+auto findIndex(List& list, int index) {
+    return std::lower_bound(list.begin(), list.end(), index,
+                            [](const auto& entry, int i) { return entry.first < i; });
+}
+
+}  // namespace
+
 const Cell& Sheet::cell(int row, int column) const {
-    if (row < 0 || row >= int(rows_.size())) return emptyCell();
-    const auto& cells = rows_[size_t(row)];
-    auto it = std::lower_bound(cells.begin(), cells.end(), column,
-                               [](const auto& entry, int col) { return entry.first < col; });
+    const Cells& cells = rowCells(row);
+    auto it = findIndex(cells, column);
     return it != cells.end() && it->first == column ? it->second : emptyCell();
 }
 
 void Sheet::setCell(int row, int column, const Cell& cell) {
     if (row < 0 || column < 0) return;
     if (cell.isEmpty()) {
-        if (row >= int(rows_.size())) return;
-        auto& cells = rows_[size_t(row)];
-        auto it = std::lower_bound(cells.begin(), cells.end(), column,
-                                   [](const auto& entry, int col) { return entry.first < col; });
-        if (it != cells.end() && it->first == column) cells.erase(it);
-        while (!rows_.empty() && rows_.back().empty()) rows_.pop_back();
+        auto r = findIndex(rows_, row);
+        if (r == rows_.end() || r->first != row) return;
+        auto it = findIndex(r->second, column);
+        if (it == r->second.end() || it->first != column) return;
+        r->second.erase(it);
+        if (r->second.empty()) rows_.erase(r);
+        rowCount_ = rows_.empty() ? 0 : rows_.back().first + 1;
         columns_ = 0;
-        for (const auto& r : rows_)
-            if (!r.empty()) columns_ = std::max(columns_, r.back().first + 1);
+        for (const auto& [index, cells] : rows_) columns_ = std::max(columns_, cells.back().first + 1);
         return;
     }
-    if (row >= int(rows_.size())) rows_.resize(size_t(row) + 1);
-    auto& cells = rows_[size_t(row)];
+    // Rows and cells usually come in order: then they are appended.
+    auto r = rows_.empty() || rows_.back().first < row ? rows_.end() : findIndex(rows_, row);
+    if (r == rows_.end() || r->first != row) r = rows_.insert(r, {row, Cells()});
+    Cells& cells = r->second;
     if (cells.empty() || cells.back().first < column) {
         cells.emplace_back(column, cell);
     } else {
-        auto it = std::lower_bound(cells.begin(), cells.end(), column,
-                                   [](const auto& entry, int col) { return entry.first < col; });
+        auto it = findIndex(cells, column);
         if (it != cells.end() && it->first == column) it->second = cell;
         else cells.emplace(it, column, cell);
     }
+    rowCount_ = std::max(rowCount_, row + 1);
     columns_ = std::max(columns_, column + 1);
 }
 
 void Sheet::appendRow(const QList<Cell>& cells) {
     const int r = rowCount();
-    bool any = false;
-    for (int c = 0; c < cells.size(); ++c) {
-        if (cells[c].isEmpty()) continue;
-        setCell(r, c, cells[c]);
-        any = true;
-    }
+    for (int c = 0; c < cells.size(); ++c)
+        if (!cells[c].isEmpty()) setCell(r, c, cells[c]);
     // An empty row still takes its place.
-    if (!any) rows_.resize(size_t(r) + 1);
+    rowCount_ = r + 1;
 }
 
 QList<Cell> Sheet::row(int row) const {
@@ -173,8 +179,8 @@ QList<Cell> Sheet::row(int row) const {
 }
 
 const std::vector<std::pair<int, Cell>>& Sheet::rowCells(int row) const {
-    if (row < 0 || row >= int(rows_.size())) return noCells();
-    return rows_[size_t(row)];
+    auto r = findIndex(rows_, row);
+    return r != rows_.end() && r->first == row ? r->second : noCells();
 }
 
 void Sheet::setColumnWidth(int column, double characters) {

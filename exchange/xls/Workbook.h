@@ -76,8 +76,9 @@ public:
     const QString& name() const { return name_; }
     void setName(const QString& name) { name_ = name; }
 
-    // One past the last row / column holding a non-empty cell.
-    int rowCount() const { return int(rows_.size()); }
+    // One past the last row holding a non-empty cell (or appended); one past the last column
+    // holding a non-empty cell.
+    int rowCount() const { return rowCount_; }
     int columnCount() const { return columns_; }
 
     // An empty cell where nothing was set. Rows and columns count from 0.
@@ -96,8 +97,11 @@ public:
     void setColumnWidth(int column, double characters);
 
 private:
+    using Cells = std::vector<std::pair<int, Cell>>;
+    // Rows that hold cells, by row number.
+    std::vector<std::pair<int, Cells>> rows_;
     QString name_;
-    std::vector<std::vector<std::pair<int, Cell>>> rows_;
+    int rowCount_ = 0;
     int columns_ = 0;
     QList<double> widths_;
 };

@@ -113,7 +113,7 @@ public:
     }
     QString chars(int count, bool wide) {
         QString out;
-        out.reserve(std::min<qsizetype>(count, remaining()));
+        out.reserve(std::min(count, 8224));
         while (count > 0) {
             if (at_ == parts_[part_].size()) {
                 // The characters go on in the next record, after its option byte.
@@ -150,11 +150,6 @@ public:
 private:
     void settle() {
         if (atEnd()) fail(QStringLiteral("rekord jest za krótki"));
-    }
-    qsizetype remaining() const {
-        qsizetype n = 0;
-        for (int k = part_; k < parts_.size(); ++k) n += parts_[k].size();
-        return n - at_;
     }
 
     const QList<QByteArrayView>& parts_;
@@ -428,13 +423,27 @@ private:
             fail(QStringLiteral("arkusz %1 nie zaczyna się od rekordu BOF").arg(quoted(sheet.name())));
         int depth = 1;
         int pendingRow = -1, pendingColumn = -1;  // a formula whose text comes in a STRING record
+        // Cells are gathered and sorted once: a file may list them in any order.
+        struct Placed {
+            int row, column;
+            Cell cell;
+        };
+        std::vector<Placed> cells;
+        auto put = [&cells](int row, int column, Cell cell) { cells.push_back({row, column, std::move(cell)}); };
+        auto finish = [&] {
+            std::stable_sort(cells.begin(), cells.end(), [](const Placed& a, const Placed& b) {
+                return a.row != b.row ? a.row < b.row : a.column < b.column;
+            });
+            for (const Placed& p : cells) sheet.setCell(p.row, p.column, p.cell);
+            return rs.position();
+        };
         while (rs.next(r)) {
             if (r.type == rec::BOF) {
                 ++depth;
                 continue;
             }
             if (r.type == rec::EOF_) {
-                if (--depth == 0) return rs.position();
+                if (--depth == 0) return finish();
                 continue;
             }
             if (depth != 1) continue;
@@ -450,23 +459,23 @@ private:
                 const quint32 index = get32(d + 6);
                 if (index >= quint32(sst_.size()))
                     fail(QStringLiteral("komórka wskazuje nieistniejący tekst w arkuszu %1").arg(quoted(sheet.name())));
-                sheet.setCell(get16(d), place(get16(d + 2)), Cell::fromText(sst_[int(index)]));
+                put(get16(d), place(get16(d + 2)), Cell::fromText(sst_[int(index)]));
                 break;
             }
             case rec::LABEL:
             case rec::RSTRING: {
                 need(r, 6);
                 Segments seg(r.parts, 6);
-                sheet.setCell(get16(d), place(get16(d + 2)), Cell::fromText(seg.string(true)));
+                put(get16(d), place(get16(d + 2)), Cell::fromText(seg.string(true)));
                 break;
             }
             case rec::NUMBER:
                 need(r, 14);
-                sheet.setCell(get16(d), place(get16(d + 2)), numberCell(get16(d + 4), getF64(d + 6)));
+                put(get16(d), place(get16(d + 2)), numberCell(get16(d + 4), getF64(d + 6)));
                 break;
             case rec::RK:
                 need(r, 10);
-                sheet.setCell(get16(d), place(get16(d + 2)), numberCell(get16(d + 4), rkValue(get32(d + 6))));
+                put(get16(d), place(get16(d + 2)), numberCell(get16(d + 4), rkValue(get32(d + 6))));
                 break;
             case rec::MULRK: {
                 const qsizetype size = r.data().size();
@@ -475,13 +484,13 @@ private:
                 const int first = get16(d + 2);
                 for (qsizetype k = 0; k < (size - 6) / 6; ++k) {
                     const char* e = d + 4 + 6 * k;
-                    sheet.setCell(row, place(first + int(k)), numberCell(get16(e), rkValue(get32(e + 2))));
+                    put(row, place(first + int(k)), numberCell(get16(e), rkValue(get32(e + 2))));
                 }
                 break;
             }
             case rec::BOOLERR:
                 need(r, 8);
-                sheet.setCell(get16(d), place(get16(d + 2)),
+                put(get16(d), place(get16(d + 2)),
                               d[7] ? Cell::fromError(quint8(d[6])) : Cell::fromBoolean(d[6] != 0));
                 break;
             case rec::FORMULA: {
@@ -489,7 +498,7 @@ private:
                 const int row = get16(d), column = place(get16(d + 2));
                 pendingRow = -1;
                 if (get16(d + 12) != 0xFFFF) {
-                    sheet.setCell(row, column, numberCell(get16(d + 4), getF64(d + 6)));
+                    put(row, column, numberCell(get16(d + 4), getF64(d + 6)));
                     break;
                 }
                 switch (quint8(d[6])) {
@@ -497,9 +506,9 @@ private:
                     pendingRow = row;
                     pendingColumn = column;
                     break;
-                case 1: sheet.setCell(row, column, Cell::fromBoolean(d[8] != 0)); break;
-                case 2: sheet.setCell(row, column, Cell::fromError(quint8(d[8]))); break;
-                case 3: sheet.setCell(row, column, Cell::fromText(QString())); break;
+                case 1: put(row, column, Cell::fromBoolean(d[8] != 0)); break;
+                case 2: put(row, column, Cell::fromError(quint8(d[8]))); break;
+                case 3: put(row, column, Cell::fromText(QString())); break;
                 default: break;
                 }
                 break;
@@ -507,7 +516,7 @@ private:
             case rec::STRING: {
                 if (pendingRow < 0) break;
                 Segments seg(r.parts);
-                sheet.setCell(pendingRow, pendingColumn, Cell::fromText(seg.string(true)));
+                put(pendingRow, pendingColumn, Cell::fromText(seg.string(true)));
                 pendingRow = -1;
                 break;
             }

@@ -160,6 +160,28 @@ TEST(XlsHostile, UntrustedCountsGiveWhatTheDataHolds) {
     EXPECT_EQ(outcome(rewrap(s)), text("Plik skoroszytu jest uszkodzony: rekord NAME jest za krótki."));
 }
 
+TEST(XlsHostile, CellsInAnyOrderAndFarAway) {
+    // The cells of the first sheet listed backwards: read in place, in time.
+    const QByteArray file = mediumWorkbook();
+    QByteArray s = workbookStream(file);
+    const qsizetype first = findRecord(s, 0x00FD);
+    const qsizetype end = findRecord(s, 0x023E);
+    QList<QByteArray> records;
+    for (qsizetype at = first; at < end; at += 4 + get16(s, at + 2)) records.prepend(s.mid(at, 4 + get16(s, at + 2)));
+    s = s.left(first) + records.join() + s.mid(end);
+    const Workbook original = rpr::xls::readWorkbookBytes(file);
+    const Workbook backwards = rpr::xls::readWorkbookBytes(rewrap(s));
+    for (int r = 0; r < original.sheets[0].rowCount(); ++r) ASSERT_EQ(backwards.sheets[0].row(r), original.sheets[0].row(r)) << r;
+
+    // A cell in the last row and column costs one cell.
+    Workbook far;
+    far.addSheet(QStringLiteral("Daleko")).setCell(65535, 255, Cell::fromNumber(7));
+    const Workbook back = rpr::xls::readWorkbookBytes(rpr::xls::encodeWorkbook(far));
+    EXPECT_EQ(back.sheets[0].rowCount(), 65536);
+    EXPECT_EQ(back.sheets[0].cell(65535, 255), Cell::fromNumber(7));
+    EXPECT_TRUE(back.sheets[0].rowCells(100).empty());
+}
+
 // Bit flips, truncation, extreme values, corrupted record lengths and counts, cyclic and
 // out-of-range sector chains and directory links over every fixture; seeded, so a failure
 // repeats.
