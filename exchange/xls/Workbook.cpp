@@ -31,40 +31,11 @@ double daySerial(const QDate& date, const QTime& time) {
 
 }  // namespace
 
-Cell Cell::fromText(const QString& text) {
-    Cell c;
-    c.type_ = CellType::Text;
-    c.text_ = text;
-    return c;
-}
-
-Cell Cell::fromNumber(double value) {
-    Cell c;
-    c.type_ = CellType::Number;
-    c.number_ = value;
-    return c;
-}
-
-Cell Cell::fromDate(double daySerial) {
-    Cell c;
-    c.type_ = CellType::Date;
-    c.number_ = daySerial;
-    return c;
-}
-
-Cell Cell::fromBoolean(bool value) {
-    Cell c;
-    c.type_ = CellType::Boolean;
-    c.number_ = value ? 1 : 0;
-    return c;
-}
-
-Cell Cell::fromError(int code) {
-    Cell c;
-    c.type_ = CellType::Error;
-    c.number_ = code;
-    return c;
-}
+Cell Cell::fromText(const QString& text) { return Cell(CellType::Text, 0, text); }
+Cell Cell::fromNumber(double value) { return Cell(CellType::Number, value); }
+Cell Cell::fromDate(double daySerial) { return Cell(CellType::Date, daySerial); }
+Cell Cell::fromBoolean(bool value) { return Cell(CellType::Boolean, value ? 1 : 0); }
+Cell Cell::fromError(int code) { return Cell(CellType::Error, code); }
 
 Cell Cell::fromVariant(const QVariant& value) {
     if (value.isNull() || !value.isValid()) return {};
@@ -196,15 +167,8 @@ Sheet& Workbook::addSheet(const QString& name) {
 
 void Workbook::addName(const QString& name, int sheet, int firstRow, int firstColumn, int lastRow,
                        int lastColumn, int scope) {
-    DefinedName n;
-    n.name = name;
-    n.scope = scope;
-    n.sheet = sheet;
-    n.firstRow = firstRow;
-    n.firstColumn = firstColumn;
-    n.lastRow = lastRow;
-    n.lastColumn = lastColumn;
-    names.append(n);
+    names.append({.name = name, .scope = scope, .target = DefinedName::Target::Range, .sheet = sheet,
+                  .firstRow = firstRow, .firstColumn = firstColumn, .lastRow = lastRow, .lastColumn = lastColumn});
 }
 
 const Sheet* Workbook::sheet(const QString& name) const {

@@ -62,6 +62,8 @@ public:
     }
 
 private:
+    Cell(CellType type, double number, const QString& text = {}) : type_(type), text_(text), number_(number) {}
+
     CellType type_ = CellType::Empty;
     QString text_;
     double number_ = 0;

@@ -14,11 +14,6 @@
 namespace rpr::test::xls {
 namespace {
 
-using rpr::xls::Cell;
-using rpr::xls::Workbook;
-using rpr::xls::XlsError;
-
-QString text(const char* s) { return QString::fromUtf8(s); }
 
 void put16(QByteArray& b, qsizetype at, quint16 v) { qToLittleEndian(v, b.data() + at); }
 void put32(QByteArray& b, qsizetype at, quint32 v) { qToLittleEndian(v, b.data() + at); }

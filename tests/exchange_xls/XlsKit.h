@@ -19,6 +19,11 @@ void PrintTo(const Cell& cell, std::ostream* os);
 // and day serials of calendar dates.
 namespace rpr::test::xls {
 
+using rpr::xls::Cell;
+using rpr::xls::Sheet;
+using rpr::xls::Workbook;
+using rpr::xls::XlsError;
+
 QString fixture(const QString& name);
 QByteArray fixtureBytes(const QString& name);
 
@@ -41,6 +46,9 @@ struct FreeXlSheet {
 };
 // Every sheet through FreeXL's C API; FreeXL's error code in *error when it fails.
 QList<FreeXlSheet> freexlRead(const QString& path, int* error = nullptr);
+
+// A text from UTF-8 source.
+inline QString text(const char* utf8) { return QString::fromUtf8(utf8); }
 
 // The day serial of a date and time (days since 1899-12-30).
 double day(int year, int month, int dayOfMonth, int hour = 0, int minute = 0, int second = 0);

@@ -8,15 +8,10 @@
 namespace rpr::test::xls {
 namespace {
 
-using rpr::xls::Cell;
 using rpr::xls::DefinedName;
-using rpr::xls::Workbook;
-using rpr::xls::XlsError;
 using Target = DefinedName::Target;
 
 Workbook read(const char* name) { return rpr::xls::readWorkbook(fixture(QString::fromUtf8(name))); }
-
-QString text(const char* s) { return QString::fromUtf8(s); }
 
 TEST(XlsReader, SheetNamesWithPolishLetters) {
     const struct {

@@ -16,12 +16,6 @@
 namespace rpr::test::xls {
 namespace {
 
-using rpr::xls::Cell;
-using rpr::xls::Sheet;
-using rpr::xls::Workbook;
-using rpr::xls::XlsError;
-
-QString text(const char* s) { return QString::fromUtf8(s); }
 
 QByteArray readFile(const QString& path) {
     QFile f(path);
