@@ -5,6 +5,8 @@
 #include "exchange/xls/XlsWriter.h"
 #include "support/TestEnv.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -98,6 +100,29 @@ TEST(XlsWriter, ValuesReadByXlrdFreeXlAndOurReader) {
         EXPECT_EQ(got.type(), expected.type()) << row;
         if (expected.type() == rpr::xls::CellType::Date) EXPECT_NEAR(got.number(), expected.number(), 1e-9) << row;
         else EXPECT_EQ(got, expected) << row;
+    }
+}
+
+TEST(XlsWriter, CellsFromTheProgramsValues) {
+    const struct {
+        QVariant value;
+        Cell expected;
+    } cases[] = {
+        {QVariant(), Cell()},
+        {QVariant(QMetaType::fromType<QString>()), Cell()},
+        {text("Łódź"), Cell::fromText(text("Łódź"))},
+        {42, Cell::fromNumber(42)},
+        {qlonglong(1) << 53, Cell::fromNumber(9007199254740992.0)},
+        {-0.5, Cell::fromNumber(-0.5)},
+        {true, Cell::fromBoolean(true)},
+        {QDate(2024, 2, 29), Cell::fromDate(day(2024, 2, 29))},
+        {QDateTime(QDate(2026, 12, 13), QTime(14, 20)), Cell::fromDate(day(2026, 12, 13, 14, 20))},
+    };
+    for (const auto& c : cases) {
+        const Cell got = Cell::fromVariant(c.value);
+        EXPECT_EQ(got.type(), c.expected.type()) << c.value.toString().toStdString();
+        if (got.type() == rpr::xls::CellType::Date) EXPECT_NEAR(got.number(), c.expected.number(), 1e-9);
+        else EXPECT_EQ(got, c.expected) << c.value.toString().toStdString();
     }
 }
 
