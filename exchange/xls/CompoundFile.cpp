@@ -246,6 +246,7 @@ QByteArray CompoundFileReader::readChain(quint32 start, qint64 size) const {
     if (size > qint64(sectorCount_) * sectorSize_)
         throw XlsError(damaged(QStringLiteral("strumień jest większy niż plik")));
     const qint64 needed = size < 0 ? -1 : (size + sectorSize_ - 1) / sectorSize_;
+    if (needed > 0) out.reserve(needed * sectorSize_);
     std::vector<bool> seen(sectorCount_, false);
     qint64 count = 0;
     for (quint32 s = start; s != kEndOfChain && count != needed; s = fat_[s], ++count) {
@@ -253,7 +254,11 @@ QByteArray CompoundFileReader::readChain(quint32 start, qint64 size) const {
             throw XlsError(damaged(QStringLiteral("łańcuch sektorów wychodzi poza plik")));
         if (seen[s]) throw XlsError(damaged(QStringLiteral("łańcuch sektorów zapętla się")));
         seen[s] = true;
-        out.append(file_.mid((qint64(s) + 1) * sectorSize_, sectorSize_).leftJustified(sectorSize_, '\0'));
+        // The last sector of a file may be cut short.
+        const qint64 from = (qint64(s) + 1) * sectorSize_;
+        const qint64 have = std::min<qint64>(sectorSize_, file_.size() - from);
+        out.append(file_.constData() + from, have);
+        if (have < sectorSize_) out.append(sectorSize_ - have, '\0');
     }
     if (size >= 0) {
         if (out.size() < size) throw XlsError(damaged(QStringLiteral("strumień jest krótszy niż jego zapisany rozmiar")));

@@ -118,7 +118,9 @@ void Sheet::setCell(int row, int column, const Cell& cell) {
         return;
     }
     // Rows and cells usually come in order: then they are appended.
-    auto r = rows_.empty() || rows_.back().first < row ? rows_.end() : findIndex(rows_, row);
+    auto r = rows_.empty() || rows_.back().first < row ? rows_.end()
+             : rows_.back().first == row                 ? rows_.end() - 1
+                                                         : findIndex(rows_, row);
     if (r == rows_.end() || r->first != row) r = rows_.insert(r, {row, Cells()});
     Cells& cells = r->second;
     if (cells.empty() || cells.back().first < column) {

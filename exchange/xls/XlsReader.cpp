@@ -431,9 +431,10 @@ private:
         std::vector<Placed> cells;
         auto put = [&cells](int row, int column, Cell cell) { cells.push_back({row, column, std::move(cell)}); };
         auto finish = [&] {
-            std::stable_sort(cells.begin(), cells.end(), [](const Placed& a, const Placed& b) {
+            const auto before = [](const Placed& a, const Placed& b) {
                 return a.row != b.row ? a.row < b.row : a.column < b.column;
-            });
+            };
+            if (!std::is_sorted(cells.begin(), cells.end(), before)) std::stable_sort(cells.begin(), cells.end(), before);
             for (const Placed& p : cells) sheet.setCell(p.row, p.column, p.cell);
             return rs.position();
         };
