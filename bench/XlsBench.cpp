@@ -1,0 +1,138 @@
+// .xls workbooks: 50,000 rows × 10 columns (texts, numbers, dates) written by our writer beside
+// libxlsxwriter writing the same cells as .xlsx, and read back by our reader beside FreeXL.
+#include <benchmark/benchmark.h>
+#include <freexl.h>
+#include <xlsxwriter.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <string>
+#include <vector>
+
+#include "exchange/xls/XlsReader.h"
+#include "exchange/xls/XlsWriter.h"
+
+using namespace rpr::xls;
+
+namespace {
+
+constexpr int kRows = 50000;
+constexpr int kColumns = 10;
+
+// Columns 0-3 texts, 4-6 numbers, 7-9 dates (day serials, some with a time of day).
+struct Data {
+    std::vector<std::vector<std::string>> texts;
+    std::vector<std::vector<double>> numbers;
+    Data() {
+        const char* words[] = {"Łódź", "Kasa fiskalna", "Żółta", "Serwis", "Przegląd", "Gwarancja", "Drukarka"};
+        texts.resize(kRows);
+        numbers.resize(kRows);
+        for (int r = 0; r < kRows; ++r) {
+            for (int c = 0; c < 4; ++c)
+                texts[r].push_back(std::string(words[(r + c) % 7]) + " " + std::to_string(r * 10 + c));
+            for (int c = 0; c < 3; ++c) numbers[r].push_back(r * 1.25 + c);
+            for (int c = 0; c < 3; ++c) numbers[r].push_back(40000 + r % 5000 + (c == 2 ? 0.5 : 0));
+        }
+    }
+};
+
+const Data& data() {
+    static const Data d;
+    return d;
+}
+
+struct Folder {
+    QTemporaryDir dir;
+    QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+};
+
+const Folder& folder() {
+    static const Folder f;
+    return f;
+}
+
+// Without dates the last three columns hold their serials as plain numbers.
+void writeOurs(const QString& path, bool dates = true) {
+    const Data& d = data();
+    Workbook book;
+    Sheet& sheet = book.addSheet(QStringLiteral("Dane"));
+    for (int r = 0; r < kRows; ++r) {
+        for (int c = 0; c < 4; ++c) sheet.setCell(r, c, Cell::fromText(QString::fromStdString(d.texts[r][c])));
+        for (int c = 0; c < 3; ++c) sheet.setCell(r, 4 + c, Cell::fromNumber(d.numbers[r][c]));
+        for (int c = 3; c < 6; ++c)
+            sheet.setCell(r, 4 + c, dates ? Cell::fromDate(d.numbers[r][c]) : Cell::fromNumber(d.numbers[r][c]));
+    }
+    writeWorkbook(book, path);
+}
+
+void Write_Ours(benchmark::State& s) {
+    const QString path = folder().path("ours.xls");
+    for (auto _ : s) writeOurs(path);
+    s.counters["bytes"] = double(QFile(path).size());
+}
+BENCHMARK(Write_Ours)->Unit(benchmark::kMillisecond);
+
+void Write_Libxlsxwriter(benchmark::State& s) {
+    const std::string path = folder().path("theirs.xlsx").toStdString();
+    const Data& d = data();
+    for (auto _ : s) {
+        lxw_workbook* book = workbook_new(path.c_str());
+        lxw_worksheet* sheet = workbook_add_worksheet(book, "Dane");
+        lxw_format* date = workbook_add_format(book);
+        format_set_num_format_index(date, 14);
+        for (int r = 0; r < kRows; ++r) {
+            for (int c = 0; c < 4; ++c) worksheet_write_string(sheet, r, lxw_col_t(c), d.texts[r][c].c_str(), nullptr);
+            for (int c = 0; c < 3; ++c) worksheet_write_number(sheet, r, lxw_col_t(4 + c), d.numbers[r][c], nullptr);
+            for (int c = 3; c < 6; ++c) worksheet_write_number(sheet, r, lxw_col_t(4 + c), d.numbers[r][c], date);
+        }
+        workbook_close(book);
+    }
+    s.counters["bytes"] = double(QFile(QString::fromStdString(path)).size());
+}
+BENCHMARK(Write_Libxlsxwriter)->Unit(benchmark::kMillisecond);
+
+// Argument 1: the file with dates; 0: the same cells as plain numbers (FreeXL spends most of its
+// time turning date cells into texts).
+void Read_Ours(benchmark::State& s) {
+    const QString path = folder().path(s.range(0) ? "read.xls" : "read_nodates.xls");
+    writeOurs(path, s.range(0));
+    for (auto _ : s) {
+        const Workbook book = readWorkbook(path);
+        double sum = 0;
+        for (int r = 0; r < book.sheets[0].rowCount(); ++r)
+            for (const auto& [column, cell] : book.sheets[0].rowCells(r)) sum += cell.number() + cell.text().size();
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(Read_Ours)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+void Read_FreeXl(benchmark::State& s) {
+    const QString path = folder().path(s.range(0) ? "read.xls" : "read_nodates.xls");
+    writeOurs(path, s.range(0));
+    const std::string name = path.toStdString();
+    for (auto _ : s) {
+        const void* handle = nullptr;
+        if (freexl_open(name.c_str(), &handle) != FREEXL_OK) {
+            s.SkipWithError("FreeXL could not open the workbook");
+            return;
+        }
+        freexl_select_active_worksheet(handle, 0);
+        unsigned rows = 0;
+        unsigned short columns = 0;
+        freexl_worksheet_dimensions(handle, &rows, &columns);
+        double sum = 0;
+        for (unsigned r = 0; r < rows; ++r)
+            for (unsigned short c = 0; c < columns; ++c) {
+                FreeXL_CellValue v;
+                freexl_get_cell_value(handle, r, c, &v);
+                sum += v.type == FREEXL_CELL_DOUBLE ? v.value.double_value : v.type;
+            }
+        freexl_close(handle);
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(Read_FreeXl)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
