@@ -16,24 +16,28 @@
 #include "core/db/Connection.h"
 #include "core/db/DataSet.h"
 #include "core/moduly/TModul_bazy.h"
+#include "core/upgrade/Aktualizacja.h"
 #include "core/upgrade/BazaPusta.h"
 
 namespace rpr::bench {
 
-// The empty main database as the program builds it, filled with a large generated company.
-// RPR_BENCH_SKALA scales the company (1 = 20,000 taxpayers, 50,000 registers).
+// Builds at `sciezka` the empty main database as the program builds it, filled with a large
+// generated service company. RPR_BENCH_SKALA scales the company (1 = 20,000 taxpayers, 50,000
+// registers).
+inline void ZbudujDuzaFirme(const QString& sciezka) {
+    ZbudujPustaBaze(QCoreApplication::applicationDirPath(), sciezka);
+    db::Connection c;
+    c.open(sciezka);
+    const double skala =
+        qEnvironmentVariableIsSet("RPR_BENCH_SKALA") ? qEnvironmentVariable("RPR_BENCH_SKALA").toDouble() : 1.0;
+    gen::Generuj(c.handle(), kWymaganaWersjaBazy, 20260316, gen::Rozmiary::wSkali(skala));
+}
+
+// The large company's main database on its temporary path.
 struct Baza : ZrodloSciezek {
     QTemporaryDir dir;
     QString sciezka;
-    Baza() : sciezka(dir.filePath(QStringLiteral("reparant.mdb"))) {
-        ZbudujPustaBaze(QCoreApplication::applicationDirPath(), sciezka);
-        db::Connection c;
-        c.open(sciezka);
-        const double skala = qEnvironmentVariableIsSet("RPR_BENCH_SKALA")
-                                 ? qEnvironmentVariable("RPR_BENCH_SKALA").toDouble()
-                                 : 1.0;
-        gen::Generuj(c.handle(), kWymaganaWersjaBazy, 20260316, gen::Rozmiary::wSkali(skala));
-    }
+    Baza() : sciezka(dir.filePath(QStringLiteral("reparant.mdb"))) { ZbudujDuzaFirme(sciezka); }
     QString PlikBazDanych() const override { return sciezka; }
     QString PlikNumeracji() const override { return {}; }
     bool PokazModalnie() override { return false; }

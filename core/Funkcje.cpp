@@ -138,10 +138,14 @@ void UruchomPlik(const QString& cel) {
 int UruchomICzekaj(const QString& liniaPolecen) {
     QStringList czesci = QProcess::splitCommand(liniaPolecen);
     if (czesci.isEmpty()) throw Wyjatek(QStringLiteral("Error during CreateProcess"));
+    const QString program = czesci.takeFirst();
+    return UruchomICzekaj(program, czesci);
+}
+
+int UruchomICzekaj(const QString& program, const QStringList& argumenty) {
     QProcess proces;
     proces.setProcessChannelMode(QProcess::ForwardedChannels);
-    const QString program = czesci.takeFirst();
-    proces.start(program, czesci);
+    proces.start(program, argumenty);
     if (!proces.waitForStarted(-1)) throw Wyjatek(QStringLiteral("Error during CreateProcess"));
     if (!proces.waitForFinished(-1)) throw Wyjatek(QStringLiteral("Error in WaitForSingleObject"));
     if (proces.exitStatus() != QProcess::NormalExit) throw Wyjatek(QStringLiteral("Error in GetExitCodeProcess"));

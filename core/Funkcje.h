@@ -43,6 +43,8 @@ int PorownajWersje(QString a, QString b);
 // --- Processes and documents.
 void UruchomPlik(const QString& cel);
 int UruchomICzekaj(const QString& liniaPolecen);
+// The program with its arguments, each passed as it is (no command line is parsed).
+int UruchomICzekaj(const QString& program, const QStringList& argumenty);
 void Wymagaj(bool warunek, const QString& komunikat);
 void Czekaj(int milisekundy);
 QString NazwaWersjiWindows(int platforma, int major, int minor);

@@ -94,11 +94,17 @@ int IleRekordow(const QString& zrodlo, const db::Params& parametry) {
 }
 
 int IleRekordowGdzie(const QString& tabela, const QString& warunek, const db::Params& parametry) {
-    return IleRekordow(QStringLiteral("%1 WHERE %2").arg(Identyfikator(tabela), warunek), parametry);
+    QString nazwa;
+    try {
+        nazwa = Identyfikator(tabela);
+    } catch (const Wyjatek&) {
+        return -1;  // a bad name is an error like any other
+    }
+    return IleRekordow(QStringLiteral("%1 WHERE %2").arg(nazwa, warunek), parametry);
 }
 
 int PobierzLiczbeFD(const QString& tabela, const QString& kolumna, const QString& warunek, const db::Params& parametry) {
-    QString sql = QStringLiteral("SELECT %1 from %2").arg(kolumna, Identyfikator(tabela));
+    QString sql = QStringLiteral("SELECT %1 from %2").arg(Identyfikator(kolumna), Identyfikator(tabela));
     if (!warunek.isEmpty()) sql += QStringLiteral(" where ") + warunek;
     const QVariant v = PolaczenieGlowne().scalar(sql, parametry);
     return v.isValid() ? v.toInt() : 0;
@@ -137,7 +143,7 @@ void odswiez(db::DataSet& ds, bool otworz, int ms) {
             if (ms > 0) Czekaj(ms);
             ds.open();
         } else {
-            ds.refresh();
+            ds.requery();
         }
         if (ds.bookmarkValid(b)) ds.gotoBookmark(b);
     } catch (const std::exception&) {

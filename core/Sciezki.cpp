@@ -1,5 +1,7 @@
 #include "core/Sciezki.h"
 
+#include <QDir>
+
 namespace rpr {
 
 namespace {
@@ -25,5 +27,18 @@ ZrodloSciezek* UstawSciezki(ZrodloSciezek* zrodlo) {
 }
 
 QString BezCudzyslowow(const QString& sciezka) { return QString(sciezka).remove(QLatin1Char('"')).trimmed(); }
+
+bool UtworzFolderDomyslny(const QString& sciezka, const QString& domyslny) {
+#ifdef Q_OS_WIN
+    constexpr Qt::CaseSensitivity wielkosc = Qt::CaseInsensitive;
+#else
+    constexpr Qt::CaseSensitivity wielkosc = Qt::CaseSensitive;
+#endif
+    const QString folder = QDir::cleanPath(QDir::fromNativeSeparators(BezCudzyslowow(sciezka)));
+    if (domyslny.isEmpty() || folder.compare(QDir::cleanPath(QDir::fromNativeSeparators(domyslny)), wielkosc) != 0)
+        return false;
+    if (QDir(folder).exists()) return false;
+    return QDir().mkpath(folder);
+}
 
 }  // namespace rpr

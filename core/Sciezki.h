@@ -8,9 +8,9 @@ namespace rpr {
 class ZrodloSciezek {
 public:
     virtual ~ZrodloSciezek() = default;
-    // The text of the database edit; it may carry double quotes around the path.
+    // The database file: the path of the database edit without its double quotes, trimmed.
     virtual QString PlikBazDanych() const = 0;
-    // The text of the numbering database edit, likewise.
+    // The numbering database file, likewise.
     virtual QString PlikNumeracji() const = 0;
     // Shows the paths window modally; true when it closed with OK.
     virtual bool PokazModalnie() = 0;
@@ -24,5 +24,10 @@ ZrodloSciezek* UstawSciezki(ZrodloSciezek* zrodlo);
 
 // A path as typed into a paths edit: without its double quotes, trimmed.
 QString BezCudzyslowow(const QString& sciezka);
+
+// Creates the edition's default folder `domyslny` when the paths edit text `sciezka` names it and
+// it is missing. A folder configured elsewhere is never created: a network share that is not
+// there must not become a local folder. True when the folder was created.
+bool UtworzFolderDomyslny(const QString& sciezka, const QString& domyslny);
 
 }  // namespace rpr

@@ -15,6 +15,7 @@
 #include "core/Wyjatki.h"
 #include "core/db/DataSetModel.h"
 #include "core/db/Filtr.h"
+#include "shell/ToggleSwitch.h"
 
 namespace rpr {
 
@@ -66,10 +67,10 @@ TFormUstawZNovitus::TFormUstawZNovitus(db::Connection& con, QWidget* parent) : Q
     lbKodPocztowy->setObjectName(QStringLiteral("lbKodPocztowy"));
     lbMiejscowosc = new QLabel(dane);
     lbMiejscowosc->setObjectName(QStringLiteral("lbMiejscowosc"));
-    AdvSmoothSlider1 = new QCheckBox(kSuwakWlaczony, dane);
+    // Both modes are named; the one in force is the one the switch points at.
+    AdvSmoothSlider1 = new ToggleSwitch(kSuwakWylaczony, kSuwakWlaczony, dane);
     AdvSmoothSlider1->setObjectName(QStringLiteral("AdvSmoothSlider1"));
     AdvSmoothSlider1->setChecked(true);
-    connect(AdvSmoothSlider1, &QCheckBox::toggled, this, &TFormUstawZNovitus::UstawSuwak);
     auto* ukladDanych = new QVBoxLayout(dane);
     ukladDanych->addWidget(lbNazwa);
     ukladDanych->addWidget(lbAdres);
@@ -95,6 +96,8 @@ TFormUstawZNovitus::TFormUstawZNovitus(db::Connection& con, QWidget* parent) : Q
     grdUS_new->setModel(model_);
     grdUS_new->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdUS_new->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Offices of one town differ only at the end of their names: each column as wide as its text.
+    grdUS_new->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     grdUS_new->horizontalHeader()->setStretchLastSection(true);
     connect(grdUS_new->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& biezacy) {
@@ -181,7 +184,7 @@ void TFormUstawZNovitus::Przygotuj() {
     if (przygotowane_) return;
     przygotowane_ = true;
     if (!adsUS.active()) OtworzZbiory();
-    adsIleRec.Requery();
+    adsIleRec.requery();
     Informacja(QStringLiteral("Program Reparant odnalazł i zaktualizował 357 Urzędów "
                               "Skarbowych.\r\nPozostało jeszcze ") +
                    adsIleRec.fieldByName(QStringLiteral("ile")).asString() +
@@ -212,7 +215,7 @@ void TFormUstawZNovitus::PokazUrzad() {
 }
 
 void TFormUstawZNovitus::Odswiez() {
-    adsIleRec.Requery();
+    adsIleRec.requery();
     const int ile = adsIleRec.fieldByName(QStringLiteral("ile")).asInteger();
     lbPozostalo->setText(szablonLicznika_.arg(ile));
     if (ile == 0) {
@@ -222,6 +225,8 @@ void TFormUstawZNovitus::Odswiez() {
                    kTytulInformacji);
     }
     PokazUrzad();
+    // Past the last office there is nothing to link; "Poprzedni US" goes back to one.
+    btnZatwierdz->setEnabled(jestUrzadDoPowiazania());
     const QString miasto =
         adsUS.isEmpty() ? QString()
                         : adsUS.fieldByName(QStringLiteral("Miejscowosc")).asString().toUpper();
@@ -244,8 +249,12 @@ void TFormUstawZNovitus::Propozycja() {
     PokazBiezacyWierszListy();
 }
 
+bool TFormUstawZNovitus::jestUrzadDoPowiazania() const {
+    return adsUS.active() && !adsUS.isEmpty() && !adsUS.eof();
+}
+
 void TFormUstawZNovitus::ZatwierdzINastepny() {
-    if (adsUS.isEmpty() || adsUS_new.isEmpty()) return;
+    if (!jestUrzadDoPowiazania() || adsUS_new.isEmpty()) return;
     adsUS.edit();
     const std::pair<const char*, const char*> zawsze[] = {
         {"KOD_US", "tUsKod_US"}, {"NOVITUS_ID", "NovitusID"}, {"Email", "tUsEmail"},
@@ -271,10 +280,6 @@ void TFormUstawZNovitus::Poprzedni() {
     Propozycja();
 }
 
-void TFormUstawZNovitus::UstawSuwak(bool wlaczony) {
-    AdvSmoothSlider1->setText(wlaczony ? kSuwakWlaczony : kSuwakWylaczony);
-}
-
 void TFormUstawZNovitus::OgraniczDoMiejscowosci(bool ogranicz) {
     adsUS_new.setFiltered(ogranicz);
     PokazBiezacyWierszListy();
@@ -286,7 +291,7 @@ void TFormUstawZNovitus::WszystkieUrzedy(bool wszystkie) {
                                   "poszukiwany US jest zdublowany!"),
                    QStringLiteral("Możliwy dubel!"));
     adsUS_new.setParameter(QStringLiteral("maxID"), wszystkie ? 0 : 357);
-    adsUS_new.Requery();
+    adsUS_new.requery();
     PokazBiezacyWierszListy();
 }
 

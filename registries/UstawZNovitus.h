@@ -17,6 +17,7 @@ namespace rpr {
 namespace db {
 class DataSetModel;
 }
+class ToggleSwitch;
 
 // Links the tax offices that users added (keys above 357) to the offices of the reference list,
 // one by one; closes with OK once every office is linked.
@@ -40,7 +41,7 @@ public:
     db::TqvADODataSet adsIleRec;
     db::DataSource dsUS_new;
 
-    QCheckBox* AdvSmoothSlider1 = nullptr;
+    ToggleSwitch* AdvSmoothSlider1 = nullptr;
     QLabel* lbNazwa = nullptr;
     QLabel* lbAdres = nullptr;
     QLabel* lbKodPocztowy = nullptr;
@@ -61,7 +62,8 @@ protected:
 
 private:
     void PokazUrzad();
-    void UstawSuwak(bool wlaczony);
+    // An office is current (not past the last one) and can be linked.
+    bool jestUrzadDoPowiazania() const;
     void OgraniczDoMiejscowosci(bool ogranicz);
     void WszystkieUrzedy(bool wszystkie);
     void PokazBiezacyWierszListy();

@@ -9,6 +9,7 @@
 #include "core/Urzadzenia.h"
 #include "core/upgrade/OknoAktualizacji.h"
 #include "shell/AktualizujDB.h"
+#include "shell/GlowneForm.h"
 #include "shell/QtUiServices.h"
 #include "shell/start/Logowanie.h"
 #include "shell/start/Start.h"
@@ -22,15 +23,19 @@ int UruchomProgram(int argc, char** argv, const Edycja& edycja, FunkcjaUrzadzen*
     QtUiServices uslugi;
     UstawUiServices(&uslugi);
     ZarejestrujOknaAktualizacji();
+    ZarejestrujOknaPowloki();
     InicjujWartosciProcesu(edycja, QCoreApplication::applicationDirPath());
     QApplication::setApplicationDisplayName(QString());
 
     const bool autoclose = QCoreApplication::arguments().contains(QStringLiteral("--autoclose"));
     int wynik = 0;
     if (UtworzModulyStartowe(edycja)) {
-        // "--autoclose" (the start-up test): the first window shown closes at once as cancelled.
+        // "--autoclose" (the start-up test): the login closes at once as cancelled, and says it
+        // was shown, so a start that never reached it cannot pass for one that did.
         if (autoclose) QTimer::singleShot(0, [] {
-            if (FormLogin) FormLogin->reject();
+            if (!FormLogin || !FormLogin->isVisible()) return;
+            qInfo("The login is shown; --autoclose cancels it.");
+            FormLogin->reject();
         });
         if (!StartPrzerwany && PokazLogowanie()) {
             QWidget* glowne = UtworzGlowneOkno();

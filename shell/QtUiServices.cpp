@@ -7,9 +7,11 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QToolTip>
+#include <QSystemTrayIcon>
 #include <QUrlQuery>
 #include <QWidget>
+
+#include "shell/BalloonHint.h"
 
 namespace rpr {
 
@@ -70,11 +72,16 @@ bool QtUiServices::inputBox(const QString& caption, const QString& prompt, QStri
     return ok;
 }
 
-void QtUiServices::balloonHint(QObject* anchor, RodzajDymka, const QString& title, const QString& text, int ms) {
-    auto* w = qobject_cast<QWidget*>(anchor);
-    const QString html = QStringLiteral("<b>%1</b><br>%2").arg(title.toHtmlEscaped(), text.toHtmlEscaped());
-    const QPoint gdzie = w ? w->mapToGlobal(QPoint(w->width() / 2, w->height())) : QCursor::pos();
-    QToolTip::showText(gdzie, html, w, QRect(), ms);
+void QtUiServices::balloonHint(QObject* anchor, RodzajDymka kind, const QString& title, const QString& text, int ms) {
+    if (auto* ikona = qobject_cast<QSystemTrayIcon*>(anchor)) {
+        const auto rodzaj = kind == RodzajDymka::Blad          ? QSystemTrayIcon::Critical
+                            : kind == RodzajDymka::Ostrzezenie ? QSystemTrayIcon::Warning
+                                                               : QSystemTrayIcon::Information;
+        ikona->showMessage(title, text, rodzaj, ms);
+        return;
+    }
+    BalloonHint::shared().showAt(qobject_cast<QWidget*>(anchor), kind, title, text, ms);
+    if (kind != RodzajDymka::Ostrzezenie) beep();
 }
 
 QString QtUiServices::openFileName(const QString& caption, const QString& dir, const QString& filter) {

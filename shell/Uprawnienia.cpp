@@ -33,6 +33,7 @@ void ZastosujUprawnienia(QObject* forma) {
         auto* kontrolka = qobject_cast<QWidget*>(o);
         if (auto* siatka = qobject_cast<db::DBGrid*>(o)) {
             siatka->setReadOnly(!p.CanEdit);
+            siatka->setCanAppend(p.CanInsert);
         }
         auto regula = [&](const char* slowo, bool prawo, bool kontrolki) {
             if (!nazwa.contains(QLatin1String(slowo))) return;

@@ -3,14 +3,19 @@
 #include <sqlite3.h>
 
 #include <QAtomicInt>
+#include <chrono>
+#include <QCoreApplication>
+#include <QMutex>
+#include <QSet>
 #include <QDate>
-#include <QDir>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QTemporaryFile>
 
 #include "core/db/DataSet.h"
 #include "core/db/DzienSerial.h"
@@ -183,6 +188,44 @@ QVariant Statement::value(int i) const {
 
 namespace {
 QAtomicInt g_licznikPolaczen;
+
+// Connections still open when the application object goes are closed in its ending: the Qt
+// SQL registry they were opened through does not outlive it, so a connection of a module held
+// in a static would otherwise crash the program at exit.
+struct OtwartePolaczenia {
+    QMutex mutex;
+    QSet<Connection*> zbior;
+    bool zamykanieZarejestrowane = false;
+};
+
+OtwartePolaczenia& otwarte() {
+    static auto* o = new OtwartePolaczenia;  // never destroyed: outlives every static holder
+    return *o;
+}
+
+void zamknijPozostale() {
+    QList<Connection*> lista;
+    {
+        QMutexLocker blokada(&otwarte().mutex);
+        lista = otwarte().zbior.values();
+        otwarte().zamykanieZarejestrowane = false;
+    }
+    for (Connection* c : lista) c->close();
+}
+
+void zapamietajOtwarte(Connection* c) {
+    QMutexLocker blokada(&otwarte().mutex);
+    otwarte().zbior.insert(c);
+    if (!otwarte().zamykanieZarejestrowane) {
+        otwarte().zamykanieZarejestrowane = true;
+        qAddPostRoutine(zamknijPozostale);
+    }
+}
+
+void zapomnijOtwarte(Connection* c) {
+    QMutexLocker blokada(&otwarte().mutex);
+    otwarte().zbior.remove(c);
+}
 }
 
 Connection::Connection(QObject* parent) : QObject(parent) {}
@@ -204,20 +247,50 @@ void Connection::checkDatabaseFile(const QString& path) {
                                       "Ta wersja Reparanta pracuje na bazach SQLite. Plik nie został zmieniony.")
                            .arg(QDir::toNativeSeparators(path)),
                        SQLITE_NOTADB);
-    if (!naglowek.startsWith(QByteArray("SQLite format 3\0", 16)))
-        throw BladBazy(QStringLiteral("Plik %1 nie jest bazą danych Reparanta. Plik nie został zmieniony.")
+    if (!naglowek.startsWith(QByteArray("SQLite format 3\0", 16))) throw ObcyPlik(path);
+}
+
+void Connection::checkWritable(const QString& path) {
+    QFile plik(path);
+    if (!plik.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+        throw BladBazy(QStringLiteral("Plik bazy danych jest tylko do odczytu:\n%1\n"
+                                      "Reparant musi mieć prawo zapisu do tego pliku.")
                            .arg(QDir::toNativeSeparators(path)),
-                       SQLITE_NOTADB);
+                       SQLITE_READONLY);
+    plik.close();
+    const QString folder = QFileInfo(path).absolutePath();
+    QTemporaryFile proba(QDir(folder).filePath(QStringLiteral(".reparant-XXXXXX")));
+    if (!proba.open())
+        throw BladBazy(QStringLiteral("Nie można zapisywać w folderze bazy danych:\n%1\n"
+                                      "Reparant musi mieć prawo zapisu w tym folderze "
+                                      "(tworzy w nim dziennik zmian i plik blokady).")
+                           .arg(QDir::toNativeSeparators(folder)),
+                       SQLITE_CANTOPEN);
+}
+
+BladBazy ObcyPlik(const QString& sciezka) {
+    return BladBazy(
+        QStringLiteral("Plik %1 nie jest bazą danych Reparanta. Plik nie został zmieniony.")
+            .arg(QDir::toNativeSeparators(sciezka)),
+        SQLITE_NOTADB);
 }
 
 void Connection::open(const QString& path, Tryb tryb, Blokada blokada, int busyMs) {
     close();
     if (tryb != Tryb::Create || QFile::exists(path)) checkDatabaseFile(path);
+    if (tryb == Tryb::ReadWrite) checkWritable(path);
 
     std::unique_ptr<WorkstationLock> lock;
     if (blokada == Blokada::Wspolna) {
         lock = std::make_unique<WorkstationLock>(path);
-        if (!lock->tryShared())
+        if (!lock->tryShared() && lock->fileError())
+            throw BladBazy(
+                QStringLiteral(
+                    "Nie można utworzyć ani otworzyć pliku blokady bazy danych:\n%1\n"
+                    "Reparant musi mieć prawo zapisu w folderze bazy danych i do tego pliku.")
+                    .arg(QDir::toNativeSeparators(lock->lockPath())),
+                SQLITE_CANTOPEN);
+        if (!lock->shared())
             throw BladBazy(QStringLiteral("Nie można otworzyć bazy danych:\n%1\n"
                                           "Inne stanowisko pracuje na niej w trybie wyłączności "
                                           "(aktualizacja lub kompaktowanie bazy). Spróbuj ponownie później.")
@@ -240,11 +313,13 @@ void Connection::open(const QString& path, Tryb tryb, Blokada blokada, int busyM
         }
         db_ = *static_cast<sqlite3**>(baza.driver()->handle().data());
     }
+    zapamietajOtwarte(this);
     path_ = path;
     readOnly_ = tryb == Tryb::ReadOnly;
     lock_ = std::move(lock);
     try {
-        sqlite3_busy_timeout(db_, busyMs >= 0 ? busyMs : busyTimeoutMs);
+        czekanie_.limitMs = busyMs >= 0 ? busyMs : busyTimeoutMs;
+        sqlite3_busy_handler(db_, &Connection::czekajNaBlokade, &czekanie_);
         sqlite3_extended_result_codes(db_, 1);
         ZarejestrujFunkcjeSql(db_);
         // Reading the schema shows at once whether the file really is a database.
@@ -256,6 +331,17 @@ void Connection::open(const QString& path, Tryb tryb, Blokada blokada, int busyM
     }
 }
 
+int Connection::czekajNaBlokade(void* czekanie, int proba) {
+    auto* c = static_cast<Czekanie*>(czekanie);
+    const qint64 teraz = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                             std::chrono::steady_clock::now().time_since_epoch())
+                             .count();
+    if (proba == 0) c->poczatekNs = teraz;
+    if (teraz - c->poczatekNs >= qint64(c->limitMs) * 1000000) return 0;
+    sqlite3_sleep(proba < 20 ? 1 : 3);
+    return 1;
+}
+
 void Connection::finalizeAll() {
     for (auto it = cache_.begin(); it != cache_.end(); ++it) sqlite3_finalize(it->stmt);
     cache_.clear();
@@ -263,6 +349,7 @@ void Connection::finalizeAll() {
 
 void Connection::close() {
     if (!db_) return;
+    zapomnijOtwarte(this);
     finalizeAll();
     writers_.clear();
     db_ = nullptr;

@@ -139,6 +139,9 @@ public:
 
     // Checks the file's header; throws for an Access file or a non-SQLite file.
     static void checkDatabaseFile(const QString& path);
+    // Throws when the file or its folder cannot be written (the journal and the lock file are
+    // created beside the file); nothing is changed.
+    static void checkWritable(const QString& path);
 
     static int busyTimeoutMs;
 
@@ -151,6 +154,13 @@ private:
     QString path_;
     QString qtName_;
     bool readOnly_ = false;
+    // Waiting for another workstation's lock: tried again every few milliseconds until the time
+    // is up, so a busy processor does not make a waiter miss the lock for long.
+    struct Czekanie {
+        int limitMs = 0;
+        qint64 poczatekNs = 0;
+    } czekanie_;
+    static int czekajNaBlokade(void* czekanie, int proba);
     std::unique_ptr<WorkstationLock> lock_;
     struct Cached {
         sqlite3_stmt* stmt = nullptr;
@@ -182,5 +192,8 @@ QVariant DoSql(const QVariant& v);
 
 // A table or column name quoted for SQL ("a""b" for a"b).
 QString CytujNazwe(const QString& nazwa);
+
+// The refusal of a file that is not a database of this program (the file is not changed).
+BladBazy ObcyPlik(const QString& sciezka);
 
 }  // namespace rpr::db

@@ -563,20 +563,16 @@ void DataSet::close() {
 }
 
 void DataSet::requery() {
-    checkActive();
+    if (!active()) {
+        open();
+        return;
+    }
     checkBrowseMode();
     fetch();
     if (filtered_ && !filterText_.isEmpty()) filtr_ = std::make_unique<Filtr>(filterText_, *this);
     rebuildView(nullptr);
     notifyDataSet();
     first();
-}
-
-void DataSet::refresh() {
-    if (active())
-        requery();
-    else
-        open();
 }
 
 void DataSet::afterRollback() {
@@ -621,40 +617,57 @@ void DataSet::rebuildView(Row* keep) {
         for (const auto& k : sortKeys_) wyliczane |= k.field >= dataFieldCount_;
         if (wyliczane)
             for (Row* r : view_) ensureCalc(r);
-        // Keys are taken out of the variants once, then compared directly.
+        // Keys are worked out once per row and column: texts become their Polish weights in
+        // one buffer, so a comparison reads two short runs of integers.
+        enum Rodzaj : quint8 { Pusty, Liczba, Tekst };
         struct Klucz {
-            QStringView tekst;  // a copy of the view keeps comparisons on this array
             double liczba;
-            bool pusty;
-            bool jestTekst;
+            quint32 poczatek, dlugosc;  // the text's weights in `wagi`
+            Rodzaj rodzaj;
         };
         const size_t n = view_.size(), k = sortKeys_.size();
         std::vector<Klucz> klucze(n * k);
+        std::vector<quint32> wagi;
+        std::vector<char> daty(k);
+        for (size_t j = 0; j < k; ++j) daty[j] = fields_[sortKeys_[j].field]->dataType() == FieldType::DateTime;
         for (size_t i = 0; i < n; ++i)
             for (size_t j = 0; j < k; ++j) {
                 const QVariant& v = view_[i]->v[sortKeys_[j].field];
                 Klucz& kl = klucze[i * k + j];
-                kl.pusty = Pusta(v);
-                const QString* t = JakoTekst(v);
-                kl.jestTekst = t != nullptr;
-                if (t) kl.tekst = *t;
-                kl.liczba = kl.pusty || t ? 0.0 : v.toDouble();
+                kl = {0.0, 0, 0, Pusty};
+                if (daty[j] ? BrakDaty(v) : Pusta(v)) continue;  // no value (no date) sorts first
+                if (const QString* t = JakoTekst(v)) {
+                    kl.rodzaj = Tekst;
+                    kl.poczatek = static_cast<quint32>(wagi.size());
+                    DopiszKluczPL(*t, wagi);
+                    kl.dlugosc = static_cast<quint32>(wagi.size() - kl.poczatek);
+                } else {
+                    kl.rodzaj = Liczba;
+                    kl.liczba = v.toDouble();
+                }
             }
-        auto porownaj = [](const Klucz& x, const Klucz& y) {
-            if (x.pusty || y.pusty) return x.pusty == y.pusty ? 0 : (x.pusty ? -1 : 1);
-            if (x.jestTekst && y.jestTekst) return PorownajPL(x.tekst, y.tekst);
-            if (x.jestTekst || y.jestTekst)
-                return PorownajPL(x.jestTekst ? x.tekst.toString() : QString::number(x.liczba),
-                                  y.jestTekst ? y.tekst.toString() : QString::number(y.liczba));
-            return x.liczba < y.liczba ? -1 : (x.liczba > y.liczba ? 1 : 0);
+        const quint32* w = wagi.data();
+        auto porownaj = [w](const Klucz& x, const Klucz& y) {
+            if (x.rodzaj == Pusty || y.rodzaj == Pusty) return int(x.rodzaj != Pusty) - int(y.rodzaj != Pusty);
+            if (x.rodzaj == Liczba && y.rodzaj == Liczba)
+                return x.liczba < y.liczba ? -1 : (x.liczba > y.liczba ? 1 : 0);
+            if (x.rodzaj == Tekst && y.rodzaj == Tekst)
+                return PorownajKluczePL(w + x.poczatek, x.dlugosc, w + y.poczatek, y.dlugosc);
+            // A text against a number: the number's text in the same order.
+            std::vector<quint32> liczba;
+            const Klucz& l = x.rodzaj == Liczba ? x : y;
+            const Klucz& t = x.rodzaj == Liczba ? y : x;
+            DopiszKluczPL(QString::number(l.liczba), liczba);
+            const int c = PorownajKluczePL(liczba.data(), liczba.size(), w + t.poczatek, t.dlugosc);
+            return x.rodzaj == Liczba ? c : -c;
         };
         // The first key travels with the row index, so most comparisons stay in this array.
         struct Element {
             Klucz pierwszy;
-            size_t indeks;
+            quint32 indeks;
         };
         std::vector<Element> elementy(n);
-        for (size_t i = 0; i < n; ++i) elementy[i] = {klucze[i * k], i};
+        for (size_t i = 0; i < n; ++i) elementy[i] = {klucze[i * k], static_cast<quint32>(i)};
         const bool malejaco = sortKeys_[0].desc;
         std::stable_sort(elementy.begin(), elementy.end(), [&](const Element& a, const Element& b) {
             int c = porownaj(a.pierwszy, b.pierwszy);
@@ -840,6 +853,10 @@ void DataSet::setFieldValue(Field& f, const QVariant& stored) {
                           .arg(objectName()));
     if (f.readOnly || f.calculated())
         throw Wyjatek(QStringLiteral("Pole \"%1\" nie może być zmieniane.").arg(f.label()));
+    const QString obca = joinedTableOf(f);
+    if (!obca.isEmpty())
+        throw Wyjatek(QStringLiteral("Pole \"%1\" pochodzi z tabeli %2 i nie może być tu zmieniane.")
+                          .arg(f.label(), obca));
     QVariant& miejsce = editBuf_[f.index()];
     QVariant stara = miejsce;
     miejsce = stored;
@@ -855,6 +872,22 @@ void DataSet::setFieldValue(Field& f, const QVariant& stored) {
     calcRecord(editBuf_.data());
     if (f.onChange) f.onChange(f);
     notifyRecord(&f);
+}
+
+QString DataSet::joinedTableOf(const Field& f) {
+    if (f.calculated() || f.index() >= dataFieldCount_ || f.originTable.isEmpty() || !conn_ ||
+        !conn_->isOpen())
+        return {};
+    // Without a named table a post writes only a query of one table, so nothing is joined.
+    const QString t = intendedUniqueTable();
+    if (t.isEmpty()) return {};
+    const QString baza = conn_->baseTableOf(t);
+    if (baza.isEmpty() || f.originTable.compare(baza, Qt::CaseInsensitive) == 0) return {};
+    return f.originTable;
+}
+
+bool DataSet::fieldReadOnly(const Field& f) {
+    return f.readOnly || f.calculated() || !joinedTableOf(f).isEmpty();
 }
 
 // --- Navigation ---------------------------------------------------------------------------
@@ -931,12 +964,11 @@ void DataSet::prior() {
 }
 
 int DataSet::keyFieldIndex() {
-    if (keyIdx_ != -2) return keyIdx_;
-    keyIdx_ = znajdzIndeksKlucza();
+    if (keyIdx_ == -2) keyIdx_ = findKeyField();
     return keyIdx_;
 }
 
-int DataSet::znajdzIndeksKlucza() {
+int DataSet::findKeyField() {
     QString klucz;
     QString tabela;
     try {
@@ -1492,13 +1524,25 @@ void DataSet::deleteRow(Row* r) {
         throw Wyjatek(
             QStringLiteral("%1: brak klucza tabeli %2 w zapytaniu; rekordu nie można usunąć.")
                 .arg(objectName(), tabela));
-    const QVariant wartosc = r->orig ? (*r->orig)[kluczIdx] : r->v[kluczIdx];
+    QVariant* przed = r->orig ? r->orig->data() : r->v.data();
     if (onWriteDelete) {
-        NaWierszu na(*this, r->orig ? r->orig->data() : r->v.data());
+        NaWierszu na(*this, przed);
         onWriteDelete(*this);
     }
-    conn_->execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(CytujNazwe(tabela), CytujNazwe(klucz)),
-                   QVariantList{wartosc});
+    // The row is found as an update finds it: by the key, and under AllCols by every column
+    // as it was read (no column changed, so UpdCols checks the key alone).
+    QString sql = QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(CytujNazwe(tabela), CytujNazwe(klucz));
+    QVariantList parametry{przed[kluczIdx]};
+    if (criteria_ == UpdateCriteria::AllCols)
+        for (int i : writeColumns(tabela)) {
+            if (i == kluczIdx) continue;
+            sql += QStringLiteral(" AND %1 IS ?").arg(CytujNazwe(fields_[i]->originColumn));
+            parametry << przed[i];
+        }
+    if (conn_->execute(sql, parametry) == 0)
+        throw Wyjatek(QStringLiteral("Nie można odnaleźć rekordu do usunięcia z tabeli %1.\n"
+                                     "Mógł zostać zmieniony lub usunięty przez innego użytkownika.")
+                          .arg(tabela));
     conn_->noteWriter(this);
 }
 

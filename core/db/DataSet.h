@@ -70,10 +70,8 @@ public:
     void close();
     bool active() const { return state_ != DataSetState::Inactive; }
     void setActive(bool a) { a ? open() : close(); }
-    // Runs the SQL again and moves to the first record.
-    void requery();
-    // Requery that opens a closed dataset; the client-cursor settings are applied again.
-    virtual void refresh();
+    // Runs the SQL again and moves to the first record; a closed dataset opens.
+    virtual void requery();
 
     // --- Navigation
     int recordCount() const;
@@ -117,6 +115,12 @@ public:
     bool modified() const { return modified_; }
     bool canModify() const { return !readOnly_; }
     bool readOnly_ = false;
+
+    // A field whose value cannot be set: read-only, calculated, or read from another table than
+    // the one posts write to (a joined column).
+    bool fieldReadOnly(const Field& f);
+    // The table of a joined field (empty when the field is not joined).
+    QString joinedTableOf(const Field& f);
 
     // --- Writing back
     QString uniqueTable() const { return uniqueTable_; }
@@ -191,6 +195,8 @@ Q_SIGNALS:
     void updateDataRequested();                 // controls write their pending text now
 
 protected:
+    // The table posts will write to as far as it is known before a post (empty: not named).
+    virtual QString intendedUniqueTable() const { return uniqueTable_; }
     // Hooks of derived classes.
     virtual void doBeforeOpen();
     virtual void doBeforePost();
@@ -227,8 +233,9 @@ private:
     void deleteRow(Row* r);
     void resync(QVariant* values);
     QVariant keyOf(const Row* r) const;
+    // The key field's index, worked out once per fetch (-1: none).
     int keyFieldIndex();
-    int znajdzIndeksKlucza();
+    int findKeyField();
     int keyIdx_ = -2;  // -2: not worked out since the last fetch
     void refreshMasterParams();
     void masterRecordChanged(rpr::db::Field* f);

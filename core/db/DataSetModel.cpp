@@ -134,7 +134,7 @@ Qt::ItemFlags DataSetModel::flags(const QModelIndex& index) const {
     Qt::ItemFlags fl = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     Field* f = fieldAt(index.column());
     DataSet* d = dataSet();
-    if (f && d && !readOnly_ && d->canModify() && !f->readOnly && !f->calculated()) {
+    if (f && d && !readOnly_ && d->canModify() && f->canModify()) {
         fl |= f->dataType() == FieldType::Boolean ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable;
     }
     return fl;

@@ -62,16 +62,17 @@ QVariant Field::rawValue() const {
 
 QVariant Field::oldValue() const { return ds_->oldValueOf(index_); }
 
-bool Field::isNull() const { return Pusta(rawValue()); }
+bool Field::isNull() const {
+    return type_ == FieldType::DateTime ? BrakDaty(rawValue()) : Pusta(rawValue());
+}
+
+bool Field::canModify() const { return !ds_->fieldReadOnly(*this); }
 
 QVariant Field::value() const {
     const QVariant v = rawValue();
     if (Pusta(v)) return {};
     switch (type_) {
-        case FieldType::DateTime: {
-            const double s = v.toDouble();
-            return s == 0 ? QVariant() : QVariant(ZSerialu(s));
-        }
+        case FieldType::DateTime: return BrakDaty(v) ? QVariant() : QVariant(ZSerialu(v.toDouble()));
         case FieldType::Boolean: return v.toLongLong() != 0;
         case FieldType::Currency: return QVariant::fromValue(Currency(v.toDouble()));
         case FieldType::Integer: return v.toLongLong();
@@ -201,7 +202,7 @@ void Field::setAsCurrency(Currency v) { setValue(QVariant::fromValue(v)); }
 
 QDateTime Field::asDateTime() const {
     const QVariant v = rawValue();
-    if (Pusta(v)) return {};
+    if (BrakDaty(v)) return {};
     return ZSerialu(v.toDouble());
 }
 
@@ -219,9 +220,8 @@ QString Field::formatted(bool forDisplay) const {
     if (Pusta(v)) return {};
     switch (type_) {
         case FieldType::DateTime: {
-            const double s = v.toDouble();
-            if (s == 0) return {};
-            const QDateTime d = ZSerialu(s);
+            if (BrakDaty(v)) return {};
+            const QDateTime d = ZSerialu(v.toDouble());
             if (forDisplay && !displayFormat.isEmpty()) return d.toString(displayFormat);
             if (d.time().msecsSinceStartOfDay() == 0) return d.date().toString(FormatDatyKrotki());
             return d.toString(FormatDatyKrotki() + QStringLiteral(" hh:mm:ss"));

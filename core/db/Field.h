@@ -60,6 +60,8 @@ public:
     // The value before the current edit (or as last read from the database).
     QVariant oldValue() const;
     bool isNull() const;
+    // False for a read-only, calculated or joined field (see DataSet::fieldReadOnly).
+    bool canModify() const;
     void clear() { setValue(QVariant()); }
 
     QString asString() const;

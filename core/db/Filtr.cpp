@@ -18,6 +18,12 @@ QDateTime dataFiltra(const QString& tekst) {
     return d;
 }
 
+[[noreturn]] void bladFiltra(const QString& opis, const QString& filtr) {
+    constexpr qsizetype kPokazane = 200;
+    throw Wyjatek(QStringLiteral("Nieprawidłowy filtr (%1): %2")
+                      .arg(opis, filtr.size() > kPokazane ? filtr.left(kPokazane) + QStringLiteral("…") : filtr));
+}
+
 enum class Tok { Koniec, Nazwa, Tekst, Liczba, Data, LNawias, PNawias, Op, And, Or, Not, Like, Is, Null, True, False };
 
 struct Token {
@@ -32,9 +38,7 @@ std::vector<Token> tokenizuj(const QString& s) {
     std::vector<Token> wynik;
     qsizetype i = 0;
     const qsizetype n = s.size();
-    auto blad = [&](const QString& opis) {
-        throw Wyjatek(QStringLiteral("Nieprawidłowy filtr (%1): %2").arg(opis, s));
-    };
+    auto blad = [&](const QString& opis) { bladFiltra(opis, s); };
     while (i < n) {
         const QChar c = s[i];
         if (c.isSpace()) {
@@ -139,7 +143,8 @@ QString wzorzecLike(const QString& w) {
 
 struct Filtr::Wezel {
     enum class Rodzaj { And, Or, Not, Porownanie, Like, JestNull, Stala } rodzaj;
-    std::unique_ptr<Wezel> lewy, prawy;
+    // And, Or: every term in one list, so a long chain is evaluated without recursion; Not: one.
+    std::vector<std::unique_ptr<Wezel>> dzieci;
     // Operands of a comparison: a field (index >= 0) or a constant.
     int poleL = -1, poleP = -1;
     FieldType typL = FieldType::Unknown, typP = FieldType::Unknown;
@@ -157,58 +162,56 @@ struct Filtr::Wezel {
 
 namespace {
 
+// Limits that keep a filter's parsing and evaluation within the stack and a moment of time.
+constexpr int kNajwiekszeZaglebienie = 100;
+constexpr int kNajwiecejWarunkow = 10000;
+
 struct Parser {
     const std::vector<Token>& t;
     const DataSet& ds;
     const QString& zrodlo;
     size_t i = 0;
     bool wyliczane = false;
+    int zaglebienie = 0;
+    int warunki = 0;
 
-    [[noreturn]] void blad(const QString& opis) {
-        throw Wyjatek(QStringLiteral("Nieprawidłowy filtr (%1): %2").arg(opis, zrodlo));
-    }
+    [[noreturn]] void blad(const QString& opis) { bladFiltra(opis, zrodlo); }
     const Token& biezacy() const { return t[i]; }
 
-    std::unique_ptr<Filtr::Wezel> wyrazenie() {
-        auto l = iloczyn();
-        while (biezacy().typ == Tok::Or) {
+    // Terms joined by one operator go into one node.
+    std::unique_ptr<Filtr::Wezel> lista(Tok op, Filtr::Wezel::Rodzaj rodzaj,
+                                        std::unique_ptr<Filtr::Wezel> (Parser::*wyraz)()) {
+        auto l = (this->*wyraz)();
+        if (biezacy().typ != op) return l;
+        auto w = std::make_unique<Filtr::Wezel>();
+        w->rodzaj = rodzaj;
+        w->dzieci.push_back(std::move(l));
+        while (biezacy().typ == op) {
             ++i;
-            auto w = std::make_unique<Filtr::Wezel>();
-            w->rodzaj = Filtr::Wezel::Rodzaj::Or;
-            w->lewy = std::move(l);
-            w->prawy = iloczyn();
-            l = std::move(w);
+            w->dzieci.push_back((this->*wyraz)());
         }
-        return l;
+        return w;
     }
-    std::unique_ptr<Filtr::Wezel> iloczyn() {
-        auto l = negacja();
-        while (biezacy().typ == Tok::And) {
-            ++i;
-            auto w = std::make_unique<Filtr::Wezel>();
-            w->rodzaj = Filtr::Wezel::Rodzaj::And;
-            w->lewy = std::move(l);
-            w->prawy = negacja();
-            l = std::move(w);
-        }
-        return l;
-    }
+    std::unique_ptr<Filtr::Wezel> wyrazenie() { return lista(Tok::Or, Filtr::Wezel::Rodzaj::Or, &Parser::iloczyn); }
+    std::unique_ptr<Filtr::Wezel> iloczyn() { return lista(Tok::And, Filtr::Wezel::Rodzaj::And, &Parser::negacja); }
     std::unique_ptr<Filtr::Wezel> negacja() {
+        if (biezacy().typ != Tok::Not && biezacy().typ != Tok::LNawias) return porownanie();
+        if (++zaglebienie > kNajwiekszeZaglebienie)
+            blad(QStringLiteral("zbyt wiele zagnieżdżonych nawiasów lub NOT, najwyżej %1").arg(kNajwiekszeZaglebienie));
+        std::unique_ptr<Filtr::Wezel> w;
         if (biezacy().typ == Tok::Not) {
             ++i;
-            auto w = std::make_unique<Filtr::Wezel>();
+            w = std::make_unique<Filtr::Wezel>();
             w->rodzaj = Filtr::Wezel::Rodzaj::Not;
-            w->lewy = negacja();
-            return w;
-        }
-        if (biezacy().typ == Tok::LNawias) {
+            w->dzieci.push_back(negacja());
+        } else {
             ++i;
-            auto w = wyrazenie();
+            w = wyrazenie();
             if (biezacy().typ != Tok::PNawias) blad(QStringLiteral("brak nawiasu zamykającego"));
             ++i;
-            return w;
         }
-        return porownanie();
+        --zaglebienie;
+        return w;
     }
     // An operand: a field or a constant.
     void operand(int& pole, FieldType& typ, QVariant& stala) {
@@ -239,6 +242,8 @@ struct Parser {
         ++i;
     }
     std::unique_ptr<Filtr::Wezel> porownanie() {
+        if (++warunki > kNajwiecejWarunkow)
+            blad(QStringLiteral("zbyt wiele warunków, najwyżej %1").arg(kNajwiecejWarunkow));
         auto w = std::make_unique<Filtr::Wezel>();
         operand(w->poleL, w->typL, w->stalaL);
         const Token& tk = biezacy();
@@ -310,14 +315,23 @@ int porownaj(const QVariant& a, FieldType ta, const QVariant& b, FieldType tb, b
     return x < y ? -1 : (x > y ? 1 : 0);
 }
 
+// A missing value; for a date also the serial 0.
+bool brak(const QVariant& v, FieldType t) { return t == FieldType::DateTime ? BrakDaty(v) : Pusta(v); }
+
 bool ocen(const Filtr::Wezel& w, const QVariant* r) {
     using R = Filtr::Wezel::Rodzaj;
     switch (w.rodzaj) {
-        case R::And: return ocen(*w.lewy, r) && ocen(*w.prawy, r);
-        case R::Or: return ocen(*w.lewy, r) || ocen(*w.prawy, r);
-        case R::Not: return !ocen(*w.lewy, r);
+        case R::And:
+            for (const auto& d : w.dzieci)
+                if (!ocen(*d, r)) return false;
+            return true;
+        case R::Or:
+            for (const auto& d : w.dzieci)
+                if (ocen(*d, r)) return true;
+            return false;
+        case R::Not: return !ocen(*w.dzieci.front(), r);
         case R::Stala: return w.stala;
-        case R::JestNull: return Pusta(w.wartosc(r, true)) != w.negacja;
+        case R::JestNull: return brak(w.wartosc(r, true), w.typL) != w.negacja;
         case R::Like: {
             const QVariant v = w.wartosc(r, true);
             if (Pusta(v)) return false;
@@ -329,7 +343,7 @@ bool ocen(const Filtr::Wezel& w, const QVariant* r) {
         case R::Porownanie: {
             const QVariant a = w.wartosc(r, true);
             const QVariant b = w.wartosc(r, false);
-            const bool na = Pusta(a), nb = Pusta(b);
+            const bool na = brak(a, w.typL), nb = brak(b, w.typP);
             if (na || nb) {
                 // "= NULL" and "<> NULL" test for a missing value; other comparisons with NULL fail.
                 if (w.op == QLatin1String("=")) return na && nb;

@@ -127,6 +127,13 @@ int PorownajPL(QStringView a, QStringView b) {
     return (i < na) - (j < nb);
 }
 
+void DopiszKluczPL(QStringView tekst, std::vector<quint32>& klucz) {
+    const quint32* tab = Wagi().data();
+    const QChar* p = tekst.data();
+    const qsizetype n = tekst.size();
+    for (qsizetype i = 0; i < n;) klucz.push_back(WagaUtf16(p, n, i, tab));
+}
+
 int PorownajPLUtf8(const char* a, int na, const char* b, int nb) {
     const quint32* tab = Wagi().data();
     const auto* pa = reinterpret_cast<const unsigned char*>(a);

@@ -3,6 +3,7 @@
 #include <QChar>
 #include <QString>
 #include <QStringView>
+#include <vector>
 
 namespace rpr::db {
 
@@ -12,6 +13,15 @@ namespace rpr::db {
 // the letters (by its lower-case code point). A shorter text that starts the longer one comes
 // first. Returns <0, 0 or >0; allocates nothing.
 int PorownajPL(QStringView a, QStringView b);
+// Sort keys for many comparisons of one text: the weights of its characters appended to `klucz`;
+// comparing two keys with PorownajKluczePL gives the order of PorownajPL.
+void DopiszKluczPL(QStringView tekst, std::vector<quint32>& klucz);
+inline int PorownajKluczePL(const quint32* a, size_t na, const quint32* b, size_t nb) {
+    const size_t n = na < nb ? na : nb;
+    for (size_t i = 0; i < n; ++i)
+        if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
+    return (na > n) - (nb > n);
+}
 // The same on UTF-8 bytes; a malformed byte counts as U+FFFD.
 int PorownajPLUtf8(const char* a, int na, const char* b, int nb);
 

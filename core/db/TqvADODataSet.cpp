@@ -26,13 +26,19 @@ void TqvADODataSet::ApplyRecordsetProperties() {
     if (!uniqueTableProp_.isEmpty()) setUniqueTable(uniqueTableProp_);
 }
 
-void TqvADODataSet::Requery() {
-    if (active()) {
-        requery();
-        ApplyRecordsetProperties();
-    } else {
+void TqvADODataSet::requery() {
+    if (!active()) {
         open();
+        return;
     }
+    DataSet::requery();
+    ApplyRecordsetProperties();
+}
+
+QString TqvADODataSet::intendedUniqueTable() const {
+    // The cursor receives the setting only before a post; the fields follow it from the start.
+    if (cursorLocation == CursorLocation::Client && !uniqueTableProp_.isEmpty()) return uniqueTableProp_;
+    return uniqueTable();
 }
 
 void TqvADODataSet::doBeforeOpen() {
@@ -50,11 +56,6 @@ void TqvADODataSet::doBeforePost() {
 
 void TqvADODataSet::doBeforeDelete() {
     DataSet::doBeforeDelete();
-    ApplyRecordsetProperties();
-}
-
-void TqvADODataSet::doMasterChanged() {
-    DataSet::doMasterChanged();
     ApplyRecordsetProperties();
 }
 

@@ -6,7 +6,7 @@ namespace rpr::db {
 
 // The dataset of the main data module: keeps the table that posts write to (Unique_Table) and
 // how a write finds its row (Update_Criteria), applies them again after every requery, master
-// change, and before every post and delete, and opens a closed dataset on Requery.
+// change, and before every post and delete.
 class TqvADODataSet : public DataSet {
     Q_OBJECT
 public:
@@ -26,15 +26,14 @@ public:
     QString recordsetUniqueTable() const { return uniqueTable(); }
     UpdateCriteria recordsetUpdateCriteria() const { return updateCriteria(); }
 
-    // Requery that opens a closed dataset.
-    void Requery();
-    void refresh() override { Requery(); }
+    // Requery that opens a closed dataset and writes the settings into the cursor again.
+    void requery() override;
 
 protected:
+    QString intendedUniqueTable() const override;
     void doBeforeOpen() override;
     void doBeforePost() override;
     void doBeforeDelete() override;
-    void doMasterChanged() override;
 
 private:
     QString uniqueTableProp_;

@@ -34,7 +34,8 @@ bool WorkstationLock::take(bool exclusive) {
         HANDLE h = CreateFileW(reinterpret_cast<const wchar_t*>(lockPath_.utf16()), GENERIC_READ | GENERIC_WRITE,
                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
                                FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (h == INVALID_HANDLE_VALUE) return false;
+        fileError_ = h == INVALID_HANDLE_VALUE;
+        if (fileError_) return false;
         handle_ = h;
     }
     const State before = state_;
@@ -64,7 +65,8 @@ void WorkstationLock::release() {
 bool WorkstationLock::take(bool exclusive) {
     if (fd_ < 0) {
         fd_ = ::open(lockPath_.toLocal8Bit().constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        if (fd_ < 0) return false;
+        fileError_ = fd_ < 0;
+        if (fileError_) return false;
     }
     struct flock fl {};
     fl.l_type = exclusive ? F_WRLCK : F_RDLCK;

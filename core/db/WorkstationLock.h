@@ -17,6 +17,9 @@ public:
     bool tryShared();
     bool tryExclusive();
     void release();
+    // True when the lock file could not be created or opened (a folder or file without the
+    // right to write), as opposed to a lock that another workstation holds.
+    bool fileError() const { return fileError_; }
     bool shared() const { return state_ == State::Shared; }
     bool exclusive() const { return state_ == State::Exclusive; }
     const QString& lockPath() const { return lockPath_; }
@@ -28,6 +31,7 @@ private:
     bool take(bool exclusive);
     QString lockPath_;
     State state_ = State::None;
+    bool fileError_ = false;
 #ifdef Q_OS_WIN
     void* handle_ = nullptr;
 #else

@@ -353,15 +353,12 @@ void TModul_bazy::NadajKodMiejsca(DataSet& miejsce) {
         const QString numer = QString::number(NastepnyNumerMiejsca(firmaId));
         const QString kod = kodFirmy.left(std::max<qsizetype>(0, 20 - numer.size())) + numer;
         miejsce.fieldByName(QStringLiteral("KodMInst")).setAsString(kod);
-        bool zajety = false;
-        try {
-            zajety = ADOConReparant
-                         .scalar(QStringLiteral("SELECT CBOOL(count(*)) as jest from TMInstal "
-                                                "where FirmaID = :firma AND KodMInst = :kod"),
-                                 {{QStringLiteral("firma"), firmaId}, {QStringLiteral("kod"), kod}})
-                         .toLongLong() != 0;
-        } catch (const std::exception&) {
-        }
+        // A failed check stops the save with its message rather than taking the code as free.
+        const bool zajety = ADOConReparant
+                                .scalar(QStringLiteral("SELECT CBOOL(count(*)) as jest from TMInstal "
+                                                       "where FirmaID = :firma AND KodMInst = :kod"),
+                                        {{QStringLiteral("firma"), firmaId}, {QStringLiteral("kod"), kod}})
+                                .toLongLong() != 0;
         if (!zajety) return;
     }
 }

@@ -1,9 +1,15 @@
 #include "core/moduly/TDMUtils.h"
 
+#include <QDir>
+
 #include "core/Funkcje.h"
+#include "core/Globalne.h"
+#include "core/Sciezki.h"
 #include "core/UiServices.h"
 #include "core/Wyjatki.h"
+#include "core/db/Compaction.h"
 #include "core/db/Connection.h"
+#include "core/moduly/TdmGlBaza.h"
 
 namespace rpr {
 
@@ -132,6 +138,28 @@ void TDMUtils::UstawNr(const QString& TypNumeru, int numer) {
         ObsluzWyjatek(e);
         KomunikatBledu(QStringLiteral("Zmiana numeracji nie powiodła się!"), QStringLiteral("Błąd!!!"));
     }
+}
+
+bool TDMUtils::Kompaktuj(const QString& IndeksFile) {
+    // The second module's connection must not hold the file.
+    if (dmGlBaza && dmGlBaza->fdConSerw()) dmGlBaza->fdConSerw()->close();
+    db::DatabaseCompaction kompaktowanie;
+    kompaktowanie.retryWhileBusy = [](const QString&) {
+        return OstrzezenieOkAnuluj(
+                   QStringLiteral("Baza Reparanta jest wykorzystywana przez innego użytkownika!\r\n"
+                                  "Poproś, aby inni użytkownicy zakończyli pracę z programem\r\n"
+                                  "Kontynuować?"),
+                   QStringLiteral("Brak wyłączności w dostępie do bazy")) == mrOk;
+    };
+    kompaktowanie.clock = [] { return ui().now(); };
+    const QString lista =
+        IndeksFile.isEmpty() ? QString() : QDir(FolderProgramu).filePath(IndeksFile);
+    if (kompaktowanie.run(BezCudzyslowow(Sciezki().PlikBazDanych()), sciezka_, lista)) return true;
+    if (!kompaktowanie.cancelled()) {
+        ObsluzWyjatek(Wyjatek(kompaktowanie.error()));
+        Informacja(kompaktowanie.lastCreateIndex(), QStringLiteral("błąd"));
+    }
+    return false;
 }
 
 }  // namespace rpr

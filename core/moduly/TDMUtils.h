@@ -31,8 +31,15 @@ public:
     // The next number becomes numer + 1.
     void UstawNr(const QString& TypNumeru, int numer);
 
-    // How long an operation waits for another workstation before asking to retry.
-    int czasOczekiwaniaMs = 3000;
+    // How long an operation waits for another workstation before asking to retry: long enough
+    // that only a real hold asks, not a busy processor.
+    int czasOczekiwaniaMs = 15000;
+
+    // Compacts the main database (the paths window's file; a copy first, the indexes rebuilt
+    // from the list file IndeksFile of the program folder unless it is empty) and the numbering
+    // database; false when a file was not replaced. Failures are shown; the caller reopens its
+    // datasets.
+    bool Kompaktuj(const QString& IndeksFile);
 
 private:
     void polacz();

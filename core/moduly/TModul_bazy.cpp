@@ -9,8 +9,11 @@
 #include "core/Hasla.h"
 #include "core/Sciezki.h"
 #include "core/Szyfr.h"
+#include "core/UiServices.h"
 #include "core/Uprawnienia.h"
 #include "core/Wyjatki.h"
+#include "core/moduly/TDMUtils.h"
+#include "core/upgrade/OknoAktualizacji.h"
 #include "core/upgrade/WersjaBazy.h"
 
 namespace rpr {
@@ -516,16 +519,16 @@ void TModul_bazy::UstawUzytkownikow() {
         if (ds.fieldByName(QStringLiteral("CanInsert")).asBoolean())
             ds.fieldByName(QStringLiteral("CanEdit")).setAsBoolean(true);
     };
-    // The table always keeps an administrator who can create the others.
+    // The table always keeps an administrator who can create the others: the last one stays.
     ADSUsers->beforeDelete = [this](DataSet& ds) {
         const QVariant id = ds.fieldByName(QStringLiteral("ID")).rawValue();
-        const qint64 inni =
+        const bool ostatni =
             ADOConReparant
-                .scalar(
-                    QStringLiteral("SELECT count(*) FROM users WHERE Admin <> 0 AND ID IS NOT :id"),
-                    {{QStringLiteral("id"), id}})
-                .toLongLong();
-        if (inni == 0)
+                .scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM users WHERE ID IS :id AND Admin <> 0) "
+                                       "AND NOT EXISTS (SELECT 1 FROM users WHERE Admin <> 0 AND ID IS NOT :id)"),
+                        {{QStringLiteral("id"), id}})
+                .toBool();
+        if (ostatni)
             throw Wyjatek(
                 QStringLiteral("Nie można usunąć ostatniego administratora programu.\r\n"
                                "Najpierw nadaj uprawnienia administratora innemu użytkownikowi."));
@@ -565,7 +568,7 @@ TqvADODataSet* TModul_bazy::zbior(const QString& nazwa) const {
 
 void TModul_bazy::PodlaczBaze() {
     for (;;) {
-        const QString plik = BezCudzyslowow(Sciezki().PlikBazDanych());
+        const QString plik = Sciezki().PlikBazDanych();
         if (!plik.isEmpty() && QFileInfo(plik).isFile()) {
             ADOConReparant.close();
             try {
@@ -645,6 +648,30 @@ bool TModul_bazy::Otworz_bazy() {
     for (qsizetype i = 0; i < lista.size() && i < static_cast<qsizetype>(otwarte_.size()); ++i)
         lista[i]->setActive(otwarte_[static_cast<size_t>(i)]);
     return true;
+}
+
+bool TModul_bazy::KompaktujBaze() {
+    if (OstrzezenieOkAnuluj(
+            QStringLiteral("Defragmentacja baz danych wymaga wyłącznego dostępu do plików bazy!\r\n"
+                           "Wszyscy użytkownicy w sieci powinni zakończyć pracę!\r\n"
+                           "Kontynuować?"),
+            QStringLiteral("Kompaktowanie i naprawa baz danych")) != mrOk)
+        return false;
+    Klepsydra k;
+    bool wynik = false;
+    try {
+        Zamknij_bazy();
+        wynik = DMUtils && DMUtils->Kompaktuj(kPlikIndeksow);
+        Informacja(wynik ? QStringLiteral("Zakończono kompaktowanie baz danych")
+                         : QStringLiteral("Kompaktowanie baz zakończone błędem"),
+                   QStringLiteral("Kompaktowanie baz"));
+    } catch (const std::exception& e) {
+        ObsluzWyjatek(e);
+        wynik = false;
+    }
+    // Also after a failed close: what was closed opens again.
+    Bezpiecznie([this] { Otworz_bazy(); });
+    return wynik;
 }
 
 // --- Shared events --------------------------------------------------------------------------

@@ -40,6 +40,9 @@ public:
     // Reconnects and reopens exactly the datasets that Zamknij_bazy closed; false when it
     // never ran.
     bool Otworz_bazy();
+    // Compaction after the user's consent, with the shared datasets closed around it and
+    // reopened in every case; true when it succeeded.
+    bool KompaktujBaze();
 
     // Every dataset of the module in component order.
     QList<db::TqvADODataSet*> zbiory() const;

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <utility>
 
 #include "core/Edycja.h"
 #include "core/Funkcje.h"
@@ -69,8 +70,8 @@ QString DefinicjaKolumny(const QString& typ, const QString& domyslna) {
 
 }  // namespace
 
-void UstawKompaktowanieBazy(KompaktowanieBazy kompaktowanie) {
-    g_kompaktowanie = std::move(kompaktowanie);
+KompaktowanieBazy UstawKompaktowanieBazy(KompaktowanieBazy kompaktowanie) {
+    return std::exchange(g_kompaktowanie, std::move(kompaktowanie));
 }
 
 TdmAktualizacje::TdmAktualizacje() {

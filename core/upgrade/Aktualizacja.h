@@ -20,8 +20,9 @@ inline const QString kLogiczna = QStringLiteral("BOOLEAN");
 
 // Runs the compaction of the database file after a successful upgrade (with the index list
 // file beside the program); false means the compaction failed. Nothing runs until one is set.
+// Returns the one set before.
 using KompaktowanieBazy = std::function<bool(const QString& plikBazy, const QString& plikIndeksow)>;
-void UstawKompaktowanieBazy(KompaktowanieBazy kompaktowanie);
+KompaktowanieBazy UstawKompaktowanieBazy(KompaktowanieBazy kompaktowanie);
 
 // The schema upgrade of the main database.
 class TdmAktualizacje {

@@ -8,6 +8,7 @@
 #include "core/Globalne.h"
 #include "core/UiServices.h"
 #include "core/Wyjatki.h"
+#include "core/db/Compaction.h"
 #include "core/db/Connection.h"
 
 namespace rpr {
@@ -54,6 +55,27 @@ private:
     QString poprzedni_;
 };
 
+// The compaction that ends the upgrade of a build: the main file only, with the index list;
+// a file that another program holds is not waited for.
+class KompaktowanieBudowy {
+public:
+    KompaktowanieBudowy()
+        : poprzednie_(
+              UstawKompaktowanieBazy([this](const QString& plikBazy, const QString& plikIndeksow) {
+                  db::DatabaseCompaction k;
+                  k.clock = [] { return ui().now(); };
+                  wykonane = k.run(plikBazy, {}, plikIndeksow);
+                  blad = k.error();
+                  return wykonane;
+              })) {}
+    ~KompaktowanieBudowy() { UstawKompaktowanieBazy(std::move(poprzednie_)); }
+    bool wykonane = false;
+    QString blad;
+
+private:
+    KompaktowanieBazy poprzednie_;
+};
+
 void Kompaktuj(db::Connection& con, const QString& plik) {
     if (QFile::exists(plik) && !QFile::remove(plik))
         throw Wyjatek(
@@ -90,12 +112,16 @@ void ZbudujPustaBaze(const QString& folderProgramu, const QString& plik, int doW
     FolderProgramuNaCzas folder(folderProgramu);
     TdmAktualizacje a;
     if (doWersji >= kWymaganaWersjaBazy) {
+        KompaktowanieBudowy kompaktowanie;
         quint16 wersja = 1;
         bool wynik = true;
         a.ExecUpdate(baza, wersja, wynik);
         if (!wynik || wersja != kWymaganaWersjaBazy)
             throw Wyjatek(QStringLiteral("Aktualizacja pustej bazy nie powiodła się:\r\n") +
                           odpowiedzi.bledy.join(QStringLiteral("\r\n")));
+        if (!kompaktowanie.wykonane)
+            throw Wyjatek(QStringLiteral("Kompaktowanie pustej bazy nie powiodło się:\r\n") +
+                          kompaktowanie.blad);
         db::Connection c;
         c.open(baza);
         Kompaktuj(c, plik);

@@ -10,6 +10,8 @@
 namespace rpr {
 
 void SprawdzWersjeBazy(db::Connection& con, quint16& wersja) {
+    // Another program's SQLite file: refused like any foreign file, before anything is written.
+    if (!con.tableExists(QStringLiteral("Wersje"))) throw db::ObcyPlik(con.path());
     const QVariant odczytana = con.scalar(QStringLiteral("SELECT Wersja FROM Wersje"));
     wersja = static_cast<quint16>(odczytana.toInt());
     if (!odczytana.isValid())

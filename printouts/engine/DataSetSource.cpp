@@ -32,7 +32,7 @@ bool follow(db::DataSet& detail, int depth, const QStringList* names = nullptr) 
     for (const QString& p : names ? *names : detail.parameterNames()) {
         const db::Field* f = master->findField(p);
         if (f && !sameValue(detail.parameter(p), f->rawValue())) {
-            detail.refresh();
+            detail.requery();
             return true;
         }
     }

@@ -45,7 +45,7 @@ Field* FieldLink::field() const {
 
 bool FieldLink::canEdit() const {
     Field* f = field();
-    return f && !readOnly && !f->readOnly && !f->calculated() && src_->dataSet()->canModify();
+    return f && !readOnly && f->canModify() && src_->dataSet()->canModify();
 }
 
 bool FieldLink::editing() const { return src_ && src_->dataSet() && src_->dataSet()->editing(); }
@@ -333,6 +333,17 @@ void DBGrid::setReadOnly(bool ro) {
     setEditTriggers(ro ? QAbstractItemView::NoEditTriggers
                        : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                              QAbstractItemView::AnyKeyPressed);
+}
+
+void DBGrid::keyPressEvent(QKeyEvent* e) {
+    DataSet* d = model_->dataSet();
+    const bool ostatni = d && d->active() && !d->editing() && d->currentRow() == model_->rowCount() - 1;
+    if (e->key() == Qt::Key_Down && e->modifiers() == Qt::NoModifier && ostatni) {
+        if (canAppend_ && !readOnly() && d->canModify()) Bezpiecznie([&] { d->append(); });
+        e->accept();
+        return;
+    }
+    QTableView::keyPressEvent(e);
 }
 
 void DBGrid::syncFromDataSet(int row) {

@@ -175,9 +175,16 @@ public:
     DataSetModel* dataSetModel() const { return model_; }
     void setReadOnly(bool ro);
     bool readOnly() const { return model_->readOnly(); }
+    // Moving down from the last row appends a record (off by default; the rights switch it).
+    void setCanAppend(bool b) { canAppend_ = b; }
+    bool canAppend() const { return canAppend_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void syncFromDataSet(int row);
+    bool canAppend_ = false;
     DataSetModel* model_;
     bool syncing_ = false;
 };

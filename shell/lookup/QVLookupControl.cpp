@@ -318,8 +318,7 @@ bool TQVLookupControl::CanModify() const {
     if (!ListActive() || ReadOnly()) return false;
     if (!FDataLink.dataSource()) return true;
     if (!FDataLink.active() || !FMasterField) return false;
-    return !FMasterField->readOnly && !FMasterField->calculated() &&
-           FDataLink.dataSet()->canModify();
+    return FMasterField->canModify() && FDataLink.dataSet()->canModify();
 }
 
 void TQVLookupControl::WriteMaster(const QString& v) {

@@ -1,17 +1,33 @@
 #include "shell/start/JedynaInstancja.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QStandardPaths>
+
+#ifndef Q_OS_WIN
+#include <unistd.h>
+#endif
 
 namespace rpr {
 
 QString NazwaInstancji(const QString& program) {
-    QString uzytkownik = qEnvironmentVariable("USER");
-    if (uzytkownik.isEmpty()) uzytkownik = qEnvironmentVariable("USERNAME");
+#ifdef Q_OS_WIN
+    // Pipe names are one space for the computer: the user's name keeps users apart.
+    const QString uzytkownik = qEnvironmentVariable("USERNAME");
     const QByteArray skrot =
-        QCryptographicHash::hash((program + QLatin1Char('|') + uzytkownik).toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
+        QCryptographicHash::hash((program + QLatin1Char('|') + uzytkownik).toUtf8(), QCryptographicHash::Sha1)
+            .toHex()
+            .left(16);
     return QStringLiteral("Reparant-") + QString::fromLatin1(skrot);
+#else
+    // A socket in the user's own runtime folder, named by the user's id: no other user shares it,
+    // whatever the environment says.
+    const QString nazwa = QStringLiteral("Reparant-%1-%2").arg(program).arg(::geteuid());
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return folder.isEmpty() ? nazwa : QDir(folder).filePath(nazwa);
+#endif
 }
 
 JedynaInstancja::JedynaInstancja(const QString& nazwa, QObject* parent) : QObject(parent), nazwa_(nazwa) {}

@@ -25,7 +25,8 @@ private:
     QLocalServer* serwer_ = nullptr;
 };
 
-// The name of the guard for a program and the current user.
+// The name of the guard for a program and the current user: a socket named by the user's id in
+// the user's runtime folder (on Windows a pipe named after the user).
 QString NazwaInstancji(const QString& program);
 
 }  // namespace rpr

@@ -151,14 +151,16 @@ void TFormLogin::BtnLogujClick() {
     if (!dobre) {
         KomunikatBledu(QStringLiteral("Błąd logowania! Hasło jest niepoprawne!!!"), QStringLiteral("Błąd logowania!"));
         ++LicznikBledowLogowania;
+        // Selected, so that the next password typed replaces the wrong one.
         EdHaslo->setFocus();
+        EdHaslo->selectAll();
         if (LicznikBledowLogowania > 2) reject();
         return;
     }
     const bool wczytane = Bezpiecznie([] {
         db::TqvADODataSet& uzytkownik = *Modul_bazy->adsUser;
         uzytkownik.setParameter(QStringLiteral("user"), Modul_bazy->ADSUsers->fieldByName(QStringLiteral("ID")).value());
-        uzytkownik.Requery();
+        uzytkownik.requery();
         WczytajUprawnienia();
     });
     if (wczytane) accept();

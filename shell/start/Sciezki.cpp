@@ -32,22 +32,28 @@ const char* kEdycje[] = {"PlikiBazDanychEdit", "PlikiNumeracjiEdit", "SciezkaWyd
 TFormSciezki::TFormSciezki(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FormSciezki"));
     setWindowTitle(QStringLiteral("Ścieżki"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowTitleHint);
-    resize(555, 313);
+    // A fixed border with the system menu and a minimise button only.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     auto* uklad = new QVBoxLayout(this);
+    uklad->setSizeConstraint(QLayout::SetFixedSize);
 
+    // Wide enough for a usual path, such as a database in a folder of the user's home.
+    const int szerokoscEdycji = fontMetrics().horizontalAdvance(QLatin1Char('x')) * 64;
     auto nowaEdycja = [&](const char* nazwa, const char* podpowiedz) {
         auto* e = new QLineEdit(this);
         e->setObjectName(QString::fromLatin1(nazwa));
         e->setToolTip(QString::fromUtf8(podpowiedz));
+        e->setMinimumWidth(szerokoscEdycji);
         return e;
     };
+    QList<QLabel*> etykiety;
     auto wiersz = [&](QFormLayout* f, const char* etykieta, QLineEdit* e, QToolButton* b) {
         auto* h = new QHBoxLayout;
         h->addWidget(e, 1);
         h->addWidget(b);
-        f->addRow(QString::fromUtf8(etykieta), h);
+        etykiety << new QLabel(QString::fromUtf8(etykieta), this);
+        f->addRow(etykiety.back(), h);
     };
 
     auto* bazy = new QGroupBox(QStringLiteral("  Położenie baz danych  "), this);
@@ -73,6 +79,10 @@ TFormSciezki::TFormSciezki(QWidget* parent) : QDialog(parent) {
            przyciskFolderu(FolderEksportuEdit, QStringLiteral("Wybierz folder z wzorcami wydruków"),
                            QStringLiteral("Wybierz folder dla skoroszytów eksprotu")));
     uklad->addWidget(inne);
+    // The edits of both panels start at one column.
+    int szerokoscEtykiet = 0;
+    for (QLabel* l : etykiety) szerokoscEtykiet = qMax(szerokoscEtykiet, l->sizeHint().width());
+    for (QLabel* l : etykiety) l->setMinimumWidth(szerokoscEtykiet);
 
     auto* dol = new QHBoxLayout;
     dol->addStretch();
@@ -150,12 +160,13 @@ QToolButton* TFormSciezki::przyciskFolderu(QLineEdit* edit, const QString& podpo
     return b;
 }
 
-QString TFormSciezki::PlikBazDanych() const { return PlikiBazDanychEdit->text(); }
-QString TFormSciezki::PlikNumeracji() const { return PlikiNumeracjiEdit->text(); }
+QString TFormSciezki::PlikBazDanych() const {
+    return BezCudzyslowow(PlikiBazDanychEdit->text());
+}
+QString TFormSciezki::PlikNumeracji() const {
+    return BezCudzyslowow(PlikiNumeracjiEdit->text());
+}
 bool TFormSciezki::PokazModalnie() { return exec() == QDialog::Accepted; }
-
-QString TFormSciezki::plikBazy() const { return BezCudzyslowow(PlikiBazDanychEdit->text()); }
-QString TFormSciezki::plikNumeracji() const { return BezCudzyslowow(PlikiNumeracjiEdit->text()); }
 
 void TFormSciezki::Zapisz() {
     auto ust = OtworzUstawienia(QStringLiteral("FormSciezki"));

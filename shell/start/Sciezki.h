@@ -31,9 +31,6 @@ public:
     QString OldNumeracja;
 
     // The database and numbering files without quotes and blanks around them.
-    QString plikBazy() const;
-    QString plikNumeracji() const;
-
     QString PlikBazDanych() const override;
     QString PlikNumeracji() const override;
     bool PokazModalnie() override;

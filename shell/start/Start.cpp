@@ -1,6 +1,7 @@
 #include "shell/start/Start.h"
 
 #include <QApplication>
+#include <QLineEdit>
 
 #include "core/Aplikacja.h"
 #include "core/Edycja.h"
@@ -9,8 +10,9 @@
 #include "core/moduly/TDMUtils.h"
 #include "core/moduly/TModul_bazy.h"
 #include "core/moduly/TdmGlBaza.h"
+#include "core/upgrade/Aktualizacja.h"
 #include "shell/FormaBazowa.h"
-#include "shell/GlownaPusta.h"
+#include "shell/GlowneForm.h"
 #include "shell/start/JedynaInstancja.h"
 #include "shell/start/Logowanie.h"
 #include "shell/start/Sciezki.h"
@@ -47,12 +49,18 @@ bool utworzNonVisual(const Edycja& edycja, const QString& nazwa) {
 void utworzSciezki() {
     FormSciezki = new TFormSciezki;
     UstawSciezki(FormSciezki);
+    UtworzFolderDomyslny(FormSciezki->SciezkaWydrukowEdit->text(), FolderWydrukowDomyslny);
+    UtworzFolderDomyslny(FormSciezki->FolderEksportuEdit->text(), FolderEksportuDomyslny);
 }
 
 void utworzUtils() {
     DMUtils = new TDMUtils;
     PosunWinietke();
-    DMUtils->PodlaczBaze(BezCudzyslowow(Sciezki().PlikNumeracji()));
+    DMUtils->PodlaczBaze(Sciezki().PlikNumeracji());
+    // The schema upgrade ends with this module's compaction.
+    UstawKompaktowanieBazy([](const QString&, const QString& plikIndeksow) {
+        return DMUtils && DMUtils->Kompaktuj(plikIndeksow);
+    });
     PosunWinietke();
 }
 
@@ -105,21 +113,16 @@ bool UtworzModulyStartowe(const Edycja& edycja, const QString& nazwaInstancji) {
 }
 
 QWidget* UtworzGlowneOkno() {
-    auto* glowne = new GlownaPusta;
+    auto* glowne = new TGlowneForm;
     GlowneForm = glowne;
     UstawGlowneOkno(glowne);
-    PosunWinietke();
-    QObject::connect(glowne, &GlownaPusta::pokazana, glowne, [] {
-        if (!FormWinietka || AplikacjaKonczy()) return;
-        PosunWinietke();
-        delete FormWinietka.data();
-    });
     return glowne;
 }
 
 void ZwolnijModulyStartowe() {
     delete GlowneForm.data();
     delete FormPreferencje.data();
+    UstawKompaktowanieBazy({});
     delete DMUtils;
     delete dmGlBaza;
     delete Modul_bazy;

@@ -43,7 +43,7 @@ TEST_F(FunkcjeBazyTest, WyszukiwaniaZWiazanymiWartosciami) {
     EXPECT_EQ(WartoscWyrazeniaTekst(QStringLiteral("TFirmy"), QStringLiteral("Kodfirmy"), QStringLiteral("ABC"), QStringLiteral("USID")), 2);
     EXPECT_EQ(IleRekordow(QStringLiteral("kasy WHERE PodatnikID = :p"), {{QStringLiteral("p"), 1}}), 2);
     EXPECT_EQ(IleRekordowGdzie(QStringLiteral("kasy"), QStringLiteral("Status = 1")), 2);
-    EXPECT_EQ(PobierzLiczbeFD(QStringLiteral("kasy"), QStringLiteral("max(Id)"), QString()), 3);
+    EXPECT_EQ(PobierzLiczbeFD(QStringLiteral("kasy"), QStringLiteral("PodatnikID"), QStringLiteral("Id = 3")), 2);
 }
 
 TEST_F(FunkcjeBazyTest, BladWyszukiwaniaNieUdajeOdpowiedzi) {
@@ -52,6 +52,9 @@ TEST_F(FunkcjeBazyTest, BladWyszukiwaniaNieUdajeOdpowiedzi) {
     EXPECT_THROW(PobierzWartosc(QStringLiteral("Brak"), QStringLiteral("kasy"), QStringLiteral("Id"), 1), db::BladBazy);
     EXPECT_THROW(CzyIstniejeInt(QStringLiteral("kasy; DROP TABLE kasy"), QStringLiteral("Id"), 1), Wyjatek);
     EXPECT_EQ(IleRekordowGdzie(QStringLiteral("kasy"), QStringLiteral("Brak = 1")), -1);
+    // Names are identifiers: a bad table name counts as an error, a bad column is refused.
+    EXPECT_EQ(IleRekordowGdzie(QStringLiteral("kasy; DROP TABLE kasy"), QStringLiteral("1 = 1")), -1);
+    EXPECT_THROW(PobierzLiczbeFD(QStringLiteral("kasy"), QStringLiteral("1; DROP TABLE kasy"), QString()), Wyjatek);
     EXPECT_EQ(sql(QStringLiteral("SELECT count(*) FROM kasy")).toInt(), 3);
 }
 

@@ -28,7 +28,7 @@ public:
     QString plikBazy;
     std::deque<std::optional<QString>> poOknie;
     int pokazan = 0;
-    QString PlikBazDanych() const override { return plikBazy; }
+    QString PlikBazDanych() const override { return BezCudzyslowow(plikBazy); }
     QString PlikNumeracji() const override { return {}; }
     bool PokazModalnie() override;
 

@@ -231,7 +231,7 @@ TEST_F(KatalogTest, SzczegolyIdaZaBiezacymRekordem) {
     // The device order's place follows the device once the place dataset hangs on it.
     modul->ADSZlecKas->setParameter(QStringLiteral("Status"), 2);
     modul->ADSZlecKas->setParameter(QStringLiteral("Status2"), 3);
-    modul->ADSZlecKas->Requery();
+    modul->ADSZlecKas->requery();
     modul->ADSMInstaDZlec->setMasterSource(modul->DSUrzadzDZlec);
     modul->OtworzBazy({modul->ADSUrzadzDZlec});
     ASSERT_EQ(modul->ADSZlecKas->recordCount(), 1);

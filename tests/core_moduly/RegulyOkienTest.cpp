@@ -150,7 +150,7 @@ TEST_F(RegulyOkienTest, AkcjeListyKasIdaZaBiezacaKasa) {
         modul->ADSKasy->setParameter(QStringLiteral("Status"), p.kasa ? 1 : 9);
         modul->ADSKasy->setParameter(QStringLiteral("Status2"), p.kasa ? 2 : 9);
         lista.wlaczone.clear();
-        modul->ADSKasy->Requery();
+        modul->ADSKasy->requery();
         na(modul->ADSKasy, p.kasa);
         EXPECT_EQ(lista.wlaczone, p.wlaczone);
         EXPECT_EQ(lista.akcje[QStringLiteral("Zlikwiduj1")], QString::fromLatin1(p.menu));
@@ -249,7 +249,7 @@ TEST_F(RegulyOkienTest, ZakonczenieIWznowienieZleceniaNaLiscie) {
         PrawaUzytkownika.CanEdit = p.edycja;
         modul->ADSZlecKas->setParameter(QStringLiteral("Status"), p.status1);
         modul->ADSZlecKas->setParameter(QStringLiteral("Status2"), p.status2);
-        modul->ADSZlecKas->Requery();
+        modul->ADSZlecKas->requery();
         lista.wlaczone.clear();
         lista.zmianyTekstu.clear();
         na(modul->ADSZlecKas, p.zlecenie);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <deque>
 
@@ -302,7 +303,7 @@ TEST_F(RegulyTest, AdresMiejscaZLokalemPocztaITelefonami) {
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.zmiana);
         sql(U("UPDATE TMInstal SET ") + U(p.zmiana) + QStringLiteral(" WHERE Id = 1"));
-        m().ADSMInstalAll->Requery();
+        m().ADSMInstalAll->requery();
         ASSERT_TRUE(m().ADSMInstalAll->locate(QStringLiteral("Id"), 1));
         EXPECT_EQ(pole(m().ADSMInstalAll, "UlicaNr").asString(), U(p.ulicaNr));
         EXPECT_EQ(pole(m().ADSMInstalAll, "Adres").asString(), U(p.adres));
@@ -394,7 +395,7 @@ TEST_F(RegulyTest, CenaBruttoIZyskTowaru) {
                 .arg(p.sprzedaz)
                 .arg(p.zakup)
                 .arg(p.vat));
-        m().ADSTowary->Requery();
+        m().ADSTowary->requery();
         EXPECT_EQ(pole(m().ADSTowary, "CenaBrutto").asCurrency().toString(), U(p.brutto));
         EXPECT_EQ(pole(m().ADSTowary, "Zysk").asCurrency().toString(), U(p.zysk));
     }
@@ -417,7 +418,7 @@ TEST_F(RegulyTest, DniIDniRoboczeZlecenia) {
         sql(QStringLiteral("UPDATE zlec_kasy SET DataPrzZlec = %1 WHERE Id = 1")
                 .arg(db::DoSerialu(p.przyjete)));
         ui.teraz = QDateTime(p.dzis, QTime(9, 0));
-        m().ADSZlecKas->Requery();
+        m().ADSZlecKas->requery();
         ASSERT_TRUE(m().ADSZlecKas->locate(QStringLiteral("Id"), 1));
         EXPECT_EQ(pole(m().ADSZlecKas, "Dni").asInteger(), p.dni);
         EXPECT_EQ(pole(m().ADSZlecKas, "DniRobocze").asInteger(), p.robocze);
@@ -497,7 +498,7 @@ TEST_F(RegulyTest, TekstyPokazywaneZamiastWartosci) {
     // A device order shows its device's status.
     mb.ADSZlecKas->setParameter(QStringLiteral("Status"), 2);
     mb.ADSZlecKas->setParameter(QStringLiteral("Status2"), 3);
-    mb.ADSZlecKas->Requery();
+    mb.ADSZlecKas->requery();
     mb.OtworzBazy({mb.ADSUrzadzDZlec});
     EXPECT_EQ(pole(mb.ADSZlecKas, "TUrzadzenia.Status").displayText(),
               U("Urządzenie zlikiwdowane"));
@@ -793,6 +794,26 @@ TEST_F(KodyMiejscTest, EdytowanyPodatnikPokazujeLicznik) {
     EXPECT_EQ(pole(m().ADSMInstalF, "KodMInst").asString(), QStringLiteral("ABC2"));  // ABC1 taken
     EXPECT_EQ(pole(m().ADSFirmyAll, "MInstalID").asInteger(), 2);
     m().ADSFirmyAll->cancel();
+}
+
+TEST_F(KodyMiejscTest, BladSprawdzeniaKoduZatrzymujeZapis) {
+    m().OtworzBazy({m().ADSFirmyAll});
+    ASSERT_TRUE(m().ADSFirmyAll->locate(QStringLiteral("Id"), 1));
+    const int miejsca = inne().scalar(QStringLiteral("SELECT count(*) FROM TMInstal")).toInt();
+    // The check of a code fails in the database.
+    sqlite3_set_authorizer(
+        m().ADOConReparant.handle(),
+        [](void*, int akcja, const char*, const char* funkcja, const char*, const char*) {
+            return akcja == SQLITE_FUNCTION && QByteArray(funkcja).compare("CBOOL", Qt::CaseInsensitive) == 0
+                       ? SQLITE_DENY
+                       : SQLITE_OK;
+        },
+        nullptr);
+    EXPECT_THROW(nowyKod(), db::BladBazy);
+    sqlite3_set_authorizer(m().ADOConReparant.handle(), nullptr, nullptr);
+    EXPECT_EQ(m().ADSMInstalF->state(), db::DataSetState::Insert);  // the typing stays
+    EXPECT_EQ(inne().scalar(QStringLiteral("SELECT count(*) FROM TMInstal")).toInt(), miejsca);
+    m().ADSMInstalF->cancel();
 }
 
 TEST_F(KodyMiejscTest, BezPreferencjiKodWpisany) {

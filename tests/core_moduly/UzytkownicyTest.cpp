@@ -110,6 +110,20 @@ TEST_F(UzytkownicyTest, OstatniegoAdministratoraNieMoznaUsunac) {
               1);
 }
 
+TEST_F(UzytkownicyTest, BezAdministratoraZwyklyUzytkownikMozeOdejsc) {
+    users().append();
+    pole("Login").setText(QStringLiteral("Ola"));
+    users().post();
+    // The preferences window lets the last administrator's flag go for a while.
+    ASSERT_TRUE(users().locate(QStringLiteral("ID"), 1));
+    users().edit();
+    pole("Admin").setAsBoolean(false);
+    users().post();
+    ASSERT_TRUE(users().locate(QStringLiteral("ID"), 2));
+    EXPECT_NO_THROW(users().deleteRecord());
+    EXPECT_EQ(inne().scalar(QStringLiteral("SELECT count(*) FROM users")).toInt(), 2);
+}
+
 TEST_F(UzytkownicyTest, WczytajUprawnieniaKopiujeFlagiZalogowanego) {
     WczytajUprawnienia();  // adsUser closed: nothing
     EXPECT_FALSE(PrawaUzytkownika.CanInsert);
@@ -124,7 +138,7 @@ TEST_F(UzytkownicyTest, WczytajUprawnieniaKopiujeFlagiZalogowanego) {
     EXPECT_FALSE(PrawaUzytkownika.CanEditPrn);
     EXPECT_TRUE(PrawaUzytkownika.CanSQL);
     modul->adsUser->setParameter(QStringLiteral("user"), 1);
-    modul->adsUser->Requery();
+    modul->adsUser->requery();
     WczytajUprawnienia();
     EXPECT_TRUE(PrawaUzytkownika.Admin);
 }

@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
+#include <QTableView>
 
 #include "core/UiServices.h"
 #include "core/db/Connection.h"
 #include "registries/UstawZNovitus.h"
+#include "shell/ToggleSwitch.h"
 #include "support/QtGtest.h"
 #include "support/ScriptedUi.h"
 #include "support/TestEnv.h"
@@ -123,4 +128,63 @@ TEST_F(UstawZNovitus, OgraniczenieIWszystkieUrzedy) {
     // Closed before every office is linked: not OK.
     okno.reject();
     EXPECT_EQ(okno.result(), QDialog::Rejected);
+}
+
+// Past the last office nothing is left to link: the button is off and a call changes nothing;
+// an office the user went back to can be linked again.
+TEST_F(UstawZNovitus, PoOstatnimUrzedzieNicNieZatwierdza) {
+    TFormUstawZNovitus okno(con);
+    okno.OtworzZbiory();
+    okno.Przygotuj();
+    EXPECT_TRUE(okno.btnZatwierdz->isEnabled());
+    okno.btnZatwierdz->click();
+    okno.btnZatwierdz->click();
+    const QString ile = QStringLiteral("SELECT count(*) FROM us");
+    const int wierszy = con.scalar(ile).toInt();
+    const QString byl358 = us(358);
+    const QString byl359 = us(359);
+    EXPECT_FALSE(okno.btnZatwierdz->isEnabled());
+    okno.ZatwierdzINastepny();
+    EXPECT_EQ(con.scalar(ile).toInt(), wierszy);
+    EXPECT_EQ(us(358), byl358);
+    EXPECT_EQ(us(359), byl359);
+
+    // Back one office from past the end is the office before the last, as the window always did.
+    okno.btnPoprzedni->click();
+    EXPECT_TRUE(okno.btnZatwierdz->isEnabled());
+    EXPECT_EQ(okno.adsUS.fieldValue(QStringLiteral("ID")).toInt(), 358);
+    ASSERT_TRUE(okno.adsUS_new.locate(QStringLiteral("KOD_US"), QStringLiteral("0208")));
+    okno.btnZatwierdz->click();
+    EXPECT_TRUE(us(358).startsWith(QStringLiteral("0208|302|"))) << us(358).toStdString();
+    EXPECT_EQ(us(359), byl359);
+    EXPECT_EQ(con.scalar(ile).toInt(), wierszy);
+    EXPECT_TRUE(okno.btnZatwierdz->isEnabled());  // on the last office again
+}
+
+// The columns of the list are as wide as their texts, so offices of one town can be told apart.
+TEST_F(UstawZNovitus, KolumnyListySzerokieJakTekst) {
+    TFormUstawZNovitus okno(con);
+    okno.OtworzZbiory();
+    okno.show();
+    QCoreApplication::processEvents();
+    const QFontMetrics fm = okno.grdUS_new->fontMetrics();
+    EXPECT_GE(okno.grdUS_new->columnWidth(1),
+              fm.horizontalAdvance(QStringLiteral("US Wrocław-Fabryczna")));
+    EXPECT_GE(okno.grdUS_new->columnWidth(2), fm.horizontalAdvance(QStringLiteral("Powstańców 1")));
+}
+
+// The mode switch names both modes, so an "off" state never reads as the opposite mode.
+TEST_F(UstawZNovitus, PrzelacznikTrybuMowiToSamoCoStan) {
+    TFormUstawZNovitus okno(con);
+    auto* suwak = okno.findChild<QAbstractButton*>(QStringLiteral("AdvSmoothSlider1"));
+    ASSERT_NE(suwak, nullptr);
+    EXPECT_EQ(qobject_cast<QCheckBox*>(suwak), nullptr);  // not a tick box with one label
+    for (bool wlaczony : {false, true}) {
+        suwak->setChecked(wlaczony);
+        EXPECT_EQ(suwak->text(), wlaczony ? QStringLiteral("Aktualizuj wszystkie dane US")
+                                          : QStringLiteral("Dodaj tylko niezbędne informacje"));
+    }
+    EXPECT_EQ(okno.AdvSmoothSlider1->offChoice(),
+              QStringLiteral("Dodaj tylko niezbędne informacje"));
+    EXPECT_EQ(okno.AdvSmoothSlider1->onChoice(), QStringLiteral("Aktualizuj wszystkie dane US"));
 }

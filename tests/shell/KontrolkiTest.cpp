@@ -152,6 +152,43 @@ TEST_F(KontrolkiTest, SiatkaIWierszBiezacy) {
     EXPECT_FALSE(siatka.model()->flags(siatka.model()->index(0, kol)) & Qt::ItemIsEditable);
 }
 
+TEST_F(KontrolkiTest, StrzalkaWDolZOstatniegoWierszaDopisujeGdyWolno) {
+    DBGrid siatka;
+    siatka.setDataSource(&src);
+    siatka.resize(600, 300);
+    ds.last();
+    QTest::keyClick(&siatka, Qt::Key_Down);  // appending is off by default
+    EXPECT_EQ(ds.state(), DataSetState::Browse);
+    EXPECT_EQ(siatka.model()->rowCount(), 4);
+    siatka.setCanAppend(true);
+    ds.first();
+    QTest::keyClick(&siatka, Qt::Key_Down);  // not the last row: only moves
+    EXPECT_EQ(ds.state(), DataSetState::Browse);
+    EXPECT_EQ(ds.recNo(), 2);
+    ds.last();
+    QTest::keyClick(&siatka, Qt::Key_Down);
+    EXPECT_EQ(ds.state(), DataSetState::Insert);
+    EXPECT_EQ(siatka.model()->rowCount(), 5);
+    EXPECT_EQ(siatka.currentIndex().row(), 4);
+    ds.cancel();
+}
+
+TEST_F(KontrolkiTest, PoleZTabeliZlaczonejTylkoDoOdczytu) {
+    DataSet kasy;
+    kasy.setConnection(&db.conn());
+    kasy.setCommandText(QStringLiteral("SELECT kasy.*, TFirmy.Nazwa FROM kasy JOIN TFirmy ON TFirmy.Id = kasy.PodatnikID"));
+    kasy.setUniqueTable(QStringLiteral("kasy"));
+    kasy.open();
+    DataSource zrodlo(nullptr, &kasy);
+    DBEdit nazwa, uwagi;
+    nazwa.setDataSource(&zrodlo);
+    nazwa.setDataField(QStringLiteral("Nazwa"));
+    uwagi.setDataSource(&zrodlo);
+    uwagi.setDataField(QStringLiteral("Uwagi"));
+    EXPECT_TRUE(nazwa.isReadOnly());
+    EXPECT_FALSE(uwagi.isReadOnly());
+}
+
 TEST_F(KontrolkiTest, ZlaWartoscWSiatceToKomunikatNieWyjatek) {
     DBGrid siatka;
     siatka.setDataSource(&src);

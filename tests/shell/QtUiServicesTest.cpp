@@ -69,15 +69,3 @@ TEST(QtUiServices, MailtoKodujeWszystkieCzesci) {
     EXPECT_EQ(QUrl::fromPercentEncoding(q.queryItemValue(QStringLiteral("subject"), QUrl::FullyEncoded).toLatin1()),
               m.temat);
 }
-
-#include "core/Edycja.h"
-#include "shell/GlownaPusta.h"
-
-TEST(GlownaPusta, TytulEdycji) {
-    for (const Edycja* e : {&Edycja::Zave(), &Edycja::Standard()}) {
-        UstawEdycje(*e);
-        GlownaPusta okno;
-        EXPECT_EQ(okno.windowTitle(), e->zave ? QStringLiteral("Reparant ZAVE") : QStringLiteral("Reparant"));
-    }
-    UstawEdycje(Edycja::Zave());
-}

@@ -105,6 +105,7 @@ TEST(Uprawnienia, TabelaRegul) {
         EXPECT_TRUE(f.btDelete->isEnabled()) << p.opis;                // delete leaves controls alone
         EXPECT_EQ(f.dbEditNazwa->isEnabled(), r.CanEdit) << p.opis;
         EXPECT_EQ(f.grid->readOnly(), !r.CanEdit) << p.opis;
+        EXPECT_EQ(f.grid->canAppend(), r.CanInsert) << p.opis;
         EXPECT_TRUE(f.btZamknij->isEnabled()) << p.opis;
         // Denied dataset actions point at the dummy source and stay disabled in any state.
         EXPECT_EQ(f.dsInsert->dataSource() == DSDummy(), !r.CanInsert) << p.opis;

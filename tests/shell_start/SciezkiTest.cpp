@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QStackedWidget>
@@ -18,6 +20,10 @@
 #include "support/QtGtest.h"
 #include "support/ScriptedUi.h"
 #include "support/TestEnv.h"
+
+#ifndef Q_OS_WIN
+#include <unistd.h>
+#endif
 
 using namespace rpr;
 
@@ -55,7 +61,7 @@ TEST_F(SciezkiTest, PierwszyStartProponujeDomyslne) {
         EXPECT_EQ(okno.PlikiNumeracjiEdit->text(), QLatin1Char('"') + dane + QStringLiteral("/Dane/numery.mdb\""));
         EXPECT_EQ(okno.SciezkaWydrukowEdit->text(), dane + QStringLiteral("/wydruki/"));
         EXPECT_EQ(okno.FolderEksportuEdit->text(), dane + QStringLiteral("/Export/"));
-        EXPECT_EQ(okno.plikBazy(), dane + QStringLiteral("/Dane/reparant.mdb"));
+        EXPECT_EQ(okno.PlikBazDanych(), dane + QStringLiteral("/Dane/reparant.mdb"));
     }
 }
 
@@ -96,7 +102,7 @@ TEST_F(SciezkiTest, PrzelaczenieBazKonczyProgram) {
     EXPECT_TRUE(StartPrzerwany);
     EXPECT_TRUE(AplikacjaKonczy());
     TFormSciezki nastepne;
-    EXPECT_EQ(nastepne.plikBazy(), baza);
+    EXPECT_EQ(nastepne.PlikBazDanych(), baza);
 }
 
 TEST_F(SciezkiTest, PodczasStartuBezPytania) {
@@ -128,6 +134,21 @@ TEST_F(SciezkiTest, BezPrawaEdycjiTylkoPodglad) {
     EXPECT_FALSE(okno.PlikiBazDanychEdit->isEnabled());
     EXPECT_TRUE(okno.ButtonAnuluj->isEnabled());
     UstawGlowneOkno(nullptr);
+}
+
+// A fixed window with a minimise button only, whose edits show a usual path whole.
+TEST_F(SciezkiTest, StalyRozmiarISzerokieEdycje) {
+    TFormSciezki okno;
+    okno.show();
+    const Qt::WindowFlags flagi = okno.windowFlags();
+    EXPECT_TRUE(flagi.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(flagi.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_EQ(okno.minimumSize(), okno.maximumSize());
+    const QString zwykle[] = {QStringLiteral("\"C:\\Halvasoft\\ReparantRira\\Dane\\reparant.mdb\""),
+                              QStringLiteral("\"/home/kowalska/Halvasoft/ReparantRira/Dane/reparant.mdb\"")};
+    for (QLineEdit* e : {okno.PlikiBazDanychEdit, okno.PlikiNumeracjiEdit, okno.SciezkaWydrukowEdit, okno.FolderEksportuEdit})
+        for (const QString& sciezka : zwykle)
+            EXPECT_GT(e->width(), e->fontMetrics().horizontalAdvance(sciezka) + 8) << e->objectName().toStdString();
 }
 
 TEST(Winietka, PostepINazwa) {
@@ -203,3 +224,27 @@ TEST(JedynaInstancja, DrugaKopiaBudziPierwsza) {
     EXPECT_FALSE(druga.pierwsza());
     EXPECT_TRUE(pokaz.wait(5000));
 }
+
+#ifndef Q_OS_WIN
+// The guard lives in the user's runtime folder and is named by the user's id: the environment's
+// user name (missing, or another user's) does not change it.
+TEST(JedynaInstancja, NazwaWFolderzeUzytkownikaPoJegoId) {
+    test::TestEnv env;
+    const QString runtime = env.sciezka(QStringLiteral("run"));
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QByteArray bylRuntime = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray bylUser = qgetenv("USER");
+    qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
+    qunsetenv("USER");
+    const QString bezUzytkownika = NazwaInstancji(QStringLiteral("ReparantRira"));
+    qputenv("USER", "ktos-inny");
+    const QString innyUzytkownik = NazwaInstancji(QStringLiteral("ReparantRira"));
+    qputenv("XDG_RUNTIME_DIR", bylRuntime);
+    qputenv("USER", bylUser);
+    EXPECT_EQ(bezUzytkownika, innyUzytkownik);
+    EXPECT_EQ(QFileInfo(bezUzytkownika).absolutePath(), QFileInfo(runtime).absoluteFilePath());
+    EXPECT_TRUE(bezUzytkownika.endsWith(QStringLiteral("-%1").arg(::geteuid()))) << bezUzytkownika.toStdString();
+    EXPECT_NE(NazwaInstancji(QStringLiteral("Reparant")), NazwaInstancji(QStringLiteral("ReparantRira")));
+}
+#endif

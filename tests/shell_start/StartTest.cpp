@@ -3,10 +3,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QProgressBar>
+#include <QTest>
 #include <QTimer>
 
 #include "core/Aplikacja.h"
@@ -15,6 +17,7 @@
 #include "core/Szyfr.h"
 #include "core/Uprawnienia.h"
 #include "core/Ustawienia.h"
+#include "core/db/Connection.h"
 #include "core/moduly/TDMUtils.h"
 #include "core/moduly/TModul_bazy.h"
 #include "core/moduly/TdmGlBaza.h"
@@ -24,6 +27,7 @@
 #include "shell/start/Sciezki.h"
 #include "shell/start/Start.h"
 #include "shell/start/Winietka.h"
+#include "support/FilePermissions.h"
 #include "support/QtGtest.h"
 #include "support/ScriptedUi.h"
 #include "support/TestEnv.h"
@@ -109,6 +113,92 @@ TEST_F(StartTest, NieudanePolaczenieNieLogujeIZwalniaWszystko) {
     EXPECT_TRUE(wszystkoZwolnione());
 }
 
+// A database the program cannot work on is refused at start with what is wrong and where; the
+// file stays as it was and no login follows.
+TEST_F(StartTest, BazaBezPrawaZapisuLubObcaOdrzuconaZPowodem) {
+    struct Przypadek {
+        const char* nazwa;
+        QFileDevice::Permissions plik;
+        QFileDevice::Permissions folder;
+        bool obca;
+        QString tekst;
+        bool folderWKomunikacie;
+    };
+    const auto rw = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const auto rwx = rw | QFileDevice::ExeOwner;
+    const Przypadek przypadki[] = {
+        {"folder tylko do odczytu", rw, QFileDevice::ReadOwner | QFileDevice::ExeOwner, false,
+         QStringLiteral("Nie można zapisywać w folderze bazy danych:\n"), true},
+        {"plik tylko do odczytu", QFileDevice::ReadOwner, rwx, false,
+         QStringLiteral("Plik bazy danych jest tylko do odczytu:\n"), false},
+        {"baza SQLite innego programu", rw, rwx, true,
+         QStringLiteral(" nie jest bazą danych Reparanta. "), false},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        polozBazy();
+        const QString baza = dane + QStringLiteral("reparant.mdb");
+        if (p.obca) {
+            QFile::remove(baza);
+            db::Connection inna;
+            inna.open(baza, db::Connection::Tryb::Create);
+            inna.executeScript(
+                QStringLiteral("CREATE TABLE Notatki (Id INTEGER PRIMARY KEY, Tekst TEXT)"));
+            inna.close();
+        }
+        const QByteArray przed = [&] {
+            QFile f(baza);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        QFile::remove(dane + QStringLiteral("reparant.ldb"));
+        QFile::setPermissions(baza, p.plik);
+        QFile::setPermissions(dane, p.folder);
+        {
+            test::FilePermissionsEnforced uprawnienia;
+            ASSERT_TRUE(UtworzModulyStartowe(Edycja::Zave(), instancja));
+        }
+        QFile::setPermissions(dane, rwx);
+        QFile::setPermissions(baza, rw);
+        EXPECT_TRUE(StartPrzerwany);
+        EXPECT_TRUE(AplikacjaKonczy());  // so the login closes at once
+        ASSERT_FALSE(ui.okna().empty());
+        const QString tekst = ui.okna()[0].tekst;
+        EXPECT_TRUE(tekst.contains(p.tekst)) << tekst.toStdString();
+        const QString gdzie =
+            QDir::toNativeSeparators(p.folderWKomunikacie ? QFileInfo(baza).absolutePath() : baza);
+        EXPECT_TRUE(tekst.contains(gdzie)) << tekst.toStdString();
+        QFile f(baza);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), przed);
+        f.close();
+        ZwolnijModulyStartowe();
+        ZwolnijReszte();
+        ui.pokazane.clear();
+        StartPrzerwany = false;
+        ResetujZakonczenie();
+        QFile::remove(baza);
+        QFile::remove(dane + QStringLiteral("numery.mdb"));
+    }
+}
+
+// The start makes the default template and export folders that the paths use; a folder the
+// user set elsewhere is left missing.
+TEST_F(StartTest, DomyslneFolderyTworzoneSkonfigurowanychNie) {
+    const QString siec = env.sciezka(QStringLiteral("serwer/wzorce/"));
+    OtworzUstawienia(QStringLiteral("FormSciezki"))->setValue(QStringLiteral("SciezkaWydrukowEdit.Text"), siec);
+    polozBazy();
+    ASSERT_FALSE(QDir(FolderEksportuDomyslny).exists());
+    ASSERT_TRUE(UtworzModulyStartowe(Edycja::Zave(), instancja));
+    EXPECT_TRUE(QDir(FolderEksportuDomyslny).exists());
+    EXPECT_FALSE(QDir(siec).exists());
+    EXPECT_FALSE(QDir(FolderWydrukowDomyslny).exists());  // not in use
+    ZwolnijModulyStartowe();
+    ZwolnijReszte();
+    OtworzUstawienia(QStringLiteral("FormSciezki"))->remove(QStringLiteral("SciezkaWydrukowEdit.Text"));
+    ASSERT_TRUE(UtworzModulyStartowe(Edycja::Zave(), instancja));
+    EXPECT_TRUE(QDir(FolderWydrukowDomyslny).exists());
+}
+
 TEST_F(StartTest, PoprawnyStartIPowrotDoOstatniegoUzytkownika) {
     polozBazy();
     ASSERT_TRUE(UtworzModulyStartowe(Edycja::Zave(), instancja));
@@ -147,6 +237,28 @@ TEST_F(StartTest, PoprawnyStartIPowrotDoOstatniegoUzytkownika) {
     // The name is kept in clear text, never as cipher text.
     EXPECT_EQ(OtworzUstawienia(QStringLiteral("FormLogin"))->value(QStringLiteral("LastLogin")).toString(),
               QStringLiteral("Jan Łęcki"));
+}
+
+TEST_F(StartTest, HasloWpisanePoBlednymZastepujeJe) {
+    polozBazy();
+    ASSERT_TRUE(UtworzModulyStartowe(Edycja::Zave(), instancja));
+    db::DataSet& u = *Modul_bazy->ADSUsers;
+    u.open();
+    u.edit();
+    u.fieldByName(QStringLiteral("Password")).setText(QStringLiteral("tajne"));
+    u.post();
+    auto* login = new TFormLogin;
+    FormLogin = login;
+    login->FormShow();
+    QTest::keyClicks(login->EdHaslo, QStringLiteral("zle"));
+    login->BtnLogujClick();
+    ASSERT_EQ(ui.okna().back().tekst, QStringLiteral("Błąd logowania! Hasło jest niepoprawne!!!"));
+    // What is typed next replaces the wrong password instead of following it.
+    QTest::keyClicks(login->EdHaslo, QStringLiteral("tajne"));
+    EXPECT_EQ(login->EdHaslo->text(), QStringLiteral("tajne"));
+    login->BtnLogujClick();
+    EXPECT_EQ(login->result(), QDialog::Accepted);
+    EXPECT_EQ(LicznikBledowLogowania, 1);
 }
 
 TEST_F(StartTest, NieistniejacyOstatniUzytkownikITrzecieZleHaslo) {
@@ -197,7 +309,10 @@ TEST(DrugaKopia, KonczySieOdRazuAPierwszaWychodziNaWierzch) {
     QProcessEnvironment srodowisko = QProcessEnvironment::systemEnvironment();
     srodowisko.insert(QStringLiteral("HOME"), dom);
     srodowisko.insert(QStringLiteral("XDG_CONFIG_HOME"), dom + QStringLiteral("/.config"));
-    srodowisko.insert(QStringLiteral("USER"), QStringLiteral("test-%1").arg(QCoreApplication::applicationPid()));
+    const QString runtime = dom + QStringLiteral("/run");
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    srodowisko.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
     srodowisko.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     const QString program = QDir(test::FolderProgramowTestu()).filePath(QStringLiteral("ReparantRira"));
     QProcess pierwsza;
@@ -206,8 +321,11 @@ TEST(DrugaKopia, KonczySieOdRazuAPierwszaWychodziNaWierzch) {
     ASSERT_TRUE(pierwsza.waitForStarted());
     // Wait until the first copy listens (it then waits in its login).
     const QString nazwa = [&] {
-        qputenv("USER", srodowisko.value(QStringLiteral("USER")).toLocal8Bit());
-        return NazwaInstancji(QStringLiteral("ReparantRira"));
+        const QByteArray byl = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
+        const QString n = NazwaInstancji(QStringLiteral("ReparantRira"));
+        qputenv("XDG_RUNTIME_DIR", byl);
+        return n;
     }();
     bool slucha = false;
     for (int i = 0; i < 300 && !slucha; ++i) {

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QSslCertificate>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -11,7 +12,8 @@ class QTcpSocket;
 
 namespace rpr::test {
 
-// A tiny HTTP server on 127.0.0.1 for tests: answers every GET with the set reply.
+// A tiny HTTP server on 127.0.0.1 for tests: answers every GET with the set reply. With TLS it
+// serves https with a certificate for 127.0.0.1 made at start; trust `certyfikat()` to reach it.
 class SerwerHttp : public QObject {
     Q_OBJECT
 public:
@@ -21,8 +23,13 @@ public:
         Milczy,  // accepts the connection and sends nothing
     };
 
-    SerwerHttp();
+    enum class Szyfrowanie { Brak, Tls };
+
+    explicit SerwerHttp(Szyfrowanie szyfrowanie = Szyfrowanie::Brak);
     ~SerwerHttp() override;
+
+    // The server's self-signed certificate (TLS only).
+    QSslCertificate certyfikat() const { return certyfikat_; }
 
     QUrl adres(const QString& sciezka = {}) const;
 
@@ -38,6 +45,7 @@ private:
     void dane(QTcpSocket* s);
 
     QTcpServer* serwer_;
+    QSslCertificate certyfikat_;
 };
 
 }  // namespace rpr::test

@@ -10,7 +10,6 @@ int main(int argc, char** argv) {
     if (argc < 4) return 2;
     rpr::TDMUtils utils;
     utils.PodlaczBaze(QString::fromLocal8Bit(argv[1]));
-    utils.czasOczekiwaniaMs = 60000;
     const int ile = std::atoi(argv[3]);
     for (int i = 0; i < ile; ++i) std::printf("%d\n", utils.ZapiszNr(QString::fromLocal8Bit(argv[2])));
     return 0;

@@ -220,3 +220,12 @@ TEST(Polaczenie, PolecenieRobocze) {
     cmd.setCommandText(QStringLiteral("DELETE FROM kasy WHERE Id = :brak"));
     EXPECT_THROW(cmd.execute(), BladBazy);
 }
+
+TEST(PolaczenieTest, PolaczenieWStatycznejZmiennejNieWywracaKonca) {
+    QTemporaryDir dir;
+    QProcess p;
+    p.start(QStringLiteral(RPR_STATIC_CONNECTION), {dir.filePath(QStringLiteral("statyczna.mdb"))});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 7);
+}

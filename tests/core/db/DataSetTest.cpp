@@ -120,7 +120,11 @@ TEST_F(ZbiorTest, KolumnyZlaczoneIWyliczaneNigdyNieZapisywane) {
     EXPECT_TRUE(ds->fieldByName(QStringLiteral("Opis")).readOnly);
     EXPECT_THROW(ds->fieldByName(QStringLiteral("Wyliczone")).setAsString(QStringLiteral("a")), Wyjatek);
     ds->edit();
-    ds->fieldByName(QStringLiteral("Nazwa")).setAsString(QStringLiteral("Inna nazwa"));
+    // A joined column refuses the change instead of showing a value that is never saved.
+    EXPECT_FALSE(ds->fieldByName(QStringLiteral("Nazwa")).canModify());
+    EXPECT_TRUE(ds->fieldByName(QStringLiteral("NrFabryczny")).canModify());
+    EXPECT_THROW(ds->fieldByName(QStringLiteral("Nazwa")).setAsString(QStringLiteral("Inna nazwa")), Wyjatek);
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("Nazwa")).asString(), QStringLiteral("Żak Sp. z o.o."));
     ds->fieldByName(QStringLiteral("NrFabryczny")).setAsString(QStringLiteral("F-777"));
     EXPECT_EQ(ds->fieldByName(QStringLiteral("Wyliczone")).asString(), QStringLiteral("F-777*"));  // recalculated while editing
     ds->post();
@@ -248,6 +252,57 @@ TEST_F(ZbiorTest, NieudanyZapisPaczkiZachowujeZmiany) {
     EXPECT_EQ(sql(QStringLiteral("SELECT Ilosc FROM PozDZlec WHERE IDPozDZlec = 1")).toDouble(), 5.0);
 }
 
+// A row changed or deleted by another workstation, deleted here at once or in a batch.
+TEST_F(ZbiorTest, UsuwanieSprawdzaWierszWedlugKryterium) {
+    struct Przypadek {
+        UpdateCriteria kryterium;
+        const char* zInnegoStanowiska;
+        bool usuniety;  // false: refused with the message
+    };
+    const Przypadek przypadki[] = {
+        {UpdateCriteria::Key, "UPDATE kasy SET Uwagi = 'inne' WHERE Id = 1", true},
+        {UpdateCriteria::UpdCols, "UPDATE kasy SET Uwagi = 'inne' WHERE Id = 1", true},
+        {UpdateCriteria::AllCols, "UPDATE kasy SET Uwagi = 'inne' WHERE Id = 1", false},
+        {UpdateCriteria::Key, "DELETE FROM kasy WHERE Id = 1", false},
+        {UpdateCriteria::UpdCols, "DELETE FROM kasy WHERE Id = 1", false},
+        {UpdateCriteria::AllCols, "DELETE FROM kasy WHERE Id = 1", false},
+    };
+    for (const bool paczka : {false, true})
+        for (const auto& p : przypadki) {
+            db.conn().executeScript(QStringLiteral("DELETE FROM kasy; INSERT INTO kasy (Id, NrFabryczny, Status) "
+                                                   "VALUES (1, 'F-1', 1), (2, 'F-2', 1)"));
+            const QString opis = QStringLiteral("%1 %2 %3").arg(int(p.kryterium)).arg(QLatin1String(p.zInnegoStanowiska)).arg(paczka);
+            auto ds = zbior(QStringLiteral("SELECT * FROM kasy ORDER BY Id"));
+            ds->setUpdateCriteria(p.kryterium);
+            if (paczka) ds->lockType = LockType::BatchOptimistic;
+            ds->open();
+            db.conn().execute(QString::fromUtf8(p.zInnegoStanowiska));
+            try {
+                ds->deleteRecord();
+                if (paczka) {
+                    ds->next();
+                    ds->deleteRecord();  // the second row goes in the same batch
+                    ds->updateBatch();
+                }
+                EXPECT_TRUE(p.usuniety) << opis.toStdString();
+            } catch (const Wyjatek& e) {
+                EXPECT_FALSE(p.usuniety) << opis.toStdString();
+                EXPECT_TRUE(e.tekst().contains(QStringLiteral("zmieniony lub usunięty przez innego użytkownika")))
+                    << e.tekst().toStdString();
+                if (paczka) {
+                    EXPECT_TRUE(ds->hasPendingChanges());  // the cache keeps both deletes
+                    EXPECT_EQ(ds->recordCount(), 0);
+                } else {
+                    EXPECT_EQ(ds->recordCount(), 2);
+                }
+                EXPECT_EQ(sql(QStringLiteral("SELECT count(*) FROM kasy WHERE Id = 2")).toInt(), 1) << opis.toStdString();
+            }
+            EXPECT_EQ(sql(QStringLiteral("SELECT count(*) FROM kasy WHERE Id = 1")).toInt() == 0, p.usuniety ||
+                      QString::fromUtf8(p.zInnegoStanowiska).startsWith(QLatin1String("DELETE")))
+                << opis.toStdString();
+        }
+}
+
 TEST_F(ZbiorTest, MasterDetailIPoleLaczace) {
     auto master = zbior(QStringLiteral("SELECT * FROM zlec_kasy ORDER BY Id"));
     DataSource src(nullptr, master.get());
@@ -326,6 +381,81 @@ TEST_F(ZbiorTest, FiltrTekstuUzytkownikaDoslownie) {
     }
     EXPECT_THROW(ds->setFilter(QStringLiteral("Nazwa LIKE 'x")), Wyjatek);
     EXPECT_THROW(ds->setFilter(QStringLiteral("NieMa = 1")), Wyjatek);
+}
+
+TEST_F(ZbiorTest, FiltrOgromnyLubGlebokiToKomunikat) {
+    auto ds = zbior(QStringLiteral("SELECT * FROM TFirmy ORDER BY Id"));
+    ds->open();
+    ds->setFiltered(true);
+    QStringList lub;
+    for (int i = 0; i < 50000; ++i) lub << QStringLiteral("USID = %1").arg(i);
+    const QString wiele = lub.join(QStringLiteral(" OR "));
+    const QString nawiasy = QString(200000, QLatin1Char('(')) + QStringLiteral("USID = 1") + QString(200000, QLatin1Char(')'));
+    QString nie;
+    for (int i = 0; i < 100000; ++i) nie += QStringLiteral("NOT ");
+    for (const QString& f : {wiele, nawiasy, nie + QStringLiteral("USID = 1")}) {
+        try {
+            ds->setFilter(f);
+            ADD_FAILURE() << "przyjęty filtr o długości " << f.size();
+        } catch (const Wyjatek& e) {
+            EXPECT_TRUE(e.tekst().startsWith(QStringLiteral("Nieprawidłowy filtr"))) << e.tekst().left(80).toStdString();
+            EXPECT_LT(e.tekst().size(), 400);
+        }
+        EXPECT_EQ(ds->recordCount(), 4);  // the filter in force stays
+    }
+    // Long chains within the limits are evaluated without recursion.
+    ds->setFilter(QStringList(lub.mid(0, 5000)).join(QStringLiteral(" OR ")));
+    EXPECT_EQ(ds->recordCount(), 4);
+    ds->setFilter(QString(100, QLatin1Char('(')) + QStringLiteral("USID = 2") + QString(100, QLatin1Char(')')));
+    EXPECT_EQ(ds->recordCount(), 2);
+}
+
+// ZEB has the date 0, ŁAN no date at all: both are "no date" for the field, the filter and the sort.
+TEST_F(ZbiorTest, DataZeroToBrakDaty) {
+    auto ds = zbior(QStringLiteral("SELECT * FROM TFirmy ORDER BY Id DESC"));
+    ds->open();
+    auto kody = [&] {
+        QStringList k;
+        for (ds->first(); !ds->eof(); ds->next()) k << ds->fieldByName(QStringLiteral("Kodfirmy")).asString();
+        return k.join(QLatin1Char(','));
+    };
+    ASSERT_TRUE(ds->locate(QStringLiteral("Kodfirmy"), QStringLiteral("ZEB")));
+    const Field& data = ds->fieldByName(QStringLiteral("DataWpisu"));
+    EXPECT_TRUE(data.isNull());
+    EXPECT_FALSE(data.value().isValid());
+    EXPECT_FALSE(data.asDateTime().isValid());
+    EXPECT_EQ(data.displayText(), QString());
+    ds->setFiltered(true);
+    const std::pair<const char*, const char*> filtry[] = {
+        {"DataWpisu IS NULL", "ZEB,ŁAN"},
+        {"DataWpisu IS NOT NULL", "ABC,ŻAK"},
+        {"DataWpisu = NULL", "ZEB,ŁAN"},
+        {"DataWpisu < #1900-01-01#", ""},
+    };
+    for (const auto& [filtr, oczekiwane] : filtry) {
+        ds->setFilter(QString::fromUtf8(filtr));
+        EXPECT_EQ(kody(), QString::fromUtf8(oczekiwane)) << filtr;
+    }
+    ds->setFiltered(false);
+    db.conn().execute(QStringLiteral("UPDATE TFirmy SET DataWpisu = -1 WHERE Id = 2"));  // 1899-12-29
+    ds->requery();
+    ds->setSort(QStringLiteral("DataWpisu"));
+    EXPECT_EQ(kody(), QStringLiteral("ZEB,ŁAN,ABC,ŻAK"));  // both without a date first, in their order
+}
+
+TEST_F(ZbiorTest, SortowanieLiczbITekstowWJednejKolumnie) {
+    auto ds = zbior(QStringLiteral("SELECT 1 AS k, 10 AS m UNION ALL SELECT 2, '9a' UNION ALL SELECT 3, 2 "
+                                   "UNION ALL SELECT 4, NULL UNION ALL SELECT 5, 'Ćma' UNION ALL SELECT 6, 'cma'"));
+    ds->open();
+    auto kolejnosc = [&] {
+        QStringList k;
+        for (ds->first(); !ds->eof(); ds->next()) k << ds->fieldByName(QStringLiteral("k")).asString();
+        return k.join(QLatin1Char(','));
+    };
+    ds->setSort(QStringLiteral("m"));
+    EXPECT_EQ(kolejnosc(), QStringLiteral("4,3,1,2,6,5"));  // numbers by value, against texts by their text
+    ds->setSort(QStringLiteral("m DESC, k DESC"));
+    EXPECT_EQ(kolejnosc(), QStringLiteral("5,6,2,1,3,4"));
 }
 
 TEST_F(ZbiorTest, SortowanieZachowujeBiezacy) {
@@ -434,10 +564,10 @@ TEST_F(ZbiorTest, RequeryTqvOtwieraZamkniety) {
     ds.setCommandText(QStringLiteral("SELECT * FROM kasy"));
     int otwarcia = 0;
     ds.afterOpen = [&](DataSet&) { ++otwarcia; };
-    ds.Requery();
+    ds.requery();
     EXPECT_TRUE(ds.active());
     EXPECT_EQ(otwarcia, 1);
-    ds.Requery();
+    ds.requery();
     EXPECT_EQ(otwarcia, 1);
 }
 
@@ -449,12 +579,14 @@ TEST_F(ZbiorTest, UstawieniaKursoraTqv) {
     EXPECT_EQ(ds.recordsetUniqueTable(), QString());  // closed: only stored
     ds.open();
     EXPECT_EQ(ds.recordsetUniqueTable(), QString());  // opening alone does not write it
-    ds.Requery();
+    ds.requery();
     EXPECT_EQ(ds.recordsetUniqueTable(), QStringLiteral("k_Kasy"));
     ds.close();
     ds.open();
     EXPECT_EQ(ds.recordsetUniqueTable(), QString());
     ds.edit();
+    // The joined columns are read-only before the cursor holds the setting.
+    EXPECT_THROW(ds.fieldByName(QStringLiteral("Nazwa")).setAsString(QStringLiteral("x")), Wyjatek);
     ds.fieldByName(QStringLiteral("Uwagi")).setAsString(QStringLiteral("przed zapisem"));
     ds.post();  // before the post the settings are written, so the joined result writes to kasy
     EXPECT_EQ(ds.recordsetUniqueTable(), QStringLiteral("k_Kasy"));
@@ -467,7 +599,7 @@ TEST_F(ZbiorTest, UstawieniaKursoraTqv) {
     serwer.setCommandText(QStringLiteral("SELECT * FROM kasy"));
     serwer.setUnique_Table(QStringLiteral("k_Kasy"));
     serwer.open();
-    serwer.Requery();
+    serwer.requery();
     EXPECT_EQ(serwer.recordsetUniqueTable(), QString());
 }
 

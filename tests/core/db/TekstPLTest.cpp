@@ -129,10 +129,19 @@ TEST(TekstPL, SortowanieZgodneDlaObuWersji) {
         }
         teksty << s;
     }
+    auto klucze = [](const QString& a, const QString& b) {
+        std::vector<quint32> ka, kb;
+        DopiszKluczPL(a, ka);
+        DopiszKluczPL(b, kb);
+        return PorownajKluczePL(ka.data(), ka.size(), kb.data(), kb.size());
+    };
     for (const QString& a : teksty)
-        for (const QString& b : teksty)
+        for (const QString& b : teksty) {
             ASSERT_EQ(Znak(PorownajPL(a, b)), Znak(Utf8(a, b)))
                 << a.toStdString() << " vs " << b.toStdString();
+            ASSERT_EQ(Znak(PorownajPL(a, b)), Znak(klucze(a, b)))
+                << a.toStdString() << " vs " << b.toStdString();
+        }
     // A consistent order: sorting and checking neighbours agrees with the comparison.
     std::sort(teksty.begin(), teksty.end(),
               [](const QString& a, const QString& b) { return PorownajPL(a, b) < 0; });

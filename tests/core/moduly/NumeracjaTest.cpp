@@ -4,6 +4,10 @@
 #include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QThread>
+#include <atomic>
+#include <thread>
+#include <vector>
 
 #include "core/db/Connection.h"
 #include "core/moduly/TDMUtils.h"
@@ -109,14 +113,27 @@ TEST_F(NumeracjaTest, ZajetyPlikPytaOPonowienie) {
     EXPECT_EQ(licznik(kNrZleceniaKasy), 2);
 }
 
+// Both take numbers with the default wait while the processor is busy: neither is asked to
+// retry (it would print 0) and no number is given twice.
 TEST_F(NumeracjaTest, DwaProcesyNigdyNieDostajaTegoSamegoNumeru) {
     test::ScriptedUi ui;
+    std::atomic<bool> dosc{false};
+    std::vector<std::thread> obciazenie;
+    for (int i = 0; i < 2 * std::max(QThread::idealThreadCount(), 2); ++i)
+        obciazenie.emplace_back([&dosc] {
+            volatile quint64 x = 0;
+            while (!dosc.load(std::memory_order_relaxed)) x = x + 1;
+        });
     QProcess a, b;
     const QStringList arg{plik, kNrZleceniaKasy, QStringLiteral("200")};
     a.start(QStringLiteral(RPR_NUMERATOR), arg);
     b.start(QStringLiteral(RPR_NUMERATOR), arg);
-    ASSERT_TRUE(a.waitForFinished(120000));
-    ASSERT_TRUE(b.waitForFinished(120000));
+    const bool koniecA = a.waitForFinished(120000);
+    const bool koniecB = b.waitForFinished(120000);
+    dosc = true;
+    for (auto& w : obciazenie) w.join();
+    ASSERT_TRUE(koniecA);
+    ASSERT_TRUE(koniecB);
     QSet<int> numery;
     int razem = 0;
     for (QProcess* p : {&a, &b})

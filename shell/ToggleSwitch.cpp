@@ -1,0 +1,78 @@
+#include "shell/ToggleSwitch.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace rpr {
+
+namespace {
+constexpr int kGap = 8;
+}
+
+ToggleSwitch::ToggleSwitch(const QString& offChoice, const QString& onChoice, QWidget* parent)
+    : QAbstractButton(parent), off_(offChoice), on_(onChoice) {
+    setCheckable(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setText(off_);
+    connect(this, &QAbstractButton::toggled, this, [this](bool on) { setText(on ? on_ : off_); });
+}
+
+QSize ToggleSwitch::trackSize() const {
+    const int h = fontMetrics().height() + 4;
+    return {2 * h, h};
+}
+
+QSize ToggleSwitch::sizeHint() const {
+    QFont strong = font();
+    strong.setBold(true);
+    const QFontMetrics fm(strong);
+    const QSize track = trackSize();
+    return {fm.horizontalAdvance(off_) + fm.horizontalAdvance(on_) + track.width() + 2 * kGap + 4,
+            qMax(track.height(), fm.height()) + 4};
+}
+
+void ToggleSwitch::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QFont strong = font();
+    strong.setBold(true);
+    const QFontMetrics fm(strong);
+    const QSize track = trackSize();
+    const int leftWidth = fm.horizontalAdvance(off_);
+    const QRect leftText(2, 0, leftWidth, height());
+    const QRect trackRect(leftText.right() + kGap, (height() - track.height()) / 2, track.width(),
+                          track.height());
+    const QRect rightText(trackRect.right() + kGap, 0, width() - trackRect.right() - kGap,
+                          height());
+
+    const QPalette& pal = palette();
+    const QColor dim = pal.color(QPalette::Disabled, QPalette::WindowText);
+    const QColor strongColor =
+        pal.color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText);
+    auto drawChoice = [&](const QRect& r, const QString& t, bool inForce, Qt::Alignment a) {
+        QFont f = font();
+        f.setBold(inForce);
+        p.setFont(f);
+        p.setPen(inForce ? strongColor : dim);
+        p.drawText(r, Qt::AlignVCenter | a, t);
+    };
+    drawChoice(leftText, off_, !isChecked(), Qt::AlignRight);
+    drawChoice(rightText, on_, isChecked(), Qt::AlignLeft);
+
+    const qreal radius = track.height() / 2.0;
+    p.setPen(Qt::NoPen);
+    p.setBrush(isChecked() ? pal.color(QPalette::Highlight) : pal.color(QPalette::Mid));
+    p.drawRoundedRect(trackRect, radius, radius);
+    const int knob = track.height() - 4;
+    const int x = isChecked() ? trackRect.right() - knob - 1 : trackRect.left() + 2;
+    p.setBrush(pal.color(QPalette::Base));
+    p.drawEllipse(QRect(x, trackRect.top() + 2, knob, knob));
+    if (hasFocus()) {
+        p.setPen(QPen(pal.color(QPalette::Highlight), 1, Qt::DotLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(trackRect.adjusted(-2, -2, 2, 2), radius + 2, radius + 2);
+    }
+}
+
+}  // namespace rpr

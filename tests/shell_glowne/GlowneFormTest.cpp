@@ -1,0 +1,590 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QSystemTrayIcon>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include "core/Aplikacja.h"
+#include "core/Edycja.h"
+#include "core/Globalne.h"
+#include "core/Sciezki.h"
+#include "core/Uprawnienia.h"
+#include "core/moduly/TModul_bazy.h"
+#include "core/upgrade/BazaPusta.h"
+#include "shell/GlowneForm.h"
+#include "shell/Ribbon.h"
+#include "shell/WindowRegistry.h"
+#include "shell/start/Start.h"
+#include "shell/start/Winietka.h"
+#include "support/QtGtest.h"
+#include "support/ScriptedUi.h"
+#include "support/SerwerHttp.h"
+#include "support/TestEnv.h"
+
+using namespace rpr;
+
+namespace {
+
+// The empty database the program builds, made once per test program.
+QString PustaBaza() {
+    static QTemporaryDir dir;
+    static const QString plik = [] {
+        const QString p = dir.filePath(QStringLiteral("wzorzec.mdb"));
+        ZbudujPustaBaze(test::FolderProgramowTestu(), p);
+        return p;
+    }();
+    return plik;
+}
+
+class SciezkiTestu : public ZrodloSciezek {
+public:
+    explicit SciezkiTestu(QString plik) : plik_(std::move(plik)), poprzednie_(UstawSciezki(this)) {}
+    ~SciezkiTestu() override { UstawSciezki(poprzednie_); }
+    QString PlikBazDanych() const override { return plik_; }
+    QString PlikNumeracji() const override { return {}; }
+    bool PokazModalnie() override { return false; }
+
+private:
+    QString plik_;
+    ZrodloSciezek* poprzednie_;
+};
+
+// A list window that writes what happens to it into the test's log.
+class FakeOkno : public QWidget {
+public:
+    FakeOkno(const QString& nazwa, QStringList& dziennik, QWidget* rodzic)
+        : QWidget(rodzic), dziennik_(dziennik) {
+        setObjectName(nazwa);
+        setAttribute(Qt::WA_DeleteOnClose);
+    }
+    bool odmawia = false;
+
+protected:
+    void closeEvent(QCloseEvent* e) override {
+        dziennik_ << QStringLiteral("close ") + objectName();
+        if (odmawia) e->ignore();
+    }
+
+private:
+    QStringList& dziennik_;
+};
+
+struct Wywolanie {
+    QString klasa;
+    QWidget* wlasciciel;
+    QVariantList argumenty;
+};
+
+class GlowneTest : public ::testing::Test {
+protected:
+    test::TestEnv env;
+    test::ScriptedUi ui;
+    QTemporaryDir dir;
+    std::unique_ptr<SciezkiTestu> sciezki;
+    WindowRegistry& r = WindowRegistry::global();
+    QStringList zarejestrowane;
+    QStringList dziennik;
+    std::vector<Wywolanie> wywolania;
+    QHash<QString, int> utworzone;
+
+    void SetUp() override {
+        UstawEdycje(Edycja::Zave());
+        ResetujZakonczenie();
+        PrawaUzytkownika = {true, true, true, true, true, true, true};
+        const QString plik = dir.filePath(QStringLiteral("reparant.mdb"));
+        ASSERT_TRUE(QFile::copy(PustaBaza(), plik));
+        QFile::setPermissions(plik, QFile::ReadOwner | QFile::WriteOwner);
+        sciezki = std::make_unique<SciezkiTestu>(plik);
+        new TModul_bazy;
+        ASSERT_TRUE(Modul_bazy);
+    }
+    void TearDown() override {
+        for (const QString& n : std::as_const(zarejestrowane)) r.unregister(n);
+        delete Modul_bazy;
+        sciezki.reset();
+        PrawaUzytkownika = {};
+        UstawEdycje(Edycja::Zave());
+    }
+
+    void lista(const QString& klasa) {
+        zarejestrowane << klasa;
+        r.registerList(klasa, [this, klasa](QWidget* rodzic) {
+            ++utworzone[klasa];
+            return new FakeOkno(klasa.mid(1), dziennik, rodzic);
+        });
+    }
+    void operacja(const QString& klasa, const QString& nazwa) {
+        r.registerOperation(klasa, nazwa, [this, nazwa](QWidget*, const QVariantList& a) {
+            dziennik << (a.isEmpty() ? nazwa : nazwa + QLatin1Char(' ') + a.value(0).toString());
+            return QVariant(true);
+        });
+    }
+    void okno(const QString& klasa, QVariant wynik = 1) {
+        zarejestrowane << klasa;
+        r.registerModal(klasa, [this, klasa, wynik](QWidget* w, const QVariantList& a) {
+            wywolania.push_back({klasa, w, a});
+            return wynik;
+        });
+    }
+    void listaKas() {
+        lista(QStringLiteral("TFrmListaKasTC"));
+        for (const char* n : {"pglpKasyAktywne", "pglpKasyDPrzegladu", "ZnajdzKase"})
+            operacja(QStringLiteral("TFrmListaKasTC"), QString::fromLatin1(n));
+    }
+    void listaZlecen() {
+        lista(QStringLiteral("TFormZlecKas"));
+        operacja(QStringLiteral("TFormZlecKas"), QStringLiteral("UstawTryb"));
+        operacja(QStringLiteral("TFormZlecKas"), QStringLiteral("ChBoxWRealizacjiClick"));
+    }
+    std::unique_ptr<TGlowneForm> glowne(int szerokosc = 1280) {
+        TGlowneForm::Opcje o;
+        o.szerokoscEkranu = szerokosc;
+        o.sprawdzajWersje = false;
+        return std::make_unique<TGlowneForm>(o);
+    }
+    static void wyzwol(TGlowneForm& g, const char* akcja) {
+        QAction* a = g.akcja(QString::fromLatin1(akcja));
+        ASSERT_TRUE(a) << akcja;
+        a->trigger();
+    }
+};
+
+}  // namespace
+
+TEST_F(GlowneTest, TabelaKasJednaInstancjaNaKasachAktywnych) {
+    listaKas();
+    auto g = glowne();
+    wyzwol(*g, "AcListaKasTC");
+    QWidget* lista = r.instance(QStringLiteral("TFrmListaKasTC"));
+    ASSERT_TRUE(lista);
+    EXPECT_EQ(lista->parentWidget(), g->PanelGl());
+    EXPECT_TRUE(g->akcja(QStringLiteral("AcListaKasTC"))->isChecked());
+    wyzwol(*g, "AcListaKasTC");
+    wyzwol(*g, "AcDPrzegladu");
+    wyzwol(*g, "AcListaKasTC");
+    EXPECT_EQ(utworzone.value(QStringLiteral("TFrmListaKasTC")), 1);
+    EXPECT_EQ(r.instance(QStringLiteral("TFrmListaKasTC")), lista);
+    EXPECT_EQ(dziennik,
+              (QStringList{QStringLiteral("pglpKasyAktywne"), QStringLiteral("pglpKasyDPrzegladu"),
+                           QStringLiteral("pglpKasyAktywne")}));
+}
+
+TEST_F(GlowneTest, ZamknietaListaZwalniaPrzycisk) {
+    lista(QStringLiteral("TFormListaUS"));
+    listaKas();
+    auto g = glowne();
+    for (const auto& [akcja, przycisk] :
+         {std::pair{"AcListaUS", "AdvGlowBtUS"}, std::pair{"AcDPrzegladu", "btAcDPrzegladu"}}) {
+        SCOPED_TRACE(akcja);
+        wyzwol(*g, akcja);
+        auto* bt = g->Wstazka()->findChild<QToolButton*>(QString::fromLatin1(przycisk));
+        ASSERT_TRUE(bt);
+        EXPECT_TRUE(bt->isChecked());
+        delete g->PanelGl()->findChildren<FakeOkno*>().value(0);
+        EXPECT_FALSE(bt->isChecked());
+        EXPECT_FALSE(g->akcja(QString::fromLatin1(akcja))->isChecked());
+    }
+    for (const char* n :
+         {"AdvGlowBtPowiaty", "AdvGlowBtGminy", "AdvGlowBtKodyPoczt", "AdvGlowBtVat"})
+        EXPECT_TRUE(g->Wstazka()->findChild<QToolButton*>(QString::fromLatin1(n))) << n;
+}
+
+TEST_F(GlowneTest, KasyDoPrzegladuTworzaListe) {
+    listaKas();
+    auto g = glowne();
+    wyzwol(*g, "AcDPrzegladu");
+    EXPECT_EQ(utworzone.value(QStringLiteral("TFrmListaKasTC")), 1);
+    EXPECT_EQ(dziennik, QStringList{QStringLiteral("pglpKasyDPrzegladu")});
+    EXPECT_TRUE(g->akcja(QStringLiteral("AcDPrzegladu"))->isChecked());
+}
+
+TEST_F(GlowneTest, ZleceniaUrzadzenNaLiscieKasPrzelaczajaTryb) {
+    listaZlecen();
+    auto g = glowne();
+    wyzwol(*g, "AcTblZlecKas");
+    QWidget* lista = r.instance(QStringLiteral("TFormZlecKas"));
+    ASSERT_TRUE(lista);
+    EXPECT_EQ(dziennik, QStringList{QStringLiteral("UstawTryb true")});
+    EXPECT_TRUE(Modul_bazy->ADSKasyDZlec->active());
+    EXPECT_FALSE(Modul_bazy->ADSUrzadzDZlec->active());
+    dziennik.clear();
+    wyzwol(*g, "AcZlecUrzadzen");
+    EXPECT_EQ(r.instance(QStringLiteral("TFormZlecKas")), lista);
+    EXPECT_EQ(utworzone.value(QStringLiteral("TFormZlecKas")), 1);
+    EXPECT_EQ(dziennik, (QStringList{QStringLiteral("UstawTryb false"),
+                                     QStringLiteral("ChBoxWRealizacjiClick")}));
+    EXPECT_FALSE(g->akcja(QStringLiteral("AcTblZlecKas"))->isChecked());
+    EXPECT_TRUE(g->akcja(QStringLiteral("AcZlecUrzadzen"))->isChecked());
+    EXPECT_FALSE(Modul_bazy->ADSKasyDZlec->active());
+    EXPECT_TRUE(Modul_bazy->ADSUrzadzDZlec->active());
+    // The same mode again only brings the list to the front.
+    dziennik.clear();
+    wyzwol(*g, "AcZlecUrzadzen");
+    EXPECT_TRUE(dziennik.isEmpty());
+}
+
+TEST_F(GlowneTest, OsadzenieZamykaOknoOTejSamejNazwie) {
+    auto g = glowne();
+    QPointer<FakeOkno> stare = new FakeOkno(QStringLiteral("FormTypKasy"), dziennik, nullptr);
+    g->OsadzForme(stare);
+    auto* inne = new FakeOkno(QStringLiteral("FormGminy"), dziennik, nullptr);
+    g->OsadzForme(inne);
+    auto* nowe = new FakeOkno(QStringLiteral("FormTypKasy"), dziennik, nullptr);
+    g->OsadzForme(nowe);
+    EXPECT_EQ(dziennik, QStringList{QStringLiteral("close FormTypKasy")});
+    EXPECT_EQ(nowe->parentWidget(), g->PanelGl());
+    EXPECT_FALSE(nowe->isWindow());
+    EXPECT_EQ(inne->parentWidget(), g->PanelGl());
+}
+
+TEST_F(GlowneTest, NiezarejestrowaneCeleWylaczajaAkcje) {
+    listaKas();
+    okno(QStringLiteral("TFormWydrDodatk"));
+    auto g = glowne();
+    EXPECT_TRUE(g->akcja(QStringLiteral("AcListaKasTC"))->isEnabled());
+    EXPECT_TRUE(g->akcja(QStringLiteral("AcDPrzegladu"))->isEnabled());
+    EXPECT_TRUE(g->akcja(QStringLiteral("AcPrintDodat"))->isEnabled());
+    for (const char* n : {"AcListaFirm", "AcTblZlecKas", "AcStart", "AcOdbudowaBaz",
+                          "AcPreferencje", "AcOProgramie"})
+        EXPECT_FALSE(g->akcja(QString::fromLatin1(n))->isEnabled()) << n;
+    EXPECT_TRUE(g->akcja(QStringLiteral("AcArchiwizacja"))->isEnabled());
+    EXPECT_TRUE(g->akcja(QStringLiteral("AcWyjscie"))->isEnabled());
+}
+
+TEST_F(GlowneTest, EdycjaStandardBezUrzadzen) {
+    UstawEdycje(Edycja::Standard());
+    listaZlecen();
+    lista(QStringLiteral("TFormListaUrzadzen"));
+    lista(QStringLiteral("TFormRodzUrzadzen"));
+    okno(QStringLiteral("TFormZlecenieUrzadzen"));
+    okno(QStringLiteral("TFormZlecenie"));
+    auto g = glowne();
+    EXPECT_EQ(g->windowTitle(), QStringLiteral("Reparant"));
+    EXPECT_TRUE(g->findChild<QLabel*>(QStringLiteral("StatusText"))
+                    ->text()
+                    .startsWith(QStringLiteral("Reparant Standard ")));
+    for (const char* n : {"AcRodzUrzadzen", "AcZlecUrzadzen", "AcUrzadzenia"}) {
+        EXPECT_FALSE(g->akcja(QString::fromLatin1(n))->isEnabled()) << n;
+        EXPECT_FALSE(g->Wstazka()->button(QString::fromLatin1(n))->isEnabled()) << n;
+    }
+    EXPECT_TRUE(g->akcja(QStringLiteral("AcTblZlecKas"))->isEnabled());
+    g->Zlec(0, true);
+    EXPECT_TRUE(wywolania.empty());
+    g->Zlec(1, false);
+    ASSERT_EQ(wywolania.size(), 1u);
+    EXPECT_EQ(wywolania[0].klasa, QStringLiteral("TFormZlecenie"));
+    EXPECT_EQ(wywolania[0].wlasciciel, g.get());
+    EXPECT_EQ(wywolania[0].argumenty, (QVariantList{1, true}));
+}
+
+TEST_F(GlowneTest, EdycjaZaveTytulIZlecenieUrzadzenia) {
+    listaZlecen();
+    okno(QStringLiteral("TFormZlecenieUrzadzen"));
+    PrawaUzytkownika.CanPrint = false;
+    auto g = glowne();
+    EXPECT_EQ(g->windowTitle(), QStringLiteral("Reparant ZAVE"));
+    EXPECT_TRUE(g->findChild<QLabel*>(QStringLiteral("StatusText"))
+                    ->text()
+                    .startsWith(QStringLiteral("Reparant Rira ")));
+    wyzwol(*g, "AcTblZlecKas");
+    g->Zlec(2, true);
+    ASSERT_EQ(wywolania.size(), 1u);
+    EXPECT_EQ(wywolania[0].klasa, QStringLiteral("TFormZlecenieUrzadzen"));
+    EXPECT_EQ(wywolania[0].wlasciciel, r.instance(QStringLiteral("TFormZlecKas")));
+    EXPECT_EQ(wywolania[0].argumenty, (QVariantList{2, false}));
+}
+
+TEST_F(GlowneTest, DialogiDostajaStroneZTagu) {
+    okno(QStringLiteral("TfrmZamianySeryjne"));
+    okno(QStringLiteral("TFormHistoria"));
+    auto g = glowne();
+    const std::pair<const char*, int> przypadki[] = {
+        {"AcWymienEdit", 0},          {"acWymianaReparantaEdit", 0}, {"acWymienCzPrzeglKasEdit", 1},
+        {"acWyliczKoniecKasEdit", 2}, {"acZmienVatEdit", 3},         {"acWymPocztaEdit", 4}};
+    for (const auto& [akcja, strona] : przypadki) {
+        wywolania.clear();
+        wyzwol(*g, akcja);
+        ASSERT_EQ(wywolania.size(), 1u) << akcja;
+        EXPECT_EQ(wywolania[0].klasa, QStringLiteral("TfrmZamianySeryjne"));
+        EXPECT_EQ(wywolania[0].argumenty, QVariantList{strona}) << akcja;
+    }
+    EXPECT_EQ(g->Wstazka()->button(QStringLiteral("AcWymienEdit"))->menu()->actions().size(), 5);
+    QObject nadawca;
+    nadawca.setProperty("Tag", 2);
+    wywolania.clear();
+    g->AcWymianyPFExecute(&nadawca);
+    ASSERT_EQ(wywolania.size(), 1u);
+    EXPECT_EQ(wywolania[0].klasa, QStringLiteral("TFormHistoria"));
+    EXPECT_EQ(wywolania[0].argumenty, QVariantList{2});
+}
+
+TEST_F(GlowneTest, NowaKasaOdnajdywanaNaLiscie) {
+    listaKas();
+    okno(QStringLiteral("TfrmNowaKasa"));
+    auto g = glowne();
+    wyzwol(*g, "AcInsertKase");
+    EXPECT_TRUE(dziennik.isEmpty()) << "no register list yet";
+    wyzwol(*g, "AcListaKasTC");
+    wyzwol(*g, "AcInsertKase");
+    EXPECT_EQ(wywolania.size(), 2u);
+    EXPECT_EQ(dziennik, QStringList{QStringLiteral("ZnajdzKase")});
+}
+
+TEST_F(GlowneTest, PustaListaKasOdmawiaZmianyMiejsca) {
+    okno(QStringLiteral("TFormZmMInstal"));
+    auto g = glowne();
+    wyzwol(*g, "AcZmianMInstalEdit");
+    EXPECT_TRUE(wywolania.empty());
+    ASSERT_EQ(ui.pokazane.size(), 1u);
+    EXPECT_EQ(ui.pokazane[0].rodzaj, QStringLiteral("balloon"));
+    EXPECT_EQ(ui.pokazane[0].tekst, QStringLiteral("Aktualna lista kas jest pusta!"));
+    EXPECT_EQ(ui.pokazane[0].tytul, QStringLiteral("Błąd"));
+    EXPECT_EQ(ui.pokazane[0].kotwica, static_cast<QObject*>(g->PanelGl()));
+    EXPECT_TRUE(Modul_bazy->ADSKasy->active());
+}
+
+TEST_F(GlowneTest, WaskiEkranMaksymalizuje) {
+    for (const auto& [szerokosc, maks] :
+         {std::pair{800, true}, std::pair{1023, true}, std::pair{1024, false}}) {
+        auto g = glowne(szerokosc);
+        EXPECT_EQ(bool(g->windowState() & Qt::WindowMaximized), maks) << szerokosc;
+    }
+}
+
+TEST_F(GlowneTest, ZamkniecieOdmowioneZostawiaWszystko) {
+    listaKas();
+    for (const QVariant& odpowiedz : {QVariant(mrNo), QVariant(mrCancel), QVariant()}) {
+        r.unregister(QStringLiteral("TFormZamkniecie"));
+        okno(QStringLiteral("TFormZamkniecie"), odpowiedz);
+        auto g = glowne();
+        wyzwol(*g, "AcListaKasTC");
+        Modul_bazy->ADSKasy->open();
+        EXPECT_FALSE(g->FormClose()) << odpowiedz.toInt();
+        EXPECT_TRUE(r.instance(QStringLiteral("TFrmListaKasTC")));
+        ASSERT_TRUE(Modul_bazy);
+        EXPECT_TRUE(Modul_bazy->ADSKasy->active());
+        EXPECT_EQ(wywolania.back().wlasciciel, g.get());
+        delete r.instance(QStringLiteral("TFrmListaKasTC"));
+    }
+}
+
+TEST_F(GlowneTest, ZamkniecieZamykaOknaOdKoncaIZwalniaModul) {
+    okno(QStringLiteral("TFormZamkniecie"), mrYes);
+    test::SerwerHttp serwer(test::SerwerHttp::Szyfrowanie::Tls);
+    serwer.tryb = test::SerwerHttp::Tryb::Milczy;
+    TGlowneForm::Opcje o;
+    o.wersja = {
+        serwer.adres(QStringLiteral("/reparant/rira_ver.txt")), 600000, {serwer.certyfikat()}};
+    auto g = std::make_unique<TGlowneForm>(o);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !serwer.zadania.isEmpty(); }, 10000));
+    for (const char* n : {"FormA", "FormB", "FormC"})
+        g->OsadzForme(new FakeOkno(QString::fromLatin1(n), dziennik, nullptr));
+    // A window that refuses to close does not stop the closing.
+    g->PanelGl()->findChild<FakeOkno*>(QStringLiteral("FormB"))->odmawia = true;
+    Modul_bazy->ADSKasy->open();
+    QElapsedTimer czas;
+    czas.start();
+    EXPECT_TRUE(g->FormClose());
+    EXPECT_LT(czas.elapsed(), 2000) << "a hanging version check is aborted";
+    EXPECT_EQ(dziennik, (QStringList{QStringLiteral("close FormC"), QStringLiteral("close FormB"),
+                                     QStringLiteral("close FormA")}));
+    EXPECT_FALSE(Modul_bazy);
+    EXPECT_FALSE(g->JvThreadWersja()->isRunning());
+    EXPECT_TRUE(g->OdpowiedzWersji().isEmpty());
+}
+
+TEST_F(GlowneTest, BezOknaZamknieciaZamykaOdRazu) {
+    auto g = glowne();
+    g->show();
+    EXPECT_TRUE(g->close());
+    EXPECT_FALSE(Modul_bazy);
+}
+
+TEST_F(GlowneTest, OdpowiedzWersjiDochodziDoOkna) {
+    test::SerwerHttp serwer(test::SerwerHttp::Szyfrowanie::Tls);
+    serwer.tresc = "4.0.1\r\n";
+    TGlowneForm::Opcje o;
+    o.wersja = {
+        serwer.adres(QStringLiteral("/reparant/rira_ver.txt")), 15000, {serwer.certyfikat()}};
+    TGlowneForm g(o);
+    QSignalSpy spy(&g, &TGlowneForm::wersjaOdebrana);
+    ASSERT_TRUE(spy.wait(10000));
+    EXPECT_EQ(g.OdpowiedzWersji(), QStringLiteral("4.0.1\r\n"));
+    EXPECT_EQ(serwer.zadania, QStringList{QStringLiteral("/reparant/rira_ver.txt")});
+}
+
+TEST_F(GlowneTest, DymekPoMinimalizacji) {
+    auto g = glowne();
+    g->show();
+    g->setWindowState(Qt::WindowMinimized);
+    EXPECT_TRUE(ui.pokazane.empty()) << "the tray icon is not active";
+    g->setWindowState(Qt::WindowNoState);
+    g->AktywujIkone(true);
+    g->setWindowState(Qt::WindowMinimized);
+    ASSERT_EQ(ui.pokazane.size(), 1u);
+    EXPECT_EQ(ui.pokazane[0].tytul, QStringLiteral("Reparant jest tutaj - zminimalizowany."));
+    EXPECT_TRUE(ui.pokazane[0].tekst.startsWith(
+        QStringLiteral("Reparant został zminimalizowany do tej ikony!\r\n")));
+    EXPECT_EQ(ui.pokazane[0].kotwica, static_cast<QObject*>(g->JvTrayIcon1()));
+    // Switched off in the preferences.
+    QWidget preferencje;
+    auto* dymek = new QCheckBox(&preferencje);
+    dymek->setObjectName(QStringLiteral("CheckBoxDymekEdit"));
+    FormPreferencje = &preferencje;
+    g->setWindowState(Qt::WindowNoState);
+    g->setWindowState(Qt::WindowMinimized);
+    EXPECT_EQ(ui.pokazane.size(), 1u);
+    FormPreferencje = nullptr;
+}
+
+TEST_F(GlowneTest, WstazkaIPrzyciskiZapamietane) {
+    {
+        auto g = glowne();
+        EXPECT_EQ(g->Wstazka()->pageCount(), 2);
+        EXPECT_EQ(g->Wstazka()->currentPage(), 0);
+        EXPECT_TRUE(g->Wstazka()->largeButtonsAction()->isChecked());
+        g->Wstazka()->setCurrentPage(1);
+        g->Wstazka()->largeButtonsAction()->setChecked(false);
+        EXPECT_TRUE(g->FormClose());
+    }
+    new TModul_bazy;
+    auto g = glowne();
+    EXPECT_EQ(g->Wstazka()->currentPage(), 1);
+    EXPECT_FALSE(g->Wstazka()->largeButtonsAction()->isChecked());
+    EXPECT_EQ(g->Wstazka()->button(QStringLiteral("AcListaFirm"))->toolButtonStyle(),
+              Qt::ToolButtonTextBesideIcon);
+}
+
+TEST_F(GlowneTest, SkrotCtrlKIListaPrzyciskow) {
+    auto g = glowne();
+    EXPECT_EQ(g->akcja(QStringLiteral("AcListaKasTC"))->shortcut(),
+              QKeySequence(QStringLiteral("Ctrl+K")));
+    QStringList strona1;
+    for (const char* n :
+         {"AcListaKasTC",   "AcTblZlecKas",  "AcDPrzegladu", "AcInsertKase",   "AcUrzadzenia",
+          "AcZlecUrzadzen", "AcWymienEdit",  "AcPrintDodat", "AcTransferEdit", "AcListaFirm",
+          "AcTypKasy",      "AcUprawnienia", "AcProducenci", "acVat",          "AcRodzUrzadzen",
+          "AcListaTowarow", "AcListaUS",     "ACKody",       "AcGminy",        "AcPowiaty"})
+        EXPECT_TRUE(g->Wstazka()->button(QString::fromLatin1(n))) << n;
+    EXPECT_FALSE(g->Wstazka()->button(QStringLiteral("AcJvSendMailReparant")));
+    g->akcja(QStringLiteral("AcJvSendMailReparant"))->trigger();
+    ASSERT_EQ(ui.maile.size(), 1u);
+    EXPECT_EQ(ui.maile[0].do_.size(), 1);
+}
+
+TEST_F(GlowneTest, AkcjeUruchamiajaSwojeOkna) {
+    struct Przypadek {
+        const char* akcja;
+        const char* klasa;
+        bool wlascicielGlowne;
+        QVariantList argumenty;
+    };
+    const Przypadek przypadki[] = {
+        {"AcPrintDodat", "TFormWydrDodatk", true, {}},
+        {"AcTransferEdit", "TFormTransferDProd", true, {}},
+        {"AcOdbudowaBaz", "KompaktujBaze", true, {}},
+        {"AcPreferencje", "TFormPreferencje", true, {}},
+        {"AcOProgramie", "TOProgramieForm", true, {}},
+        {"AcFiskalizacjaEdit", "TFormFiskalizacja", false, {}},
+        {"AcWymModulu", "TFormWymianaModulu", true, {}},
+        {"AcPrzZlecKasInsert", "TFormZlecenie", true, {0, true}},
+        {"AcRozpZlecKasInsert", "TFormZlecenie", true, {2, true}},
+    };
+    for (const Przypadek& p : przypadki) okno(QString::fromLatin1(p.klasa));
+    auto g = glowne();
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.akcja);
+        wywolania.clear();
+        wyzwol(*g, p.akcja);
+        ASSERT_EQ(wywolania.size(), 1u);
+        EXPECT_EQ(wywolania[0].klasa, QString::fromLatin1(p.klasa));
+        EXPECT_EQ(wywolania[0].wlasciciel, p.wlascicielGlowne ? g.get() : nullptr);
+        EXPECT_EQ(wywolania[0].argumenty, p.argumenty);
+    }
+    // The ribbon's help button opens the about box too.
+    wywolania.clear();
+    g->Wstazka()->findChild<QToolButton*>(QStringLiteral("HelpButton"))->click();
+    ASSERT_EQ(wywolania.size(), 1u);
+    EXPECT_EQ(wywolania[0].klasa, QStringLiteral("TOProgramieForm"));
+}
+
+TEST_F(GlowneTest, PierwszePokazanieOtwieraStartIZwalniaWinietke) {
+    lista(QStringLiteral("TFormStart"));
+    for (const bool ikona : {true, false}) {
+        SCOPED_TRACE(ikona);
+        QWidget preferencje;
+        auto* pole = new QCheckBox(&preferencje);
+        pole->setObjectName(QStringLiteral("CheckBoxTrayIconEdit"));
+        pole->setChecked(ikona);
+        FormPreferencje = &preferencje;
+        FormWinietka = new TFormWinietka;
+        auto g = glowne();
+        g->show();
+        EXPECT_FALSE(FormWinietka);
+        QWidget* start = r.instance(QStringLiteral("TFormStart"));
+        ASSERT_TRUE(start);
+        EXPECT_EQ(start->parentWidget(), g->PanelGl());
+        EXPECT_EQ(g->ikonaAktywna(), ikona);
+        FormPreferencje = nullptr;
+        g.reset();
+    }
+    // Without a splash (a later showing) nothing is opened.
+    auto g = glowne();
+    g->show();
+    EXPECT_FALSE(r.instance(QStringLiteral("TFormStart")));
+    EXPECT_FALSE(g->ikonaAktywna());
+}
+
+TEST_F(GlowneTest, ArchiwizacjaOtwieraZbioryPonownie) {
+    const QString poprzedniFolder = FolderProgramu;
+    QTemporaryDir program;
+    FolderProgramu = program.path() + QLatin1Char('/');
+#ifdef Q_OS_WIN
+    const QString kufrator = QStringLiteral("Kufrator.exe");
+#else
+    const QString kufrator = QStringLiteral("Kufrator");
+#endif
+    ASSERT_TRUE(QFile::copy(QStringLiteral(RPR_ARGS_STUB), FolderProgramu + kufrator));
+    const QString wynik = program.filePath(QStringLiteral("argumenty.txt"));
+    qputenv("RPR_ARGS_FILE", QFile::encodeName(wynik));
+    auto g = glowne();
+    Modul_bazy->ADSKasy->open();
+    wyzwol(*g, "AcArchiwizacja");
+    EXPECT_TRUE(ui.okna().empty());
+    EXPECT_TRUE(Modul_bazy->ADSKasy->active());
+    QFile f(wynik);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().contains(
+        QFile::encodeName(QStringLiteral("/G") + dir.filePath(QStringLiteral("reparant.mdb")))));
+    // A failure is shown after the datasets were reopened.
+    ASSERT_TRUE(QDir(dir.path()).rmdir(QStringLiteral("Archiwum")));
+    QFile zajety(dir.filePath(QStringLiteral("Archiwum")));
+    ASSERT_TRUE(zajety.open(QIODevice::WriteOnly));
+    zajety.close();
+    wyzwol(*g, "AcArchiwizacja");
+    ASSERT_EQ(ui.okna().size(), 1u);
+    EXPECT_TRUE(ui.okna()[0].tekst.startsWith(QStringLiteral("Nie mogę stworzyć katalogu ")));
+    EXPECT_TRUE(Modul_bazy->ADSKasy->active());
+    FolderProgramu = poprzedniFolder;
+}
+
+TEST_F(GlowneTest, OdbudowaBazUruchamiaKompaktowanie) {
+    zarejestrowane << QStringLiteral("KompaktujBaze");
+    ZarejestrujOknaPowloki();
+    auto g = glowne();
+    ASSERT_TRUE(g->akcja(QStringLiteral("AcOdbudowaBaz"))->isEnabled());
+    ui.odpowiedzi.push_back(mrCancel);
+    wyzwol(*g, "AcOdbudowaBaz");
+    ASSERT_EQ(ui.okna().size(), 1u);
+    EXPECT_EQ(ui.okna()[0].tytul, QStringLiteral("Kompaktowanie i naprawa baz danych"));
+}
