@@ -1,10 +1,9 @@
 #pragma once
 
-// The large generated service company of the benchmarks: the empty main database as the program
-// builds it, filled by the seeded generator, with the main data module over it.
 #include <sqlite3.h>
 
 #include <QCoreApplication>
+#include <QString>
 #include <QTemporaryDir>
 #include <memory>
 #include <string>
@@ -14,7 +13,6 @@
 #include "Generator.h"
 #include "core/Sciezki.h"
 #include "core/db/Connection.h"
-#include "core/db/DataSet.h"
 #include "core/moduly/TModul_bazy.h"
 #include "core/upgrade/Aktualizacja.h"
 #include "core/upgrade/BazaPusta.h"
@@ -33,7 +31,7 @@ inline void ZbudujDuzaFirme(const QString& sciezka) {
     gen::Generuj(c.handle(), kWymaganaWersjaBazy, 20260316, gen::Rozmiary::wSkali(skala));
 }
 
-// The large company's main database on its temporary path.
+// The main database of a large generated company, as the paths of the program.
 struct Baza : ZrodloSciezek {
     QTemporaryDir dir;
     QString sciezka;
@@ -53,11 +51,7 @@ inline std::unique_ptr<TModul_bazy>& modulBazy() {
     return m;
 }
 
-// Frees the module before the application goes (at exit Qt's SQL driver is gone already).
-inline void zwolnijModul() {
-    modulBazy().reset();
-}
-
+// The main data module over the large company; the register dataset lists statuses 1 and 2.
 inline TModul_bazy& modul() {
     std::unique_ptr<TModul_bazy>& m = modulBazy();
     if (!m) {
@@ -69,9 +63,12 @@ inline TModul_bazy& modul() {
     return *m;
 }
 
+// Frees the module before the application goes (at exit Qt's SQL driver is gone already).
+inline void zwolnijModul() { modulBazy().reset(); }
+
 using Wartosc = std::variant<std::monostate, sqlite3_int64, double, std::string>;
 
-// Reads every row of the register SQL with the raw C API into plain values.
+// Reads every row of a register SQL with the raw C API into plain values.
 inline size_t SurowePobranie(sqlite3* db, const QByteArray& sql) {
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, sql.constData(), static_cast<int>(sql.size()), &st, nullptr);

@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "DuzaFirma.h"
+#include "core/db/DataSet.h"
 
 using namespace rpr;
 using namespace rpr::bench;
@@ -43,13 +44,3 @@ void OtwarcieADSKasy_SurowySQLite(benchmark::State& s) {
 BENCHMARK(OtwarcieADSKasy_SurowySQLite)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    zwolnijModul();
-    return 0;
-}

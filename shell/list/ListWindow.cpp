@@ -436,7 +436,7 @@ void ListWindow::refresh() {
         } else {
             const QVariant key =
                 ds.active() && !ds.isEmpty() ? ds.fieldByName(d_.keyField).value() : QVariant();
-            ds.refresh();
+            ds.requery();
             if (key.isValid()) ds.locate(d_.keyField, key);
         }
     });
