@@ -99,14 +99,14 @@ void ListWindow::build() {
     main->addLayout(searchBar_);
     if (d_.search != SearchKind::TitleTypeAhead) {
         box_ = new QLineEdit(this);
-        box_->setObjectName(QStringLiteral("EdWyszukaj"));
-        box_->setValidator(new UpperCase(box_));
+        box_->setObjectName(d_.searchBoxName);
+        if (d_.upperCaseBox) box_->setValidator(new UpperCase(box_));
         box_->installEventFilter(this);
         searchBar_->addWidget(box_, 1);
         if (d_.searchButton) {
             box_->setPlaceholderText(QStringLiteral("Szukaj..."));
             boxButton_ = box_->addAction(QIcon(), QLineEdit::TrailingPosition);
-            boxButton_->setObjectName(QStringLiteral("EdWyszukajButton"));
+            boxButton_->setObjectName(d_.searchBoxName + QStringLiteral("Button"));
             connect(boxButton_, &QAction::triggered, this, [this] {
                 if (!box_->text().isEmpty()) cancelFilter();
             });
