@@ -1,6 +1,7 @@
 #include "devices/FunkcjaUrzadzenZave.h"
 
 #include "devices/TFormRodzUrzadzen.h"
+#include "devices/TFormUrzadzenie.h"
 #include "shell/list/ListRegistration.h"
 
 namespace rpr {
@@ -22,6 +23,12 @@ void ZarejestrujOknaUrzadzen() {
               if (okno.Execute(rodzaj, model) != QDialog::Accepted) return 0;
               return QVariantList{rodzaj, model};
           }}});
+    // The device record for the taxpayer list's device page: (cmdType, czyPrint) -> modal result.
+    WindowRegistry::global().registerModal(
+        QStringLiteral("TFormUrzadzenie"), [](QWidget*, const QVariantList& a) -> QVariant {
+            if (!FormUrzadzenie) FormUrzadzenie = new TFormUrzadzenie;
+            return FormUrzadzenie->ExecuteForm(a.value(0).toInt(), a.value(1).toBool());
+        });
 }
 
 }  // namespace rpr

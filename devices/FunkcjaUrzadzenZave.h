@@ -13,7 +13,8 @@ public:
 };
 
 // Registers the kinds window ("TFormRodzUrzadzen", pick entry "Execute": a list of the kind
-// and model IDs, 0 on cancel).
+// and model IDs, 0 on cancel) and the device record ("TFormUrzadzenie", modal: cmdType and
+// czyPrint, the modal result).
 void ZarejestrujOknaUrzadzen();
 
 }  // namespace rpr

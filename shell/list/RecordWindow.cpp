@@ -147,10 +147,9 @@ void RecordWindow::setUpRecord(db::DataSource* src, QAbstractButton* saveButton,
 
 bool RecordWindow::save() {
     if (saveButton_) saveButton_->setFocus(Qt::OtherFocusReason);
-    db::DataSet* ds = src_ ? src_->dataSet() : nullptr;
     try {
         checkBeforeSave();
-        if (ds && ds->editing()) ds->post();
+        postRecord();
         afterSave();
     } catch (const Przerwanie&) {
         return false;
@@ -163,6 +162,11 @@ bool RecordWindow::save() {
     }
     accept();
     return true;
+}
+
+void RecordWindow::postRecord() {
+    db::DataSet* ds = src_ ? src_->dataSet() : nullptr;
+    if (ds && ds->editing()) ds->post();
 }
 
 void RecordWindow::cancelRecord() {

@@ -52,6 +52,9 @@ protected:
                      QAbstractButton* cancelButton);
     // Checks before the post; throw Wyjatek to refuse with its text.
     virtual void checkBeforeSave() {}
+    // Writes the record; by default posts the dataset when it is in insert or edit. A window
+    // that writes more (other rows in the same transaction) does it here.
+    virtual void postRecord();
     // After a successful post, before the window closes (a requery keeping the row...).
     virtual void afterSave() {}
 
