@@ -1,5 +1,6 @@
 #include "devices/TFormRodzUrzadzen.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -11,10 +12,13 @@
 #include "core/UiServices.h"
 #include "core/Uprawnienia.h"
 #include "core/Wyjatki.h"
+#include "core/moduly/OknaListy.h"
 #include "core/moduly/TModul_bazy.h"
 #include "devices/TFormCechyUrzadzen.h"
 #include "devices/TFormNowyModelUrzadzenia.h"
 #include "devices/TFormNowyRodzajUrzadzenia.h"
+#include "devices/Wybor.h"
+#include "shell/lookup/QVDBLookupCombo.h"
 
 namespace rpr {
 
@@ -114,6 +118,22 @@ TFormRodzUrzadzen::TFormRodzUrzadzen(QWidget* parent) : ListWindow(parent) {
           [this] { AcPoprawModelExecute(); });
     akcja(paskModeli, QStringLiteral("AcNowyModel"), QStringLiteral("Nowy"), {},
           [this] { AcNowyModelExecute(); });
+    // Distributor and service firm are chosen in the cell, by the manufacturers' codes.
+    for (const auto& [kolumna, nazwa, klucz] :
+         {std::tuple{"Dystrybutor", "QVDBLookupComboDystr", "ProducentID"},
+          std::tuple{"Serwis", "QVDBLookupComboSerwis", "SerwisID"}}) {
+        modele_->setCellEditor(QString::fromLatin1(kolumna), [this, nazwa, klucz](QWidget* rodzic) {
+            auto* c = new TQVDBLookupCombo(rodzic);
+            c->setObjectName(QString::fromLatin1(nazwa));
+            UstawComboProducenta(c, Modul_bazy->DSModUrzR, QString::fromLatin1(klucz));
+            if (OknoModulu* pref = OtwarteOkno(OknoListy::FormPreferencje)) {
+                c->setUseFilter(pref->wartosc(QStringLiteral("RadioButtonProducenciF")).toBool());
+                c->setDelayFilterTime(pref->wartosc(QStringLiteral("DelayProducenciEdit")).toInt());
+            }
+            c->installEventFilter(this);
+            return c;
+        });
+    }
     addSortableGrid(modele_);
 
     auto* podzial = new QSplitter(Qt::Horizontal, this);
@@ -157,6 +177,19 @@ int TFormRodzUrzadzen::Execute(int& rodzajId, int& modelId) {
         modelId = m.active() && !m.isEmpty() ? m.fieldByName(QStringLiteral("ID")).asInteger() : 0;
     }
     return wynik;
+}
+
+// Enter in an in-cell combo returns to the models grid.
+bool TFormRodzUrzadzen::eventFilter(QObject* o, QEvent* e) {
+    auto* c = qobject_cast<TQVDBLookupCombo*>(o);
+    if (c && e->type() == QEvent::KeyPress && modele_->isAncestorOf(c)) {
+        const int k = static_cast<QKeyEvent*>(e)->key();
+        if ((k == Qt::Key_Return || k == Qt::Key_Enter) && !c->ListVisible()) {
+            modele_->setFocus();
+            return true;
+        }
+    }
+    return ListWindow::eventFilter(o, e);
 }
 
 void TFormRodzUrzadzen::listClosed() {

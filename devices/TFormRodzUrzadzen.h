@@ -34,6 +34,7 @@ public:
 
 protected:
     void listClosed() override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     QAction* akcja(QToolBar* pasek, const QString& nazwa, const QString& tytul,

@@ -104,8 +104,10 @@ TFormUrzadzenie::TFormUrzadzenie(QWidget* parent)
     ustawCombo(ui_->cbPodatnikEdit, m.DSFirmyALL, QStringLiteral("Id"),
                QStringLiteral("Kodfirmy;NazwaFirmy;Nip"), QStringLiteral("90;380;"));
     ui_->cbPodatnikEdit->setDisplayEmpty(QStringLiteral("Wybierz firmę"));
+    ui_->cbPodatnikEdit->setDropDownWidth(600);
     ustawCombo(ui_->cbMInstEdit, m.DSMInstalF, QStringLiteral("Id"), QStringLiteral("KodMInst;Nazwa"),
                QStringLiteral("80;"));
+    ui_->cbMInstEdit->setDropDownWidth(400);
     ustawCombo(ui_->JvDBLookupComboTrybPrzegladowEdit, m.DSTrybZaw, QStringLiteral("ID"),
                QStringLiteral("Tryb"));
     const std::pair<TQVDBLookupCombo*, const char*> pola[] = {
@@ -171,6 +173,7 @@ TFormUrzadzenie::TFormUrzadzenie(QWidget* parent)
 
     saveErrorText.clear();
     setUpRecord(src, ui_->btnZapisz, ui_->btnAnuluj);
+    resize(640, sizeHint().height());
     // A device opened from the taxpayer list keeps its owner.
     if (WindowRegistry::global().instance(QStringLiteral("TFormListaFirm"))) {
         ui_->cbPodatnikEdit->setEnabled(false);

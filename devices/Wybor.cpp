@@ -41,6 +41,7 @@ void UstawComboProducenta(TQVDBLookupCombo* combo, db::DataSource* zrodlo, const
     combo->setLookupDisplay(QStringLiteral("KodProducenta;Nazwa"));
     combo->setDisplayFieldsHeader(true);
     combo->setDropDownLookupWidth(QStringLiteral("80;"));
+    combo->setDropDownWidth(320);
     combo->setDataSource(zrodlo);
     combo->setDataField(pole);
 }

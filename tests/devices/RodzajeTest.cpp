@@ -8,6 +8,7 @@
 #include "devices/TFormNowyRodzajUrzadzenia.h"
 #include "devices/TFormRodzUrzadzen.h"
 #include "shell/list/ListGrid.h"
+#include "shell/lookup/QVDBLookupCombo.h"
 #include "shell_lookup/LookupFixture.h"
 #include "support/TestEnv.h"
 
@@ -154,6 +155,27 @@ TEST_F(RodzajeTest, TrybWyboruPokazujeWybierzZPrawemEdycji) {
         EXPECT_EQ(!wybierz->isHidden(), prawo);
         EXPECT_FALSE(okno->findChild<QPushButton*>(QStringLiteral("BtAcAnuluj"))->isHidden());
     }
+}
+
+TEST_F(RodzajeTest, DystrybutorWybieranyWKomorce) {
+    ASSERT_TRUE(m().ADSRodzUrzadz->locate(QStringLiteral("ID"), 2));
+    list::ListGrid* g = okno->siatkaModeli();
+    const int kolumna = 1;
+    ASSERT_EQ(g->fieldAt(kolumna), QStringLiteral("Dystrybutor"));
+    g->setCurrentIndex(g->model()->index(0, kolumna));
+    klawisz(g, Qt::Key_F2);
+    auto* c = qobject_cast<TQVDBLookupCombo*>(g->openCellEditor());
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->objectName(), QStringLiteral("QVDBLookupComboDystr"));
+    c->setKeyValue(2);
+    klawisz(c, Qt::Key_Return);
+    m().ADSModUrzR->post();
+    EXPECT_EQ(wartosc(QStringLiteral("SELECT ProducentID FROM TModelUrzadzenia WHERE ID = 2")).toInt(), 2);
+    EXPECT_EQ(pole(m().ADSModUrzR, "Dystrybutor").asString(),
+              wartosc(QStringLiteral("SELECT KodProducenta FROM Producent WHERE Id = 2")).toString());
+    // Leaving the cell closes the combo.
+    g->setCurrentIndex(g->model()->index(1, 0));
+    EXPECT_EQ(g->openCellEditor(), nullptr);
 }
 
 TEST_F(RodzajeTest, CechyBiezacegoRodzaju) {
