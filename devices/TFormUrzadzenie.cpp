@@ -187,10 +187,14 @@ TQVDBLookupCombo* TFormUrzadzenie::combo(const char* nazwa) const {
     return findChild<TQVDBLookupCombo*>(QString::fromLatin1(nazwa));
 }
 
-void TFormUrzadzenie::OtworzTabele() {
+TablicaTabel TabeleUrzadzenia() {
     TModul_bazy& m = *Modul_bazy;
-    m.OtworzBazy({m.ADSUrzadzenia, m.ADSRodzUrzadz, m.ADSModUrzR, m.ADSFirmyAll, m.ADSMInstalF,
-                  m.ADSMInstUrz, m.ADSMInstalAll, m.ADSSerw, m.ADSFirmyUrz, m.ADSTrybZaw});
+    return {m.ADSUrzadzenia, m.ADSRodzUrzadz, m.ADSModUrzR, m.ADSFirmyAll, m.ADSMInstalF,
+            m.ADSMInstUrz, m.ADSMInstalAll, m.ADSSerw, m.ADSFirmyUrz, m.ADSTrybZaw};
+}
+
+void TFormUrzadzenie::OtworzTabele() {
+    Modul_bazy->OtworzBazy(TabeleUrzadzenia());
 }
 
 // --- ExecuteForm

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/moduly/TModul_bazy.h"
 #include "devices/RegulyUrzadzen.h"
 #include "shell/list/RecordWindow.h"
 
@@ -74,5 +75,10 @@ private:
 };
 
 extern QPointer<TFormUrzadzenie> FormUrzadzenie;
+
+// The datasets the device record opens, in order: the devices, kinds, models of the current
+// kind, all taxpayers, the places of the current taxpayer, the device's place, all places, the
+// technicians, the device's owner and the inspection modes.
+TablicaTabel TabeleUrzadzenia();
 
 }  // namespace rpr
