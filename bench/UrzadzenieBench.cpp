@@ -66,30 +66,7 @@ size_t Pobierz(sqlite3* db, const QByteArray& sql, const db::Params& p) {
         else
             sqlite3_bind_text(st, i, v.toString().toUtf8().constData(), -1, SQLITE_TRANSIENT);
     }
-    std::vector<std::vector<Wartosc>> wynik;
-    const int n = sqlite3_column_count(st);
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        std::vector<Wartosc> w(n);
-        for (int c = 0; c < n; ++c) {
-            switch (sqlite3_column_type(st, c)) {
-                case SQLITE_INTEGER:
-                    w[c] = sqlite3_column_int64(st, c);
-                    break;
-                case SQLITE_FLOAT:
-                    w[c] = sqlite3_column_double(st, c);
-                    break;
-                case SQLITE_TEXT:
-                    w[c] = std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
-                                       sqlite3_column_bytes(st, c));
-                    break;
-                default:
-                    break;
-            }
-        }
-        wynik.push_back(std::move(w));
-    }
-    sqlite3_finalize(st);
-    return wynik.size();
+    return PobierzWiersze(st);
 }
 
 void OtwarcieRekordu_SurowySQLite(benchmark::State& s) {

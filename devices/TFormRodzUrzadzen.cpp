@@ -14,6 +14,7 @@
 #include "core/Wyjatki.h"
 #include "core/moduly/OknaListy.h"
 #include "core/moduly/TModul_bazy.h"
+#include "devices/Dialogi.h"
 #include "devices/TFormCechyUrzadzen.h"
 #include "devices/TFormNowyModelUrzadzenia.h"
 #include "devices/TFormNowyRodzajUrzadzenia.h"
@@ -198,16 +199,11 @@ void TFormRodzUrzadzen::listClosed() {
 }
 
 void TFormRodzUrzadzen::AcNowyRodzajExecute() {
-    Modul_bazy->ADSRodzUrzadz->append();
-    FormNowyRodzajUrzadzenia = new TFormNowyRodzajUrzadzenia(this);
-    FormNowyRodzajUrzadzenia->Execute();
+    EdytujWDialogu(FormNowyRodzajUrzadzenia, *Modul_bazy->ADSRodzUrzadz, true, this);
 }
 
 void TFormRodzUrzadzen::AcPoprawRodzajExecute() {
-    if (Modul_bazy->ADSRodzUrzadz->isEmpty()) return;
-    Modul_bazy->ADSRodzUrzadz->edit();
-    FormNowyRodzajUrzadzenia = new TFormNowyRodzajUrzadzenia(this);
-    FormNowyRodzajUrzadzenia->Execute();
+    EdytujWDialogu(FormNowyRodzajUrzadzenia, *Modul_bazy->ADSRodzUrzadz, false, this);
 }
 
 void TFormRodzUrzadzen::AcUsunRodzajExecute() {
@@ -221,16 +217,11 @@ void TFormRodzUrzadzen::AcCechyExecute() {
 }
 
 void TFormRodzUrzadzen::AcNowyModelExecute() {
-    Modul_bazy->ADSModUrzR->append();
-    FormNowyModelUrzadzenia = new TFormNowyModelUrzadzenia(this);
-    FormNowyModelUrzadzenia->Execute();
+    EdytujWDialogu(FormNowyModelUrzadzenia, *Modul_bazy->ADSModUrzR, true, this);
 }
 
 void TFormRodzUrzadzen::AcPoprawModelExecute() {
-    if (Modul_bazy->ADSModUrzR->isEmpty()) return;
-    Modul_bazy->ADSModUrzR->edit();
-    FormNowyModelUrzadzenia = new TFormNowyModelUrzadzenia(this);
-    FormNowyModelUrzadzenia->Execute();
+    EdytujWDialogu(FormNowyModelUrzadzenia, *Modul_bazy->ADSModUrzR, false, this);
 }
 
 void TFormRodzUrzadzen::AcUsunModelExecute() {

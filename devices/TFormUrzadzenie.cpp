@@ -9,6 +9,7 @@
 #include "core/db/DzienSerial.h"
 #include "core/moduly/OknaListy.h"
 #include "core/moduly/TModul_bazy.h"
+#include "devices/Dialogi.h"
 #include "devices/ListaUrzadzen.h"
 #include "devices/TFormNowyModelUrzadzenia.h"
 #include "devices/TFormNowyRodzajUrzadzenia.h"
@@ -451,9 +452,7 @@ void TFormUrzadzenie::AcRodzajeUrzadzenExecute() {
 
 void TFormUrzadzenie::AcInsertRodzajUrzadzeniaExecute() {
     Modul_bazy->OtworzBazy({Modul_bazy->ADSRodzUrzadz});
-    Modul_bazy->ADSRodzUrzadz->insert();
-    FormNowyRodzajUrzadzenia = new TFormNowyRodzajUrzadzenia(this);
-    const int id = FormNowyRodzajUrzadzenia->Execute();
+    const int id = EdytujWDialogu(FormNowyRodzajUrzadzenia, *Modul_bazy->ADSRodzUrzadz, true, this);
     if (id == 0) return;
     ui_->RxDBLookupComboRodzajUrzadzeniaEdit->setKeyValue(id);
     RodzajChange();
@@ -462,9 +461,7 @@ void TFormUrzadzenie::AcInsertRodzajUrzadzeniaExecute() {
 
 void TFormUrzadzenie::AcInsertNowyModelExecute() {
     Modul_bazy->OtworzBazy({Modul_bazy->ADSModUrzR});
-    Modul_bazy->ADSModUrzR->insert();
-    FormNowyModelUrzadzenia = new TFormNowyModelUrzadzenia(this);
-    const int id = FormNowyModelUrzadzenia->Execute();
+    const int id = EdytujWDialogu(FormNowyModelUrzadzenia, *Modul_bazy->ADSModUrzR, true, this);
     if (id == 0) return;
     ui_->RxDBLookupComboModelUrzadzEdit->setKeyValue(id);
     ui_->RxDBLookupComboModelUrzadzEdit->setFocus();

@@ -885,12 +885,7 @@ TEST_F(RegulyTest, NazwaRodzajuPorownywanaBezWielkosciLiter) {
                                Przypadek{0, "Skaner", false}}) {
         SCOPED_TRACE(p.nazwa);
         ui.wyczysc();
-        if (p.id) {
-            ASSERT_TRUE(m().ADSRodzUrzadz->locate(QStringLiteral("ID"), p.id));
-            m().ADSRodzUrzadz->edit();
-        } else {
-            m().ADSRodzUrzadz->append();
-        }
+        test::EdytujLubDopisz(*m().ADSRodzUrzadz, p.id);
         if (p.odmowa)
             EXPECT_THROW(pole(m().ADSRodzUrzadz, "Nazwa").setAsString(U(p.nazwa)), Przerwanie);
         else

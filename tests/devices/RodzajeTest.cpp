@@ -86,12 +86,7 @@ TEST_F(RodzajeTest, DialogRodzajuSprawdzaNazwe) {
                        P{0, "wAGA", false}, P{0, "", false}, P{0, "Kasa", true}}) {
         SCOPED_TRACE(p.nazwa);
         ui.wyczysc();
-        if (p.id) {
-            ASSERT_TRUE(m().ADSRodzUrzadz->locate(QStringLiteral("ID"), p.id));
-            m().ADSRodzUrzadz->edit();
-        } else {
-            m().ADSRodzUrzadz->append();
-        }
+        EdytujLubDopisz(*m().ADSRodzUrzadz, p.id);
         QPointer<TFormNowyRodzajUrzadzenia> d = new TFormNowyRodzajUrzadzenia(okno);
         d->show();
         auto* edit = d->findChild<QLineEdit*>(QStringLiteral("DBEditRodzajUrzadzenia"));
