@@ -127,10 +127,8 @@ TFormRodzUrzadzen::TFormRodzUrzadzen(QWidget* parent) : ListWindow(parent) {
             auto* c = new TQVDBLookupCombo(rodzic);
             c->setObjectName(QString::fromLatin1(nazwa));
             UstawComboProducenta(c, Modul_bazy->DSModUrzR, QString::fromLatin1(klucz));
-            if (OknoModulu* pref = OtwarteOkno(OknoListy::FormPreferencje)) {
-                c->setUseFilter(pref->wartosc(QStringLiteral("RadioButtonProducenciF")).toBool());
-                c->setDelayFilterTime(pref->wartosc(QStringLiteral("DelayProducenciEdit")).toInt());
-            }
+            UstawFiltrZPreferencji(c, QStringLiteral("RadioButtonProducenciF"),
+                                   QStringLiteral("DelayProducenciEdit"));
             c->installEventFilter(this);
             return c;
         });

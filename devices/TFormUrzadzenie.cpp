@@ -35,13 +35,11 @@ bool pusty(const QVariant& v) {
     return v.isNull() || v.toString().isEmpty() || v.toString() == QLatin1String("0");
 }
 
-// "Ulica NrDomu/NrLokalu, KodPocztowy Miasto" of the current row.
+// "Ulica NrDomu/NrLokalu, KodPocztowy Miasto" of the current row (its calculated UlicaNr).
 QString adres(db::DataSet* ds) {
     if (!ds->active() || ds->isEmpty()) return {};
-    QString ulica = pole(ds, "Ulica").asString() + QLatin1Char(' ') + pole(ds, "NrDomu").asString();
-    if (!pole(ds, "NrLokalu").asString().isEmpty()) ulica += QLatin1Char('/') + pole(ds, "NrLokalu").asString();
-    return (ulica.trimmed() + QStringLiteral(", ") + pole(ds, "KodPocztowy").asString() +
-            QLatin1Char(' ') + pole(ds, "Miasto").asString())
+    return (pole(ds, "UlicaNr").asString().trimmed() + QStringLiteral(", ") +
+            pole(ds, "KodPocztowy").asString() + QLatin1Char(' ') + pole(ds, "Miasto").asString())
         .trimmed();
 }
 
@@ -111,6 +109,17 @@ TFormUrzadzenie::TFormUrzadzenie(QWidget* parent)
     ui_->cbMInstEdit->setDropDownWidth(400);
     ustawCombo(ui_->JvDBLookupComboTrybPrzegladowEdit, m.DSTrybZaw, QStringLiteral("ID"),
                QStringLiteral("Tryb"));
+    if (OknoModulu* pref = OtwarteOkno(OknoListy::FormPreferencje);
+        pref && pref->wartosc(QStringLiteral("ChBAutoMIEdit")).toBool()) {
+        ui_->cbMInstEdit->setLookupDisplay(QStringLiteral("Nazwa;UlicaNr;Miasto"));
+        ui_->cbMInstEdit->setDropDownLookupWidth(QStringLiteral("230;150;"));
+    }
+    for (const auto& [c, radio, opoznienie] :
+         {std::tuple{ui_->RxDBLookupComboRodzajUrzadzeniaEdit, "RadioButtonUrzadzeniaF", "DelayUrzadzeniaEdit"},
+          std::tuple{ui_->cbPodatnikEdit, "RadioButtonPodatnicyF", "DelayPodatnicyEdit"},
+          std::tuple{ui_->RxDBLookupComboModelUrzadzEdit, "RadioButtonModeleKasF", "DelayModeleKasEdit"},
+          std::tuple{ui_->cbMInstEdit, "RadioButtonMInstalF", "DelayMInstalEdit"}})
+        UstawFiltrZPreferencji(c, QString::fromLatin1(radio), QString::fromLatin1(opoznienie));
     const std::pair<TQVDBLookupCombo*, const char*> pola[] = {
         {ui_->RxDBLookupComboModelUrzadzEdit, "ModelID"},
         {ui_->RxDBLookupComboSerw1Edit, "OpiekunID"},

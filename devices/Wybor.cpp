@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAction>
 
+#include "core/moduly/OknaListy.h"
 #include "core/moduly/TModul_bazy.h"
 #include "shell/WindowRegistry.h"
 #include "shell/lookup/QVDBLookupCombo.h"
@@ -44,6 +45,13 @@ void UstawComboProducenta(TQVDBLookupCombo* combo, db::DataSource* zrodlo, const
     combo->setDropDownWidth(320);
     combo->setDataSource(zrodlo);
     combo->setDataField(pole);
+}
+
+void UstawFiltrZPreferencji(TQVDBLookupCombo* combo, const QString& radio, const QString& opoznienie) {
+    OknoModulu* pref = OtwarteOkno(OknoListy::FormPreferencje);
+    if (!pref) return;
+    combo->setUseFilter(pref->wartosc(radio).toBool());
+    combo->setDelayFilterTime(pref->wartosc(opoznienie).toInt());
 }
 
 }  // namespace rpr

@@ -26,4 +26,8 @@ int WybierzDoCombo(TQVDBLookupCombo* combo, const QString& klasa, QWidget* wlasc
 // field of `zrodlo`.
 void UstawComboProducenta(TQVDBLookupCombo* combo, db::DataSource* zrodlo, const QString& pole);
 
+// The combo's typing filter and its delay from the preferences' radio button and delay edit
+// (nothing while the preferences are not there).
+void UstawFiltrZPreferencji(TQVDBLookupCombo* combo, const QString& radio, const QString& opoznienie);
+
 }  // namespace rpr

@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QDateEdit>
 #include <QDoubleSpinBox>
+#include <QLabel>
 
 #include "OknoTestowe.h"
 #include "UrzadzeniaFixture.h"
@@ -197,12 +198,18 @@ TEST_F(UrzadzenieTest, ZmianaWlascicielaPyta) {
         ASSERT_EQ(pytania().size(), 1u);
         EXPECT_EQ(pytania()[0].tytul, QStringLiteral("Zmiana firmy"));
         if (odp == mrYes) {
+            EXPECT_EQ(okno->findChild<QLabel*>(QStringLiteral("LabelNipFirmy"))->text(),
+                      QStringLiteral("1234563218"));
+            EXPECT_EQ(okno->findChild<QLabel*>(QStringLiteral("LabelAdresFirmy"))->text(),
+                      QStringLiteral("Floriańska 5, 31-019 Kraków"));
             EXPECT_EQ(u("FirmaID").asInteger(), 2);
             EXPECT_TRUE(u("OddzialID").isNull());
         } else {
             EXPECT_EQ(u("FirmaID").asInteger(), 1);
             EXPECT_EQ(u("OddzialID").asInteger(), 2);
         }
+        EXPECT_EQ(okno->findChild<QLabel*>(QStringLiteral("LabelAdresMInst"))->text(),
+                  odp == mrYes ? QString() : QStringLiteral("Zgierska 10, 91-001 Łódź"));
         m().ADSUrzadzenia->cancel();
         delete okno.data();
     }
