@@ -167,15 +167,21 @@ QAction* TFormRodzUrzadzen::akcja(QToolBar* pasek, const QString& nazwa, const Q
 }
 
 int TFormRodzUrzadzen::Execute(int& rodzajId, int& modelId) {
+    PrzygotujWybor(rodzajId, modelId);
+    const int wynik = exec();
+    if (wynik == QDialog::Accepted) WybraneId(rodzajId, modelId);
+    return wynik;
+}
+
+void TFormRodzUrzadzen::PrzygotujWybor(int rodzajId, int modelId) {
     beginPick(QStringLiteral("ID"), rodzajId);
     Bezpiecznie([&] { Modul_bazy->ADSModUrzR->locate(QStringLiteral("ID"), modelId); });
-    const int wynik = exec();
-    if (wynik == QDialog::Accepted) {
-        rodzajId = pickedId().toInt();
-        db::DataSet& m = *Modul_bazy->ADSModUrzR;
-        modelId = m.active() && !m.isEmpty() ? m.fieldByName(QStringLiteral("ID")).asInteger() : 0;
-    }
-    return wynik;
+}
+
+void TFormRodzUrzadzen::WybraneId(int& rodzajId, int& modelId) const {
+    rodzajId = pickedId().toInt();
+    db::DataSet& m = *Modul_bazy->ADSModUrzR;
+    modelId = rodzajId && m.active() && !m.isEmpty() ? m.fieldByName(QStringLiteral("ID")).asInteger() : 0;
 }
 
 // Enter in an in-cell combo returns to the models grid.

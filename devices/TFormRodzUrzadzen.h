@@ -19,6 +19,10 @@ public:
     // Positions on the kind and the model and runs the window as a picker. After OK the two
     // arguments hold the kind and model current in the window. The modal result.
     int Execute(int& rodzajId, int& modelId);
+    // The steps of Execute around the modal run: positioning with the pick buttons, and the
+    // kind and model current when the window closed with OK.
+    void PrzygotujWybor(int rodzajId, int modelId);
+    void WybraneId(int& rodzajId, int& modelId) const;
 
     list::ListGrid* siatkaModeli() const { return modele_; }
 

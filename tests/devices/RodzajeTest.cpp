@@ -152,6 +152,20 @@ TEST_F(RodzajeTest, TrybWyboruPokazujeWybierzZPrawemEdycji) {
     }
 }
 
+TEST_F(RodzajeTest, WybierzZwracaRodzajIModel) {
+    okno->PrzygotujWybor(2, 3);
+    EXPECT_EQ(pole(m().ADSRodzUrzadz, "ID").asInteger(), 2);
+    EXPECT_EQ(pole(m().ADSModUrzR, "ID").asInteger(), 3);
+    // The user moves to another kind and model.
+    ASSERT_TRUE(m().ADSRodzUrzadz->locate(QStringLiteral("ID"), 1));
+    ASSERT_TRUE(m().ADSModUrzR->locate(QStringLiteral("ID"), 4));
+    okno->findChild<QAction*>(QStringLiteral("AcWybierz"))->trigger();
+    int rodzaj = 0, model = 0;
+    okno->WybraneId(rodzaj, model);
+    EXPECT_EQ(rodzaj, 1);
+    EXPECT_EQ(model, 4);
+}
+
 TEST_F(RodzajeTest, DystrybutorWybieranyWKomorce) {
     ASSERT_TRUE(m().ADSRodzUrzadz->locate(QStringLiteral("ID"), 2));
     list::ListGrid* g = okno->siatkaModeli();
