@@ -211,7 +211,7 @@ void ListWindow::finishCreate() {
     if (!ds.active()) ds.open();
     if (!d_.initialSort.isEmpty()) ds.setSort(d_.initialSort);
     grid_->showSortArrow(ds.sort(), [this](const QString& c) { return sortFieldOf(c); });
-    if (d_.search != SearchKind::SearchOrFilter) setTitleText(QString());
+    if (d_.search == SearchKind::TitleTypeAhead) setTitleText(QString());
     if (status_ && d_.countPanel >= 0) {
         status_->setPanelText(0, d_.countCaption);
         status_->setPanelText(d_.countPanel,
