@@ -15,9 +15,10 @@ void ZarejestrujUrzadzenia(FunkcjaUrzadzen* funkcja) { g_urzadzenia = funkcja ? 
 
 bool IstniejeInnyRodzaj(const QString& nazwa, const QVariant& id) {
     return PolaczenieGlowne()
-               .scalar(QStringLiteral("SELECT count(*) FROM TRodzUrzadzen WHERE Nazwa = :n COLLATE PL "
-                                      "AND (:id IS NULL OR ID <> :id)"),
-                       {{QStringLiteral("n"), nazwa}, {QStringLiteral("id"), id}})
+               .scalar(
+                   QStringLiteral("SELECT count(*) FROM TRodzUrzadzen WHERE Nazwa = :n COLLATE PL "
+                                  "AND (:id IS NULL OR ID <> :id)"),
+                   {{QStringLiteral("n"), nazwa}, {QStringLiteral("id"), id}})
                .toLongLong() != 0;
 }
 

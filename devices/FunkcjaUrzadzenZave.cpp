@@ -9,14 +9,19 @@ namespace rpr {
 // Marks a program that carries the devices module; the edition test looks for it.
 extern "C" const char rpr_modul_urzadzen[] = "RPR-MODUL-URZADZEN";
 
-FunkcjaUrzadzenZave::FunkcjaUrzadzenZave() { ZarejestrujOknaUrzadzen(); }
+FunkcjaUrzadzenZave::FunkcjaUrzadzenZave() {
+    ZarejestrujOknaUrzadzen();
+}
 
-bool FunkcjaUrzadzenZave::dostepna() const { return rpr_modul_urzadzen[0] != '\0'; }
+bool FunkcjaUrzadzenZave::dostepna() const {
+    return rpr_modul_urzadzen[0] != '\0';
+}
 
 void ZarejestrujOknaUrzadzen() {
     list::registerListWindow<TFormRodzUrzadzen>(
         QStringLiteral("TFormRodzUrzadzen"), FormRodzUrzadzen,
-        {{QStringLiteral("Execute"), [](TFormRodzUrzadzen& okno, const QVariant& argument) -> QVariant {
+        {{QStringLiteral("Execute"),
+          [](TFormRodzUrzadzen& okno, const QVariant& argument) -> QVariant {
               const QVariantList a = argument.toList();
               int rodzaj = a.value(0).toInt();
               int model = a.value(1).toInt();

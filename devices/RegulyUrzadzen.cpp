@@ -50,7 +50,8 @@ void ZapiszPrzeglad(TModul_bazy& m, ZmianaPrzegladu zmiana, double dataOst) {
     pole(hist, "TrybNastID").setValue(pole(urz, "TrybZawiadOPrzID").value());
     pole(hist, "NaIleMiesiecy").setValue(pole(urz, "CoIlePrzeglad").value());
     const int tryb = pole(hist, "TrybWykonaniaID").asInteger();
-    if (tryb < 1 || tryb > 4) pole(hist, "TrybWykonaniaID").setValue(pole(urz, "TrybZawiadOPrzID").value());
+    if (tryb < 1 || tryb > 4)
+        pole(hist, "TrybWykonaniaID").setValue(pole(urz, "TrybZawiadOPrzID").value());
     hist.post();
 }
 

@@ -21,13 +21,16 @@ TFormCechyUrzadzen::TFormCechyUrzadzen(QWidget* parent)
     db::DataSource* src = Modul_bazy->DSCechyUrz;
     list::ListGrid* siatka = ui_->JvDBGridCechy;
     siatka->setDataSource(src);
-    siatka->setColumns({{QStringLiteral("Lp")}, {QStringLiteral("Cecha")}, {QStringLiteral("Opis")}});
+    siatka->setColumns(
+        {{QStringLiteral("Lp")}, {QStringLiteral("Cecha")}, {QStringLiteral("Opis")}});
     siatka->setReadOnly(!PrawaUzytkownika.CanEdit);
     siatka->setCanAppend(PrawaUzytkownika.CanInsert);
     using R = db::DataSetAction::Rodzaj;
     const std::pair<QAbstractButton*, std::pair<const char*, R>> akcje[] = {
-        {ui_->btnPorzuc, {"AcPorzuc", R::Cancel}}, {ui_->btnZapisz, {"AcZapisz", R::Post}},
-        {ui_->btnUsun, {"AcUsun", R::Delete}},     {ui_->btnPopraw, {"AcPopraw", R::Edit}},
+        {ui_->btnPorzuc, {"AcPorzuc", R::Cancel}},
+        {ui_->btnZapisz, {"AcZapisz", R::Post}},
+        {ui_->btnUsun, {"AcUsun", R::Delete}},
+        {ui_->btnPopraw, {"AcPopraw", R::Edit}},
         {ui_->btnNowy, {"AcNowy", R::Insert}}};
     for (const auto& [przycisk, opis] : akcje) {
         auto* a = new db::DataSetAction(opis.second, this);
@@ -35,10 +38,12 @@ TFormCechyUrzadzen::TFormCechyUrzadzen(QWidget* parent)
         a->setDataSource(src);
         addAction(a);
         connect(przycisk, &QAbstractButton::clicked, a, &QAction::trigger);
-        connect(a, &QAction::changed, przycisk, [a, p = przycisk] { p->setEnabled(a->isEnabled()); });
+        connect(a, &QAction::changed, przycisk,
+                [a, p = przycisk] { p->setEnabled(a->isEnabled()); });
         przycisk->setEnabled(a->isEnabled());
     }
-    findChild<QAction*>(QStringLiteral("AcUsun"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    findChild<QAction*>(QStringLiteral("AcUsun"))
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
     findChild<QAction*>(QStringLiteral("AcPopraw"))->setShortcut(QKeySequence(Qt::Key_F2));
     findChild<QAction*>(QStringLiteral("AcNowy"))->setShortcut(QKeySequence(Qt::Key_Insert));
     connect(ui_->btnOdswiez, &QAbstractButton::clicked, this,

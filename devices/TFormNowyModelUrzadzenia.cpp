@@ -18,10 +18,11 @@ TFormNowyModelUrzadzenia::TFormNowyModelUrzadzenia(QWidget* parent)
     db::DataSource* src = Modul_bazy->DSModUrzR;
     ui_->DBEditModelUrzadzenia->setDataSource(src);
     ui_->DBEditModelUrzadzenia->setDataField(QStringLiteral("Nazwa"));
-    UstawComboProducenta(ui_->QVDBLookupComboModelDystrybutorEdit, src, QStringLiteral("ProducentID"));
+    UstawComboProducenta(ui_->QVDBLookupComboModelDystrybutorEdit, src,
+                         QStringLiteral("ProducentID"));
     UstawComboProducenta(ui_->QVDBLookupComboModelSerwisEdit, src, QStringLiteral("SerwisID"));
-    PodlaczWybor(ui_->btnDystrybutor, QStringLiteral("AcDystrybutor"), QStringLiteral("TFormProducenci"),
-                 [this] { AcDystrybutorExecute(); });
+    PodlaczWybor(ui_->btnDystrybutor, QStringLiteral("AcDystrybutor"),
+                 QStringLiteral("TFormProducenci"), [this] { AcDystrybutorExecute(); });
     PodlaczWybor(ui_->btnSerwis, QStringLiteral("AcSerwis"), QStringLiteral("TFormProducenci"),
                  [this] { AcSerwisExecute(); });
     setWindowTitle(Modul_bazy->ADSRodzUrzadz->fieldByName(QStringLiteral("Nazwa")).asString());
@@ -37,7 +38,8 @@ int TFormNowyModelUrzadzenia::Execute() {
 }
 
 void TFormNowyModelUrzadzenia::AcDystrybutorExecute() {
-    WybierzDoCombo(ui_->QVDBLookupComboModelDystrybutorEdit, QStringLiteral("TFormProducenci"), this);
+    WybierzDoCombo(ui_->QVDBLookupComboModelDystrybutorEdit, QStringLiteral("TFormProducenci"),
+                   this);
 }
 
 void TFormNowyModelUrzadzenia::AcSerwisExecute() {
@@ -47,10 +49,11 @@ void TFormNowyModelUrzadzenia::AcSerwisExecute() {
 void TFormNowyModelUrzadzenia::checkBeforeSave() {
     db::DBEdit* edit = ui_->DBEditModelUrzadzenia;
     if (!edit->text().trimmed().isEmpty()) return;
-    ui().balloonHint(edit, RodzajDymka::Blad, QStringLiteral("Błąd - Brak nazwy"),
-                     QStringLiteral("Model urządzenia nie może być pusty\r\nwpisz rodzaj urządzenia "
-                                    "lub naciśnij ESC, aby anulować zmiany!!!"),
-                     10000);
+    ui().balloonHint(
+        edit, RodzajDymka::Blad, QStringLiteral("Błąd - Brak nazwy"),
+        QStringLiteral("Model urządzenia nie może być pusty\r\nwpisz rodzaj urządzenia "
+                       "lub naciśnij ESC, aby anulować zmiany!!!"),
+        10000);
     edit->setFocus();
     Przerwij();
 }

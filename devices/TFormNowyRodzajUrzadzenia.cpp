@@ -28,7 +28,8 @@ TFormNowyRodzajUrzadzenia::~TFormNowyRodzajUrzadzenia() = default;
 
 void TFormNowyRodzajUrzadzenia::showEvent(QShowEvent* e) {
     wpisane_.reset();
-    nazwaPrzyPokazaniu_ = Modul_bazy->ADSRodzUrzadz->fieldByName(QStringLiteral("Nazwa")).asString();
+    nazwaPrzyPokazaniu_ =
+        Modul_bazy->ADSRodzUrzadz->fieldByName(QStringLiteral("Nazwa")).asString();
     RecordWindow::showEvent(e);
 }
 

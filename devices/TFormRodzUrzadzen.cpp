@@ -26,7 +26,8 @@ namespace rpr {
 QPointer<TFormRodzUrzadzen> FormRodzUrzadzen;
 
 void OtworzTabeleRodzajow() {
-    Modul_bazy->OtworzBazy({Modul_bazy->ADSProducent, Modul_bazy->ADSRodzUrzadz, Modul_bazy->ADSModUrzR});
+    Modul_bazy->OtworzBazy(
+        {Modul_bazy->ADSProducent, Modul_bazy->ADSRodzUrzadz, Modul_bazy->ADSModUrzR});
 }
 
 namespace {
@@ -40,7 +41,8 @@ QLabel* tytul(const QString& tekst, QWidget* parent) {
 }
 
 bool kasuj(const QString& pytanie) {
-    return ui().messageBox(pytanie, QStringLiteral("Kasuj"), mb::YesNoCancel | mb::IconQuestion) == mrYes;
+    return ui().messageBox(pytanie, QStringLiteral("Kasuj"), mb::YesNoCancel | mb::IconQuestion) ==
+           mrYes;
 }
 
 }  // namespace
@@ -71,10 +73,12 @@ TFormRodzUrzadzen::TFormRodzUrzadzen(QWidget* parent) : ListWindow(parent) {
     // Kinds on the left, models on the right.
     QToolBar* paskRodzajow = findChild<QToolBar*>(QStringLiteral("ToolBar1"));
     db::DataSource* rodzaje = dataSource();
-    akcja(paskRodzajow, QStringLiteral("AcPorzucRodzaj"), QStringLiteral("Porzuć"), {},
-          [rodzaje] { if (rodzaje->dataSet()->editing()) rodzaje->dataSet()->cancel(); });
-    akcja(paskRodzajow, QStringLiteral("AcZapiszRodzaj"), QStringLiteral("Zapisz"), {},
-          [rodzaje] { if (rodzaje->dataSet()->editing()) rodzaje->dataSet()->post(); });
+    akcja(paskRodzajow, QStringLiteral("AcPorzucRodzaj"), QStringLiteral("Porzuć"), {}, [rodzaje] {
+        if (rodzaje->dataSet()->editing()) rodzaje->dataSet()->cancel();
+    });
+    akcja(paskRodzajow, QStringLiteral("AcZapiszRodzaj"), QStringLiteral("Zapisz"), {}, [rodzaje] {
+        if (rodzaje->dataSet()->editing()) rodzaje->dataSet()->post();
+    });
     akcja(paskRodzajow, QStringLiteral("AcUsunRodzaj"), QStringLiteral("Usuń"),
           QKeySequence(Qt::CTRL | Qt::Key_Delete), [this] { AcUsunRodzajExecute(); });
     akcja(paskRodzajow, QStringLiteral("AcPoprawRodzaj"), QStringLiteral("Popraw"),
@@ -109,10 +113,12 @@ TFormRodzUrzadzen::TFormRodzUrzadzen(QWidget* parent) : ListWindow(parent) {
     db::DataSource* mod = Modul_bazy->DSModUrzR;
     akcja(paskModeli, QStringLiteral("AcOdswiezModel"), QStringLiteral("Odśwież"), {},
           [mod] { mod->dataSet()->requery(); });
-    akcja(paskModeli, QStringLiteral("AcPorzucModel"), QStringLiteral("Porzuć"), {},
-          [mod] { if (mod->dataSet()->editing()) mod->dataSet()->cancel(); });
-    akcja(paskModeli, QStringLiteral("AcZapiszModel"), QStringLiteral("Zapisz"), {},
-          [mod] { if (mod->dataSet()->editing()) mod->dataSet()->post(); });
+    akcja(paskModeli, QStringLiteral("AcPorzucModel"), QStringLiteral("Porzuć"), {}, [mod] {
+        if (mod->dataSet()->editing()) mod->dataSet()->cancel();
+    });
+    akcja(paskModeli, QStringLiteral("AcZapiszModel"), QStringLiteral("Zapisz"), {}, [mod] {
+        if (mod->dataSet()->editing()) mod->dataSet()->post();
+    });
     akcja(paskModeli, QStringLiteral("AcUsunModel"), QStringLiteral("Usuń"), {},
           [this] { AcUsunModelExecute(); });
     akcja(paskModeli, QStringLiteral("AcPoprawModel"), QStringLiteral("Popraw"), {},
@@ -181,7 +187,9 @@ void TFormRodzUrzadzen::PrzygotujWybor(int rodzajId, int modelId) {
 void TFormRodzUrzadzen::WybraneId(int& rodzajId, int& modelId) const {
     rodzajId = pickedId().toInt();
     db::DataSet& m = *Modul_bazy->ADSModUrzR;
-    modelId = rodzajId && m.active() && !m.isEmpty() ? m.fieldByName(QStringLiteral("ID")).asInteger() : 0;
+    modelId = rodzajId && m.active() && !m.isEmpty()
+                  ? m.fieldByName(QStringLiteral("ID")).asInteger()
+                  : 0;
 }
 
 // Enter in an in-cell combo returns to the models grid.
@@ -212,7 +220,8 @@ void TFormRodzUrzadzen::AcPoprawRodzajExecute() {
 
 void TFormRodzUrzadzen::AcUsunRodzajExecute() {
     if (Modul_bazy->ADSRodzUrzadz->isEmpty()) return;
-    if (kasuj(QStringLiteral("Czy skasować bieżący rodzaj urządzenia"))) Modul_bazy->ADSRodzUrzadz->deleteRecord();
+    if (kasuj(QStringLiteral("Czy skasować bieżący rodzaj urządzenia")))
+        Modul_bazy->ADSRodzUrzadz->deleteRecord();
 }
 
 void TFormRodzUrzadzen::AcCechyExecute() {
@@ -230,7 +239,8 @@ void TFormRodzUrzadzen::AcPoprawModelExecute() {
 
 void TFormRodzUrzadzen::AcUsunModelExecute() {
     if (Modul_bazy->ADSModUrzR->isEmpty()) return;
-    if (kasuj(QStringLiteral("Czy skasować bieżący model urządzenia"))) Modul_bazy->ADSModUrzR->deleteRecord();
+    if (kasuj(QStringLiteral("Czy skasować bieżący model urządzenia")))
+        Modul_bazy->ADSModUrzR->deleteRecord();
 }
 
 }  // namespace rpr

@@ -43,8 +43,8 @@ QString adres(db::DataSet* ds) {
         .trimmed();
 }
 
-void ustawCombo(TQVDBLookupCombo* c, db::DataSource* lista, const QString& klucz, const QString& pola,
-                const QString& szerokosci = {}) {
+void ustawCombo(TQVDBLookupCombo* c, db::DataSource* lista, const QString& klucz,
+                const QString& pola, const QString& szerokosci = {}) {
     c->setLookupSource(lista);
     c->setLookupField(klucz);
     c->setLookupDisplay(pola);
@@ -98,14 +98,15 @@ TFormUrzadzenie::TFormUrzadzenie(QWidget* parent)
                QStringLiteral("Nazwa"));
     ustawCombo(ui_->RxDBLookupComboModelUrzadzEdit, m.DSModUrzR, QStringLiteral("ID"),
                QStringLiteral("Nazwa"), QStringLiteral(";"));
-    ustawCombo(ui_->RxDBLookupComboSerw1Edit, m.DSSerw, QStringLiteral("ID"), QStringLiteral("Reparant"));
+    ustawCombo(ui_->RxDBLookupComboSerw1Edit, m.DSSerw, QStringLiteral("ID"),
+               QStringLiteral("Reparant"));
     ui_->RxDBLookupComboSerw1Edit->setDisplayEmpty(QStringLiteral("Brak reparanta"));
     ustawCombo(ui_->cbPodatnikEdit, m.DSFirmyALL, QStringLiteral("Id"),
                QStringLiteral("Kodfirmy;NazwaFirmy;Nip"), QStringLiteral("90;380;"));
     ui_->cbPodatnikEdit->setDisplayEmpty(QStringLiteral("Wybierz firmę"));
     ui_->cbPodatnikEdit->setDropDownWidth(600);
-    ustawCombo(ui_->cbMInstEdit, m.DSMInstalF, QStringLiteral("Id"), QStringLiteral("KodMInst;Nazwa"),
-               QStringLiteral("80;"));
+    ustawCombo(ui_->cbMInstEdit, m.DSMInstalF, QStringLiteral("Id"),
+               QStringLiteral("KodMInst;Nazwa"), QStringLiteral("80;"));
     ui_->cbMInstEdit->setDropDownWidth(400);
     ustawCombo(ui_->JvDBLookupComboTrybPrzegladowEdit, m.DSTrybZaw, QStringLiteral("ID"),
                QStringLiteral("Tryb"));
@@ -115,9 +116,11 @@ TFormUrzadzenie::TFormUrzadzenie(QWidget* parent)
         ui_->cbMInstEdit->setDropDownLookupWidth(QStringLiteral("230;150;"));
     }
     for (const auto& [c, radio, opoznienie] :
-         {std::tuple{ui_->RxDBLookupComboRodzajUrzadzeniaEdit, "RadioButtonUrzadzeniaF", "DelayUrzadzeniaEdit"},
+         {std::tuple{ui_->RxDBLookupComboRodzajUrzadzeniaEdit, "RadioButtonUrzadzeniaF",
+                     "DelayUrzadzeniaEdit"},
           std::tuple{ui_->cbPodatnikEdit, "RadioButtonPodatnicyF", "DelayPodatnicyEdit"},
-          std::tuple{ui_->RxDBLookupComboModelUrzadzEdit, "RadioButtonModeleKasF", "DelayModeleKasEdit"},
+          std::tuple{ui_->RxDBLookupComboModelUrzadzEdit, "RadioButtonModeleKasF",
+                     "DelayModeleKasEdit"},
           std::tuple{ui_->cbMInstEdit, "RadioButtonMInstalF", "DelayMInstalEdit"}})
         UstawFiltrZPreferencji(c, QString::fromLatin1(radio), QString::fromLatin1(opoznienie));
     const std::pair<TQVDBLookupCombo*, const char*> pola[] = {
@@ -144,11 +147,14 @@ TFormUrzadzenie::TFormUrzadzenie(QWidget* parent)
     wlasna(ui_->btnInsertRodzajUrzadzenia, "AcInsertRodzajUrzadzenia",
            [this] { AcInsertRodzajUrzadzeniaExecute(); });
     wlasna(ui_->btnInsertNowyModel, "AcInsertNowyModel", [this] { AcInsertNowyModelExecute(); });
-    PodlaczWybor(ui_->btnUprawnienia, QStringLiteral("ActionUprawnienia"), QStringLiteral("TFormReparanci"),
+    PodlaczWybor(ui_->btnUprawnienia, QStringLiteral("ActionUprawnienia"),
+                 QStringLiteral("TFormReparanci"),
                  [this] { Bezpiecznie([this] { ActionUprawnieniaExecute(); }); });
-    PodlaczWybor(ui_->btnFirmyEdit, QStringLiteral("ActionFirmyEdit"), QStringLiteral("TFormListaFirm"),
+    PodlaczWybor(ui_->btnFirmyEdit, QStringLiteral("ActionFirmyEdit"),
+                 QStringLiteral("TFormListaFirm"),
                  [this] { Bezpiecznie([this] { ActionFirmyEditExecute(); }); });
-    PodlaczWybor(ui_->btnInsertMinst, QStringLiteral("ActionInsertMinst"), QStringLiteral("TFormMInstalacji"),
+    PodlaczWybor(ui_->btnInsertMinst, QStringLiteral("ActionInsertMinst"),
+                 QStringLiteral("TFormMInstalacji"),
                  [this] { Bezpiecznie([this] { ActionInsertMinstExecute(); }); });
     PodlaczWybor(ui_->btnPoprawMInstalacji, QStringLiteral("ActionPoprawMInstalacjiedit"),
                  QStringLiteral("TFormMInstalacji"),
@@ -156,7 +162,8 @@ TFormUrzadzenie::TFormUrzadzenie(QWidget* parent)
     const std::tuple<const char*, QWidget*, QKeySequence> skroty[] = {
         {"AcRodzajeUrzadzen", ui_->RxDBLookupComboRodzajUrzadzeniaEdit, QKeySequence(Qt::Key_F3)},
         {"AcRodzajeUrzadzen", ui_->RxDBLookupComboModelUrzadzEdit, QKeySequence(Qt::Key_F3)},
-        {"AcInsertRodzajUrzadzenia", ui_->RxDBLookupComboRodzajUrzadzeniaEdit, QKeySequence(Qt::Key_Insert)},
+        {"AcInsertRodzajUrzadzenia", ui_->RxDBLookupComboRodzajUrzadzeniaEdit,
+         QKeySequence(Qt::Key_Insert)},
         {"AcInsertNowyModel", ui_->RxDBLookupComboModelUrzadzEdit, QKeySequence(Qt::Key_Insert)},
         {"ActionUprawnienia", ui_->RxDBLookupComboSerw1Edit, QKeySequence(Qt::Key_F3)},
         {"ActionFirmyEdit", ui_->cbPodatnikEdit, QKeySequence(Qt::Key_F3)},
@@ -169,16 +176,21 @@ TFormUrzadzenie::TFormUrzadzenie(QWidget* parent)
         s->setShortcut(klawisz);
         s->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         gdzie->addAction(s);
-        connect(s, &QAction::triggered, a, [a] { if (a->isEnabled()) a->trigger(); });
+        connect(s, &QAction::triggered, a, [a] {
+            if (a->isEnabled()) a->trigger();
+        });
     }
 
-    ui_->RxDBLookupComboRodzajUrzadzeniaEdit->OnChange = [this] { Bezpiecznie([this] { RodzajChange(); }); };
+    ui_->RxDBLookupComboRodzajUrzadzeniaEdit->OnChange = [this] {
+        Bezpiecznie([this] { RodzajChange(); });
+    };
     ui_->cbPodatnikEdit->OnChange = [this] { Bezpiecznie([this] { ZmianaPodatnika(); }); };
     ui_->cbMInstEdit->OnChange = [this] { Bezpiecznie([this] { ZmianaMiejsca(); }); };
-    connect(ui_->JvDBSpinEditCoIlePrzeglad, &QDoubleSpinBox::valueChanged, this, [this] { UstawPrzeglady(); });
-    for (QWidget* w : std::initializer_list<QWidget*>{ui_->cbPodatnikEdit, ui_->DBDateEditDataSprzedazy,
-                                                      ui_->DBDateEditDataOstPrzegladu,
-                                                      ui_->JvDBSpinEditCoIlePrzeglad})
+    connect(ui_->JvDBSpinEditCoIlePrzeglad, &QDoubleSpinBox::valueChanged, this,
+            [this] { UstawPrzeglady(); });
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             ui_->cbPodatnikEdit, ui_->DBDateEditDataSprzedazy, ui_->DBDateEditDataOstPrzegladu,
+             ui_->JvDBSpinEditCoIlePrzeglad})
         w->installEventFilter(this);
 
     saveErrorText.clear();
@@ -200,7 +212,7 @@ TQVDBLookupCombo* TFormUrzadzenie::combo(const char* nazwa) const {
 TablicaTabel TabeleUrzadzenia() {
     TModul_bazy& m = *Modul_bazy;
     return {m.ADSUrzadzenia, m.ADSRodzUrzadz, m.ADSModUrzR, m.ADSFirmyAll, m.ADSMInstalF,
-            m.ADSMInstUrz, m.ADSMInstalAll, m.ADSSerw, m.ADSFirmyUrz, m.ADSTrybZaw};
+            m.ADSMInstUrz,   m.ADSMInstalAll, m.ADSSerw,    m.ADSFirmyUrz, m.ADSTrybZaw};
 }
 
 void TFormUrzadzenie::OtworzTabele() {
@@ -235,7 +247,8 @@ void TFormUrzadzenie::Przygotuj(int cmdType) {
     urz->insert();
     pole(urz, "Status").setAsInteger(1);
     OknoModulu* pref = OtwarteOkno(OknoListy::FormPreferencje);
-    const int tryb = (pref ? pref->wartosc(QStringLiteral("CBoxTrybPrzegladowEdit")).toInt() : 0) + 1;
+    const int tryb =
+        (pref ? pref->wartosc(QStringLiteral("CBoxTrybPrzegladowEdit")).toInt() : 0) + 1;
     pole(urz, "TrybZawiadOPrzID").setAsInteger(tryb);
 }
 
@@ -254,9 +267,9 @@ void TFormUrzadzenie::Zakoncz(int wynik, bool czyPrint) {
         l->ustawFiltr(filtr_);
     }
     Bezpiecznie([&] {
-        for (db::DataSet* ds : {static_cast<db::DataSet*>(m.ADSUrzadzenia),
-                                static_cast<db::DataSet*>(m.ADSMInstUrz),
-                                static_cast<db::DataSet*>(m.ADSFirmyUrz)})
+        for (db::DataSet* ds :
+             {static_cast<db::DataSet*>(m.ADSUrzadzenia), static_cast<db::DataSet*>(m.ADSMInstUrz),
+              static_cast<db::DataSet*>(m.ADSFirmyUrz)})
             if (ds->active()) ds->requery();
         if (!id.isNull()) urz->locate(QStringLiteral("ID"), id);
     });
@@ -321,8 +334,8 @@ void TFormUrzadzenie::UstawModel() {
 
 void TFormUrzadzenie::UstawAkcjeMInstal() {
     TModul_bazy& m = *Modul_bazy;
-    const bool zarejestrowane =
-        WindowRegistry::global().hasPick(QStringLiteral("TFormMInstalacji"), QStringLiteral("Execute"));
+    const bool zarejestrowane = WindowRegistry::global().hasPick(QStringLiteral("TFormMInstalacji"),
+                                                                 QStringLiteral("Execute"));
     const bool podatnik = !pusty(ui_->cbPodatnikEdit->KeyValue());
     if (podatnik)
         m.OtworzBazy({m.ADSMInstalF});
@@ -336,12 +349,13 @@ void TFormUrzadzenie::UstawAkcjeMInstal() {
 
 void TFormUrzadzenie::ZmianaMiejsca() {
     const bool miejsce = !pusty(ui_->cbMInstEdit->KeyValue());
-    const bool zarejestrowane =
-        WindowRegistry::global().hasPick(QStringLiteral("TFormMInstalacji"), QStringLiteral("Execute"));
+    const bool zarejestrowane = WindowRegistry::global().hasPick(QStringLiteral("TFormMInstalacji"),
+                                                                 QStringLiteral("Execute"));
     findChild<QAction*>(QStringLiteral("ActionPoprawMInstalacjiedit"))
         ->setEnabled(miejsce && zarejestrowane && PrawaUzytkownika.CanEdit);
     db::DataSet* miejsca = Modul_bazy->ADSMInstalF;
-    if (miejsce && miejsca->active() && miejsca->locate(QStringLiteral("Id"), ui_->cbMInstEdit->KeyValue()))
+    if (miejsce && miejsca->active() &&
+        miejsca->locate(QStringLiteral("Id"), ui_->cbMInstEdit->KeyValue()))
         ui_->LabelAdresMInst->setText(adres(miejsca));
     else
         ui_->LabelAdresMInst->clear();
@@ -426,10 +440,11 @@ void TFormUrzadzenie::checkBeforeSave() {
     const double teraz = SerialDaty(pole(urz, "DataOstPrzeglad").value());
     if (dataOstPrzy_ != 0 && teraz != dataOstPrzy_) {
         const int odp = ui().messageBox(
-            QStringLiteral("Data ostatniego przeglądu zmieniła się!\r\nNaciśnij TAK, aby dodać nową "
-                           "pozycję w historii przeglądów kasy.\r\nNaciśnij NIE, aby poprawić ostatnią "
-                           "pozycję w historii przeglądów kasy.\r\nNaciśnij ANULUJ, jeżeli nie chcesz "
-                           "dokonywać poprawek i powrócić do edycji."),
+            QStringLiteral(
+                "Data ostatniego przeglądu zmieniła się!\r\nNaciśnij TAK, aby dodać nową "
+                "pozycję w historii przeglądów kasy.\r\nNaciśnij NIE, aby poprawić ostatnią "
+                "pozycję w historii przeglądów kasy.\r\nNaciśnij ANULUJ, jeżeli nie chcesz "
+                "dokonywać poprawek i powrócić do edycji."),
             QStringLiteral("Zmiana daty przeglądu"), mb::YesNoCancel | mb::IconQuestion);
         if (odp == mrYes)
             przeglad_ = ZmianaPrzegladu::Dodaj;
@@ -514,8 +529,8 @@ void TFormUrzadzenie::ActionPoprawMInstalacjieditExecute() {
     Modul_bazy->OtworzBazy({Modul_bazy->ADSMInstalF});
     if (miejsca->locate(QStringLiteral("Id"), ui_->cbMInstEdit->KeyValue())) {
         miejsca->edit();
-        WindowRegistry::global().pick(QStringLiteral("TFormMInstalacji"), QStringLiteral("Execute"), this,
-                                      ui_->cbMInstEdit->KeyValue());
+        WindowRegistry::global().pick(QStringLiteral("TFormMInstalacji"), QStringLiteral("Execute"),
+                                      this, ui_->cbMInstEdit->KeyValue());
     }
     miejsca->requery();
 }

@@ -19,7 +19,8 @@ void PodlaczWybor(QAbstractButton* przycisk, const QString& nazwa, const QString
     okno->addAction(a);
     QObject::connect(a, &QAction::triggered, okno, std::move(wybierz));
     QObject::connect(przycisk, &QAbstractButton::clicked, a, &QAction::trigger);
-    QObject::connect(a, &QAction::changed, przycisk, [a, przycisk] { przycisk->setEnabled(a->isEnabled()); });
+    QObject::connect(a, &QAction::changed, przycisk,
+                     [a, przycisk] { przycisk->setEnabled(a->isEnabled()); });
     przycisk->setEnabled(a->isEnabled());
 }
 
@@ -47,7 +48,8 @@ void UstawComboProducenta(TQVDBLookupCombo* combo, db::DataSource* zrodlo, const
     combo->setDataField(pole);
 }
 
-void UstawFiltrZPreferencji(TQVDBLookupCombo* combo, const QString& radio, const QString& opoznienie) {
+void UstawFiltrZPreferencji(TQVDBLookupCombo* combo, const QString& radio,
+                            const QString& opoznienie) {
     OknoModulu* pref = OtwarteOkno(OknoListy::FormPreferencje);
     if (!pref) return;
     combo->setUseFilter(pref->wartosc(radio).toBool());

@@ -28,6 +28,7 @@ void UstawComboProducenta(TQVDBLookupCombo* combo, db::DataSource* zrodlo, const
 
 // The combo's typing filter and its delay from the preferences' radio button and delay edit
 // (nothing while the preferences are not there).
-void UstawFiltrZPreferencji(TQVDBLookupCombo* combo, const QString& radio, const QString& opoznienie);
+void UstawFiltrZPreferencji(TQVDBLookupCombo* combo, const QString& radio,
+                            const QString& opoznienie);
 
 }  // namespace rpr

@@ -31,23 +31,26 @@ using ZapisTest = UrzadzeniaTest;
 // Adding notes the previous row's next mode as this row's mode; correcting edits the last row;
 // without rows correcting creates the first one.
 TEST_F(ZapisTest, ZapiszPrzegladDodajeLubPoprawia) {
-    sql(QStringLiteral("UPDATE HistPrzeglUrzadzen SET TrybNastID = 3, TrybWykonaniaID = 1 WHERE ID = 1;"
-                       "UPDATE TUrzadzenia SET CoIlePrzeglad = 12, TrybZawiadOPrzID = 2 WHERE ID = 1;"
-                       "INSERT INTO TUrzadzenia (ID, ModelID, NrSeryjny, Status, CoIlePrzeglad, "
-                       "TrybZawiadOPrzID) VALUES (2, 1, 'W-2', 1, 6, 9);"));
+    sql(QStringLiteral(
+        "UPDATE HistPrzeglUrzadzen SET TrybNastID = 3, TrybWykonaniaID = 1 WHERE ID = 1;"
+        "UPDATE TUrzadzenia SET CoIlePrzeglad = 12, TrybZawiadOPrzID = 2 WHERE ID = 1;"
+        "INSERT INTO TUrzadzenia (ID, ModelID, NrSeryjny, Status, CoIlePrzeglad, "
+        "TrybZawiadOPrzID) VALUES (2, 1, 'W-2', 1, 6, 9);"));
     edytujUrzadzenie1();
     ZapiszPrzeglad(m(), ZmianaPrzegladu::Dodaj, d(2026, 1, 31));
     EXPECT_EQ(ile(QStringLiteral("HistPrzeglUrzadzen")), 2);
-    EXPECT_EQ(wartosc(QStringLiteral("SELECT TrybWykonaniaID || ';' || TrybNastID || ';' || "
-                                     "NaIleMiesiecy || ';' || DataNastepnego FROM HistPrzeglUrzadzen "
-                                     "WHERE ID = (SELECT max(ID) FROM HistPrzeglUrzadzen)"))
-                  .toString(),
-              QStringLiteral("3;2;12;%1").arg(d(2027, 1, 31)));
+    EXPECT_EQ(
+        wartosc(QStringLiteral("SELECT TrybWykonaniaID || ';' || TrybNastID || ';' || "
+                               "NaIleMiesiecy || ';' || DataNastepnego FROM HistPrzeglUrzadzen "
+                               "WHERE ID = (SELECT max(ID) FROM HistPrzeglUrzadzen)"))
+            .toString(),
+        QStringLiteral("3;2;12;%1").arg(d(2027, 1, 31)));
 
     ZapiszPrzeglad(m(), ZmianaPrzegladu::Popraw, d(2026, 2, 2));
     EXPECT_EQ(ile(QStringLiteral("HistPrzeglUrzadzen")), 2);
-    EXPECT_EQ(wartosc(QStringLiteral("SELECT max(DataWykonania) FROM HistPrzeglUrzadzen")).toDouble(),
-              d(2026, 2, 2));
+    EXPECT_EQ(
+        wartosc(QStringLiteral("SELECT max(DataWykonania) FROM HistPrzeglUrzadzen")).toDouble(),
+        d(2026, 2, 2));
     m().ADSUrzadzenia->cancel();
 
     // A device without rows; its mode 9 is outside 1..4, so the row's own mode is 9 as well.
@@ -65,8 +68,8 @@ TEST_F(ZapisTest, BezPrzegladowCzysciTrybIDaty) {
     struct P {
         int status;
         int coIle;
-        bool trybIOstatnia;   // kept
-        bool nastepna;        // kept
+        bool trybIOstatnia;  // kept
+        bool nastepna;       // kept
     };
     for (const P& p : {P{1, 0, false, false}, P{2, 0, false, true}, P{1, 12, true, true}}) {
         SCOPED_TRACE(p.status * 100 + p.coIle);
@@ -78,20 +81,24 @@ TEST_F(ZapisTest, BezPrzegladowCzysciTrybIDaty) {
         m().ADSUrzadzenia->close();
         edytujUrzadzenie1();
         ZapiszUrzadzenie(m(), std::nullopt);
-        EXPECT_EQ(!wartosc(QStringLiteral("SELECT TrybZawiadOPrzID FROM TUrzadzenia WHERE ID = 1")).isNull(),
+        EXPECT_EQ(!wartosc(QStringLiteral("SELECT TrybZawiadOPrzID FROM TUrzadzenia WHERE ID = 1"))
+                       .isNull(),
                   p.trybIOstatnia);
-        EXPECT_EQ(!wartosc(QStringLiteral("SELECT DataOstPrzeglad FROM TUrzadzenia WHERE ID = 1")).isNull(),
+        EXPECT_EQ(!wartosc(QStringLiteral("SELECT DataOstPrzeglad FROM TUrzadzenia WHERE ID = 1"))
+                       .isNull(),
                   p.trybIOstatnia);
-        EXPECT_EQ(!wartosc(QStringLiteral("SELECT DataNastPrzegl FROM TUrzadzenia WHERE ID = 1")).isNull(),
+        EXPECT_EQ(!wartosc(QStringLiteral("SELECT DataNastPrzegl FROM TUrzadzenia WHERE ID = 1"))
+                       .isNull(),
                   p.nastepna);
     }
 }
 
 // A device that cannot be written leaves no history row and keeps its input in edit.
 TEST_F(ZapisTest, NieudanyZapisNieZostawiaWierszaHistorii) {
-    sql(QStringLiteral("UPDATE TUrzadzenia SET CoIlePrzeglad = 12, DataOstPrzeglad = 46000 WHERE ID = 1;"
-                       "CREATE TRIGGER odmowa BEFORE UPDATE ON TUrzadzenia "
-                       "BEGIN SELECT RAISE(ABORT, 'zablokowane'); END;"));
+    sql(QStringLiteral(
+        "UPDATE TUrzadzenia SET CoIlePrzeglad = 12, DataOstPrzeglad = 46000 WHERE ID = 1;"
+        "CREATE TRIGGER odmowa BEFORE UPDATE ON TUrzadzenia "
+        "BEGIN SELECT RAISE(ABORT, 'zablokowane'); END;"));
     edytujUrzadzenie1();
     pole(m().ADSUrzadzenia, "NrSeryjny").setAsString(QStringLiteral("W-1-nowy"));
     pole(m().ADSUrzadzenia, "DataOstPrzeglad").setAsFloat(46100);
@@ -106,8 +113,9 @@ TEST_F(ZapisTest, NieudanyZapisNieZostawiaWierszaHistorii) {
     pole(m().ADSUrzadzenia, "DataOstPrzeglad").setAsFloat(46100);
     ZapiszUrzadzenie(m(), ZmianaPrzegladu::Dodaj);
     EXPECT_EQ(ile(QStringLiteral("HistPrzeglUrzadzen")), 2);
-    EXPECT_EQ(wartosc(QStringLiteral("SELECT DataNastPrzegl FROM TUrzadzenia WHERE ID = 1")).toDouble(),
-              DataPoMiesiacach(46100.0, 12));
+    EXPECT_EQ(
+        wartosc(QStringLiteral("SELECT DataNastPrzegl FROM TUrzadzenia WHERE ID = 1")).toDouble(),
+        DataPoMiesiacach(46100.0, 12));
 }
 
 }  // namespace

@@ -25,8 +25,10 @@ protected:
         sql(QStringLiteral(
             "INSERT INTO TRodzUrzadzen (ID, Nazwa) VALUES (2, 'Drukarka'), (3, 'Skaner O''Brien'), "
             "(4, 'Wóz'), (5, 'Taśma 50% grubsza'), (6, 'Taśma 5 mm');"
-            "INSERT INTO TModelUrzadzenia (ID, RodzajID, Nazwa) VALUES (2, 2, 'D-1'), (3, 2, 'D-2'), (4, 1, 'W-200');"
-            "INSERT INTO CechyPrzeglUrzadz (ID, RodzajID, Cecha) VALUES (2, 2, 'Głowica'), (3, 2, 'Papier'), (4, 2, 'Zasilacz');"));
+            "INSERT INTO TModelUrzadzenia (ID, RodzajID, Nazwa) VALUES (2, 2, 'D-1'), (3, 2, "
+            "'D-2'), (4, 1, 'W-200');"
+            "INSERT INTO CechyPrzeglUrzadz (ID, RodzajID, Cecha) VALUES (2, 2, 'Głowica'), (3, 2, "
+            "'Papier'), (4, 2, 'Zasilacz');"));
         okno = new TFormRodzUrzadzen;
     }
     ~RodzajeTest() override { delete okno.data(); }
@@ -61,10 +63,8 @@ TEST_F(RodzajeTest, FiltrDoslownyPoSekundzie) {
         const char* tekst;
         QStringList wynik;
     };
-    for (const P& p : {P{"o'", {QStringLiteral("Skaner O'Brien")}},
-                       P{"ó", {QStringLiteral("Wóz")}},
-                       P{"50%", {QStringLiteral("Taśma 50% grubsza")}},
-                       P{"", {}}}) {
+    for (const P& p : {P{"o'", {QStringLiteral("Skaner O'Brien")}}, P{"ó", {QStringLiteral("Wóz")}},
+                       P{"50%", {QStringLiteral("Taśma 50% grubsza")}}, P{"", {}}}) {
         SCOPED_TRACE(p.tekst);
         filtr->setText(QString::fromUtf8(p.tekst));
         ASSERT_EQ(okno->filterTimer()->interwal(), 1000);
@@ -97,10 +97,11 @@ TEST_F(RodzajeTest, DialogRodzajuSprawdzaNazwe) {
             EXPECT_EQ(edit->text(), QString::fromUtf8(p.nazwa));  // the dialog keeps the input
             d->cancelRecord();
         } else {
-            EXPECT_EQ(wartosc(QStringLiteral("SELECT count(*) FROM TRodzUrzadzen WHERE Nazwa = '%1'")
-                                  .arg(QString::fromUtf8(p.nazwa)))
-                          .toInt(),
-                      1);
+            EXPECT_EQ(
+                wartosc(QStringLiteral("SELECT count(*) FROM TRodzUrzadzen WHERE Nazwa = '%1'")
+                            .arg(QString::fromUtf8(p.nazwa)))
+                    .toInt(),
+                1);
         }
         delete d.data();
         EXPECT_FALSE(m().ADSRodzUrzadz->editing());
@@ -120,9 +121,12 @@ TEST_F(RodzajeTest, DialogModeluWymagaNazwy) {
                              "naciśnij ESC, aby anulować zmiany!!!"));
     // The manufacturers' picker is not registered here.
     EXPECT_FALSE(d->findChild<QAction*>(QStringLiteral("AcDystrybutor"))->isEnabled());
-    wpiszW(d->findChild<QLineEdit*>(QStringLiteral("DBEditModelUrzadzenia")), QStringLiteral("D-3"));
+    wpiszW(d->findChild<QLineEdit*>(QStringLiteral("DBEditModelUrzadzenia")),
+           QStringLiteral("D-3"));
     EXPECT_TRUE(d->save());
-    EXPECT_EQ(wartosc(QStringLiteral("SELECT RodzajID FROM TModelUrzadzenia WHERE Nazwa = 'D-3'")).toInt(), 2);
+    EXPECT_EQ(wartosc(QStringLiteral("SELECT RodzajID FROM TModelUrzadzenia WHERE Nazwa = 'D-3'"))
+                  .toInt(),
+              2);
     delete d.data();
 }
 
@@ -130,9 +134,14 @@ TEST_F(RodzajeTest, UsuniecieRodzajuUsuwaModele) {
     ASSERT_TRUE(m().ADSRodzUrzadz->locate(QStringLiteral("ID"), 2));
     ui.odpowiedzi = {mrYes};
     okno->AcUsunRodzajExecute();
-    EXPECT_EQ(wartosc(QStringLiteral("SELECT count(*) FROM TRodzUrzadzen WHERE ID = 2")).toInt(), 0);
-    EXPECT_EQ(wartosc(QStringLiteral("SELECT count(*) FROM TModelUrzadzenia WHERE RodzajID = 2")).toInt(), 0);
-    EXPECT_EQ(wartosc(QStringLiteral("SELECT count(*) FROM CechyPrzeglUrzadz WHERE RodzajID = 2")).toInt(), 3);
+    EXPECT_EQ(wartosc(QStringLiteral("SELECT count(*) FROM TRodzUrzadzen WHERE ID = 2")).toInt(),
+              0);
+    EXPECT_EQ(
+        wartosc(QStringLiteral("SELECT count(*) FROM TModelUrzadzenia WHERE RodzajID = 2")).toInt(),
+        0);
+    EXPECT_EQ(wartosc(QStringLiteral("SELECT count(*) FROM CechyPrzeglUrzadz WHERE RodzajID = 2"))
+                  .toInt(),
+              3);
     EXPECT_EQ(ile(QStringLiteral("TUrzadzenia")), 1);
     EXPECT_EQ(ile(QStringLiteral("TModelUrzadzenia")), 2);
 }
@@ -179,9 +188,12 @@ TEST_F(RodzajeTest, DystrybutorWybieranyWKomorce) {
     c->setKeyValue(2);
     klawisz(c, Qt::Key_Return);
     m().ADSModUrzR->post();
-    EXPECT_EQ(wartosc(QStringLiteral("SELECT ProducentID FROM TModelUrzadzenia WHERE ID = 2")).toInt(), 2);
-    EXPECT_EQ(pole(m().ADSModUrzR, "Dystrybutor").asString(),
-              wartosc(QStringLiteral("SELECT KodProducenta FROM Producent WHERE Id = 2")).toString());
+    EXPECT_EQ(
+        wartosc(QStringLiteral("SELECT ProducentID FROM TModelUrzadzenia WHERE ID = 2")).toInt(),
+        2);
+    EXPECT_EQ(
+        pole(m().ADSModUrzR, "Dystrybutor").asString(),
+        wartosc(QStringLiteral("SELECT KodProducenta FROM Producent WHERE Id = 2")).toString());
     // Leaving the cell closes the combo.
     g->setCurrentIndex(g->model()->index(1, 0));
     EXPECT_EQ(g->openCellEditor(), nullptr);

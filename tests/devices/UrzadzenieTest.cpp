@@ -94,8 +94,9 @@ TEST_F(UrzadzenieTest, NoweUrzadzenieAktywneZDomyslnymTrybem) {
         const char* kontrolka;
         QString tekst;
     };
-    for (const P& p : {P{"RxDBLookupComboModelUrzadzEdit", QStringLiteral("Brak modelu urządzenia")},
-                       P{"DBEditNrSeryjny", QStringLiteral("Brak numeru seryjnego")}}) {
+    for (const P& p :
+         {P{"RxDBLookupComboModelUrzadzEdit", QStringLiteral("Brak modelu urządzenia")},
+          P{"DBEditNrSeryjny", QStringLiteral("Brak numeru seryjnego")}}) {
         ui.wyczysc();
         EXPECT_FALSE(okno->save());
         ASSERT_EQ(ui.pokazane.size(), 1u);
@@ -241,6 +242,32 @@ TEST_F(UrzadzenieTest, WybierakiInnychCzesciWylaczoneBezRejestracji) {
     EXPECT_EQ(pytany.toInt(), 2);
     EXPECT_EQ(u("OpiekunID").asInteger(), 1);
     r.unregister(QStringLiteral("TFormReparanci"));
+    r.unregister(QStringLiteral("TFormMInstalacji"));
+}
+
+TEST_F(UrzadzenieTest, NoweMiejsceUPodatnika) {
+    WindowRegistry& r = WindowRegistry::global();
+    int wywolan = 0;
+    r.registerPick(QStringLiteral("TFormMInstalacji"), QStringLiteral("Execute"),
+                   [this, &wywolan](QWidget*, const QVariant&) {
+                       ++wywolan;
+                       EXPECT_EQ(m().ADSMInstalF->state(), db::DataSetState::Insert);
+                       m().ADSMInstalF->cancel();
+                       return QVariant(1);
+                   });
+    otworz(1);
+    okno->ActionInsertMinstExecute();
+    EXPECT_EQ(wywolan, 1);
+    EXPECT_EQ(u("OddzialID").asInteger(), 1);
+
+    u("FirmaID").setAsInteger(99);  // no such taxpayer
+    okno->ActionInsertMinstExecute();
+    EXPECT_EQ(wywolan, 1);
+    ASSERT_EQ(pytania().size(), 1u);
+    EXPECT_EQ(pytania()[0].tekst, QStringLiteral("Brak firmy o tym kodzie"));
+    EXPECT_EQ(pytania()[0].tytul, QStringLiteral("Brak firmy"));
+    m().ADSUrzadzenia->cancel();
+    delete okno.data();
     r.unregister(QStringLiteral("TFormMInstalacji"));
 }
 
