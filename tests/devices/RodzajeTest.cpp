@@ -108,6 +108,28 @@ TEST_F(RodzajeTest, DialogRodzajuSprawdzaNazwe) {
     }
 }
 
+// A post the database refuses: the error is shown and the dialog keeps the typed name.
+TEST_F(RodzajeTest, NieudanyZapisRodzajuZostawiaDialog) {
+    sql(
+        QStringLiteral("CREATE TRIGGER odmowa BEFORE INSERT ON TRodzUrzadzen "
+                       "BEGIN SELECT RAISE(ABORT, 'zablokowane'); END;"));
+    m().ADSRodzUrzadz->append();
+    QPointer<TFormNowyRodzajUrzadzenia> d = new TFormNowyRodzajUrzadzenia(okno);
+    d->show();
+    auto* edit = d->findChild<QLineEdit*>(QStringLiteral("DBEditRodzajUrzadzenia"));
+    wpiszW(edit, QStringLiteral("Kasa"));
+    ui.wyczysc();
+    EXPECT_FALSE(d->save());
+    EXPECT_EQ(ui.okna().size(), 1u);
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(edit->text(), QStringLiteral("Kasa"));
+    EXPECT_TRUE(m().ADSRodzUrzadz->editing());
+    sql(QStringLiteral("DROP TRIGGER odmowa"));
+    EXPECT_TRUE(d->save());
+    EXPECT_EQ(ile(QStringLiteral("TRodzUrzadzen WHERE Nazwa = 'Kasa'")), 1);
+    delete d.data();
+}
+
 TEST_F(RodzajeTest, DialogModeluWymagaNazwy) {
     ASSERT_TRUE(m().ADSRodzUrzadz->locate(QStringLiteral("ID"), 2));
     m().ADSModUrzR->append();
