@@ -8,6 +8,7 @@
 #include "core/Wyjatki.h"
 #include "core/moduly/TModul_bazy.h"
 #include "shell/db/AkcjeZbioru.h"
+#include "shell/list/RecordWindow.h"
 #include "ui_TFormCechyUrzadzen.h"
 
 namespace rpr {
@@ -51,6 +52,7 @@ TFormCechyUrzadzen::TFormCechyUrzadzen(QWidget* parent)
     connect(ui_->btnZamknij, &QAbstractButton::clicked, this, &QDialog::reject);
     auto ustawienia = OtworzUstawienia(objectName());
     siatka->restoreLayout(*ustawienia);
+    list::installEnterAsTab(this);
     FormCreate();
 }
 
