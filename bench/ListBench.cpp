@@ -11,6 +11,7 @@
 #include <QStyledItemDelegate>
 
 #include "DuzaFirma.h"
+#include "OknaMain.h"
 #include "core/db/TqvADODataSet.h"
 #include "shell/list/ListFilter.h"
 #include "shell/list/ListWindow.h"
@@ -238,13 +239,5 @@ BENCHMARK(Szukanie_Zbior)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    modul();  // the company is generated before anything is timed
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    zwolnijModul();
-    return 0;
+    return UruchomBenchmarkiOkien(argc, argv);
 }

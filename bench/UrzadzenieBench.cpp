@@ -4,9 +4,8 @@
 // with the same parameters.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-
 #include "DuzaFirma.h"
+#include "OknaMain.h"
 #include "core/db/DzienSerial.h"
 #include "devices/TFormUrzadzenie.h"
 
@@ -86,14 +85,6 @@ BENCHMARK(OtwarcieRekordu_SurowySQLite)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    modul();  // the company is generated before anything is timed
-    modul().ADSUrzadzenia->setParameter(QStringLiteral("Status2"), 2);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    zwolnijModul();
-    return 0;
+    return UruchomBenchmarkiOkien(
+        argc, argv, [] { modul().ADSUrzadzenia->setParameter(QStringLiteral("Status2"), 2); });
 }
