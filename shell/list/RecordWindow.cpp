@@ -175,7 +175,7 @@ bool RecordWindow::save() {
     try {
         if (ds && ds->editing()) Q_EMIT ds->updateDataRequested();  // typed text reaches the fields
         checkBeforeSave();
-        if (ds && ds->editing()) postRecord(*ds);
+        postRecord();
         afterSave();
     } catch (const Przerwanie&) {
         return false;
@@ -190,8 +190,9 @@ bool RecordWindow::save() {
     return true;
 }
 
-void RecordWindow::postRecord(db::DataSet& ds) {
-    ds.post();
+void RecordWindow::postRecord() {
+    db::DataSet* ds = src_ ? src_->dataSet() : nullptr;
+    if (ds && ds->editing()) ds->post();
 }
 
 void RecordWindow::cancelRecord() {

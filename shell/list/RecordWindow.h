@@ -64,8 +64,9 @@ protected:
                      QAbstractButton* cancelButton);
     // Checks before the post; throw Wyjatek to refuse with its text.
     virtual void checkBeforeSave() {}
-    // Posts the edited row (a window that writes more in the same transaction posts it itself).
-    virtual void postRecord(db::DataSet& ds);
+    // Writes the record; by default posts the dataset when it is in insert or edit. A window
+    // that writes more (other rows in the same transaction) does it here.
+    virtual void postRecord();
     // After a successful post, before the window closes (a requery keeping the row...).
     virtual void afterSave() {}
 
