@@ -113,7 +113,8 @@ namespace {
 template <class Control>
 void bindKind(QWidget* form, db::DataSource* src, const QString& kind) {
     for (Control* c : form->findChildren<Control*>())
-        if (c->objectName().startsWith(kind) && c->objectName().size() > kind.size()) {
+        if (c->objectName().startsWith(kind) && c->objectName().size() > kind.size() &&
+            !c->link().dataSource()) {  // a control the window bound itself keeps its binding
             c->setDataSource(src);
             c->setDataField(c->objectName().mid(kind.size()));
         }

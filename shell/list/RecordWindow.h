@@ -28,7 +28,7 @@ void watchPostalCode(QLineEdit* editor, db::DataSource* src, const PostalTargets
 
 // Binds every data control of `form` whose name is its kind and a field ("DBEditNazwa",
 // "DBSpinEditRabatNaCzesci", "DBMemoUwagi", "DBCheckBoxGlSerwisKas", "DBTextWWW", "DBComboBoxTyp",
-// "DBDateEditDataOtrzym") to that field of `src`. Controls of another source are bound again after.
+// "DBDateEditDataOtrzym") to that field of `src`. A control already bound keeps its binding.
 void bindFieldsByName(QWidget* form, db::DataSource* src);
 
 // A window created on first use into its global instance, owned by `owner`.
