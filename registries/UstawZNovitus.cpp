@@ -1,10 +1,12 @@
 #include "registries/UstawZNovitus.h"
 
+#include "registries/MInstalacji.h"
 #include "registries/Producenci.h"
 #include "registries/Reparanci.h"
 #include "registries/ListaUS.h"
 #include "registries/ListaVAT.h"
 #include "registries/Slowniki.h"
+#include "registries/ZmMInstal.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -322,6 +324,8 @@ void ZarejestrujOknaRejestrow() {
     ZarejestrujListeUS();
     ZarejestrujSlowniki();
     ZarejestrujListeVAT();
+    ZarejestrujMiejscaInstalacji();
+    ZarejestrujZmianeMiejsca();
 }
 
 }  // namespace rpr
