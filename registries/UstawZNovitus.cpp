@@ -1,5 +1,6 @@
 #include "registries/UstawZNovitus.h"
 
+#include "registries/KSLista.h"
 #include "registries/MInstalacji.h"
 #include "registries/Producenci.h"
 #include "registries/Reparanci.h"
@@ -326,6 +327,7 @@ void ZarejestrujOknaRejestrow() {
     ZarejestrujListeVAT();
     ZarejestrujMiejscaInstalacji();
     ZarejestrujZmianeMiejsca();
+    ZarejestrujKsiazkeSerwisowa();
 }
 
 }  // namespace rpr

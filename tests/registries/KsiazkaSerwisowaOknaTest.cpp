@@ -1,9 +1,11 @@
 #include <QCheckBox>
 #include <QPlainTextEdit>
+#include <QTabWidget>
 
 #include "OknaRejestrow.h"
 #include "core/UiServices.h"
 #include "registries/KSInterwSerwisu.h"
+#include "registries/KSLista.h"
 
 using namespace rpr;
 using namespace rpr::test;
@@ -133,6 +135,40 @@ TEST_F(Ksiazka, ListyNovitusNaZleceniuEdytora) {
               U("pł. główna, wym. pamięci fiskalnej, "));
     n.accept();
     EXPECT_EQ(pole("tZlecElemWymien"), U("pł. główna, wym. pamięci fiskalnej, "));
+}
+
+TEST_F(Ksiazka, StronyKsiazkiIPopraw) {
+    con().executeScript(QStringLiteral(
+        "INSERT INTO tHistMI (tHistMIKasaID, tHistMIDataZmiany, tHistMIDoKS, tHistMINotaKS) VALUES "
+        "(1, 45000, -1, 'Zmiana');"
+        "UPDATE HistPrzegladow SET tHistPrzeglRodzaj = 1 WHERE IDHistPrzegladow = 2"));
+    modul->ADSKasy->open();
+    ASSERT_TRUE(modul->ADSKasy->locate(QStringLiteral("Id"), 1));
+    auto* k = new TfrmKSLista;
+    frmKSLista = k;
+    QTabWidget* strony = dziecko<QTabWidget>(k, "AdvOfficePager1");
+    EXPECT_EQ(strony->currentIndex(), 2);
+    for (int i : {0, 1, 3, 4}) EXPECT_FALSE(strony->isTabEnabled(i)) << i;
+    ASSERT_TRUE(k->adsZmianyKS->active());
+    EXPECT_EQ(k->adsZmianyKS->recordCount(), 1);
+    EXPECT_EQ(k->adsZmianyKS->fieldByName(QStringLiteral("NotaKS")).label(), strony->tabText(2));
+    strony->setCurrentIndex(6);
+    EXPECT_FALSE(k->adsZmianyKS->active());
+    ASSERT_TRUE(k->ADSHPrzegl->active());
+    EXPECT_EQ(k->ADSHPrzegl->recordCount(), 1);  // kind 0 only
+
+    // "Popraw" opens the editor on the current order; without orders it does nothing.
+    modalnie = [](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), QString::fromUtf8("Książka Serwisowa - interwencje serwisu"));
+        return int(QDialog::Rejected);
+    };
+    k->PoprawClick();
+    EXPECT_EQ(pokazanych, 1);
+    ASSERT_TRUE(modul->ADSKasy->locate(QStringLiteral("Id"), 2));
+    EXPECT_TRUE(modul->ADSListaZlecen->isEmpty());
+    k->PoprawClick();
+    EXPECT_EQ(pokazanych, 1);
+    delete k;
 }
 
 }  // namespace
