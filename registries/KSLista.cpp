@@ -1,5 +1,6 @@
 #include "registries/KSLista.h"
 
+#include <QHeaderView>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -81,8 +82,10 @@ void TfrmKSLista::PokazStrone(int strona) {
             OtworzDlaKasy(*ADSHPrzegl, kSqlPrzegladyKS, BiezacaKasa());
         else
             ADSHPrzegl->close();
-        if (strona == kStronaZmian && adsZmianyKS->active())
+        if (strona == kStronaZmian && adsZmianyKS->active()) {
             ui_->grdZmiany->setColumnHidden(2, true);  // the mark itself
+            ui_->grdZmiany->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+        }
     });
     (void)kStronaInterwencji;
 }
