@@ -68,7 +68,8 @@ TEST_F(OknoWydrukuTest, BezPrawaDoWzorcowAkcjeEdtPrnWylaczoneReszteDziala) {
         QStringList pozycje;
         for (QAction* a : DMRaporty->PopupMenu(&okno)->actions()) pozycje << a->text();
         EXPECT_EQ(pozycje, (QStringList{"Eksport do csv", "Eksport do rtf", "Eksport do ODS",
-                                        "Eksport do ODT", "Eksport do HTML", "Eksport do PDF"}));
+                                        "Eksport do ODT", "Eksport do HTML", "Eksport do PDF",
+                                        "XLS"}));
         const QString csv = dir.filePath("lista.csv");
         ui.pliki = {csv};
         EXPECT_TRUE(okno.Eksportuj(DMRaporty->PopupMenu(&okno)->actions().front()->objectName()));
