@@ -913,6 +913,14 @@ QVariant TDMRaporty::WartoscZmiennej(const QString& nazwa) const {
     return {};
 }
 
+report::DesignerFields TDMRaporty::PolaProjektanta() const {
+    report::DesignerFields pola;
+    for (const QString& nazwa : frxReport1.dataSourceNames())
+        pola.sources.push_back({nazwa, frxReport1.dataSource(nazwa)->fieldNames()});
+    pola.variables = {QStringLiteral("CzyDrTyp"), QStringLiteral("stStopkaWydruku")};
+    return pola;
+}
+
 void TDMRaporty::PoczatekDokumentu(bool poczatek) {
     const OknoWydruku* w = Okno(RodzajOknaWydruku::TFormWydrZlecKas);
     if (!w || !w->ProtokolZWycena() || !Modul_bazy) return;
