@@ -130,9 +130,18 @@ TEST_F(OknoWydrukuTest, ProjektowanieOtwieraProjektantaNaWczytanymWzorcu) {
         EXPECT_EQ(DMRaporty->frxReport1.tmpl().pages.size(), 1u);
         EXPECT_EQ(DMRaporty->WczytanyWzorzec(), plik);
     }
-    const auto producent = std::find_if(pola.sources.begin(), pola.sources.end(),
-                                        [](const auto& s) { return s.name == "frDSProducent"; });
-    EXPECT_NE(producent, pola.sources.end());
+    // Fields of closed datasets too: columns (qualified where delivered twice) and calculated.
+    auto polaZrodla = [&](const char* nazwa) {
+        for (const auto& s : pola.sources)
+            if (s.name == nazwa) return s.fields;
+        ADD_FAILURE() << nazwa;
+        return QStringList();
+    };
+    EXPECT_TRUE(polaZrodla("frDSProducent").contains("KodProducenta"));
+    EXPECT_TRUE(polaZrodla("frDBDSKasy").contains("Reparanci_1.Nazwisko"));
+    for (const char* pole : {"zlec_kasy.Status", "TMInstal.UlicaNr"})
+        EXPECT_TRUE(polaZrodla("frDSZlecenia").contains(pole)) << pole;
+    EXPECT_TRUE(polaZrodla("frDSPozDZlecenia").contains("Wartosc"));
     EXPECT_EQ(pola.sources.size(), 41u);
     EXPECT_TRUE(pola.variables.contains("CzyDrTyp"));
     EXPECT_TRUE(pola.variables.contains("stStopkaWydruku"));
