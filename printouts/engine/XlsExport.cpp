@@ -23,7 +23,7 @@ bool exportXls(const PreparedReport& report, const QString& fileName, QString* e
     try {
         contents = xlsDocument(report);
     } catch (const xls::XlsError& e) {
-        if (error) *error = QStringLiteral("Nie można zapisać pliku „%1”: %2").arg(fileName, e.text());
+        if (error) *error = saveFailureMessage(fileName, e.text());
         return false;
     }
     return saveAtomically(fileName, contents, error);

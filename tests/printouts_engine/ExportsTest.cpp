@@ -246,7 +246,8 @@ TEST(EksportXls, ZaDlugiTekstOdrzucony) {
     EXPECT_FALSE(exportXls(r, p, &blad));
     EXPECT_TRUE(blad.startsWith(QStringLiteral("Nie można zapisać pliku „%1”: ").arg(p)))
         << blad.toStdString();
-    EXPECT_GT(blad.size(), QStringLiteral("Nie można zapisać pliku „%1”: ").arg(p).size() + 5);
+    EXPECT_TRUE(blad.contains(QStringLiteral("arkusza „Strona 2” jest dłuższy niż 32 767 znaków.")))
+        << blad.toStdString();
     EXPECT_EQ(odczytaj(p), QByteArray("starsza wersja"));
     EXPECT_FALSE(QFile::exists(temporaryPathOf(p)));
 }
