@@ -119,6 +119,10 @@ qint64 NajnowszaWymiana(qint64 kasaId) {
         .toLongLong();
 }
 
+bool ModelKasyWUzyciu(qint64 modelId) {
+    return CzyIstniejeInt(QStringLiteral("kasy"), QStringLiteral("RodzajKasyID"), modelId);
+}
+
 // --- Unique numbers --------------------------------------------------------------------------
 
 void SprawdzNrUnikatowy(db::DataSet& kasy, const QString& poleNumeru, const QString& poleId) {

@@ -69,6 +69,9 @@ QString KolejnoscWymianOdNajnowszej();       // ORDER BY text over WymModulow
 qint64 NajnowszyPrzeglad(qint64 kasaId);
 qint64 NajnowszaWymiana(qint64 kasaId);
 
+// A register of the file has this model (RodzajKasyID): the model may not be deleted.
+bool ModelKasyWUzyciu(qint64 modelId);
+
 // --- Unique numbers ------------------------------------------------------------------------
 // Refuses (Wyjatek) a post of a register dataset that changes the unique number `poleNumeru`
 // (key `poleId`) to one another register holds. An unchanged number is not tested.

@@ -1,10 +1,12 @@
 #include "core/Edycja.h"
 #include "devices/FunkcjaUrzadzenZave.h"
+#include "registers/TypKasy.h"
 #include "registries/UstawZNovitus.h"
 #include "shell/Program.h"
 
 int main(int argc, char** argv) {
     rpr::ZarejestrujOknaRejestrow();
+    rpr::ZarejestrujTypyKas();
     static rpr::FunkcjaUrzadzenZave urzadzenia;
     return rpr::UruchomProgram(argc, argv, rpr::Edycja::Zave(), &urzadzenia);
 }
