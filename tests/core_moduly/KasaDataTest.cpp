@@ -289,14 +289,16 @@ TEST_F(KasaDataTest, ZmianaNumeruTylkoWWierszachTejKasy) {
         "INSERT INTO hin_HistInst (ID, hinKasaID, hinNrSeryjny) VALUES (11, 1, 'S-1'), (12, 2, "
         "'S-1');"
         "INSERT INTO zlec_kasy (Id, Status, KasaID, zlNrSeryjny) VALUES (11, 0, 1, 'S-1'), "
-        "(12, 1, 2, 'S-1'), (13, 2, 1, 'S-1');"));
+        "(12, 1, 2, 'S-1'), (13, 2, 1, 'S-1');"
+        "INSERT INTO WymModulow (id, KasaID, StaryNrUn) VALUES (11, 1, 'S-1'), (12, 2, 'S-1');"));
     const struct {
         const char* tabela;
         const char* pole;
         const char* klucz;
     } tabele[] = {{"HistPrzegladow", "hpNrSeryjny", "IDHistPrzegladow"},
                   {"hin_HistInst", "hinNrSeryjny", "ID"},
-                  {"zlec_kasy", "zlNrSeryjny", "Id"}};
+                  {"zlec_kasy", "zlNrSeryjny", "Id"},
+                  {"WymModulow", "StaryNrUn", "id"}};
     for (const auto& t : tabele) {
         const QString tab = QString::fromLatin1(t.tabela), p = QString::fromLatin1(t.pole);
         EXPECT_EQ(kd->fuUpdDaneHist(tab, p, QStringLiteral("S-9"), QStringLiteral("S-1"), 1), 1)

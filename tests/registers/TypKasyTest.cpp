@@ -142,10 +142,12 @@ TEST_F(TypyKas, WyszukiwanieKomunikatyILicznikWPasku) {
             EXPECT_EQ(modul->ADSTypKasyAll->fieldByName(QStringLiteral("Nazwa")).asString(),
                       p.biezacy);
     }
-    // A model added elsewhere reaches the count through the data module's rule.
+    // A model added elsewhere reaches the shown list's count through the data module's rule.
+    okno->show();
+    con().execute(QStringLiteral("INSERT INTO kasy_typ (ID, Nazwa) VALUES (40, 'Nowa')"));
+    modul->ADSTypKasyAll->requery();
     modul->ADSTypKasyAll->last();
-    modul->ADSTypKasyAll->first();
-    EXPECT_EQ(pasek->panelText(1), QStringLiteral("4"));
+    EXPECT_EQ(pasek->panelText(1), QStringLiteral("5"));
 }
 
 TEST_F(TypyKas, ZapiszDwaRazyZapisujeRazOknoZostaje) {
