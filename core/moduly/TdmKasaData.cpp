@@ -209,6 +209,10 @@ TdmKasaData::TdmKasaData(QObject* owner) : QObject(owner) {
     fqKasy->beforePost = [](db::DataSet& ds) {
         SprawdzNrUnikatowy(ds, QStringLiteral("kNrUnikatowy"), QStringLiteral("Id"));
     };
+    // The technicians shown follow the register (master dsKasy, Id into ID).
+    fqKasy->afterScroll = [this](db::DataSet&) {
+        if (Serwisanci && Serwisanci->fqReparanciKasy->active()) PokazReparantow();
+    };
     dsKasy = new db::DataSource(this);
     dsKasy->setObjectName(QStringLiteral("dsKasy"));
     dsKasy->setDataSet(fqKasy);

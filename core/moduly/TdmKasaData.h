@@ -101,7 +101,7 @@ public:
     // ZrodloKasy: the current fqKasy row.
     qint64 KasaID() const override;
     qint64 ProducentID() const override;
-    // Opens the technicians of the current register.
+    // Opens the technicians of the current register; once open they follow fqKasy's row.
     void PokazReparantow();
 
     // Carries a changed value of column `sPole` (serial or unique number) of register `kasaId`

@@ -141,6 +141,27 @@ TEST_F(KasaDataTest, NowaKasaZapisujeSieWTabeliKas) {
               QStringLiteral("S-NEW/24"));
 }
 
+TEST_F(KasaDataTest, SerwisanciIdaZaKasa) {
+    naKasie(1);
+    kd->PokazReparantow();
+    db::DataSet& biezacy = *kd->Serwisanci->fqReparanciKasy;
+    EXPECT_EQ(biezacy.recordCount(), 1);
+    naKasie(3);
+    ASSERT_EQ(biezacy.recordCount(), 1);
+    EXPECT_EQ(biezacy.fieldByName(QStringLiteral("sksKasaID")).asLargeInt(), 3);
+    // "Przypisany" and "Brak uprawnień!" of the technicians of the register's manufacturer.
+    db::DataSet& rep = *kd->Serwisanci->fqReparanci;
+    ASSERT_TRUE(rep.locate(QStringLiteral("ID"), 1));
+    EXPECT_TRUE(rep.fieldByName(QStringLiteral("sksSerwKasy")).asBoolean());
+    EXPECT_EQ(rep.fieldByName(QStringLiteral("lgNrLegitymacji")).displayText(),
+              QStringLiteral("N-100"));
+    naKasie(2);
+    ASSERT_TRUE(rep.locate(QStringLiteral("ID"), 2));
+    EXPECT_FALSE(rep.fieldByName(QStringLiteral("sksSerwKasy")).asBoolean());
+    EXPECT_EQ(rep.fieldByName(QStringLiteral("lgNrLegitymacji")).displayText(),
+              QStringLiteral("Brak uprawnień!"));
+}
+
 // --- Installation version ---------------------------------------------------------------------
 
 TEST_F(KasaDataTest, PodniesienieWersjiArchiwizujeZapisanaInstalacje) {
