@@ -196,7 +196,7 @@ void ListWindow::build() {
 
     if (!d_.statusPanels.isEmpty()) {
         status_ = new StatusPanels(d_.statusPanels, this);
-        status_->setObjectName(QStringLiteral("StatusBar1"));
+        status_->setObjectName(d_.statusBarName);
         main->addWidget(status_);
     }
 }

@@ -187,7 +187,7 @@ bool RecordWindow::save() {
             ui().messageBox(saveErrorText, BiezacaEdycja().tytul, mb::Ok);
         return false;
     }
-    accept();
+    if (closeAfterSave) accept();
     return true;
 }
 

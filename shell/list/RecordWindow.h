@@ -70,6 +70,8 @@ protected:
     // After a successful post, before the window closes (a requery keeping the row...).
     virtual void afterSave() {}
 
+    // A successful save closes the window; false: it stays open on the saved record.
+    bool closeAfterSave = true;
     // Closing by any way cancels an insert or edit; false: only "Anuluj" does.
     bool cancelOnAnyClose = true;
     // The box of a failed save; empty: the failure's own text (the application's handler).
