@@ -30,7 +30,10 @@ TFormRodzajKasy::TFormRodzajKasy(QWidget* parent)
 
 TFormRodzajKasy::~TFormRodzajKasy() = default;
 
-void TFormRodzajKasy::postRecord(db::DataSet& ds) {
+void TFormRodzajKasy::postRecord() {
+    db::DataSet* zbior = dataSource() ? dataSource()->dataSet() : nullptr;
+    if (!zbior || !zbior->editing()) return;
+    db::DataSet& ds = *zbior;
     Klepsydra k;
     ds.post();
     const QVariant id = ds.fieldByName(QStringLiteral("ID")).value();

@@ -19,7 +19,7 @@ public:
     ~TFormRodzajKasy() override;
 
 protected:
-    void postRecord(db::DataSet& ds) override;
+    void postRecord() override;
 
 private:
     std::unique_ptr<Ui::TFormRodzajKasy> ui_;
