@@ -3,15 +3,15 @@
 #include <QEvent>
 #include <QShortcut>
 
-#include "core/FunkcjeBazy.h"
 #include "core/Funkcje.h"
+#include "core/FunkcjeBazy.h"
 #include "core/UiServices.h"
 #include "core/Wyjatki.h"
 #include "core/db/Connection.h"
+#include "core/db/TekstPL.h"
 #include "core/moduly/Firmy.h"
 #include "core/moduly/RegulyWspolne.h"
 #include "core/moduly/TModul_bazy.h"
-#include "core/db/TekstPL.h"
 #include "registries/ListaUS.h"
 #include "shell/WindowRegistry.h"
 #include "shell/list/LetterCase.h"
@@ -41,7 +41,8 @@ struct KontrolkiWylaczone {
 
 }  // namespace
 
-TFormFirma::TFormFirma(QWidget* parent) : RecordWindow(parent), ui_(std::make_unique<Ui::TFormFirma>()) {
+TFormFirma::TFormFirma(QWidget* parent)
+    : RecordWindow(parent), ui_(std::make_unique<Ui::TFormFirma>()) {
     ui_->setupUi(this);
     setObjectName(QStringLiteral("FormFirma"));
     TModul_bazy& m = *Modul_bazy;
@@ -51,12 +52,13 @@ TFormFirma::TFormFirma(QWidget* parent) : RecordWindow(parent), ui_(std::make_un
     list::forceLowerCase(ui_->DBEditEmail);
     list::forceLowerCase(ui_->DBEditWWW);
     list::watchNip(ui_->DBEditNip, true);
-    list::watchPostalCode(ui_->DBEditKodPocztowy, src,
-                          {QStringLiteral("Miasto"), QStringLiteral("Poczta"),
-                           QStringLiteral("WojewodztwoID"), QStringLiteral("PowiatID"),
-                           QStringLiteral("GminaID")});
-    for (QWidget* w : {static_cast<QWidget*>(ui_->DBEditKodFirmy),
-                       static_cast<QWidget*>(ui_->DBEditNip), static_cast<QWidget*>(ui_->DBEditMiasto)})
+    list::watchPostalCode(
+        ui_->DBEditKodPocztowy, src,
+        {QStringLiteral("Miasto"), QStringLiteral("Poczta"), QStringLiteral("WojewodztwoID"),
+         QStringLiteral("PowiatID"), QStringLiteral("GminaID")});
+    for (QWidget* w :
+         {static_cast<QWidget*>(ui_->DBEditKodFirmy), static_cast<QWidget*>(ui_->DBEditNip),
+          static_cast<QWidget*>(ui_->DBEditMiasto)})
         w->installEventFilter(this);
     list::bindLookup(ui_->RxDBLookupComboUSEdit, src, QStringLiteral("UrzadSkarbowyID"), m.DSUs,
                      QStringLiteral("Id"), QStringLiteral("Kod"),
@@ -65,9 +67,11 @@ TFormFirma::TFormFirma(QWidget* parent) : RecordWindow(parent), ui_(std::make_un
                      QStringLiteral("ID"), QStringLiteral("Wojewodztwo"),
                      QStringLiteral("Wybierz województwo"));
     list::bindLookup(ui_->RxDBLookupComboPow, src, QStringLiteral("PowiatID"), m.DSPow,
-                     QStringLiteral("ID"), QStringLiteral("Powiat"), QStringLiteral("Wybierz powiat"));
+                     QStringLiteral("ID"), QStringLiteral("Powiat"),
+                     QStringLiteral("Wybierz powiat"));
     list::bindLookup(ui_->RxDBLookupComboGmina, src, QStringLiteral("GminaID"), m.DSGminy,
-                     QStringLiteral("ID"), QStringLiteral("Gmina"), QStringLiteral("Wybierz gminę"));
+                     QStringLiteral("ID"), QStringLiteral("Gmina"),
+                     QStringLiteral("Wybierz gminę"));
     setUpRecord(src, ui_->btnZapisz, ui_->btnAnuluj);
     saveErrorText.clear();  // the failure's own text
 
@@ -88,9 +92,8 @@ TFormFirma::TFormFirma(QWidget* parent) : RecordWindow(parent), ui_(std::make_un
         if (Miejsca().active() && !Miejsca().isEmpty())
             list::composeMailTo(Miejsca().fieldByName(QStringLiteral("Email")).asString());
     });
-    connect(ui_->BtWWW, &QPushButton::clicked, this, [this] {
-        Bezpiecznie([&] { list::openWebAddress(ui_->DBEditWWW->text()); });
-    });
+    connect(ui_->BtWWW, &QPushButton::clicked, this,
+            [this] { Bezpiecznie([&] { list::openWebAddress(ui_->DBEditWWW->text()); }); });
 
     const auto akcja = [this](QAbstractButton* b, const char* nazwa, const char* tytul,
                               QKeySequence skrot, void (TFormFirma::*f)()) {
@@ -170,7 +173,8 @@ void TFormFirma::DBEditNipExit() {
 void TFormFirma::DBEditMiastoExit() {
     db::DataSet& ds = Firmy();
     const QString miasto = ui_->DBEditMiasto->text();
-    if (ds.editing() && !miasto.isEmpty() && ds.fieldByName(QStringLiteral("Poczta")).asString().isEmpty())
+    if (ds.editing() && !miasto.isEmpty() &&
+        ds.fieldByName(QStringLiteral("Poczta")).asString().isEmpty())
         ds.fieldByName(QStringLiteral("Poczta")).setAsString(miasto);
 }
 
@@ -183,7 +187,8 @@ void TFormFirma::checkBeforeSave() {
         Przerwij();
     }
     if (kodZajety()) {
-        if (zgloszony_ != ui_->DBEditKodFirmy->text()) KomunikatBledu(kDuplikat, QStringLiteral("Błąd"));
+        if (zgloszony_ != ui_->DBEditKodFirmy->text())
+            KomunikatBledu(kDuplikat, QStringLiteral("Błąd"));
         zgloszony_.clear();
         ui_->DBEditKodFirmy->setFocus();
         Przerwij();
@@ -213,12 +218,12 @@ void TFormFirma::afterSave() {
 
 void TFormFirma::AcUSEditExecute() {
     const QVariant id = Firmy().fieldByName(QStringLiteral("UrzadSkarbowyID")).value();
-    const QString kod =
-        id.isNull() ? QString()
-                    : PolaczenieGlowne()
-                          .scalar(QStringLiteral("SELECT Kod FROM us WHERE Id = :id"),
-                                  {{QStringLiteral("id"), id}})
-                          .toString();
+    const QString kod = id.isNull()
+                            ? QString()
+                            : PolaczenieGlowne()
+                                  .scalar(QStringLiteral("SELECT Kod FROM us WHERE Id = :id"),
+                                          {{QStringLiteral("id"), id}})
+                                  .toString();
     const int wybrany = list::freshPicker(FormListaUS, this)->Execute(kod);
     if (wybrany == 0) return;
     if (!Firmy().editing()) Firmy().edit();
@@ -227,15 +232,16 @@ void TFormFirma::AcUSEditExecute() {
 
 bool TFormFirma::przygotujMiejsce() {
     if (PytanieTakNieAnuluj(
-            QStringLiteral("Chcesz dodać nowemu podatnikowi adres miejsca instalacji kasy\r\nPrzed "
-                           "dodaniem trzeba zapisać dotychczasowe dane\r\nCzy na chcesz to zrobić?"),
+            QStringLiteral(
+                "Chcesz dodać nowemu podatnikowi adres miejsca instalacji kasy\r\nPrzed "
+                "dodaniem trzeba zapisać dotychczasowe dane\r\nCzy na chcesz to zrobić?"),
             QStringLiteral("Dadanie miejsca instalacji")) != mrYes)
         return false;
     db::DataSet& ds = Firmy();
     if (ds.editing()) {
         Q_EMIT ds.updateDataRequested();
-        KontrolkiWylaczone k(ds);
         postRecord(ds);
+        afterSave();  // writes the buffered row, back on it
         kod_ = ds.fieldByName(QStringLiteral("Kodfirmy")).asString();
     }
     Miejsca().requery();
@@ -277,14 +283,16 @@ void TFormFirma::ActionPoprawMInstalacjiExecute() {
 void TFormFirma::ActionDeleteMInstalacjiExecute() {
     db::DataSet& mi = Miejsca();
     if (!mi.active() || mi.isEmpty()) return;
-    const QString powod = PowodOdmowyUsunieciaMiejsca(mi.fieldByName(QStringLiteral("id")).asLargeInt());
+    const QString powod =
+        PowodOdmowyUsunieciaMiejsca(mi.fieldByName(QStringLiteral("id")).asLargeInt());
     if (!powod.isEmpty()) {
         KomunikatBledu(powod, QStringLiteral("Błąd"));
         return;
     }
-    if (PytanieTakNieAnuluj(QStringLiteral("Chcesz usunąć bieżące miejsce instalacji!!!\r\nUsunięcie "
-                                           "jest nieodwracalne.\r\nCzy na pewno chcesz to zrobić?"),
-                            QStringLiteral("Usuń")) == mrYes)
+    if (PytanieTakNieAnuluj(
+            QStringLiteral("Chcesz usunąć bieżące miejsce instalacji!!!\r\nUsunięcie "
+                           "jest nieodwracalne.\r\nCzy na pewno chcesz to zrobić?"),
+            QStringLiteral("Usuń")) == mrYes)
         mi.deleteRecord();
 }
 
@@ -312,9 +320,9 @@ void TFormFirma::ActionKopiujEditExecute() {
         tekst("KodMInst", "Kodfirmy");
         tekst("FirmaID", "ID");
         tekst("Nazwa", "NazwaFirmy");
-        for (const char* pole : {"Ulica", "NrDomu", "NrLokalu", "KodPocztowy", "Miasto", "Telefon1",
-                                 "Telefon2", "Fax", "WojewodztwoID", "PowiatID", "GminaID", "Email",
-                                 "Poczta"})
+        for (const char* pole :
+             {"Ulica", "NrDomu", "NrLokalu", "KodPocztowy", "Miasto", "Telefon1", "Telefon2", "Fax",
+              "WojewodztwoID", "PowiatID", "GminaID", "Email", "Poczta"})
             tekst(pole, pole);
         tekst("tMinstalUwagi", "tFirmyUwagi");
         mi.fieldByName(QStringLiteral("tMInstalPocztaZaKodem"))

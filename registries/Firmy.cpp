@@ -149,7 +149,8 @@ TFormListaFirm::TFormListaFirm(QWidget* parent)
         b->setDefaultAction(a);
         return a;
     };
-    QAction* kasa = popraw(ui_->BtAcPoprawKase, "AcPoprawKase", &TFormListaFirm::AcPoprawKaseExecute);
+    QAction* kasa =
+        popraw(ui_->BtAcPoprawKase, "AcPoprawKase", &TFormListaFirm::AcPoprawKaseExecute);
     QAction* urz = popraw(ui_->BtAcPoprawUrzadzenie, "AcPoprawUrzadzenie",
                           &TFormListaFirm::AcPoprawUrzadzenieExecute);
     connect(ui_->RxDBGridListaKas, &QAbstractItemView::doubleClicked, this, [kasa] {
@@ -178,10 +179,14 @@ QString TFormListaFirm::ExecuteStr(const QString& kod) {
 
 db::DataSet* TFormListaFirm::zbiorStrony(int strona) const {
     switch (strona) {
-        case Kasy: return Modul_bazy->ADSKasyF;
-        case Urzadzenia: return Modul_bazy->ADSUrzadzeniaF;
-        case Miejsca: return Modul_bazy->ADSMInstalF;
-        default: return nullptr;
+        case Kasy:
+            return Modul_bazy->ADSKasyF;
+        case Urzadzenia:
+            return Modul_bazy->ADSUrzadzeniaF;
+        case Miejsca:
+            return Modul_bazy->ADSMInstalF;
+        default:
+            return nullptr;
     }
 }
 
@@ -197,28 +202,32 @@ void TFormListaFirm::AdvOfficePager1Change(int strona) {
             ->setEnabled(!Istnieje("TFormUrzadzenie") && !Istnieje("TFormListaUrzadzen"));
 }
 
-void TFormListaFirm::pokazFirme() {
-    list::runModal(list::createdOnFirstUse(FormFirma, this));
+void TFormListaFirm::pokazFirme(bool nowa) {
+    TFormFirma& f = list::createdOnFirstUse(FormFirma, this);
+    if (nowa)
+        dataSet().insert();
+    else
+        dataSet().edit();
+    list::runModal(f);
 }
 
 void TFormListaFirm::AcInsertFirmeExecute() {
     Klepsydra k;
-    dataSet().insert();
-    pokazFirme();
+    pokazFirme(true);
 }
 
 void TFormListaFirm::AcPoprawFirmeExecute() {
     if (dataSet().isEmpty()) return;
     Klepsydra k;
-    dataSet().edit();
-    pokazFirme();
+    pokazFirme(false);
 }
 
 void TFormListaFirm::AcDeleteFirmeExecute() {
     db::DataSet& ds = dataSet();
     if (ds.isEmpty()) return;
     Klepsydra k;
-    const QString powod = PowodOdmowyUsunieciaFirmy(ds.fieldByName(QStringLiteral("Id")).asLargeInt());
+    const QString powod =
+        PowodOdmowyUsunieciaFirmy(ds.fieldByName(QStringLiteral("Id")).asLargeInt());
     if (!powod.isEmpty()) {
         KomunikatBledu(powod, QStringLiteral("Błąd"));
         return;
@@ -281,7 +290,8 @@ void TFormListaFirm::AcPoprawUrzadzenieExecute() {
     urz.setParameter(QStringLiteral("Status2"), 2);
     urz.open();
     urz.locate(QStringLiteral("ID"), id);
-    const QVariant firma = urz.isEmpty() ? QVariant() : urz.fieldByName(QStringLiteral("FirmaID")).value();
+    const QVariant firma =
+        urz.isEmpty() ? QVariant() : urz.fieldByName(QStringLiteral("FirmaID")).value();
     WindowRegistry::global().run(QStringLiteral("TFormUrzadzenie"), nullptr, {1, false});
     dataSet().requery();
     if (firma.isValid()) dataSet().locate(QStringLiteral("Id"), firma);
@@ -310,7 +320,9 @@ void ZarejestrujListeFirm() {
     list::registerListWindow<TFormListaFirm>(
         QStringLiteral("TFormListaFirm"), FormListaFirm,
         {{QStringLiteral("Execute"),
-          [](TFormListaFirm& l, const QVariant& kod) { return QVariant(l.Execute(kod.toString())); }},
+          [](TFormListaFirm& l, const QVariant& kod) {
+              return QVariant(l.Execute(kod.toString()));
+          }},
          {QStringLiteral("ExecuteStr"), [](TFormListaFirm& l, const QVariant& kod) {
               return QVariant(l.ExecuteStr(kod.toString()));
           }}});

@@ -50,7 +50,8 @@ protected:
     void listClosed() override;
 
 private:
-    void pokazFirme();
+    // Creates the record window when absent, then inserts or edits and shows it.
+    void pokazFirme(bool nowa);
     db::DataSet* zbiorStrony(int strona) const;
     std::unique_ptr<Ui::FirmySzczegoly> ui_;
     int strona_ = 0;

@@ -32,8 +32,9 @@ QString PowodOdmowyUsunieciaFirmy(qint64 id) {
 void UsunFirmeZMiejscami(db::DataSet& firmy) {
     db::Connection& c = *firmy.connection();
     db::Transakcja t(c);
-    c.execute(QStringLiteral("DELETE FROM TMINSTAL WHERE FIRMAID = :id"),
-              db::Params{{QStringLiteral("id"), firmy.fieldByName(QStringLiteral("Id")).asLargeInt()}});
+    c.execute(
+        QStringLiteral("DELETE FROM TMINSTAL WHERE FIRMAID = :id"),
+        db::Params{{QStringLiteral("id"), firmy.fieldByName(QStringLiteral("Id")).asLargeInt()}});
     firmy.deleteRecord();
     t.commit();
 }
