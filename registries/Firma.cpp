@@ -230,6 +230,12 @@ void TFormFirma::AcUSEditExecute() {
     Firmy().fieldByName(QStringLiteral("UrzadSkarbowyID")).setAsInteger(wybrany);
 }
 
+// As the save: the focused editor is left (its text and exit checks), the rest is written.
+void TFormFirma::zapiszEdytory() {
+    ui_->btnZapisz->setFocus(Qt::OtherFocusReason);
+    if (Firmy().editing()) Q_EMIT Firmy().updateDataRequested();
+}
+
 bool TFormFirma::przygotujMiejsce() {
     if (PytanieTakNieAnuluj(
             QStringLiteral(
@@ -239,7 +245,7 @@ bool TFormFirma::przygotujMiejsce() {
         return false;
     db::DataSet& ds = Firmy();
     if (ds.editing()) {
-        Q_EMIT ds.updateDataRequested();
+        zapiszEdytory();
         postRecord(ds);
         afterSave();  // writes the buffered row, back on it
         kod_ = ds.fieldByName(QStringLiteral("Kodfirmy")).asString();
@@ -299,7 +305,7 @@ void TFormFirma::ActionDeleteMInstalacjiExecute() {
 void TFormFirma::ActionKopiujEditExecute() {
     db::DataSet& f = Firmy();
     db::DataSet& mi = Miejsca();
-    Q_EMIT f.updateDataRequested();
+    zapiszEdytory();
     const QString kod = f.fieldByName(QStringLiteral("Kodfirmy")).asString();
     if (!reguly::Preferencja(QStringLiteral("ChBAutoMIEdit")).toBool() && mi.active() &&
         mi.locate(QStringLiteral("KodMInst"), kod)) {

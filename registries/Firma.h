@@ -39,6 +39,7 @@ protected:
 
 private:
     bool kodZajety() const;
+    void zapiszEdytory();
     bool przygotujMiejsce();
     void pokazMiejsce();
     void wrocDoEdycji();

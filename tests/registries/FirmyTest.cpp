@@ -1,5 +1,7 @@
 // The taxpayer list, the taxpayer record and their rules.
 #include <QAction>
+#include <QApplication>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QTabWidget>
 
@@ -65,7 +67,7 @@ protected:
         delete FormFirma.data();
         delete okno.data();
         WindowRegistry::global().unregister(QStringLiteral("TFormMInstalacji"));
-        UstawEdycje(edycja_);
+        UstawEdycje(*edycja_);
     }
     db::DataSet& firmy() { return *modul->ADSFirmyAll; }
     void naFirmie(qint64 id) { ASSERT_TRUE(firmy().locate(QStringLiteral("Id"), id)); }
@@ -79,6 +81,12 @@ protected:
         f.show();
         return f;
     }
+    // Types into the editor and leaves it (its text reaches the field, its exit checks run).
+    static void wpisz(QWidget* okno, const char* nazwa, const QString& t) {
+        tekst(okno, nazwa, t);
+        QFocusEvent wyjscie(QEvent::FocusOut);
+        QApplication::sendEvent(dziecko<QLineEdit>(okno, nazwa), &wyjscie);
+    }
     QStringList kody() {
         QStringList w;
         db::DataSet& ds = firmy();
@@ -87,7 +95,7 @@ protected:
         return w;
     }
     QPointer<TFormListaFirm> okno;
-    Edycja edycja_ = BiezacaEdycja();
+    const Edycja* edycja_ = &BiezacaEdycja();  // the edition keeps a reference
 };
 
 TEST_F(Firmy, DeleteRefusedForRegistersAndDevicesElsePlacesGoInOneTransaction) {
@@ -251,24 +259,20 @@ TEST_F(Firmy, NewPlaceAsksFirstAndSavesTheTaxpayerOnYes) {
             return QVariant(1);
         });
     TFormFirma& f = rekord(true);
-    tekst(&f, "DBEditKodFirmy", QStringLiteral("NOWA"));
+    wpisz(&f, "DBEditKodFirmy", QStringLiteral("NOWA"));
     ui.odpowiedzi = {mrNo};
     EXPECT_EQ(firmy().state(), db::DataSetState::Insert);
     f.ActionInsertMinstExecute();
     EXPECT_EQ(firmy().state(), db::DataSetState::Insert);
     EXPECT_EQ(pokazane, 0);
     EXPECT_EQ(ile(QStringLiteral("TFirmy WHERE Kodfirmy = 'NOWA'")), 0);
-    f.cancelRecord();
-    // On an existing taxpayer, Yes saves it and the place window adds the place.
-    naFirmie(1);
-    TFormFirma& g = rekord();
-    tekst(&g, "DBEditNip", QStringLiteral("1234563218"));
     ui.odpowiedzi = {mrYes};
-    g.ActionInsertMinstExecute();
+    f.ActionInsertMinstExecute();
     EXPECT_EQ(pokazane, 1);
-    EXPECT_EQ(wartosc(QStringLiteral("SELECT Nip FROM TFirmy WHERE Id = 1")).toString(),
-              QStringLiteral("1234563218"));
-    EXPECT_EQ(ile(QStringLiteral("TMInstal WHERE FirmaID = 1 AND KodMInst = 'NOWE'")), 1);
+    const qint64 id =
+        wartosc(QStringLiteral("SELECT Id FROM TFirmy WHERE Kodfirmy = 'NOWA'")).toLongLong();
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(ile(QStringLiteral("TMInstal WHERE FirmaID = %1 AND KodMInst = 'NOWE'").arg(id)), 1);
     EXPECT_TRUE(firmy().editing());
 }
 
