@@ -52,13 +52,10 @@ TFormFirma::TFormFirma(QWidget* parent)
     list::forceLowerCase(ui_->DBEditEmail);
     list::forceLowerCase(ui_->DBEditWWW);
     list::watchNip(ui_->DBEditNip, true);
-    list::watchPostalCode(
-        ui_->DBEditKodPocztowy, src,
-        {QStringLiteral("Miasto"), QStringLiteral("Poczta"), QStringLiteral("WojewodztwoID"),
-         QStringLiteral("PowiatID"), QStringLiteral("GminaID")});
     for (QWidget* w :
          {static_cast<QWidget*>(ui_->DBEditKodFirmy), static_cast<QWidget*>(ui_->DBEditNip),
-          static_cast<QWidget*>(ui_->DBEditMiasto)})
+          static_cast<QWidget*>(ui_->DBEditMiasto),
+         static_cast<QWidget*>(ui_->DBEditKodPocztowy)})
         w->installEventFilter(this);
     list::bindLookup(ui_->RxDBLookupComboUSEdit, src, QStringLiteral("UrzadSkarbowyID"), m.DSUs,
                      QStringLiteral("Id"), QStringLiteral("Kod"),
@@ -145,6 +142,7 @@ bool TFormFirma::eventFilter(QObject* o, QEvent* e) {
         if (o == ui_->DBEditKodFirmy) Bezpiecznie([this] { DBEditKodFirmyExit(); });
         if (o == ui_->DBEditNip) Bezpiecznie([this] { DBEditNipExit(); });
         if (o == ui_->DBEditMiasto) Bezpiecznie([this] { DBEditMiastoExit(); });
+        if (o == ui_->DBEditKodPocztowy) Bezpiecznie([this] { DBEditKodPocztowyExit(); });
     }
     return RecordWindow::eventFilter(o, e);
 }
@@ -168,6 +166,23 @@ void TFormFirma::DBEditNipExit() {
     if (!ds.editing() || !ds.fieldByName(QStringLiteral("UrzadSkarbowyID")).isNull()) return;
     const QVariant us = UrzadPrefiksuNip(ui_->DBEditNip->text());
     if (us.isValid()) ds.fieldByName(QStringLiteral("UrzadSkarbowyID")).setValue(us);
+}
+
+// The look-up runs only while the town or a region is empty; it fills every empty one of them
+// and the post office.
+void TFormFirma::DBEditKodPocztowyExit() {
+    db::DataSet& ds = Firmy();
+    if (!ds.editing()) return;
+    bool brak = false;
+    for (const char* pole : {"Miasto", "WojewodztwoID", "PowiatID", "GminaID"}) {
+        const db::Field& f = ds.fieldByName(QString::fromLatin1(pole));
+        brak = brak || f.isNull() || f.asString().isEmpty();
+    }
+    if (brak)
+        list::fillFromPostalCode(ds, ui_->DBEditKodPocztowy->text(),
+                                 {QStringLiteral("Miasto"), QStringLiteral("Poczta"),
+                                  QStringLiteral("WojewodztwoID"), QStringLiteral("PowiatID"),
+                                  QStringLiteral("GminaID")});
 }
 
 void TFormFirma::DBEditMiastoExit() {

@@ -29,6 +29,7 @@ public:
     void DBEditKodFirmyExit();
     void DBEditNipExit();
     void DBEditMiastoExit();
+    void DBEditKodPocztowyExit();
 
 protected:
     void showEvent(QShowEvent* e) override;

@@ -20,7 +20,9 @@ namespace {
 const char* kWierszeFirm = R"(
 INSERT INTO us (Id, Kod, Nazwa) VALUES (1, 'US-WAW', 'Urząd Warszawa'), (2, 'US-KRK', 'Urząd Kraków');
 INSERT INTO NIP (Id, Prefix, USID) VALUES (1, '526', 1);
-INSERT INTO Kody (Id, KodPocztowy, Miasto, GminaID) VALUES (1, '00-950', 'Warszawa', NULL);
+INSERT INTO Powiaty (ID, Powiat, WojewodztwoID) VALUES (9001, 'Warszawa', 7);
+INSERT INTO Gminy (ID, Gmina, PowiatID) VALUES (9002, 'Warszawa', 9001);
+INSERT INTO Kody (Id, KodPocztowy, Miasto, GminaID) VALUES (90001, '00-950', 'Warszawa', 9002);
 INSERT INTO TFirmy (Id, Kodfirmy, NazwaFirmy, Miasto, Nip, DataRozpDzial) VALUES
   (1, 'ABC', 'Firma ABC', 'Warszawa', '', 45000), (2, 'ONEIL', 'O''Neil sp. z o.o.', 'Gdynia', '', 45001),
   (3, 'LODZ', 'Zakład', 'Łódź', '', 45002), (4, 'MIEJSCA', 'Trzy miejsca', 'Radom', '', 45003),
@@ -209,14 +211,42 @@ TEST_F(Firmy, NipPrefixChoosesTheOfficeOnlyWhenNoneIsChosen) {
     }
 }
 
-TEST_F(Firmy, TownFillsAnEmptyPostOffice) {
+TEST_F(Firmy, PostalCodeFillsOnlyTheEmptyFieldsAndTheTownAnEmptyPostOffice) {
+    const auto pola = [this] {
+        QStringList w;
+        for (const char* p : {"Miasto", "Poczta", "WojewodztwoID", "PowiatID", "GminaID"})
+            w << firmy().fieldByName(QString::fromLatin1(p)).asString();
+        return w;
+    };
+    const struct {
+        QString miasto;
+        QVariant region;
+        QString kod;
+        QStringList wynik;
+    } przypadki[] = {
+        // town and all regions filled: no look-up, the post office stays empty
+        {"Gliwice", 2, "00-950", {"Gliwice", "", "2", "2", "2"}},
+        // unknown code: nothing
+        {"", QVariant(), "99-999", {"", "", "", "", ""}},
+        // a typed town stays; the empty post office and regions are filled
+        {"Wawa", QVariant(), "00-950", {"Wawa", "Warszawa", "7", "9001", "9002"}},
+        {"", QVariant(), "00-950", {"Warszawa", "Warszawa", "7", "9001", "9002"}},
+    };
     naFirmie(1);
     TFormFirma& f = rekord();
-    tekst(&f, "DBEditMiasto", QStringLiteral("Radom"));
-    f.DBEditMiastoExit();
+    for (const auto& p : przypadki) {
+        firmy().fieldByName(QStringLiteral("Miasto")).setAsString(p.miasto);
+        firmy().fieldByName(QStringLiteral("Poczta")).setValue(QVariant());
+        for (const char* r : {"WojewodztwoID", "PowiatID", "GminaID"})
+            firmy().fieldByName(QString::fromLatin1(r)).setValue(p.region);
+        wpisz(&f, "DBEditKodPocztowy", p.kod);
+        EXPECT_EQ(pola(), p.wynik) << p.kod.toStdString() << " " << p.miasto.toStdString();
+    }
+    // Leaving the town fills an empty post office, never a filled one.
+    firmy().fieldByName(QStringLiteral("Poczta")).setValue(QVariant());
+    wpisz(&f, "DBEditMiasto", QStringLiteral("Radom"));
     EXPECT_EQ(firmy().fieldByName(QStringLiteral("Poczta")).asString(), QStringLiteral("Radom"));
-    tekst(&f, "DBEditMiasto", QStringLiteral("Kozienice"));
-    f.DBEditMiastoExit();
+    wpisz(&f, "DBEditMiasto", QStringLiteral("Kozienice"));
     EXPECT_EQ(firmy().fieldByName(QStringLiteral("Poczta")).asString(), QStringLiteral("Radom"));
 }
 
