@@ -30,7 +30,7 @@ INSERT INTO TFirmy (Id, Kodfirmy, NazwaFirmy, Miasto, Nip, DataRozpDzial) VALUES
   (7, 'OBCAKASA', 'Cudza kasa', 'Opole', '', 45006), (8, 'KASA', 'Ma kasę', 'Opole', '', 45007);
 INSERT INTO TMInstal (Id, KodMInst, FirmaID, Nazwa) VALUES (1, 'M1', 4, 'a'), (2, 'M2', 4, 'b'),
   (3, 'M3', 4, 'c'), (10, 'D1', 6, 'd'), (11, 'K1', 7, 'e');
-UPDATE kasy SET PodatnikID = 8 WHERE Id = 1;
+UPDATE kasy SET PodatnikID = 8 WHERE Id IN (1, 3);
 UPDATE kasy SET PodatnikID = 1, MInstalacjiID = 11 WHERE Id = 2;
 INSERT INTO TUrzadzenia (ID, ModelID, Nazwa, NrSeryjny, FirmaID, OddzialID, Status) VALUES
   (1, 1, 'Waga', 'W1', 5, NULL, 1), (2, 1, 'Waga', 'W2', 1, 10, 1);
@@ -68,7 +68,8 @@ protected:
     ~Firmy() override {
         delete FormFirma.data();
         delete okno.data();
-        WindowRegistry::global().unregister(QStringLiteral("TFormMInstalacji"));
+        for (const char* n : {"TFormMInstalacji", "TFormKasy", "TFrmListaKasTC", "TFormUrzadzenie"})
+            WindowRegistry::global().unregister(QString::fromLatin1(n));
         UstawEdycje(*edycja_);
     }
     db::DataSet& firmy() { return *modul->ADSFirmyAll; }
@@ -328,7 +329,7 @@ TEST_F(Firmy, SearchFilterPagesAndPicks) {
     naFirmie(8);
     pager->setCurrentIndex(1);
     EXPECT_TRUE(modul->ADSKasyF->active());
-    EXPECT_EQ(modul->ADSKasyF->recordCount(), 1);
+    EXPECT_EQ(modul->ADSKasyF->recordCount(), 2);
     pager->setCurrentIndex(3);
     EXPECT_FALSE(modul->ADSKasyF->active());
     EXPECT_TRUE(modul->ADSMInstalF->active());
@@ -353,6 +354,65 @@ TEST_F(Firmy, SearchFilterPagesAndPicks) {
     ASSERT_EQ(pusta().size(), 1u);
     EXPECT_EQ(pusta()[0].rodzaj, QStringLiteral("balloon"));
     EXPECT_EQ(pusta()[0].flagi % 100000, 10000);
+}
+
+TEST_F(Firmy, EditingARegisterOrDeviceOfAPageOpensItsRecordThroughTheRegistry) {
+    WindowRegistry& r = WindowRegistry::global();
+    QVariantList argumenty;
+    QVariant kasa;
+    r.registerModal(QStringLiteral("TFormKasy"), [&](QWidget*, const QVariantList& a) {
+        argumenty = a;
+        kasa = modul->ADSKasy->fieldByName(QStringLiteral("id")).value();
+        return QVariant();
+    });
+    okno->show();
+    auto* pager = okno->findChild<QTabWidget*>(QStringLiteral("AdvOfficePager1"));
+    naFirmie(8);
+    pager->setCurrentIndex(1);
+    QAction* popraw = okno->action(QStringLiteral("AcPoprawKase"));
+    EXPECT_TRUE(popraw->isEnabled());
+    // A liquidated register opens: the register dataset lists both statuses for the call.
+    ASSERT_TRUE(modul->ADSKasyF->locate(QStringLiteral("id"), 3));
+    popraw->trigger();
+    EXPECT_EQ(argumenty, (QVariantList{1, false}));
+    EXPECT_EQ(kasa.toInt(), 3);
+    EXPECT_EQ(modul->ADSKasyF->fieldByName(QStringLiteral("id")).asLargeInt(), 3);
+
+    // While the register list exists, the page's "Popraw" is off.
+    QWidget lista;
+    r.registerList(QStringLiteral("TFrmListaKasTC"), [](QWidget*) { return nullptr; },
+                   [&lista]() -> QWidget* { return &lista; });
+    pager->setCurrentIndex(0);
+    pager->setCurrentIndex(1);
+    EXPECT_FALSE(popraw->isEnabled());
+
+    // A device: its record, then the taxpayer and the device found again.
+    UstawEdycje(Edycja::Zave());
+    QVariant urzadzenie;
+    r.registerModal(QStringLiteral("TFormUrzadzenie"), [&](QWidget*, const QVariantList&) {
+        urzadzenie = modul->ADSUrzadzenia->fieldByName(QStringLiteral("ID")).value();
+        return QVariant();
+    });
+    naFirmie(5);
+    pager->setCurrentIndex(2);
+    okno->action(QStringLiteral("AcPoprawUrzadzenie"))->trigger();
+    EXPECT_EQ(urzadzenie.toInt(), 1);
+    EXPECT_EQ(firmy().fieldByName(QStringLiteral("Id")).asLargeInt(), 5);
+    EXPECT_EQ(modul->ADSUrzadzeniaF->fieldByName(QStringLiteral("ID")).asLargeInt(), 1);
+}
+
+TEST_F(Firmy, DetailsEditedInPlaceArePostedOrCancelled) {
+    naFirmie(2);
+    for (const auto& [akcja, zapisane] : {std::pair{"AcDSCancelFirmyAll", "Gdynia"},
+                                          std::pair{"AcDSPostFirmyAll", "Sopot"}}) {
+        wpisz(okno, "DBEditMiasto", QStringLiteral("Sopot"));
+        okno->action(QString::fromLatin1(akcja))->trigger();
+        EXPECT_FALSE(firmy().editing());
+        EXPECT_EQ(wartosc(QStringLiteral("SELECT Miasto FROM TFirmy WHERE Id = 2")).toString(),
+                  QString::fromUtf8(zapisane));
+    }
+    EXPECT_EQ(okno->action(QStringLiteral("AcDSPostFirmyAll"))->shortcut(),
+              QKeySequence(Qt::CTRL | Qt::Key_S));
 }
 
 TEST_F(Firmy, CancelledPicksGiveZeroAndAnEmptyCode) {
