@@ -124,7 +124,8 @@ TFormListaFirm::TFormListaFirm(QWidget* parent)
         addSortableGrid(g);
     };
     const auto k = [](const char* pole, const char* tytul = "", bool ukryta = false) {
-        return list::ListColumn{QString::fromLatin1(pole), QString::fromUtf8(tytul), ukryta};
+        const QString t = QString::fromUtf8(tytul);
+        return list::ListColumn{QString::fromLatin1(pole), t.isEmpty() ? QString() : t, ukryta};
     };
     siatka(ui_->RxDBGridListaKas, m.DSKasyF,
            {k("NrUnikatowy", "Nr unikatowy"), k("NrSeryjny", "Nr seryjny"), k("Nazwa", "Model"),
