@@ -54,8 +54,7 @@ TFormFirma::TFormFirma(QWidget* parent)
     list::watchNip(ui_->DBEditNip, true);
     for (QWidget* w :
          {static_cast<QWidget*>(ui_->DBEditKodFirmy), static_cast<QWidget*>(ui_->DBEditNip),
-          static_cast<QWidget*>(ui_->DBEditMiasto),
-         static_cast<QWidget*>(ui_->DBEditKodPocztowy)})
+          static_cast<QWidget*>(ui_->DBEditMiasto), static_cast<QWidget*>(ui_->DBEditKodPocztowy)})
         w->installEventFilter(this);
     list::bindLookup(ui_->RxDBLookupComboUSEdit, src, QStringLiteral("UrzadSkarbowyID"), m.DSUs,
                      QStringLiteral("Id"), QStringLiteral("Kod"),
@@ -179,10 +178,10 @@ void TFormFirma::DBEditKodPocztowyExit() {
         brak = brak || f.isNull() || f.asString().isEmpty();
     }
     if (brak)
-        list::fillFromPostalCode(ds, ui_->DBEditKodPocztowy->text(),
-                                 {QStringLiteral("Miasto"), QStringLiteral("Poczta"),
-                                  QStringLiteral("WojewodztwoID"), QStringLiteral("PowiatID"),
-                                  QStringLiteral("GminaID")});
+        list::fillFromPostalCode(
+            ds, ui_->DBEditKodPocztowy->text(),
+            {QStringLiteral("Miasto"), QStringLiteral("Poczta"), QStringLiteral("WojewodztwoID"),
+             QStringLiteral("PowiatID"), QStringLiteral("GminaID")});
 }
 
 void TFormFirma::DBEditMiastoExit() {

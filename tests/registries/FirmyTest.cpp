@@ -380,8 +380,9 @@ TEST_F(Firmy, EditingARegisterOrDeviceOfAPageOpensItsRecordThroughTheRegistry) {
 
     // While the register list exists, the page's "Popraw" is off.
     QWidget lista;
-    r.registerList(QStringLiteral("TFrmListaKasTC"), [](QWidget*) { return nullptr; },
-                   [&lista]() -> QWidget* { return &lista; });
+    r.registerList(
+        QStringLiteral("TFrmListaKasTC"), [](QWidget*) { return nullptr; },
+        [&lista]() -> QWidget* { return &lista; });
     pager->setCurrentIndex(0);
     pager->setCurrentIndex(1);
     EXPECT_FALSE(popraw->isEnabled());
@@ -403,8 +404,8 @@ TEST_F(Firmy, EditingARegisterOrDeviceOfAPageOpensItsRecordThroughTheRegistry) {
 
 TEST_F(Firmy, DetailsEditedInPlaceArePostedOrCancelled) {
     naFirmie(2);
-    for (const auto& [akcja, zapisane] : {std::pair{"AcDSCancelFirmyAll", "Gdynia"},
-                                          std::pair{"AcDSPostFirmyAll", "Sopot"}}) {
+    for (const auto& [akcja, zapisane] :
+         {std::pair{"AcDSCancelFirmyAll", "Gdynia"}, std::pair{"AcDSPostFirmyAll", "Sopot"}}) {
         wpisz(okno, "DBEditMiasto", QStringLiteral("Sopot"));
         okno->action(QString::fromLatin1(akcja))->trigger();
         EXPECT_FALSE(firmy().editing());
