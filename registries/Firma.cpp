@@ -6,6 +6,7 @@
 #include "core/Funkcje.h"
 #include "core/FunkcjeBazy.h"
 #include "core/UiServices.h"
+#include "core/Ustawienia.h"
 #include "core/Wyjatki.h"
 #include "core/db/Connection.h"
 #include "core/db/TekstPL.h"
@@ -78,6 +79,7 @@ TFormFirma::TFormFirma(QWidget* parent)
                                     {QStringLiteral("UlicaNr"), QStringLiteral("Adres")},
                                     {QStringLiteral("KodPocztowy"), QStringLiteral("Kod pocztowy")},
                                     {QStringLiteral("Miasto")}});
+    ui_->DBGridMInstal->restoreLayout(*OtworzUstawienia(QStringLiteral("FormFirma")));
     ui_->MITelefon1->setDataSource(m.DSMInstalF);
     ui_->MITelefon1->setDataField(QStringLiteral("Telefon1"));
     ui_->MITelefon2->setDataSource(m.DSMInstalF);
@@ -124,6 +126,11 @@ TFormFirma::TFormFirma(QWidget* parent)
 }
 
 TFormFirma::~TFormFirma() = default;
+
+void TFormFirma::done(int r) {
+    ui_->DBGridMInstal->saveLayout(*OtworzUstawienia(QStringLiteral("FormFirma")));
+    RecordWindow::done(r);
+}
 
 void TFormFirma::showEvent(QShowEvent* e) {
     const bool auto_ = reguly::Preferencja(QStringLiteral("ChBAutoMIEdit")).toBool();

@@ -37,6 +37,8 @@ protected:
     void checkBeforeSave() override;
     void postRecord(db::DataSet& ds) override;
     void afterSave() override;
+    // The places grid layout is stored under "FormFirma".
+    void done(int r) override;
 
 private:
     bool kodZajety() const;

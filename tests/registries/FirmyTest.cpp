@@ -7,11 +7,13 @@
 
 #include "OknaRejestrow.h"
 #include "core/Edycja.h"
+#include "core/Ustawienia.h"
 #include "core/moduly/Firmy.h"
 #include "core/moduly/OknaListy.h"
 #include "registries/Firma.h"
 #include "registries/Firmy.h"
 #include "shell/WindowRegistry.h"
+#include "shell/list/ListGrid.h"
 #include "shell/list/StatusPanels.h"
 
 namespace rpr::test {
@@ -188,6 +190,11 @@ TEST_F(Firmy, SaveRefusesEmptyAndDuplicateCodesAndKeepsTheWindowOnAFailedPost) {
     EXPECT_EQ(wartosc(QStringLiteral("SELECT Nip FROM TFirmy WHERE Id = 1")).toString(),
               QStringLiteral("1234563218"));
     EXPECT_EQ(firmy().fieldByName(QStringLiteral("Id")).asLargeInt(), 1);
+    // The places grid's layout is kept for the next record window.
+    EXPECT_EQ(OtworzUstawienia(QStringLiteral("FormFirma"))
+                  ->value(QStringLiteral("DBGridMInstal/Columns"))
+                  .toStringList(),
+              (QStringList{"KodMInst", "Nazwa", "UlicaNr", "KodPocztowy", "Miasto"}));
 }
 
 TEST_F(Firmy, NipPrefixChoosesTheOfficeOnlyWhenNoneIsChosen) {
@@ -377,6 +384,21 @@ TEST_F(Firmy, EditingARegisterOrDeviceOfAPageOpensItsRecordThroughTheRegistry) {
     EXPECT_EQ(argumenty, (QVariantList{1, false}));
     EXPECT_EQ(kasa.toInt(), 3);
     EXPECT_EQ(modul->ADSKasyF->fieldByName(QStringLiteral("id")).asLargeInt(), 3);
+
+    // A liquidated register is drawn in the button-shadow font on the button face; the selected
+    // row of the unfocused grid on pale blue.
+    auto* g = dziecko<list::ListGrid>(okno, "RxDBGridListaKas");
+    db::DataSet& k = *modul->ADSKasyF;
+    for (int w = 0; w < k.recordCount(); ++w) {
+        const bool zlikwidowana =
+            k.rowValue(w, k.fieldByName(QStringLiteral("Status")).index()) == 2;
+        const list::CellColours c = g->coloursAt(g->model()->index(w, 0), false);
+        EXPECT_EQ(c.background, zlikwidowana ? g->palette().color(QPalette::Button) : QColor());
+        EXPECT_EQ(c.text, zlikwidowana ? g->palette().color(QPalette::Dark) : QColor());
+        if (!zlikwidowana)
+            EXPECT_EQ(g->coloursAt(g->model()->index(w, 0), true).background,
+                      QColor(234, 238, 251));
+    }
 
     // While the register list exists, the page's "Popraw" is off.
     QWidget lista;
