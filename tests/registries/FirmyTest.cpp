@@ -395,9 +395,10 @@ TEST_F(Firmy, EditingARegisterOrDeviceOfAPageOpensItsRecordThroughTheRegistry) {
         const list::CellColours c = g->coloursAt(g->model()->index(w, 0), false);
         EXPECT_EQ(c.background, zlikwidowana ? g->palette().color(QPalette::Button) : QColor());
         EXPECT_EQ(c.text, zlikwidowana ? g->palette().color(QPalette::Dark) : QColor());
-        if (!zlikwidowana)
+        if (!zlikwidowana) {
             EXPECT_EQ(g->coloursAt(g->model()->index(w, 0), true).background,
                       QColor(234, 238, 251));
+        }
     }
 
     // While the register list exists, the page's "Popraw" is off.
