@@ -1,5 +1,6 @@
 #include "registries/UstawZNovitus.h"
 
+#include "registries/Firmy.h"
 #include "registries/Producenci.h"
 #include "registries/Reparanci.h"
 #include "registries/ListaUS.h"
@@ -320,6 +321,7 @@ void ZarejestrujOknaRejestrow() {
     ZarejestrujProducentow();
     ZarejestrujReparantow();
     ZarejestrujListeUS();
+    ZarejestrujListeFirm();
     ZarejestrujSlowniki();
     ZarejestrujListeVAT();
 }

@@ -11,6 +11,10 @@ class QAbstractButton;
 class QAction;
 class QLineEdit;
 
+namespace rpr {
+class TQVDBLookupCombo;
+}
+
 namespace rpr::list {
 
 // Enter in an editor of the form (not in a multi-line memo, not on a button) moves the focus to
@@ -30,6 +34,12 @@ void watchPostalCode(QLineEdit* editor, db::DataSource* src, const PostalTargets
 // "DBSpinEditRabatNaCzesci", "DBMemoUwagi", "DBCheckBoxGlSerwisKas", "DBTextWWW", "DBComboBoxTyp",
 // "DBDateEditDataOtrzym") to that field of `src`. A control already bound keeps its binding.
 void bindFieldsByName(QWidget* form, db::DataSource* src);
+
+// Binds a lookup combo to `field` of `src`, choosing from `list` by its `key`, showing `display`;
+// `emptyText` is shown for no choice.
+void bindLookup(TQVDBLookupCombo* combo, db::DataSource* src, const QString& field,
+                db::DataSource* list, const QString& key, const QString& display,
+                const QString& emptyText = {});
 
 // A window created on first use into its global instance, owned by `owner`.
 template <class W>
