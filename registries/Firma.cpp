@@ -218,7 +218,10 @@ void TFormFirma::checkBeforeSave() {
 
 // The code is checked again inside the transaction of the post: another workstation may have
 // taken it since.
-void TFormFirma::postRecord(db::DataSet& ds) {
+void TFormFirma::postRecord() {
+    db::DataSet* zbior = dataSource() ? dataSource()->dataSet() : nullptr;
+    if (!zbior || !zbior->editing()) return;
+    db::DataSet& ds = *zbior;
     db::Transakcja t(*ds.connection());
     if (kodZajety()) {
         KomunikatBledu(kDuplikat, QStringLiteral("Błąd"));
@@ -267,7 +270,7 @@ bool TFormFirma::przygotujMiejsce() {
     db::DataSet& ds = Firmy();
     if (ds.editing()) {
         zapiszEdytory();
-        postRecord(ds);
+        postRecord();
         afterSave();  // writes the buffered row, back on it
         kod_ = ds.fieldByName(QStringLiteral("Kodfirmy")).asString();
     }

@@ -35,7 +35,7 @@ protected:
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
     void checkBeforeSave() override;
-    void postRecord(db::DataSet& ds) override;
+    void postRecord() override;
     void afterSave() override;
     // The places grid layout is stored under "FormFirma".
     void done(int r) override;
