@@ -2,6 +2,7 @@
 
 #include "registries/Producenci.h"
 #include "registries/Reparanci.h"
+#include "registries/ListaTowarow.h"
 #include "registries/ListaUS.h"
 #include "registries/ListaVAT.h"
 #include "registries/Slowniki.h"
@@ -322,6 +323,7 @@ void ZarejestrujOknaRejestrow() {
     ZarejestrujListeUS();
     ZarejestrujSlowniki();
     ZarejestrujListeVAT();
+    ZarejestrujListeTowarow();
 }
 
 }  // namespace rpr

@@ -8,6 +8,9 @@
 #include "shell/list/PostalCodes.h"
 
 class QAbstractButton;
+namespace rpr {
+class TQVDBLookupCombo;
+}
 class QAction;
 class QLineEdit;
 
@@ -30,6 +33,12 @@ void watchPostalCode(QLineEdit* editor, db::DataSource* src, const PostalTargets
 // "DBSpinEditRabatNaCzesci", "DBMemoUwagi", "DBCheckBoxGlSerwisKas", "DBTextWWW", "DBComboBoxTyp",
 // "DBDateEditDataOtrzym") to that field of `src`. Controls of another source are bound again after.
 void bindFieldsByName(QWidget* form, db::DataSource* src);
+
+// Binds a lookup combo: the edited field of `src` (null source: the combo only holds a key) takes
+// the key of `list`; `display` names the shown fields ("KodProducenta;Nazwa"); the empty choice's text.
+void bindLookup(TQVDBLookupCombo* combo, db::DataSource* src, const QString& field,
+                db::DataSource* list, const QString& key, const QString& display,
+                const QString& emptyText = {});
 
 // A window created on first use into its global instance, owned by `owner`.
 template <class W>
