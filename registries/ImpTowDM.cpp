@@ -123,8 +123,8 @@ bool TDMImpTow::PodlaczBaze(const QString& plik) {
     }
     for (const char* wymagana : {"KodTowaru", "Nazwa"})
         if (t.columnIndex(QLatin1String(wymagana)) < 0)
-            throw Wyjatek(QStringLiteral("W tabeli Towary brak kolumny %1!")
-                              .arg(QLatin1String(wymagana)));
+            throw Wyjatek(
+                QStringLiteral("W tabeli Towary brak kolumny %1!").arg(QLatin1String(wymagana)));
     arkusz_ = std::make_unique<xls::Table>(std::move(t));
     return true;
 }
@@ -159,19 +159,32 @@ int TDMImpTow::Importuj(const DomyslneImportuTowarow& d, KonfliktKoduTowaru konf
             obecne << Obecna{&k, i};
             continue;
         }
-        if (pole == QLatin1String("KodKreskowy")) stale[pole] = QString();
-        else if (pole == QLatin1String("ProducentID")) stale[pole] = d.producent.toLongLong();
-        else if (pole == QLatin1String("RodzajKasyID")) stale[pole] = d.model.toLongLong();
-        else if (pole == QLatin1String("Jednostka")) stale[pole] = d.jednostka;
-        else if (pole == QLatin1String("RabatProducenta")) stale[pole] = d.rabat;
-        else if (pole == QLatin1String("Marza")) stale[pole] = d.marza;
-        else if (pole == QLatin1String("VatID")) stale[pole] = d.vat.toLongLong();
-        else if (pole == QLatin1String("GwProducenta")) stale[pole] = qint64(d.gwProducenta);
-        else if (pole == QLatin1String("GwSerwisu")) stale[pole] = qint64(d.gwSerwisu);
-        else if (pole == QLatin1String("PKWiU")) stale[pole] = d.pkwiu;
-        else if (pole == QLatin1String("StanMinimalny")) stale[pole] = qint64(d.stanMinimalny);
-        else if (pole == QLatin1String("CzasDostawy")) stale[pole] = qint64(d.czasDostawy);
-        else if (pole == QLatin1String("Typ")) stale[pole] = d.typ;
+        if (pole == QLatin1String("KodKreskowy"))
+            stale[pole] = QString();
+        else if (pole == QLatin1String("ProducentID"))
+            stale[pole] = d.producent.toLongLong();
+        else if (pole == QLatin1String("RodzajKasyID"))
+            stale[pole] = d.model.toLongLong();
+        else if (pole == QLatin1String("Jednostka"))
+            stale[pole] = d.jednostka;
+        else if (pole == QLatin1String("RabatProducenta"))
+            stale[pole] = d.rabat;
+        else if (pole == QLatin1String("Marza"))
+            stale[pole] = d.marza;
+        else if (pole == QLatin1String("VatID"))
+            stale[pole] = d.vat.toLongLong();
+        else if (pole == QLatin1String("GwProducenta"))
+            stale[pole] = qint64(d.gwProducenta);
+        else if (pole == QLatin1String("GwSerwisu"))
+            stale[pole] = qint64(d.gwSerwisu);
+        else if (pole == QLatin1String("PKWiU"))
+            stale[pole] = d.pkwiu;
+        else if (pole == QLatin1String("StanMinimalny"))
+            stale[pole] = qint64(d.stanMinimalny);
+        else if (pole == QLatin1String("CzasDostawy"))
+            stale[pole] = qint64(d.czasDostawy);
+        else if (pole == QLatin1String("Typ"))
+            stale[pole] = d.typ;
     }
     const int kodKol = t.columnIndex(QStringLiteral("KodTowaru"));
 
@@ -184,9 +197,9 @@ int TDMImpTow::Importuj(const DomyslneImportuTowarow& d, KonfliktKoduTowaru konf
         parametry << QLatin1Char(':') + p;
         przypisania << p + QStringLiteral(" = :") + p;
     }
-    const QString wstaw = QStringLiteral("INSERT INTO TTowary (%1) VALUES (%2)")
-                              .arg(pola.join(QLatin1String(", ")),
-                                   parametry.join(QLatin1String(", ")));
+    const QString wstaw =
+        QStringLiteral("INSERT INTO TTowary (%1) VALUES (%2)")
+            .arg(pola.join(QLatin1String(", ")), parametry.join(QLatin1String(", ")));
     const QString zastap = QStringLiteral("UPDATE TTowary SET %1 WHERE IDTowaru = :IDTowaru")
                                .arg(przypisania.join(QLatin1String(", ")));
     const QString szukaj =

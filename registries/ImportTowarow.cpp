@@ -73,7 +73,8 @@ TFormImportTowarow::TFormImportTowarow(QWidget* parent)
                      QStringLiteral("WSZYSTKIE KASY"));
     list::bindLookup(domyslne_->JvDBLookupComboVAT, nullptr, {}, m.DSVat, QStringLiteral("IDVat"),
                      QStringLiteral("Nazwa"));
-    for (TQVDBLookupCombo* c : {domyslne_->JvDBLookupComboProducenci, domyslne_->JvDBLookupComboKasy})
+    for (TQVDBLookupCombo* c :
+         {domyslne_->JvDBLookupComboProducenci, domyslne_->JvDBLookupComboKasy})
         c->setEmptyValue(QStringLiteral("0"));
     domyslne_->JvDBLookupComboProducenci->OnChange = [this] {
         domyslne_->JvDBLookupComboKasy->setKeyValue(0);
@@ -85,22 +86,22 @@ TFormImportTowarow::TFormImportTowarow(QWidget* parent)
     };
     list::installEnterAsTab(s2);
 
-    ustawienia_ = std::make_unique<FormStorage>(
-        this, kSekcja,
-        QList<StoredProperty>{{"EditJednostka", "Text"},
-                              {"EditPKWiU", "Text"},
-                              {"JvFilenameEdit1", "Text"},
-                              {"JvSpinEditRabat", "Value"},
-                              {"JvSpinEditMarza", "Value"},
-                              {"JvSpinEditGwProd", "Value"},
-                              {"JvSpinEditGwSerw", "Value"},
-                              {"JvSpinEditStanMin", "Value"},
-                              {"JvSpinEditCzasDostawy", "Value"},
-                              {"RadioButtonTowar", "Checked"},
-                              {"RadioButtonUsluga", "Checked"},
-                              {"RadioButtonZastap", "Checked"},
-                              {"RadioButtonZignoruj", "Checked"},
-                              {"RadioButtonMantysa", "Checked"}});
+    ustawienia_ =
+        std::make_unique<FormStorage>(this, kSekcja,
+                                      QList<StoredProperty>{{"EditJednostka", "Text"},
+                                                            {"EditPKWiU", "Text"},
+                                                            {"JvFilenameEdit1", "Text"},
+                                                            {"JvSpinEditRabat", "Value"},
+                                                            {"JvSpinEditMarza", "Value"},
+                                                            {"JvSpinEditGwProd", "Value"},
+                                                            {"JvSpinEditGwSerw", "Value"},
+                                                            {"JvSpinEditStanMin", "Value"},
+                                                            {"JvSpinEditCzasDostawy", "Value"},
+                                                            {"RadioButtonTowar", "Checked"},
+                                                            {"RadioButtonUsluga", "Checked"},
+                                                            {"RadioButtonZastap", "Checked"},
+                                                            {"RadioButtonZignoruj", "Checked"},
+                                                            {"RadioButtonMantysa", "Checked"}});
     ustawienia_->restore();
     if (!DMImpTow) DMImpTow = new TDMImpTow(nullptr);
     FormCreate();
@@ -178,9 +179,8 @@ bool TFormImportTowarow::Polacz() {
 void TFormImportTowarow::WybierzPlikClick() {
     const QString teraz = plik_->JvFilenameEdit1->text();
     const QString folder = teraz.isEmpty() ? FolderDanychDomyslny : QFileInfo(teraz).path();
-    const QString wybrany =
-        ui().openFileName(QStringLiteral("Import towarów"), folder,
-                          QStringLiteral("Skoroszyt Excel (*.xls)"));
+    const QString wybrany = ui().openFileName(QStringLiteral("Import towarów"), folder,
+                                              QStringLiteral("Skoroszyt Excel (*.xls)"));
     if (!wybrany.isEmpty()) plik_->JvFilenameEdit1->setText(wybrany);
 }
 

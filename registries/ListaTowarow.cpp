@@ -92,7 +92,8 @@ TFormListaTowarow::TFormListaTowarow(QWidget* parent) : ListWindow(parent) {
                      QStringLiteral("KodProducenta;Nazwa"), QStringLiteral("WSZYSCY"));
     producent_->OnChange = [this] { Bezpiecznie([&] { runFilter(); }); };
     searchArea()->addWidget(producent_);
-    const auto rodzaj = [this](const char* nazwa, const char* tekst, void (TFormListaTowarow::*f)()) {
+    const auto rodzaj = [this](const char* nazwa, const char* tekst,
+                               void (TFormListaTowarow::*f)()) {
         auto* a = new QAction(QString::fromUtf8(tekst), this);
         a->setObjectName(QString::fromLatin1(nazwa));
         a->setCheckable(true);
@@ -112,7 +113,8 @@ TFormListaTowarow::TFormListaTowarow(QWidget* parent) : ListWindow(parent) {
         return a;
     };
     towary_ = rodzaj("AcTowarFiltr", "Wyświetlaj towary", &TFormListaTowarow::AcTowarFiltrExecute);
-    uslugi_ = rodzaj("AcUslugaFiltr", "Wyświetlaj usługi", &TFormListaTowarow::AcUslugaFiltrExecute);
+    uslugi_ =
+        rodzaj("AcUslugaFiltr", "Wyświetlaj usługi", &TFormListaTowarow::AcUslugaFiltrExecute);
 
     addDetailPanel(QStringLiteral("PanelSzczegoly"), QString(),
                    {{QStringLiteral("Cena zakupu:"), QStringLiteral("CenaZakupu")},
@@ -121,8 +123,8 @@ TFormListaTowarow::TFormListaTowarow(QWidget* parent) : ListWindow(parent) {
                     {QStringLiteral("Model kasy:"), QStringLiteral("RodzajKasy")},
                     {QStringLiteral("Producent:"), QStringLiteral("Producent")},
                     {QStringLiteral("Kod kreskowy:"), QStringLiteral("KodKreskowy")}});
-    for (QLineEdit* e : findChild<QWidget*>(QStringLiteral("PanelSzczegoly"))
-                            ->findChildren<QLineEdit*>())
+    for (QLineEdit* e :
+         findChild<QWidget*>(QStringLiteral("PanelSzczegoly"))->findChildren<QLineEdit*>())
         e->setReadOnly(true);
     FormListaTowarow = this;
     finishCreate();

@@ -2,8 +2,8 @@
 
 #include <limits>
 
-#include "core/FunkcjeBazy.h"
 #include "core/Funkcje.h"
+#include "core/FunkcjeBazy.h"
 #include "core/UiServices.h"
 #include "core/moduly/OknaListy.h"
 #include "core/moduly/RegulyWspolne.h"

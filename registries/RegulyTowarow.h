@@ -9,7 +9,8 @@
 namespace rpr {
 
 // --- Prices of an item, from the catalogue price K alone.
-// Purchase price: K less the producer's discount, to 4 decimals and then to the cent (ties to even).
+// Purchase price: K less the producer's discount, to 4 decimals and then to the cent (ties to
+// even).
 db::Currency CenaZakupuTowaru(db::Currency katalogowa, double rabat);
 // Selling price: K with the mark-up (negative: a discount), rounded the same way.
 db::Currency CenaSprzedazyTowaru(db::Currency katalogowa, double marza);

@@ -54,11 +54,11 @@ TFormTowar::TFormTowar(QWidget* parent)
     const auto procent = [this] {
         const QVariant k = ui_->JvDBLookupComboVAT->KeyValue();
         ui_->LabelProcent->setText(
-            maKlucz(k) ? Modul_bazy->ADSVat
-                                 ->lookup(QStringLiteral("IDVat"), k, QStringLiteral("Procent"))
-                                 .toString() +
-                             QStringLiteral(" %")
-                       : QString());
+            maKlucz(k)
+                ? Modul_bazy->ADSVat->lookup(QStringLiteral("IDVat"), k, QStringLiteral("Procent"))
+                          .toString() +
+                      QStringLiteral(" %")
+                : QString());
     };
     ui_->JvDBLookupComboVAT->OnChange = procent;
     ui_->JvDBLookupComboProducent->OnClick = [this] { Bezpiecznie([&] { ProducentClick(); }); };
@@ -93,8 +93,8 @@ void TFormTowar::domyslneNowego() {
     if (NumeracjaTowarowAutomatyczna() && DMUtils) {
         const int nr = DMUtils->CzytajNr(kNrTowary);
         if (nr > 0)
-            pole("KodTowaru").setAsString(
-                KodAutomatycznyTowaru(quint64(nr), SzerokoscKoduTowaru()));
+            pole("KodTowaru")
+                .setAsString(KodAutomatycznyTowaru(quint64(nr), SzerokoscKoduTowaru()));
     }
     // A new item inherits the producer the goods list is narrowed to, with its discount and
     // warranty on parts.
@@ -138,8 +138,7 @@ bool TFormTowar::eventFilter(QObject* o, QEvent* e) {
     } else if (e->type() == QEvent::FocusIn) {
         if (o == ui_->JvDBLookupComboRodzajKasy) Bezpiecznie([&] { RodzajKasyEnter(); });
         if (o == ui_->DBRadioGroupTyp)
-            (ui_->RadioButtonUsluga->isChecked() ? ui_->RadioButtonUsluga
-                                                 : ui_->RadioButtonTowar)
+            (ui_->RadioButtonUsluga->isChecked() ? ui_->RadioButtonUsluga : ui_->RadioButtonTowar)
                 ->setFocus();
     }
     return RecordWindow::eventFilter(o, e);
@@ -161,9 +160,9 @@ void TFormTowar::CenaKatalogowaExit() {
 
 void TFormTowar::MarzaExit() {
     ui_->DBEditMarza->updateRecord();
-    zapiszCene("CenaSprzedazy", CenaSprzedazyTowaru(pole("CenaKatalogowa").asCurrency(),
-                                                    pole("Marza").asFloat())
-                                    .toDouble());
+    zapiszCene("CenaSprzedazy",
+               CenaSprzedazyTowaru(pole("CenaKatalogowa").asCurrency(), pole("Marza").asFloat())
+                   .toDouble());
 }
 
 void TFormTowar::CenaZakupuExit() {
@@ -202,12 +201,12 @@ void TFormTowar::ProducentClick() {
     if (!nowy() || !maKlucz(p)) return;
     const bool usluga = !pole("Typ").isNull() && pole("Typ").asInteger() != 0;
     db::DataSet& ds = *Modul_bazy->ADSProducent;
-    const QVariant rabat = ds.lookup(QStringLiteral("Id"), p,
-                                     usluga ? QStringLiteral("RabatNaUslugi")
-                                            : QStringLiteral("RabatNaCzesci"));
-    const QVariant gw = ds.lookup(QStringLiteral("Id"), p,
-                                  usluga ? QStringLiteral("GwarNaUslugi")
-                                         : QStringLiteral("GwarNaCzesci"));
+    const QVariant rabat =
+        ds.lookup(QStringLiteral("Id"), p,
+                  usluga ? QStringLiteral("RabatNaUslugi") : QStringLiteral("RabatNaCzesci"));
+    const QVariant gw =
+        ds.lookup(QStringLiteral("Id"), p,
+                  usluga ? QStringLiteral("GwarNaUslugi") : QStringLiteral("GwarNaCzesci"));
     pole("RabatProducenta").setValue(rabat.isNull() ? QVariant(0) : rabat);
     pole("GwProducenta").setValue(gw.isNull() ? QVariant(0) : gw);
 }
@@ -227,8 +226,7 @@ void TFormTowar::RodzajKasyExit() {
     db::DataSet& modele = *Modul_bazy->ADSTypKasyAll;
     const QVariant k = ui_->JvDBLookupComboRodzajKasy->KeyValue();
     if (maKlucz(k)) {
-        const QVariant p =
-            modele.lookup(QStringLiteral("ID"), k, QStringLiteral("ProducentID"));
+        const QVariant p = modele.lookup(QStringLiteral("ID"), k, QStringLiteral("ProducentID"));
         if (!p.isNull()) pole("ProducentID").setValue(p);
     }
     modele.setFiltered(false);
@@ -255,12 +253,13 @@ void TFormTowar::TypClick(int typ) {
 
 void TFormTowar::checkBeforeSave() {
     const QString kod = pole("KodTowaru").asString();
-    const OdmowaTowaru o = SprawdzTowar(kod, pole("Nazwa").asString(), pole("VatID").value(),
-                                        kod != kod_);
+    const OdmowaTowaru o =
+        SprawdzTowar(kod, pole("Nazwa").asString(), pole("VatID").value(), kod != kod_);
     if (o != OdmowaTowaru::Brak) {
         QWidget* przy = o == OdmowaTowaru::BrakNazwy ? static_cast<QWidget*>(ui_->DBMemoNazwa)
-                        : o == OdmowaTowaru::BrakVat ? static_cast<QWidget*>(ui_->JvDBLookupComboVAT)
-                                                     : ui_->DBEditKodTowaru;
+                        : o == OdmowaTowaru::BrakVat
+                            ? static_cast<QWidget*>(ui_->JvDBLookupComboVAT)
+                            : ui_->DBEditKodTowaru;
         odmowa(int(o), przy);
         Przerwij();
     }

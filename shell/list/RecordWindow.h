@@ -34,8 +34,9 @@ void watchPostalCode(QLineEdit* editor, db::DataSource* src, const PostalTargets
 // "DBDateEditDataOtrzym") to that field of `src`. Controls of another source are bound again after.
 void bindFieldsByName(QWidget* form, db::DataSource* src);
 
-// Binds a lookup combo: the edited field of `src` (null source: the combo only holds a key) takes
-// the key of `list`; `display` names the shown fields ("KodProducenta;Nazwa"); the empty choice's text.
+// Binds a lookup combo: the edited field of `src` (null source: the combo only holds a key)
+// takes the key of `list`; `display` names the shown fields ("KodProducenta;Nazwa"); then the
+// text of the empty choice.
 void bindLookup(TQVDBLookupCombo* combo, db::DataSource* src, const QString& field,
                 db::DataSource* list, const QString& key, const QString& display,
                 const QString& emptyText = {});

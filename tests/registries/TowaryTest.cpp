@@ -38,13 +38,13 @@ TEST(CenyTowaru, FollowTheCatalogueAloneWithTiesToTheEvenCent) {
         double procent;
         bool rabat;
         const char* cena;
-    } przypadki[] = {{"10", 12.5, true, "8.75"},   {"33.33", 10, false, "36.66"},
-                     {"19.99", 7, true, "18.59"},  {"12.34", -20, false, "9.87"},
-                     {"10.25", 50, true, "5.12"},  {"10.35", 50, true, "5.18"},
+    } przypadki[] = {{"10", 12.5, true, "8.75"},  {"33.33", 10, false, "36.66"},
+                     {"19.99", 7, true, "18.59"}, {"12.34", -20, false, "9.87"},
+                     {"10.25", 50, true, "5.12"}, {"10.35", 50, true, "5.18"},
                      {"0", 30, true, "0"}};
     for (const auto& p : przypadki) {
-        const Currency w = p.rabat ? CenaZakupuTowaru(C(p.k), p.procent)
-                                   : CenaSprzedazyTowaru(C(p.k), p.procent);
+        const Currency w =
+            p.rabat ? CenaZakupuTowaru(C(p.k), p.procent) : CenaSprzedazyTowaru(C(p.k), p.procent);
         EXPECT_EQ(w.toString(), QString::fromLatin1(p.cena)) << p.k << " " << p.procent;
     }
     // Back from a typed price: 0 when K or the price is 0, never 100.
@@ -140,9 +140,7 @@ protected:
         modalnie = wpisz;
         lista->action(QStringLiteral("AcNowy"))->trigger();
     }
-    static bool zapisz(QDialog& d) {
-        return static_cast<TFormTowar&>(d).save();
-    }
+    static bool zapisz(QDialog& d) { return static_cast<TFormTowar&>(d).save(); }
 
     QString numery = env.sciezka(QStringLiteral("numery.mdb"));
     TDMUtils utils;
@@ -210,32 +208,43 @@ TEST_F(Towary, AutomaticCodesFollowTheCounter) {
         return int(zapisz(d));
     });
     EXPECT_EQ(pokazany, "0057");
-    EXPECT_EQ(wartosc(QStringLiteral("SELECT Nazwa FROM TTowary WHERE KodTowaru = '0057'"))
-                  .toString(),
-              "Rolka 57");
+    EXPECT_EQ(
+        wartosc(QStringLiteral("SELECT Nazwa FROM TTowary WHERE KodTowaru = '0057'")).toString(),
+        "Rolka 57");
     EXPECT_EQ(nastepny(), 58);
 
-    // 100 with Cancel: the window stays, nothing saved; with Yes the counter follows it.
-    const auto sto = [&](int odpowiedz, bool* zapisano) {
+    // 100 with Cancel: the window stays, nothing saved; with Yes the counter follows the code,
+    // also backwards, and the preferred width grows to a longer code.
+    const auto wpisz = [&](const QString& kod, int odpowiedz) {
+        bool zapisano = false;
         nowy([&](QDialog& d) {
-            tekst(&d, "DBEditKodTowaru", QStringLiteral("100"));
-            dziecko<db::DBMemo>(&d, "DBMemoNazwa")->setPlainText(QStringLiteral("Sto"));
+            tekst(&d, "DBEditKodTowaru", kod);
+            dziecko<db::DBMemo>(&d, "DBMemoNazwa")->setPlainText(QStringLiteral("Pozycja ") + kod);
             dziecko<db::DBMemo>(&d, "DBMemoNazwa")->updateRecord();
             ui.odpowiedzi = {odpowiedz};
-            *zapisano = zapisz(d);
-            EXPECT_EQ(d.isVisible(), !*zapisano);
-            if (!*zapisano) static_cast<TFormTowar&>(d).cancelRecord();  // Esc at last
+            zapisano = zapisz(d);
+            EXPECT_EQ(d.isVisible(), !zapisano);
+            if (!zapisano) static_cast<TFormTowar&>(d).cancelRecord();  // Esc at last
             return d.result();
         });
+        return zapisano;
     };
-    bool zapisano = true;
-    sto(mrCancel, &zapisano);
-    EXPECT_FALSE(zapisano);
+    EXPECT_FALSE(wpisz(QStringLiteral("100"), mrCancel));
     EXPECT_EQ(ile(QStringLiteral("TTowary WHERE KodTowaru = '100'")), 0);
     EXPECT_EQ(nastepny(), 58);
-    sto(mrYes, &zapisano);
-    EXPECT_TRUE(zapisano);
-    EXPECT_EQ(nastepny(), 101);
+    const struct {
+        const char* kod;
+        int nastepny;
+        int szerokosc;
+    } tak[] = {{"100", 101, 4}, {"40", 41, 4}, {"123456", 123457, 6}};
+    for (const auto& p : tak) {
+        EXPECT_TRUE(wpisz(QString::fromLatin1(p.kod), mrYes)) << p.kod;
+        EXPECT_EQ(nastepny(), p.nastepny) << p.kod;
+        EXPECT_EQ(prefs.wartosci.value(QStringLiteral("JvSpinEdSzerTowEdit")).toInt(), p.szerokosc);
+    }
+    // No: saved, the counter stays.
+    EXPECT_TRUE(wpisz(QStringLiteral("5"), mrNo));
+    EXPECT_EQ(nastepny(), 123457);
 
     // A code that is no number never touches the counter.
     nowy([&](QDialog& d) {
@@ -245,7 +254,7 @@ TEST_F(Towary, AutomaticCodesFollowTheCounter) {
         return int(zapisz(d));
     });
     EXPECT_EQ(ile(QStringLiteral("TTowary WHERE KodTowaru = 'A12'")), 1);
-    EXPECT_EQ(nastepny(), 101);
+    EXPECT_EQ(nastepny(), 123457);
 }
 
 TEST_F(Towary, TheAutomaticCodeIsTestedWhereTheRowIsWritten) {
@@ -375,8 +384,8 @@ protected:
     int importuj(const QStringList& kolumny, const QList<QList<xls::Cell>>& wiersze,
                  KonfliktKoduTowaru k = KonfliktKoduTowaru::Zastap) {
         TDMImpTow dm;
-        EXPECT_TRUE(dm.PodlaczBaze(skoroszyt(env.sciezka(QStringLiteral("t.xls")), kolumny,
-                                             wiersze)));
+        EXPECT_TRUE(
+            dm.PodlaczBaze(skoroszyt(env.sciezka(QStringLiteral("t.xls")), kolumny, wiersze)));
         return dm.Importuj(domyslne, k, {}, {});
     }
     QVariant pole(const char* kod, const char* kolumna) {
@@ -400,9 +409,9 @@ TEST_F(Import, CodeConflicts) {
     EXPECT_EQ(ile(QStringLiteral("TTowary WHERE KodTowaru = 'A'")), 1);
     // The suffixed code may not outgrow the column.
     TDMImpTow dm;
-    ASSERT_TRUE(dm.PodlaczBaze(skoroszyt(env.sciezka(QStringLiteral("d.xls")), kol,
-                                         {{T("12345678901234567890"), T("x"), N(1)},
-                                          {T("12345678901234567890"), T("y"), N(1)}})));
+    ASSERT_TRUE(dm.PodlaczBaze(skoroszyt(
+        env.sciezka(QStringLiteral("d.xls")), kol,
+        {{T("12345678901234567890"), T("x"), N(1)}, {T("12345678901234567890"), T("y"), N(1)}})));
     try {
         dm.Importuj(domyslne, KonfliktKoduTowaru::DodajZMantysa, {}, {});
         ADD_FAILURE() << "no refusal";
@@ -423,10 +432,10 @@ TEST_F(Import, ColumnsAndDefaults) {
              {{N(12345), T("Liczbowy"), T("NIEZNANY"), T("??"), N(9), N(10.005), N(50)},
               {T("P2"), T("Posnet"), T("POSNET"), T("8%"), N(9), N(1), N(50)}});
     EXPECT_EQ(pole("12345", "Nazwa").toString(), "Liczbowy");
-    EXPECT_EQ(pole("12345", "ProducentID").toInt(), 0);      // unknown producer
-    EXPECT_EQ(pole("12345", "VatID").toInt(), 1);            // unknown symbol: the first rate
-    EXPECT_EQ(pole("12345", "StanMinimalny").toInt(), 3);    // another spelling is no column
-    EXPECT_EQ(pole("12345", "CzasDostawy").toInt(), 7);      // the default, truncated
+    EXPECT_EQ(pole("12345", "ProducentID").toInt(), 0);    // unknown producer
+    EXPECT_EQ(pole("12345", "VatID").toInt(), 1);          // unknown symbol: the first rate
+    EXPECT_EQ(pole("12345", "StanMinimalny").toInt(), 3);  // another spelling is no column
+    EXPECT_EQ(pole("12345", "CzasDostawy").toInt(), 7);    // the default, truncated
     EXPECT_EQ(pole("12345", "CenaZakupu").toDouble(), 9.0045);
     EXPECT_EQ(pole("12345", "Marza").toDouble(), 0);  // a longer name is not Marza
     EXPECT_EQ(pole("12345", "Jednostka").toString(), "szt");
@@ -449,7 +458,8 @@ TEST_F(Import, AFailureKeepsTheRowsBeforeAndNamesItsRow) {
         importuj({"KodTowaru", "Nazwa"}, wiersze);
         ADD_FAILURE() << "no failure";
     } catch (const Wyjatek& e) {
-        EXPECT_TRUE(e.tekst().startsWith(QStringLiteral("Błąd importu w wierszu 500 "))) << e.what();
+        EXPECT_TRUE(e.tekst().startsWith(QStringLiteral("Błąd importu w wierszu 500 ")))
+            << e.what();
     }
     EXPECT_EQ(ile(QStringLiteral("TTowary WHERE KodTowaru LIKE 'W%'")), 499);
 }
@@ -480,8 +490,9 @@ TEST_F(Import, RefusedWorkbooks) {
 TEST_F(Import, AWorkbookOfAnIndependentWriter) {
     // Spreadsheet::WriteExcel's table: A-1 at 10.005, B-2, then a name over 150 characters.
     TDMImpTow dm;
-    ASSERT_TRUE(dm.PodlaczBaze(QDir(FolderDanychTestu())
-                                   .filePath(QStringLiteral("../exchange_xls/fixtures/writeexcel.xls"))));
+    ASSERT_TRUE(
+        dm.PodlaczBaze(QDir(FolderDanychTestu())
+                           .filePath(QStringLiteral("../exchange_xls/fixtures/writeexcel.xls"))));
     domyslne.rabat = 10;
     EXPECT_THROW(dm.Importuj(domyslne, KonfliktKoduTowaru::Zastap, {}, {}), Wyjatek);
     EXPECT_EQ(pole("A-1", "Nazwa").toString(), "Zażółć gęślą jaźń");
