@@ -68,12 +68,8 @@ inline void zwolnijModul() { modulBazy().reset(); }
 
 using Wartosc = std::variant<std::monostate, sqlite3_int64, double, std::string>;
 
-// Reads every row of a register SQL with the raw C API into plain values.
-inline size_t SurowePobranie(sqlite3* db, const QByteArray& sql) {
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, sql.constData(), static_cast<int>(sql.size()), &st, nullptr);
-    sqlite3_bind_int(st, sqlite3_bind_parameter_index(st, ":Status"), 1);
-    sqlite3_bind_int(st, sqlite3_bind_parameter_index(st, ":Status2"), 2);
+// Reads every row of a prepared statement into plain values and finalizes it; the row count.
+inline size_t PobierzWiersze(sqlite3_stmt* st) {
     std::vector<std::vector<Wartosc>> wynik;
     const int n = sqlite3_column_count(st);
     while (sqlite3_step(st) == SQLITE_ROW) {
@@ -98,6 +94,15 @@ inline size_t SurowePobranie(sqlite3* db, const QByteArray& sql) {
     }
     sqlite3_finalize(st);
     return wynik.size();
+}
+
+// Reads every row of a register SQL with the raw C API into plain values.
+inline size_t SurowePobranie(sqlite3* db, const QByteArray& sql) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, sql.constData(), static_cast<int>(sql.size()), &st, nullptr);
+    sqlite3_bind_int(st, sqlite3_bind_parameter_index(st, ":Status"), 1);
+    sqlite3_bind_int(st, sqlite3_bind_parameter_index(st, ":Status2"), 2);
+    return PobierzWiersze(st);
 }
 
 }  // namespace rpr::bench

@@ -11,6 +11,7 @@
 #include <QStyledItemDelegate>
 
 #include "DuzaFirma.h"
+#include "OknaMain.h"
 #include "core/db/TqvADODataSet.h"
 #include "shell/list/ListFilter.h"
 #include "shell/list/ListWindow.h"

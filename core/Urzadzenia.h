@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QString>
+#include <QVariant>
+
 namespace rpr {
 
 // The non-fiscal devices feature. The ZAVE program registers the real one; the Standard
@@ -12,5 +15,9 @@ public:
 
 FunkcjaUrzadzen& Urzadzenia();
 void ZarejestrujUrzadzenia(FunkcjaUrzadzen* funkcja);
+
+// Another device kind than `id` (null: any kind) already has the name, compared without letter
+// case as the kinds' names are compared everywhere.
+bool IstniejeInnyRodzaj(const QString& nazwa, const QVariant& id);
 
 }  // namespace rpr

@@ -1,10 +1,39 @@
 #include "devices/FunkcjaUrzadzenZave.h"
 
+#include "devices/TFormRodzUrzadzen.h"
+#include "devices/TFormUrzadzenie.h"
+#include "shell/list/ListRegistration.h"
+
 namespace rpr {
 
 // Marks a program that carries the devices module; the edition test looks for it.
 extern "C" const char rpr_modul_urzadzen[] = "RPR-MODUL-URZADZEN";
 
-bool FunkcjaUrzadzenZave::dostepna() const { return rpr_modul_urzadzen[0] != '\0'; }
+FunkcjaUrzadzenZave::FunkcjaUrzadzenZave() {
+    ZarejestrujOknaUrzadzen();
+}
+
+bool FunkcjaUrzadzenZave::dostepna() const {
+    return rpr_modul_urzadzen[0] != '\0';
+}
+
+void ZarejestrujOknaUrzadzen() {
+    list::registerListWindow<TFormRodzUrzadzen>(
+        QStringLiteral("TFormRodzUrzadzen"), FormRodzUrzadzen,
+        {{QStringLiteral("Execute"),
+          [](TFormRodzUrzadzen& okno, const QVariant& argument) -> QVariant {
+              const QVariantList a = argument.toList();
+              int rodzaj = a.value(0).toInt();
+              int model = a.value(1).toInt();
+              if (okno.Execute(rodzaj, model) != QDialog::Accepted) return 0;
+              return QVariantList{rodzaj, model};
+          }}});
+    // The device record for the taxpayer list's device page: (cmdType, czyPrint) -> modal result.
+    WindowRegistry::global().registerModal(
+        QStringLiteral("TFormUrzadzenie"), [](QWidget*, const QVariantList& a) -> QVariant {
+            if (!FormUrzadzenie) FormUrzadzenie = new TFormUrzadzenie;
+            return FormUrzadzenie->ExecuteForm(a.value(0).toInt(), a.value(1).toBool());
+        });
+}
 
 }  // namespace rpr

@@ -101,7 +101,9 @@ void TFormLegitymacja::checkBeforeSave() {
             QStringLiteral("Pytanie")) == mrYes;
 }
 
-void TFormLegitymacja::postRecord(db::DataSet& ds) {
+void TFormLegitymacja::postRecord() {
+    db::DataSet& ds = Karty();
+    if (!ds.editing()) return;
     if (!przenumeruj_) {
         ds.post();
         return;

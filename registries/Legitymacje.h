@@ -25,7 +25,7 @@ protected:
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
     void checkBeforeSave() override;
-    void postRecord(db::DataSet& ds) override;
+    void postRecord() override;
 
 private:
     void pokazProducentow();

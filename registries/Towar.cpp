@@ -266,7 +266,9 @@ void TFormTowar::checkBeforeSave() {
     if (nowy() && NumeracjaTowarowAutomatyczna() && !NumerujKodTowaru(kod)) Przerwij();
 }
 
-void TFormTowar::postRecord(db::DataSet& ds) {
+void TFormTowar::postRecord() {
+    db::DataSet& ds = towary();
+    if (!ds.editing()) return;
     // The uniqueness is tested again where the row is written: a new code (the automatic one
     // too) or a changed one, so two workstations never store one code.
     db::Transakcja t(PolaczenieGlowne());

@@ -42,7 +42,7 @@ public:
 
 protected:
     void checkBeforeSave() override;
-    void postRecord(db::DataSet& ds) override;
+    void postRecord() override;
     void afterSave() override;
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;

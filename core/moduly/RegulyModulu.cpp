@@ -11,6 +11,7 @@
 #include "core/FunkcjeBazy.h"
 #include "core/UiServices.h"
 #include "core/Uprawnienia.h"
+#include "core/Urzadzenia.h"
 #include "core/Wyjatki.h"
 #include "core/db/DataSource.h"
 #include "core/db/DzienSerial.h"
@@ -397,15 +398,20 @@ void TModul_bazy::UsunZaleznePozycjeZlecenia(DataSet& zlecenie) {
 
 void TModul_bazy::SprawdzNazweRodzaju(Field& nazwa) {
     if (!BiezacaEdycja().zave || nazwa.isNull()) return;
-    const QString nowa = nazwa.asString();
-    if (nowa == nazwa.oldValue().toString()) return;
-    if (CzyIstniejeTekst(QStringLiteral("TRodzUrzadzen"), QStringLiteral("Nazwa"), nowa))
-        OdmowNazwyRodzaju();
+    const QVariant id = nazwa.dataSet()->fieldByName(QStringLiteral("ID")).value();
+    if (IstniejeInnyRodzaj(nazwa.asString(), id.isNull() ? QVariant() : id)) OdmowNazwyRodzaju();
 }
 
 // --- Calculated fields ----------------------------------------------------------------------
 
 void TModul_bazy::UstawPolaWyliczane() {
+    // A device model's distributor and service firm, by their manufacturers' codes.
+    ADSModUrzR->addLookupField(QStringLiteral("Dystrybutor"), FieldType::String, ADSProducent,
+                               QStringLiteral("ProducentID"), QStringLiteral("Id"),
+                               QStringLiteral("KodProducenta"));
+    ADSModUrzR->addLookupField(QStringLiteral("Serwis"), FieldType::String, ADSProducent,
+                               QStringLiteral("SerwisID"), QStringLiteral("Id"),
+                               QStringLiteral("KodProducenta"));
     const PolaAdresu firmy{QStringLiteral("NazwaFirmy"), QStringLiteral("Poczta"),
                            QStringLiteral("tFirmyPocztaZaKodem")};
     const PolaAdresu miejsca{QStringLiteral("Nazwa"), QStringLiteral("Poczta"),

@@ -1,8 +1,10 @@
 #include "core/Edycja.h"
+#include "printouts/Rejestracja.h"
 #include "registries/UstawZNovitus.h"
 #include "shell/Program.h"
 
 int main(int argc, char** argv) {
     rpr::ZarejestrujOknaRejestrow();
+    rpr::ZarejestrujWydruki();
     return rpr::UruchomProgram(argc, argv, rpr::Edycja::Standard(), nullptr);
 }

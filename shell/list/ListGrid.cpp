@@ -13,6 +13,22 @@ class ListGridDelegate : public QStyledItemDelegate {
 public:
     explicit ListGridDelegate(ListGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
 
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
+        const QString field = grid_->fieldAt(index.column());
+        if (grid_->hasCellEditor(field)) return grid_->makeCellEditor(field, parent);
+        return QStyledItemDelegate::createEditor(parent, option, index);
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        if (!grid_->hasCellEditor(grid_->fieldAt(index.column())))
+            QStyledItemDelegate::setEditorData(editor, index);
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model,
+                      const QModelIndex& index) const override {
+        if (!grid_->hasCellEditor(grid_->fieldAt(index.column())))
+            QStyledItemDelegate::setModelData(editor, model, index);
+    }
+
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
         QStyleOptionViewItem o(option);
@@ -80,6 +96,47 @@ ListColumn* ListGrid::declared(const QString& field) {
     for (ListColumn& c : columns_)
         if (c.field.compare(field, Qt::CaseInsensitive) == 0) return &c;
     return nullptr;
+}
+
+void ListGrid::setCellEditor(const QString& field, CellEditorFactory make) {
+    cellEditors_.insert(field, std::move(make));
+}
+
+QWidget* ListGrid::makeCellEditor(const QString& field, QWidget* parent) const {
+    const auto it = cellEditors_.find(field);
+    return it == cellEditors_.end() ? nullptr : (*it)(parent);
+}
+
+QWidget* ListGrid::openCellEditor() const {
+    return cellEditorIndex_.isValid() ? indexWidget(cellEditorIndex_) : nullptr;
+}
+
+// The item flags refuse a lookup column; its own control opens all the same while the grid
+// and the dataset may be edited.
+bool ListGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    if (!index.isValid() || !hasCellEditor(fieldAt(index.column())) ||
+        trigger == QAbstractItemView::CurrentChanged)
+        return DBGrid::edit(index, trigger, event);
+    db::DataSet* ds = dataSource() ? dataSource()->dataSet() : nullptr;
+    if (readOnly() || !ds || !ds->canModify() || !(editTriggers() & trigger)) return false;
+    if (cellEditorIndex_ == index) return true;
+    closeCellEditor();
+    cellEditorIndex_ = index;
+    openPersistentEditor(index);
+    if (QWidget* w = indexWidget(index)) w->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+void ListGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    if (cellEditorIndex_.isValid() && current != cellEditorIndex_) closeCellEditor();
+    DBGrid::currentChanged(current, previous);
+}
+
+void ListGrid::closeCellEditor() {
+    if (!cellEditorIndex_.isValid()) return;
+    const QModelIndex i = cellEditorIndex_;
+    cellEditorIndex_ = QPersistentModelIndex();
+    closePersistentEditor(i);
 }
 
 void ListGrid::setColumns(const QList<ListColumn>& columns) {

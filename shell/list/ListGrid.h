@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QColor>
+#include <QHash>
+#include <QPersistentModelIndex>
 #include <QStringList>
 #include <functional>
 
@@ -47,6 +49,17 @@ public:
     // (the highlight colours while the grid has the focus, else unfocusedSelection).
     CellColours coloursAt(const QModelIndex& index, bool selected) const;
 
+    // A column whose cells are edited by a control of its own (a lookup combo bound to the
+    // record's key field), fitted to the cell. The control reads and writes the record itself,
+    // so a shown column (a lookup field) may be edited this way. Editing starts as in other
+    // cells; the control closes when the cell cursor leaves the cell.
+    using CellEditorFactory = std::function<QWidget*(QWidget* parent)>;
+    void setCellEditor(const QString& field, CellEditorFactory make);
+    bool hasCellEditor(const QString& field) const { return cellEditors_.contains(field); }
+    QWidget* makeCellEditor(const QString& field, QWidget* parent) const;
+    // The open control of such a column, else nullptr.
+    QWidget* openCellEditor() const;
+
     // Column order, widths and hidden columns under the grid's name; a stored column the grid
     // does not have is ignored.
     void saveLayout(QSettings& s) const;
@@ -55,9 +68,16 @@ public:
 Q_SIGNALS:
     void titleClicked(const QString& field);
 
+protected:
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+
 private:
     ListColumn* declared(const QString& field);
+    void closeCellEditor();
     QList<ListColumn> columns_;
+    QHash<QString, CellEditorFactory> cellEditors_;
+    QPersistentModelIndex cellEditorIndex_;
 };
 
 // Blue: the font of matching cells.

@@ -104,14 +104,14 @@ void ListWindow::build() {
     main->addLayout(searchBar_);
     if (d_.search == SearchKind::SearchOrFilter || d_.search == SearchKind::FilterOnly) {
         box_ = new QLineEdit(this);
-        box_->setObjectName(QStringLiteral("EdWyszukaj"));
-        forceUpperCase(box_);
+        box_->setObjectName(d_.searchBoxName);
+        if (d_.upperCaseBox) forceUpperCase(box_);
         box_->installEventFilter(this);
         searchBar_->addWidget(box_, 1);
         if (d_.searchButton) {
             box_->setPlaceholderText(QStringLiteral("Szukaj..."));
             boxButton_ = box_->addAction(QIcon(), QLineEdit::TrailingPosition);
-            boxButton_->setObjectName(QStringLiteral("EdWyszukajButton"));
+            boxButton_->setObjectName(d_.searchBoxName + QStringLiteral("Button"));
             connect(boxButton_, &QAction::triggered, this, [this] {
                 if (!box_->text().isEmpty()) cancelFilter();
             });
@@ -254,8 +254,7 @@ void ListWindow::finishCreate() {
     if (!ds.active()) ds.open();
     if (!d_.initialSort.isEmpty()) ds.setSort(d_.initialSort);
     grid_->showSortArrow(ds.sort(), [this](const QString& c) { return sortFieldOf(c); });
-    if (d_.search != SearchKind::SearchOrFilter && d_.search != SearchKind::None)
-        setTitleText(QString());
+    if (d_.search == SearchKind::TitleTypeAhead) setTitleText(QString());
     if (status_ && d_.countPanel >= 0) {
         status_->setPanelText(0, d_.countCaption);
         status_->setPanelText(d_.countPanel,

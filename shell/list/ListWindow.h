@@ -101,6 +101,8 @@ struct ListDeclaration {
     QString boxRefusedChars;             // characters the box swallows ("'"), and Esc with them
     bool enterInBoxFocusesGrid = false;  // else Enter in the box goes to the next control
     bool enterInGridMovesFocus = false;  // TitleTypeAhead: Enter goes to the next control
+    QString searchBoxName = QStringLiteral("EdWyszukaj");
+    bool upperCaseBox = true;  // the box upper-cases what is typed
     QString searchRadioName = QStringLiteral("RadioButtonWyszukiwanie");
     QString filterRadioName = QStringLiteral("RadioButtonFiltrowanie");
     QString cancelFilterName;  // "Anuluj filtr" action (F8) when set

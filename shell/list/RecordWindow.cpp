@@ -114,7 +114,8 @@ namespace {
 template <class Control>
 void bindKind(QWidget* form, db::DataSource* src, const QString& kind) {
     for (Control* c : form->findChildren<Control*>())
-        if (c->objectName().startsWith(kind) && c->objectName().size() > kind.size()) {
+        if (c->objectName().startsWith(kind) && c->objectName().size() > kind.size() &&
+            !c->link().dataSource()) {  // a control the window bound itself keeps its binding
             c->setDataSource(src);
             c->setDataField(c->objectName().mid(kind.size()));
         }
@@ -189,7 +190,7 @@ bool RecordWindow::save() {
     try {
         if (ds && ds->editing()) Q_EMIT ds->updateDataRequested();  // typed text reaches the fields
         checkBeforeSave();
-        if (ds && ds->editing()) postRecord(*ds);
+        postRecord();
         afterSave();
     } catch (const Przerwanie&) {
         return false;
@@ -204,8 +205,9 @@ bool RecordWindow::save() {
     return true;
 }
 
-void RecordWindow::postRecord(db::DataSet& ds) {
-    ds.post();
+void RecordWindow::postRecord() {
+    db::DataSet* ds = src_ ? src_->dataSet() : nullptr;
+    if (ds && ds->editing()) ds->post();
 }
 
 void RecordWindow::cancelRecord() {

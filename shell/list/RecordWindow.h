@@ -31,7 +31,7 @@ void watchPostalCode(QLineEdit* editor, db::DataSource* src, const PostalTargets
 
 // Binds every data control of `form` whose name is its kind and a field ("DBEditNazwa",
 // "DBSpinEditRabatNaCzesci", "DBMemoUwagi", "DBCheckBoxGlSerwisKas", "DBTextWWW", "DBComboBoxTyp",
-// "DBDateEditDataOtrzym") to that field of `src`. Controls of another source are bound again after.
+// "DBDateEditDataOtrzym") to that field of `src`. A control already bound keeps its binding.
 void bindFieldsByName(QWidget* form, db::DataSource* src);
 
 // Binds a lookup combo: the edited field of `src` (null source: the combo only holds a key)
@@ -74,8 +74,9 @@ protected:
                      QAbstractButton* cancelButton);
     // Checks before the post; throw Wyjatek to refuse with its text.
     virtual void checkBeforeSave() {}
-    // Posts the edited row (a window that writes more in the same transaction posts it itself).
-    virtual void postRecord(db::DataSet& ds);
+    // Writes the record; by default posts the dataset when it is in insert or edit. A window
+    // that writes more (other rows in the same transaction) does it here.
+    virtual void postRecord();
     // After a successful post, before the window closes (a requery keeping the row...).
     virtual void afterSave() {}
 

@@ -110,4 +110,10 @@ db::Connection& ModulBazyTest::inne() {
     return *inne_;
 }
 
+void EdytujLubDopisz(db::DataSet& ds, int id) {
+    if (id == 0) return ds.append();
+    ASSERT_TRUE(ds.locate(QStringLiteral("ID"), id));
+    ds.edit();
+}
+
 }  // namespace rpr::test

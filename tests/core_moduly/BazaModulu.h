@@ -44,6 +44,9 @@ struct StartTestowy {
     int zamkniecWinietki = 0;
 };
 
+// Puts the row with the id into edit, or appends a row for id 0.
+void EdytujLubDopisz(db::DataSet& ds, int id);
+
 // A test with its own copy of the database, scripted boxes, paths and start-up services.
 class ModulBazyTest : public ::testing::Test {
 protected:

@@ -870,6 +870,31 @@ TEST_F(RegulyTest, NazwaRodzajuUrzadzeniaNiePowtarzaSie) {
     EXPECT_TRUE(ui.pokazane.empty());
 }
 
+// Kind names compare without letter case and never with the kind itself.
+TEST_F(RegulyTest, NazwaRodzajuPorownywanaBezWielkosciLiter) {
+    sql(QStringLiteral("INSERT INTO TRodzUrzadzen (ID, Nazwa) VALUES (2, 'Drukarka')"));
+    m().OtworzBazy({m().ADSRodzUrzadz});
+    struct Przypadek {
+        int id;  // 0: a new kind
+        const char* nazwa;
+        bool odmowa;
+    };
+    for (const Przypadek& p : {Przypadek{2, "DRUKARKA", false}, Przypadek{2, "drukarka", false},
+                               Przypadek{2, "waga", true}, Przypadek{1, "drukarka", true},
+                               Przypadek{1, "Ważka", false}, Przypadek{0, "WAGA", true},
+                               Przypadek{0, "Skaner", false}}) {
+        SCOPED_TRACE(p.nazwa);
+        ui.wyczysc();
+        test::EdytujLubDopisz(*m().ADSRodzUrzadz, p.id);
+        if (p.odmowa)
+            EXPECT_THROW(pole(m().ADSRodzUrzadz, "Nazwa").setAsString(U(p.nazwa)), Przerwanie);
+        else
+            EXPECT_NO_THROW(pole(m().ADSRodzUrzadz, "Nazwa").setAsString(U(p.nazwa)));
+        EXPECT_EQ(ui.pokazane.size(), p.odmowa ? 1u : 0u);
+        m().ADSRodzUrzadz->cancel();
+    }
+}
+
 // --- Data sources that cancel edits -------------------------------------------------------------
 
 TEST_F(RegulyTest, ZrodlaAnulujaEdycjeKtorychNieWolnoZapisac) {

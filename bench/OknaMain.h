@@ -1,0 +1,29 @@
+#pragma once
+
+// The entry of a benchmark of windows over the large generated company: an offscreen widget
+// application, the company generated before anything is timed, the data module freed before
+// the application goes.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <functional>
+
+#include "DuzaFirma.h"
+
+namespace rpr::bench {
+
+inline int UruchomBenchmarkiOkien(int argc, char** argv,
+                                  const std::function<void()>& przygotuj = {}) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    modul();
+    if (przygotuj) przygotuj();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    zwolnijModul();
+    return 0;
+}
+
+}  // namespace rpr::bench

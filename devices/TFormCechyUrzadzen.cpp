@@ -1,0 +1,70 @@
+#include "devices/TFormCechyUrzadzen.h"
+
+#include <QAction>
+#include <QSettings>
+
+#include "core/Uprawnienia.h"
+#include "core/Ustawienia.h"
+#include "core/Wyjatki.h"
+#include "core/moduly/TModul_bazy.h"
+#include "shell/db/AkcjeZbioru.h"
+#include "shell/list/RecordWindow.h"
+#include "ui_TFormCechyUrzadzen.h"
+
+namespace rpr {
+
+QPointer<TFormCechyUrzadzen> FormCechyUrzadzen;
+
+TFormCechyUrzadzen::TFormCechyUrzadzen(QWidget* parent)
+    : Tforma_bazowa(parent), ui_(std::make_unique<Ui::TFormCechyUrzadzen>()) {
+    ui_->setupUi(this);
+    Modul_bazy->OtworzBazy({Modul_bazy->ADSRodzUrzadz, Modul_bazy->ADSCechyUrz});
+    db::DataSource* src = Modul_bazy->DSCechyUrz;
+    list::ListGrid* siatka = ui_->JvDBGridCechy;
+    siatka->setDataSource(src);
+    siatka->setColumns(
+        {{QStringLiteral("Lp")}, {QStringLiteral("Cecha")}, {QStringLiteral("Opis")}});
+    siatka->setReadOnly(!PrawaUzytkownika.CanEdit);
+    siatka->setCanAppend(PrawaUzytkownika.CanInsert);
+    using R = db::DataSetAction::Rodzaj;
+    const std::pair<QAbstractButton*, std::pair<const char*, R>> akcje[] = {
+        {ui_->btnPorzuc, {"AcPorzuc", R::Cancel}},
+        {ui_->btnZapisz, {"AcZapisz", R::Post}},
+        {ui_->btnUsun, {"AcUsun", R::Delete}},
+        {ui_->btnPopraw, {"AcPopraw", R::Edit}},
+        {ui_->btnNowy, {"AcNowy", R::Insert}}};
+    for (const auto& [przycisk, opis] : akcje) {
+        auto* a = new db::DataSetAction(opis.second, this);
+        a->setObjectName(QString::fromLatin1(opis.first));
+        a->setDataSource(src);
+        addAction(a);
+        connect(przycisk, &QAbstractButton::clicked, a, &QAction::trigger);
+        connect(a, &QAction::changed, przycisk,
+                [a, p = przycisk] { p->setEnabled(a->isEnabled()); });
+        przycisk->setEnabled(a->isEnabled());
+    }
+    findChild<QAction*>(QStringLiteral("AcUsun"))
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    findChild<QAction*>(QStringLiteral("AcPopraw"))->setShortcut(QKeySequence(Qt::Key_F2));
+    findChild<QAction*>(QStringLiteral("AcNowy"))->setShortcut(QKeySequence(Qt::Key_Insert));
+    connect(ui_->btnOdswiez, &QAbstractButton::clicked, this,
+            [] { Bezpiecznie([] { Modul_bazy->ADSRodzUrzadz->requery(); }); });
+    connect(ui_->btnZamknij, &QAbstractButton::clicked, this, &QDialog::reject);
+    auto ustawienia = OtworzUstawienia(objectName());
+    siatka->restoreLayout(*ustawienia);
+    list::installEnterAsTab(this);
+    FormCreate();
+}
+
+TFormCechyUrzadzen::~TFormCechyUrzadzen() = default;
+
+void TFormCechyUrzadzen::done(int r) {
+    auto ustawienia = OtworzUstawienia(objectName());
+    ui_->JvDBGridCechy->saveLayout(*ustawienia);
+    db::DataSet& c = *Modul_bazy->ADSCechyUrz;
+    if (c.editing()) Bezpiecznie([&] { c.post(); });
+    setAttribute(Qt::WA_DeleteOnClose, zwalniajPoZamknieciu_);
+    Tforma_bazowa::done(r);
+}
+
+}  // namespace rpr
