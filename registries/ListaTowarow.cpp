@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -92,6 +93,7 @@ TFormListaTowarow::TFormListaTowarow(QWidget* parent) : ListWindow(parent) {
                      QStringLiteral("KodProducenta;Nazwa"), QStringLiteral("WSZYSCY"));
     producent_->OnChange = [this] { Bezpiecznie([&] { runFilter(); }); };
     searchArea()->addWidget(producent_);
+    producent_->installEventFilter(this);
     const auto rodzaj = [this](const char* nazwa, const char* tekst,
                                void (TFormListaTowarow::*f)()) {
         auto* a = new QAction(QString::fromUtf8(tekst), this);
@@ -128,10 +130,22 @@ TFormListaTowarow::TFormListaTowarow(QWidget* parent) : ListWindow(parent) {
         e->setReadOnly(true);
     FormListaTowarow = this;
     finishCreate();
+    statusBar()->setPanelText(2, WidokTowarow(true, true));
 }
 
 TFormListaTowarow::~TFormListaTowarow() {
     if (FormListaTowarow == this) FormListaTowarow = nullptr;
+}
+
+bool TFormListaTowarow::eventFilter(QObject* o, QEvent* e) {
+    if (o == producent_ && e->type() == QEvent::KeyPress) {
+        const int klawisz = static_cast<QKeyEvent*>(e)->key();
+        if ((klawisz == Qt::Key_Return || klawisz == Qt::Key_Enter) && !producent_->ListVisible()) {
+            grid()->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
+    return ListWindow::eventFilter(o, e);
 }
 
 QStringList TFormListaTowarow::ograniczenia() {

@@ -29,6 +29,9 @@ public:
     void AcTowarFiltrExecute();
     void AcUslugaFiltrExecute();
 
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
 private:
     QStringList ograniczenia();
     void pokazTowar();

@@ -1,6 +1,7 @@
 #include "registries/Towar.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QRadioButton>
 
 #include "core/FunkcjeBazy.h"
@@ -71,7 +72,8 @@ TFormTowar::TFormTowar(QWidget* parent)
     for (QWidget* w : std::initializer_list<QWidget*>{
              ui_->DBEditCenaKatalogowa, ui_->DBEditRabatProducenta, ui_->DBEditMarza,
              ui_->DBEditCenaZakupu, ui_->DBEditCenaSprzedazy, ui_->DBEditKodTowaru,
-             ui_->JvDBLookupComboRodzajKasy, ui_->DBRadioGroupTyp})
+             ui_->JvDBLookupComboRodzajKasy, ui_->DBRadioGroupTyp, ui_->RadioButtonTowar,
+             ui_->RadioButtonUsluga})
         w->installEventFilter(this);
     setUpRecord(src, ui_->btnZapisz, ui_->btnAnuluj);
     domyslneNowego();
@@ -120,6 +122,14 @@ void TFormTowar::showEvent(QShowEvent* e) {
 }
 
 bool TFormTowar::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::KeyPress &&
+        (o == ui_->DBRadioGroupTyp || o == ui_->RadioButtonTowar || o == ui_->RadioButtonUsluga)) {
+        const int klawisz = static_cast<QKeyEvent*>(e)->key();
+        if (klawisz == Qt::Key_Return || klawisz == Qt::Key_Enter) {
+            ui_->JvDBLookupComboProducent->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
     if (e->type() == QEvent::FocusOut) {
         Bezpiecznie([&] {
             if (o == ui_->DBEditCenaKatalogowa || o == ui_->DBEditRabatProducenta)

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QTest>
 
 #include "OknaRejestrow.h"
 #include "core/moduly/OknaListy.h"
@@ -166,6 +167,10 @@ TEST_F(Towary, ListFilterCases) {
     EXPECT_TRUE(uslugi->isChecked());
     EXPECT_EQ(l.statusBar()->panelText(2), "Widok - tylko usługi");
     EXPECT_EQ(l.statusBar()->panelText(0), "Liczba usług w tabeli:");
+    // Enter in the producer lookup goes to the grid.
+    producent->setFocus();
+    QTest::keyClick(producent, Qt::Key_Return);
+    EXPECT_EQ(l.focusWidget(), l.grid());
     // Producer 1, services only, "ABC": code, producer's index or bar code holds it.
     producent->setKeyValue(1);
     l.searchBox()->setText(QStringLiteral("ABC"));
@@ -325,6 +330,11 @@ TEST_F(Towary, RecordRefusalsAndTheSpecialKind) {
         rodzaj->setKeyValue(QVariant());
         okno.RodzajChange();
         EXPECT_EQ(ds.fieldByName(QStringLiteral("Nazwa")).asString(), "Rolka");
+        // Enter on the kind's radio buttons goes on to the producer.
+        auto* usluga = dziecko<QRadioButton>(&d, "RadioButtonUsluga");
+        usluga->setFocus();
+        QTest::keyClick(usluga, Qt::Key_Return);
+        EXPECT_EQ(d.focusWidget(), dziecko<QWidget>(&d, "JvDBLookupComboProducent"));
         okno.cancelRecord();
         return d.result();
     };
