@@ -3,6 +3,7 @@
 #include "registries/Firmy.h"
 #include "registries/Producenci.h"
 #include "registries/Reparanci.h"
+#include "registries/ListaTowarow.h"
 #include "registries/ListaUS.h"
 #include "registries/ListaVAT.h"
 #include "registries/Slowniki.h"
@@ -324,6 +325,7 @@ void ZarejestrujOknaRejestrow() {
     ZarejestrujListeFirm();
     ZarejestrujSlowniki();
     ZarejestrujListeVAT();
+    ZarejestrujListeTowarow();
 }
 
 }  // namespace rpr

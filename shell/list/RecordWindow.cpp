@@ -135,12 +135,14 @@ void bindFieldsByName(QWidget* form, db::DataSource* src) {
 void bindLookup(TQVDBLookupCombo* combo, db::DataSource* src, const QString& field,
                 db::DataSource* list, const QString& key, const QString& display,
                 const QString& emptyText) {
-    combo->setDataSource(src);
-    combo->setDataField(field);
+    if (src) {
+        combo->setDataSource(src);
+        combo->setDataField(field);
+    }
     combo->setLookupSource(list);
     combo->setLookupField(key);
     combo->setLookupDisplay(display);
-    combo->setDisplayEmpty(emptyText);
+    if (!emptyText.isEmpty()) combo->setDisplayEmpty(emptyText);
 }
 
 void watchNip(QLineEdit* editor, bool checkEmpty) {

@@ -8,6 +8,9 @@
 #include "shell/list/PostalCodes.h"
 
 class QAbstractButton;
+namespace rpr {
+class TQVDBLookupCombo;
+}
 class QAction;
 class QLineEdit;
 
@@ -35,8 +38,9 @@ void watchPostalCode(QLineEdit* editor, db::DataSource* src, const PostalTargets
 // "DBDateEditDataOtrzym") to that field of `src`. A control already bound keeps its binding.
 void bindFieldsByName(QWidget* form, db::DataSource* src);
 
-// Binds a lookup combo to `field` of `src`, choosing from `list` by its `key`, showing `display`;
-// `emptyText` is shown for no choice.
+// Binds a lookup combo: the edited field of `src` (null source: the combo only holds a key)
+// takes the key of `list`; `display` names the shown fields ("KodProducenta;Nazwa"); then the
+// text of the empty choice.
 void bindLookup(TQVDBLookupCombo* combo, db::DataSource* src, const QString& field,
                 db::DataSource* list, const QString& key, const QString& display,
                 const QString& emptyText = {});
