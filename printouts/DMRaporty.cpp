@@ -913,6 +913,35 @@ QVariant TDMRaporty::WartoscZmiennej(const QString& nazwa) const {
     return {};
 }
 
+namespace {
+
+// The fields of a report source. A closed dataset holds only its calculated fields: its
+// columns come from its SQL, prepared without running it.
+QStringList PolaZrodla(const report::DataSource& zrodlo) {
+    const QStringList pola = zrodlo.fieldNames();
+    const auto* z = dynamic_cast<const report::DataSetSource*>(&zrodlo);
+    const db::DataSet* ds = z ? z->dataSet() : nullptr;
+    if (!ds || ds->active() || !ds->connection() || ds->commandText().isEmpty()) return pola;
+    QStringList kolumny;
+    try {
+        db::Statement st = ds->connection()->prepare(ds->commandText());
+        for (int i = 0; i < st.columnCount(); ++i) kolumny << st.columnName(i);
+    } catch (const std::exception&) {
+        return pola;
+    }
+    return kolumny + pola;
+}
+
+}  // namespace
+
+report::DesignerFields TDMRaporty::PolaProjektanta() const {
+    report::DesignerFields pola;
+    for (const QString& nazwa : frxReport1.dataSourceNames())
+        pola.sources.push_back({nazwa, PolaZrodla(*frxReport1.dataSource(nazwa))});
+    pola.variables = {QStringLiteral("CzyDrTyp"), QStringLiteral("stStopkaWydruku")};
+    return pola;
+}
+
 void TDMRaporty::PoczatekDokumentu(bool poczatek) {
     const OknoWydruku* w = Okno(RodzajOknaWydruku::TFormWydrZlecKas);
     if (!w || !w->ProtokolZWycena() || !Modul_bazy) return;

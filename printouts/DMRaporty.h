@@ -14,6 +14,7 @@
 #include "printouts/OknoWydruku.h"
 #include "printouts/engine/DataSetSource.h"
 #include "printouts/engine/Report.h"
+#include "printouts/engine/ui/DesignerModel.h"
 
 class QMenu;
 
@@ -58,6 +59,9 @@ public:
 
     // The value callback: "CzyDrTyp" and "stStopkaWydruku" (any letter case).
     QVariant WartoscZmiennej(const QString& nazwa) const;
+    // What the templates may read, for the report designer: the sources with their fields and
+    // the variables of the callback.
+    report::DesignerFields PolaProjektanta() const;
 
     // --- Datasets, by their names in the module.
     db::TqvADODataSet* ADSZloszenieKas = nullptr;

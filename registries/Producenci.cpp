@@ -33,20 +33,6 @@ namespace {
 const QString kProducent = QStringLiteral("PRODUCENT/IMPORTER");
 const QString kSerwis = QStringLiteral("SERWIS");
 
-// Clicks on a label.
-class Klikniecie : public QObject {
-public:
-    Klikniecie(QWidget* w, std::function<void()> f) : QObject(w), f_(std::move(f)) {
-        w->installEventFilter(this);
-    }
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::MouseButtonRelease) Bezpiecznie(f_);
-        return false;
-    }
-
-private:
-    std::function<void()> f_;
-};
 }  // namespace
 
 TFormProducenci::TFormProducenci(QWidget* parent)
@@ -145,8 +131,8 @@ TFormProducenci::TFormProducenci(QWidget* parent)
     list::bindFieldsByName(szczegoly, src);
     list::watchNip(ui_->DBEditNip, false);
     list::installEnterAsTab(szczegoly);
-    new Klikniecie(ui_->LabelWWW, [this] { LabelWWWClick(); });
-    new Klikniecie(ui_->DBTextemail, [this] { DBTextEmailClick(); });
+    list::onClick(ui_->LabelWWW, [this] { LabelWWWClick(); });
+    list::onClick(ui_->DBTextemail, [this] { DBTextEmailClick(); });
 
     ui_->DBGridKontakty->setDataSource(m.DSProdKon);
     ui_->DBGridKontakty->setReadOnly(true);

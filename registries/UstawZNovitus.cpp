@@ -1,9 +1,11 @@
 #include "registries/UstawZNovitus.h"
 
+#include "registries/Firmy.h"
 #include "registries/KSLista.h"
 #include "registries/MInstalacji.h"
 #include "registries/Producenci.h"
 #include "registries/Reparanci.h"
+#include "registries/ListaTowarow.h"
 #include "registries/ListaUS.h"
 #include "registries/ListaVAT.h"
 #include "registries/Slowniki.h"
@@ -323,8 +325,10 @@ void ZarejestrujOknaRejestrow() {
     ZarejestrujProducentow();
     ZarejestrujReparantow();
     ZarejestrujListeUS();
+    ZarejestrujListeFirm();
     ZarejestrujSlowniki();
     ZarejestrujListeVAT();
+    ZarejestrujListeTowarow();
     ZarejestrujMiejscaInstalacji();
     ZarejestrujZmianeMiejsca();
     ZarejestrujKsiazkeSerwisowa();

@@ -45,6 +45,8 @@ void ControlsByName::ustawTekst(const QString& nazwa, const QString& tekst) {
             e->setText(tekst);
     } else if (auto* b = root_->findChild<QAbstractButton*>(nazwa)) {
         b->setText(tekst);
+    } else if (auto* s = root_->findChild<QSpinBox*>(nazwa)) {
+        s->setValue(tekst.toInt());
     }
 }
 

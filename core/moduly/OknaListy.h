@@ -31,8 +31,8 @@ public:
     virtual bool widoczne() const = 0;
     // Enables or disables an action, a button or a panel.
     virtual void ustawWlaczone(const QString& nazwa, bool wlaczone) = 0;
-    // The caption of an action or button, or the text of an edit; an edit's change handler
-    // runs even when the text stays the same.
+    // The caption of an action or button, the text of an edit, or a spin edit's value; an
+    // edit's change handler runs even when the text stays the same.
     virtual void ustawTekst(const QString& nazwa, const QString& tekst) = 0;
     // The action that a menu item or button carries.
     virtual void ustawAkcje(const QString& element, const QString& akcja) = 0;

@@ -19,6 +19,7 @@
 #include "core/moduly/MiejscaInstalacji.h"
 #include "core/moduly/RegulyWspolne.h"
 #include "core/moduly/TModul_bazy.h"
+#include "core/moduly/TdmKasaData.h"
 
 namespace rpr {
 
@@ -166,6 +167,10 @@ void TModul_bazy::UstawReguly() {
         const QVariant coIle = Preferencja(QStringLiteral("JvSpECoIlePrzegladEdit"));
         if (coIle.isValid() && !coIle.isNull())
             ds.fieldByName(QStringLiteral("CoIlePrzeglad")).setAsInteger(coIle.toInt());
+    });
+    // A unique number another register holds is refused; an unchanged one is not tested.
+    Dolacz(ADSKasy->beforePost, [](DataSet& ds) {
+        SprawdzNrUnikatowy(ds, QStringLiteral("NrUnikatowy"), QStringLiteral("Id"));
     });
     Dolacz(ADSFirmyAll->onNewRecord, [](DataSet& ds) {
         ds.fieldByName(QStringLiteral("Kraj")).setAsString(QStringLiteral("POLSKA"));

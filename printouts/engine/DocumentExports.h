@@ -48,4 +48,10 @@ QByteArray odsDocument(const PreparedReport& report, const QString& title);
 bool exportOds(const PreparedReport& report, const QString& fileName, const QString& title,
                QString* error);
 
+// Excel 97–2003 workbook: a sheet "Strona n" per page of the rows of tableRows(), every cell a
+// text. A page the workbook cannot hold (too many rows, columns or too long a text) gives the
+// writer's message.
+QByteArray xlsDocument(const PreparedReport& report);
+bool exportXls(const PreparedReport& report, const QString& fileName, QString* error);
+
 }  // namespace rpr::report

@@ -63,6 +63,13 @@ DataSource* Report::dataSource(const QString& name) const {
     return it == sources_.constEnd() ? nullptr : it->source;
 }
 
+QStringList Report::dataSourceNames() const {
+    QStringList names;
+    for (const SourceEntry& e : sources_) names << e.name;
+    names.sort(Qt::CaseInsensitive);
+    return names;
+}
+
 void Report::setVariable(const QString& name, const QVariant& value) {
     variables_.insert(name.toCaseFolded(), value);
 }

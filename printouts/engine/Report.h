@@ -74,6 +74,8 @@ public:
     void addDataSource(const QString& name, DataSource* source, SourceOptions options = {});
     void removeDataSource(const QString& name);
     DataSource* dataSource(const QString& name) const;
+    // The names of the registered sources, as registered, in alphabetical order.
+    QStringList dataSourceNames() const;
 
     // --- Variables (names compared without letter case)
     void setVariable(const QString& name, const QVariant& value);

@@ -7,6 +7,10 @@
 
 namespace rpr::report {
 
+QString saveFailureMessage(const QString& fileName, const QString& why) {
+    return QStringLiteral("Nie można zapisać pliku „%1”: %2").arg(fileName, why);
+}
+
 QString temporaryPathOf(const QString& fileName) {
     return fileName + QStringLiteral(".tmp");
 }
@@ -15,7 +19,7 @@ bool saveAtomically(const QString& fileName, const std::function<bool(QIODevice&
                     QString* error) {
     const QString temporary = temporaryPathOf(fileName);
     auto failed = [&](const QString& why) {
-        if (error) *error = QStringLiteral("Nie można zapisać pliku „%1”: %2").arg(fileName, why);
+        if (error) *error = saveFailureMessage(fileName, why);
         return false;
     };
     if (QFileInfo(temporary).isDir())

@@ -9,6 +9,9 @@ class QIODevice;
 // renamed over it only when complete, so a failed write leaves an older file untouched.
 namespace rpr::report {
 
+// "Nie można zapisać pliku „…”: " followed by the reason.
+QString saveFailureMessage(const QString& fileName, const QString& why);
+
 // Where the file is written before it replaces the target.
 QString temporaryPathOf(const QString& fileName);
 

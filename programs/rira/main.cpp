@@ -1,10 +1,14 @@
 #include "core/Edycja.h"
 #include "devices/FunkcjaUrzadzenZave.h"
+#include "printouts/Rejestracja.h"
+#include "registers/TypKasy.h"
 #include "registries/UstawZNovitus.h"
 #include "shell/Program.h"
 
 int main(int argc, char** argv) {
     rpr::ZarejestrujOknaRejestrow();
+    rpr::ZarejestrujWydruki();
+    rpr::ZarejestrujTypyKas();
     static rpr::FunkcjaUrzadzenZave urzadzenia;
     return rpr::UruchomProgram(argc, argv, rpr::Edycja::Zave(), &urzadzenia);
 }

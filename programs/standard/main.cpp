@@ -1,8 +1,12 @@
 #include "core/Edycja.h"
+#include "printouts/Rejestracja.h"
+#include "registers/TypKasy.h"
 #include "registries/UstawZNovitus.h"
 #include "shell/Program.h"
 
 int main(int argc, char** argv) {
     rpr::ZarejestrujOknaRejestrow();
+    rpr::ZarejestrujWydruki();
+    rpr::ZarejestrujTypyKas();
     return rpr::UruchomProgram(argc, argv, rpr::Edycja::Standard(), nullptr);
 }

@@ -196,7 +196,7 @@ void ListWindow::build() {
 
     if (!d_.statusPanels.isEmpty()) {
         status_ = new StatusPanels(d_.statusPanels, this);
-        status_->setObjectName(QStringLiteral("StatusBar1"));
+        status_->setObjectName(d_.statusBarName);
         main->addWidget(status_);
     }
 }
@@ -223,12 +223,7 @@ QGroupBox* ListWindow::addDetailPanel(const QString& name, const QString& title,
         if (e.lookup) {
             auto* c = new TQVDBLookupCombo(box);
             c->setObjectName(QStringLiteral("DBLookupCombo") + e.field);
-            c->setDataSource(src_);
-            c->setDataField(e.field);
-            c->setLookupSource(e.lookup);
-            c->setLookupField(e.lookupKey);
-            c->setLookupDisplay(e.lookupDisplay);
-            c->setDisplayEmpty(e.emptyText);
+            bindLookup(c, src_, e.field, e.lookup, e.lookupKey, e.lookupDisplay, e.emptyText);
             w = c;
         } else {
             auto* d = new db::DBEdit(box);

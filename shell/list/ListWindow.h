@@ -114,6 +114,7 @@ struct ListDeclaration {
     int countPanel = -1;
     int statePanel = -1;
     QString countCaption;
+    QString statusBarName = QStringLiteral("StatusBar1");  // objectName the data module's rules use
 
     RefreshKind refresh = RefreshKind::Bookmark;
     QString refreshName;  // "Odśwież" action when set

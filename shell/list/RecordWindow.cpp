@@ -17,6 +17,7 @@
 #include "core/UiServices.h"
 #include "core/Wyjatki.h"
 #include "shell/db/Kontrolki.h"
+#include "shell/lookup/QVDBLookupCombo.h"
 
 namespace rpr::list {
 
@@ -131,6 +132,19 @@ void bindFieldsByName(QWidget* form, db::DataSource* src) {
     bindKind<db::DBDateEdit>(form, src, QStringLiteral("DBDateEdit"));
 }
 
+void bindLookup(TQVDBLookupCombo* combo, db::DataSource* src, const QString& field,
+                db::DataSource* list, const QString& key, const QString& display,
+                const QString& emptyText) {
+    if (src) {
+        combo->setDataSource(src);
+        combo->setDataField(field);
+    }
+    combo->setLookupSource(list);
+    combo->setLookupField(key);
+    combo->setLookupDisplay(display);
+    if (!emptyText.isEmpty()) combo->setDisplayEmpty(emptyText);
+}
+
 void watchNip(QLineEdit* editor, bool checkEmpty) {
     editor->installEventFilter(new NipWatch(editor, checkEmpty));
 }
@@ -187,7 +201,7 @@ bool RecordWindow::save() {
             ui().messageBox(saveErrorText, BiezacaEdycja().tytul, mb::Ok);
         return false;
     }
-    accept();
+    if (closeAfterSave) accept();
     return true;
 }
 

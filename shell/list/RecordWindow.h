@@ -8,8 +8,15 @@
 #include "shell/list/PostalCodes.h"
 
 class QAbstractButton;
+namespace rpr {
+class TQVDBLookupCombo;
+}
 class QAction;
 class QLineEdit;
+
+namespace rpr {
+class TQVDBLookupCombo;
+}
 
 namespace rpr::list {
 
@@ -30,6 +37,13 @@ void watchPostalCode(QLineEdit* editor, db::DataSource* src, const PostalTargets
 // "DBSpinEditRabatNaCzesci", "DBMemoUwagi", "DBCheckBoxGlSerwisKas", "DBTextWWW", "DBComboBoxTyp",
 // "DBDateEditDataOtrzym") to that field of `src`. A control already bound keeps its binding.
 void bindFieldsByName(QWidget* form, db::DataSource* src);
+
+// Binds a lookup combo: the edited field of `src` (null source: the combo only holds a key)
+// takes the key of `list`; `display` names the shown fields ("KodProducenta;Nazwa"); then the
+// text of the empty choice.
+void bindLookup(TQVDBLookupCombo* combo, db::DataSource* src, const QString& field,
+                db::DataSource* list, const QString& key, const QString& display,
+                const QString& emptyText = {});
 
 // A window created on first use into its global instance, owned by `owner`.
 template <class W>
@@ -70,6 +84,8 @@ protected:
     // After a successful post, before the window closes (a requery keeping the row...).
     virtual void afterSave() {}
 
+    // A successful save closes the window; false: it stays open on the saved record.
+    bool closeAfterSave = true;
     // Closing by any way cancels an insert or edit; false: only "Anuluj" does.
     bool cancelOnAnyClose = true;
     // The box of a failed save; empty: the failure's own text (the application's handler).

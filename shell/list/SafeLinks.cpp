@@ -1,9 +1,12 @@
 #include "shell/list/SafeLinks.h"
 
+#include <QEvent>
 #include <QRegularExpression>
+#include <QWidget>
 
 #include "core/Funkcje.h"
 #include "core/UiServices.h"
+#include "core/Wyjatki.h"
 
 namespace rpr::list {
 
@@ -44,6 +47,26 @@ bool composeMailTo(const QString& address) {
     Wiadomosc mail;
     mail.do_ << address.trimmed();
     return ui().composeMail(mail);
+}
+
+namespace {
+class Click : public QObject {
+public:
+    Click(QWidget* w, std::function<void()> f) : QObject(w), f_(std::move(f)) {
+        w->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::MouseButtonRelease) Bezpiecznie(f_);
+        return false;
+    }
+
+private:
+    std::function<void()> f_;
+};
+}  // namespace
+
+void onClick(QWidget* w, std::function<void()> f) {
+    new Click(w, std::move(f));
 }
 
 }  // namespace rpr::list

@@ -2,6 +2,9 @@
 
 #include <QString>
 #include <QUrl>
+#include <functional>
+
+class QWidget;
 
 namespace rpr::list {
 
@@ -15,5 +18,9 @@ bool openWebAddress(const QString& text);
 // Starts a new mail to a stored address (nothing without an at sign); the address goes
 // percent-encoded into a mailto: link, so "?", "&" or line breaks add no header.
 bool composeMailTo(const QString& address);
+
+// Runs `f` (exceptions to the application's handler) on each mouse click released on the widget
+// (a clickable label of a link or mail address).
+void onClick(QWidget* w, std::function<void()> f);
 
 }  // namespace rpr::list

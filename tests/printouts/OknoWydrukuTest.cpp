@@ -12,8 +12,10 @@
 
 #include "Wydruki.h"
 #include "core/Uprawnienia.h"
+#include "printouts/Rejestracja.h"
 #include "printouts/UstawKoperte.h"
 #include "printouts/engine/ui/PrintDialogs.h"
+#include "printouts/engine/ui/ReportDesigner.h"
 #include "shell/FormaBazowa.h"
 #include "shell/WindowRegistry.h"
 #include "support/TestEnv.h"
@@ -68,7 +70,8 @@ TEST_F(OknoWydrukuTest, BezPrawaDoWzorcowAkcjeEdtPrnWylaczoneReszteDziala) {
         QStringList pozycje;
         for (QAction* a : DMRaporty->PopupMenu(&okno)->actions()) pozycje << a->text();
         EXPECT_EQ(pozycje, (QStringList{"Eksport do csv", "Eksport do rtf", "Eksport do ODS",
-                                        "Eksport do ODT", "Eksport do HTML", "Eksport do PDF"}));
+                                        "Eksport do ODT", "Eksport do HTML", "Eksport do PDF",
+                                        "XLS"}));
         const QString csv = dir.filePath("lista.csv");
         ui.pliki = {csv};
         EXPECT_TRUE(okno.Eksportuj(DMRaporty->PopupMenu(&okno)->actions().front()->objectName()));
@@ -92,6 +95,58 @@ TEST_F(OknoWydrukuTest, ProjektantZarejestrowanyWlaczaProjektowanie) {
         EXPECT_TRUE(okno.acProjektujExecute());
         EXPECT_EQ(otwarte, QVariantList{folderWzorcow() + "/Lista.fr3"});
     }
+    WindowRegistry::global().unregister(kProjektantRaportu);
+}
+
+// The registered designer opens on the template the window loaded, offers the module's sources
+// and variables and previews on the module's data; the file stays as it was.
+TEST_F(OknoWydrukuTest, ProjektowanieOtwieraProjektantaNaWczytanymWzorcu) {
+    PrawaUzytkownika.CanEditPrn = true;
+    ZarejestrujWydruki();
+    const QString plik = folderWzorcow() + "/Lista.fr3";
+    QFile f(plik);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray przed = f.readAll();
+    f.close();
+    QString otwarty;
+    report::DesignerFields pola;
+    odpowiedzOkna = [&](QDialog& d) {
+        auto* projektant = qobject_cast<report::ReportDesigner*>(&d);
+        if (!projektant) return int(QDialog::Rejected);
+        otwarty = projektant->model().fileName();
+        pola = projektant->model().fields();
+        projektant->action(QStringLiteral("actPreview"))->trigger();
+        return int(QDialog::Rejected);
+    };
+    {
+        OknoWydrukuTestowe okno(RodzajOknaWydruku::TFormWydruki, "Lista.fr3", "wlasne/kasy");
+        EXPECT_TRUE(wlaczona(okno, "acProjektuj_EdtPrn"));
+        EXPECT_TRUE(wlaczona(okno, "acNowy_EdtPrn"));
+        okno.findChild<QAction*>("acProjektuj_EdtPrn")->trigger();
+        EXPECT_EQ(pokazaneOkna, QStringList{"ReportDesigner"});
+        EXPECT_EQ(otwarty, plik);
+        EXPECT_EQ(podgladow, 1);
+        // The preview borrowed the module's report and gave its template back.
+        EXPECT_EQ(DMRaporty->frxReport1.tmpl().pages.size(), 1u);
+        EXPECT_EQ(DMRaporty->WczytanyWzorzec(), plik);
+    }
+    // Fields of closed datasets too: columns (qualified where delivered twice) and calculated.
+    auto polaZrodla = [&](const char* nazwa) {
+        for (const auto& s : pola.sources)
+            if (s.name == nazwa) return s.fields;
+        ADD_FAILURE() << nazwa;
+        return QStringList();
+    };
+    EXPECT_TRUE(polaZrodla("frDSProducent").contains("KodProducenta"));
+    EXPECT_TRUE(polaZrodla("frDBDSKasy").contains("Reparanci_1.Nazwisko"));
+    for (const char* pole : {"zlec_kasy.Status", "TMInstal.UlicaNr"})
+        EXPECT_TRUE(polaZrodla("frDSZlecenia").contains(pole)) << pole;
+    EXPECT_TRUE(polaZrodla("frDSPozDZlecenia").contains("Wartosc"));
+    EXPECT_EQ(pola.sources.size(), 41u);
+    EXPECT_TRUE(pola.variables.contains("CzyDrTyp"));
+    EXPECT_TRUE(pola.variables.contains("stStopkaWydruku"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), przed);
     WindowRegistry::global().unregister(kProjektantRaportu);
 }
 

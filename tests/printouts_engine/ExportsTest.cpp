@@ -2,6 +2,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextDocumentFragment>
@@ -188,6 +192,66 @@ TEST_F(Eksporty, PdfZTematem) {
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Author:\\s+Reparant\\n"))));
 }
 
+// What python3-xlrd reads from a workbook (the dump script of the workbook tests), as JSON.
+QJsonObject xlrd(const QString& plik) {
+    QProcess p;
+    p.start(QStringLiteral(RPR_DEBIAN_PYTHON3), {QStringLiteral(RPR_XLRD_DUMP), plik});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) {
+        ADD_FAILURE() << "xlrd: " << p.readAllStandardError().toStdString();
+        return {};
+    }
+    return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+}
+
+// A sheet per page, named "Strona n", of the rows of texts, read back by python3-xlrd.
+TEST_F(Eksporty, XlsZArkuszemNaStrone) {
+    const QString p = plik("zlecenia.xls");
+    QString blad;
+    ASSERT_TRUE(exportXls(raport, p, &blad)) << blad.toStdString();
+    const QJsonArray arkusze = xlrd(p).value(QStringLiteral("sheets")).toArray();
+    ASSERT_EQ(arkusze.size(), 2);
+    const struct {
+        const char* nazwa;
+        QStringList wiersze;
+    } oczekiwane[] = {
+        {"Strona 1", {kTytul, "Przegląd|100,00 zł", "Strona 1 z 2"}},
+        {"Strona 2", {kTytul, "Naprawa|250,50 zł", "Strona 2 z 2"}},
+    };
+    for (int i = 0; i < 2; ++i) {
+        const QJsonObject arkusz = arkusze[i].toObject();
+        EXPECT_EQ(arkusz.value(QStringLiteral("name")).toString(),
+                  QString::fromLatin1(oczekiwane[i].nazwa));
+        QStringList wiersze;
+        for (const QJsonValue& k : arkusz.value(QStringLiteral("cells")).toArray()) {
+            const QJsonArray komorka = k.toArray();  // row, column, kind, value
+            EXPECT_EQ(komorka[2].toString(), QStringLiteral("text"));
+            const int w = komorka[0].toInt();
+            while (wiersze.size() <= w) wiersze << QString();
+            wiersze[w] += (komorka[1].toInt() > 0 ? QStringLiteral("|") : QString()) +
+                          komorka[3].toString();
+        }
+        EXPECT_EQ(wiersze, oczekiwane[i].wiersze) << oczekiwane[i].nazwa;
+    }
+}
+
+// A page the workbook cannot hold gives the writer's message and writes nothing.
+TEST(EksportXls, ZaDlugiTekstOdrzucony) {
+    QTemporaryDir dir;
+    const QString p = dir.filePath(QStringLiteral("a.xls"));
+    zapisz(p, "starsza wersja");
+    PreparedReport r = test::raportZlecen();
+    r.pages[1].items.front().kind = ItemKind::Text;
+    r.pages[1].items.front().text = QString(40000, QLatin1Char('x'));
+    QString blad;
+    EXPECT_FALSE(exportXls(r, p, &blad));
+    EXPECT_TRUE(blad.startsWith(QStringLiteral("Nie można zapisać pliku „%1”: ").arg(p)))
+        << blad.toStdString();
+    EXPECT_TRUE(blad.contains(QStringLiteral("arkusza „Strona 2” jest dłuższy niż 32 767 znaków.")))
+        << blad.toStdString();
+    EXPECT_EQ(odczytaj(p), QByteArray("starsza wersja"));
+    EXPECT_FALSE(QFile::exists(temporaryPathOf(p)));
+}
+
 // Cells that need quotes get them; line breaks become blanks; the Polish letters and the
 // thousands separator have their Windows-1250 bytes.
 TEST(EksportCsv, CudzyslowyTylkoGdziePotrzeba) {
@@ -237,6 +301,7 @@ TEST(EksportyBledy, NieudanyZapisZostawiaStaryPlik) {
         {"a.odt", [&](const QString& p, QString* e) { return exportOdt(raport, p, {}, e); }},
         {"a.html", [&](const QString& p, QString* e) { return exportHtml(raport, p, {}, e); }},
         {"a.pdf", [&](const QString& p, QString* e) { return exportPdf(raport, p, {}, e); }},
+        {"a.xls", [&](const QString& p, QString* e) { return exportXls(raport, p, e); }},
     };
     for (const auto& e : eksporty) {
         const QString p = dir.filePath(QString::fromLatin1(e.plik));

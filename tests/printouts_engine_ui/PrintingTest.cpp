@@ -166,8 +166,9 @@ TEST_F(DrukowanieTest, MenuEksportuWKolejnosci) {
         nazwy << a->objectName();
     }
     EXPECT_EQ(podpisy, (QStringList{"Eksport do csv", "Eksport do rtf", "Eksport do ODS",
-                                    "Eksport do ODT", "Eksport do HTML", "Eksport do PDF"}));
-    const QStringList rozszerzenia{"csv", "rtf", "ods", "odt", "html", "pdf"};
+                                    "Eksport do ODT", "Eksport do HTML", "Eksport do PDF",
+                                    "XLS"}));
+    const QStringList rozszerzenia{"csv", "rtf", "ods", "odt", "html", "pdf", "xls"};
     for (int i = 0; i < nazwy.size(); ++i) {
         const QString plik = dir.filePath(QStringLiteral("eksport%1").arg(i));
         ui.pliki.push_back(plik);

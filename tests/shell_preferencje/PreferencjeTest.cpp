@@ -7,6 +7,7 @@
 
 #include "OknoPreferencji.h"
 #include "core/Ustawienia.h"
+#include "core/moduly/OknaListy.h"
 #include "core/moduly/RegulyWspolne.h"
 #include "shell/lookup/QVDBLookupCombo.h"
 #include "shell/lookup/UstawieniaWyszukiwania.h"
@@ -154,6 +155,10 @@ TEST_F(OknoPreferencjiTest, OdczytNaZywo) {
     kasy.append();
     EXPECT_EQ(kasy.fieldByName(QStringLiteral("CoIlePrzeglad")).asInteger(), 12);
     kasy.cancel();
+    // The goods record widens the code's width through the data module's view.
+    OtwarteOkno(OknoListy::FormPreferencje)->ustawTekst(QStringLiteral("JvSpinEdSzerTowEdit"),
+                                                        QStringLiteral("6"));
+    EXPECT_EQ(reguly::Preferencja(QStringLiteral("JvSpinEdSzerTowEdit")).toInt(), 6);
 
     kontrolka<QRadioButton>("RadioButtonTowaryW")->setChecked(true);
     kontrolka<QSpinBox>("DelayTowaryEdit")->setValue(300);

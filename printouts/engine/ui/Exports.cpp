@@ -68,6 +68,11 @@ QList<ExportEntry>& exportEntries() {
                         QStringLiteral("Strona HTML (*.html *.htm)"), QStringLiteral("html"),
                         exportHtml),
         pdfExportEntry(),
+        fileExportEntry(QStringLiteral("XLS"), QStringLiteral("acEksportXLS"),
+                        QStringLiteral("Skoroszyt Excel 97-2003 (*.xls)"), QStringLiteral("xls"),
+                        [](const PreparedReport& p, const QString& f, const QString&, QString* e) {
+                            return exportXls(p, f, e);
+                        }),
     };
     return entries;
 }

@@ -29,7 +29,7 @@ using ExportWriter = std::function<bool(const PreparedReport& pages, const QStri
 ExportEntry fileExportEntry(const QString& caption, const QString& objectName,
                             const QString& filter, const QString& extension, ExportWriter write);
 
-// The entries in menu order: csv, rtf, ODS, ODT, HTML, PDF.
+// The entries in menu order: csv, rtf, ODS, ODT, HTML, PDF, XLS.
 QList<ExportEntry>& exportEntries();
 // The PDF entry: the subject "PDF export", the author the product name.
 ExportEntry pdfExportEntry();

@@ -405,19 +405,25 @@ void ReportDesigner::done(int result) {
 }
 
 bool designReport(const QString& templatePath, DesignerFields fields, DesignerPreview preview,
-                  QWidget* parent) {
+                  QWidget* parent, const std::function<int(QDialog&)>& show) {
     ReportDesigner designer(templatePath, std::move(fields), std::move(preview), parent);
     if (!designer.isLoaded()) return false;
     designer.setWindowState(designer.windowState() | Qt::WindowMaximized);
-    designer.exec();
+    if (show)
+        show(designer);
+    else
+        designer.exec();
     return designer.wasSaved();
 }
 
-DesignerPreview previewOn(Report& report) {
-    return [&report](const Template& tmpl, QWidget* parent) {
+DesignerPreview previewOn(Report& report, std::function<bool(Report&, QWidget*)> show) {
+    return [&report, show = std::move(show)](const Template& tmpl, QWidget* parent) {
         const Template kept = report.tmpl();
         report.setTemplate(tmpl);
-        showPreview(report, parent);
+        if (show)
+            show(report, parent);
+        else
+            showPreview(report, parent);
         report.setTemplate(kept);
     };
 }

@@ -79,12 +79,15 @@ private:
 };
 
 // Opens the designer modally on a template file; true when the template was saved. A file
-// that cannot be loaded shows its message and gives false.
+// that cannot be loaded shows its message and gives false. `show` runs the modal window
+// (exec() when empty; a caller's own way, e.g. a scripted one in tests).
 bool designReport(const QString& templatePath, DesignerFields fields, DesignerPreview preview,
-                  QWidget* parent = nullptr);
+                  QWidget* parent = nullptr, const std::function<int(QDialog&)>& show = {});
 
 // A preview on the report's own data and variables: the template is put in the report only
-// while the preview is shown (the report's file is not touched).
-DesignerPreview previewOn(Report& report);
+// while the preview is shown (the report's file is not touched). `show` shows the report's
+// preview (showPreview when empty).
+DesignerPreview previewOn(Report& report,
+                          std::function<bool(Report& report, QWidget* parent)> show = {});
 
 }  // namespace rpr::report

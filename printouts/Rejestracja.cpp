@@ -1,0 +1,28 @@
+#include "printouts/Rejestracja.h"
+
+#include "printouts/DMRaporty.h"
+#include "printouts/Modalne.h"
+#include "printouts/PrintoutWindow.h"
+#include "printouts/engine/ui/ReportDesigner.h"
+#include "shell/WindowRegistry.h"
+
+namespace rpr {
+
+void ZarejestrujWydruki() {
+    // The designer on a template the module loaded: its sources, fields and variables offered,
+    // the preview on the module's live data.
+    WindowRegistry::global().registerModal(
+        kProjektantRaportu, [](QWidget* owner, const QVariantList& args) -> QVariant {
+            const QString plik = args.value(0).toString();
+            if (plik.isEmpty() || !DMRaporty) return {};
+            return report::designReport(
+                plik, DMRaporty->PolaProjektanta(),
+                report::previewOn(DMRaporty->frxReport1,
+                                  [](report::Report& r, QWidget* rodzic) {
+                                      return Pokazywanie().podglad(r, rodzic);
+                                  }),
+                owner, [](QDialog& okno) { return Pokazywanie().modalnie(okno); });
+        });
+}
+
+}  // namespace rpr

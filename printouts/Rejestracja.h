@@ -1,0 +1,10 @@
+#pragma once
+
+namespace rpr {
+
+// Registers the printout pieces the windows open by name: the report designer
+// (`ProjektantRaportu`, run with the template's path; true when it was saved). Called once at
+// program start, before the main window is created.
+void ZarejestrujWydruki();
+
+}  // namespace rpr
