@@ -1,6 +1,7 @@
 #include "orders/ZakZlecKas.h"
 
 #include "core/UiServices.h"
+#include "orders/ZlecKas.h"
 #include "shell/WindowRegistry.h"
 #include "ui_ZakZlecKas.h"
 
@@ -36,6 +37,7 @@ void ZarejestrujOknaZlecen() {
             TFormZakZlecKas okno(wlasciciel);
             return okno.Execute();
         });
+    ZarejestrujListeZlecen();
 }
 
 }  // namespace rpr
