@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <QFile>
-
-#include "BazaModulu.h"
+#include "BazaZlecen.h"
 #include "core/UiServices.h"
 #include "core/db/DzienSerial.h"
 #include "core/moduly/TDMUtils.h"
@@ -10,54 +8,24 @@
 
 using namespace rpr;
 using rpr::db::DataSet;
+using rpr::test::U;
 
 namespace {
 
-QString U(const char* t) {
-    return QString::fromUtf8(t);
-}
-
-class RegulyZlecenTest : public test::ModulBazyTest {
+class RegulyZlecenTest : public test::BazaZlecen {
 protected:
     RegulyZlecenTest() {
-        numery = dir.filePath(QStringLiteral("numery.mdb"));
-        db::Connection c;
-        c.open(numery, db::Connection::Tryb::Create);
-        QFile skrypt(QStringLiteral(RPR_SOURCE_DIR "/resources/sql/numery/numery.sql"));
-        EXPECT_TRUE(skrypt.open(QIODevice::ReadOnly));
-        c.executeScript(QString::fromUtf8(skrypt.readAll()));
-        utils.PodlaczBaze(numery);
-        utils.czasOczekiwaniaMs = 30;
-        utils.UstawNr(kNrZleceniaKasy, 2);  // the next number is 3
-        modul = utworzModul();
         modul->ADSZlecKas->setParameter(QStringLiteral("Status"), 0);
         modul->ADSZlecKas->setParameter(QStringLiteral("Status2"), 1);
         modul->OtworzBazy({modul->ADSZlecKas, modul->ADSCoDostarczono, modul->ADSObjawy});
         reguly = std::make_unique<RegulyZlecen>(*modul, utils);
-        ui.wyczysc();
     }
     DataSet& z() { return *modul->ADSZlecKas; }
     db::Field& pole(const char* n) { return z().fieldByName(QString::fromLatin1(n)); }
     QVariant wynik(const QString& sql) { return inne().scalar(sql); }
-    int licznik() { return utils.CzytajNr(kNrZleceniaKasy); }
     int zlecen() { return wynik(QStringLiteral("SELECT COUNT(*) FROM zlec_kasy")).toInt(); }
 
-    QString numery;
-    TDMUtils utils;
-    std::unique_ptr<TModul_bazy> modul;
     std::unique_ptr<RegulyZlecen> reguly;
-};
-
-// Holds the numbering file like another workstation in the middle of its operation.
-struct InneStanowisko {
-    db::Connection c;
-    explicit InneStanowisko(const QString& plik) {
-        c.open(plik);
-        c.beginTrans(db::Connection::TransMode::Exclusive);
-    }
-    void zwolnij() {
-        if (c.inTransaction()) c.rollbackTrans();
-    }
 };
 
 }  // namespace
@@ -179,7 +147,9 @@ TEST_F(RegulyZlecenTest, ZablokowanaNumeracjaPytaOPonowienie) {
     reguly->NoweLubEdycja(0);
     pole("Opis").setAsString(QStringLiteral("Nie drukuje paragonów"));
     const int przed = zlecen();
-    InneStanowisko inne(numery);
+    db::Connection inne;  // another workstation in the middle of its numbering
+    inne.open(numery);
+    inne.beginTrans(db::Connection::TransMode::Exclusive);
     ui.odpowiedzi = {mrYes, mrNo};  // Yes tries again, No gives up
     EXPECT_FALSE(reguly->Zatwierdz());
     const QStringList teksty = ui.teksty();
@@ -188,7 +158,7 @@ TEST_F(RegulyZlecenTest, ZablokowanaNumeracjaPytaOPonowienie) {
     EXPECT_EQ(zlecen(), przed);
     EXPECT_TRUE(z().editing());
     EXPECT_EQ(pole("Opis").asString(), QStringLiteral("Nie drukuje paragonów"));
-    inne.zwolnij();
+    inne.rollbackTrans();
     ASSERT_TRUE(reguly->Zatwierdz());
     EXPECT_EQ(zlecen(), przed + 1);
     EXPECT_EQ(wynik(QStringLiteral("SELECT nr FROM zlec_kasy WHERE Opis = 'Nie drukuje paragonów'"))

@@ -3,9 +3,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
 
-#include "BazaModulu.h"
+#include "BazaZlecen.h"
 #include "core/UiServices.h"
 #include "core/Uprawnienia.h"
 #include "core/moduly/OknaListy.h"
@@ -15,27 +14,13 @@
 #include "shell/list/StatusPanels.h"
 
 using namespace rpr;
+using rpr::test::U;
 
 namespace {
 
-QString U(const char* t) {
-    return QString::fromUtf8(t);
-}
-
-class ZlecKasTest : public test::ModulBazyTest {
+class ZlecKasTest : public test::BazaZlecen {
 protected:
     ZlecKasTest() {
-        PrawaUzytkownika.CanInsert = PrawaUzytkownika.CanEdit = PrawaUzytkownika.CanPrint = true;
-        const QString numery = dir.filePath(QStringLiteral("numery.mdb"));
-        db::Connection c;
-        c.open(numery, db::Connection::Tryb::Create);
-        QFile skrypt(QStringLiteral(RPR_SOURCE_DIR "/resources/sql/numery/numery.sql"));
-        EXPECT_TRUE(skrypt.open(QIODevice::ReadOnly));
-        c.executeScript(QString::fromUtf8(skrypt.readAll()));
-        utils.PodlaczBaze(numery);
-        DMUtils = &utils;
-        modul = utworzModul();
-        Modul_bazy = modul.get();
         ZarejestrujListeZlecen();
         okno = new TFormZlecKas;
         okno->UstawTryb(true);
@@ -45,8 +30,6 @@ protected:
         delete okno.data();
         WindowRegistry::global().unregister(QStringLiteral("TFormZlecKas"));
         WindowRegistry::global().unregister(QStringLiteral("TFormZakZlecKas"));
-        Modul_bazy = nullptr;
-        DMUtils = nullptr;
     }
     QString pasek() { return okno->statusBar()->panelText(0); }
     int status(int newID) {
@@ -55,8 +38,6 @@ protected:
             .toInt();
     }
 
-    TDMUtils utils;
-    std::unique_ptr<TModul_bazy> modul;
     QPointer<TFormZlecKas> okno;
 };
 
