@@ -91,7 +91,7 @@ QString RegulyZlecen::rodzajNumeru(bool kasy) const {
 void RegulyZlecen::ZmienStatusZlecenia(int status, const QDateTime& moment) {
     DataSet& z = zlecenia();
     if (!z.editing()) z.edit();
-    z.fieldByName(QStringLiteral("zlec_kasy.Status")).setAsInteger(status);
+    z.fieldByName(QStringLiteral("Status")).setAsInteger(status);
     if (moment.isValid()) {
         z.fieldByName(QStringLiteral("DatZakZlec"))
             .setAsDateTime(QDateTime(moment.date(), QTime(0, 0)));
@@ -182,7 +182,7 @@ void RegulyZlecen::NoweLubEdycja(int cmdType) {
         z.fieldByName(QStringLiteral("CzasPrzZlec")).setAsDateTime(teraz);
         z.fieldByName(QStringLiteral("Rok")).setAsInteger(teraz.date().year());
         z.fieldByName(QStringLiteral("nr")).setAsInteger(numerTymczasowy_);
-        z.fieldByName(QStringLiteral("zlec_kasy.Status")).setAsInteger(0);
+        z.fieldByName(QStringLiteral("Status")).setAsInteger(0);
         if (cmdType == 2) {
             z.fieldByName(QStringLiteral("DataRozpZlec")).setAsDateTime(dzis);
             z.fieldByName(QStringLiteral("CzasRozpZlec")).setAsDateTime(teraz);

@@ -2,6 +2,7 @@
 
 #include "core/UiServices.h"
 #include "orders/ZlecKas.h"
+#include "orders/Zlecenie.h"
 #include "shell/WindowRegistry.h"
 #include "ui_ZakZlecKas.h"
 
@@ -38,6 +39,7 @@ void ZarejestrujOknaZlecen() {
             return okno.Execute();
         });
     ZarejestrujListeZlecen();
+    ZarejestrujZlecenie();
 }
 
 }  // namespace rpr

@@ -150,10 +150,13 @@ TEST_F(RegulyZlecenTest, ZablokowanaNumeracjaPytaOPonowienie) {
     db::Connection inne;  // another workstation in the middle of its numbering
     inne.open(numery);
     inne.beginTrans(db::Connection::TransMode::Exclusive);
-    ui.odpowiedzi = {mrYes, mrNo};  // Yes tries again, No gives up
+    // The numbering's own retry declined, then the order's question: Yes tries again, No gives up.
+    ui.odpowiedzi = {mrCancel, mrYes, mrCancel, mrNo};
     EXPECT_FALSE(reguly->Zatwierdz());
-    const QStringList teksty = ui.teksty();
-    EXPECT_EQ(teksty.count(U("Błąd")), 1);
+    QStringList tytuly;
+    for (const auto& o : ui.okna()) tytuly << o.tytul;
+    EXPECT_EQ(tytuly.count(U("Błąd nadania numeru")), 2);
+    EXPECT_EQ(tytuly.count(U("Błąd")), 1);
     EXPECT_TRUE(ui.odpowiedzi.empty());
     EXPECT_EQ(zlecen(), przed);
     EXPECT_TRUE(z().editing());
