@@ -3,8 +3,10 @@
 #include "core/UiServices.h"
 #include "core/moduly/TDMUtils.h"
 #include "core/moduly/TModul_bazy.h"
+#include "orders/Objawy.h"
 #include "orders/RegulyZlecen.h"
 #include "shell/WindowRegistry.h"
+#include "shell/list/ModalRun.h"
 #include "shell/list/RecordWindow.h"
 #include "ui_Zlecenie.h"
 
@@ -29,6 +31,14 @@ TFormZlecenie::TFormZlecenie(QWidget* wlasciciel)
                      m.DSSerw, QStringLiteral("ID"), QStringLiteral("Reparant"),
                      QStringLiteral("Reparant nieprzydzielony"));
     list::installEnterAsTab(this);
+    connect(ui_->SpeedButtonObjawy, &QPushButton::clicked, this,
+            [this] { Bezpiecznie([this] { PokazObjawy(); }); });
+    connect(ui_->SpeedButtonDodajObjaw, &QPushButton::clicked, this, [this] {
+        Bezpiecznie([this] {
+            reguly_->DodajObjaw(
+                Modul_bazy->ADSZlecKas->fieldByName(QStringLiteral("Opis")).asString());
+        });
+    });
     connect(ui_->BitBtnZapisz, &QPushButton::clicked, this, [this] { done(mrOk); });
     connect(ui_->BitBtnAnuluj, &QPushButton::clicked, this, [this] { done(mrCancel); });
     FormCreate();
@@ -44,6 +54,10 @@ void TFormZlecenie::Rozpocznij(int cmdType) {
     poprzednie_ = z.isEmpty() ? QVariant() : z.fieldByName(QStringLiteral("newID")).rawValue();
     reguly_->NoweLubEdycja(cmdType);
     CzyInsert = cmdType;
+}
+
+void TFormZlecenie::PokazObjawy() {
+    list::runModal(list::createdOnFirstUse(FormObjawy, nullptr));
 }
 
 void TFormZlecenie::done(int wynik) {

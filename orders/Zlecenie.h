@@ -32,6 +32,9 @@ public:
     // OK writes the order first; a failed write keeps the dialog open with the typing.
     void done(int wynik) override;
 
+    // The frequent symptoms window, modal.
+    void PokazObjawy();
+
     int CzyInsert = 0;
 
 private:

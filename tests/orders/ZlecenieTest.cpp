@@ -73,3 +73,18 @@ TEST_F(ZlecenieTest, OdmowaNumeracjiZostawiaOkno) {
     EXPECT_EQ(okno->result(), mrOk);
     okno->Zakoncz(okno->result());
 }
+
+TEST_F(ZlecenieTest, DodajObjawZOkna) {
+    okno->Rozpocznij(0);
+    z().fieldByName(QStringLiteral("Opis")).setAsString(QStringLiteral("Nie drukuje"));
+    kliknij("SpeedButtonDodajObjaw");
+    EXPECT_EQ(ui.okna().back().tytul, QStringLiteral("Powtórzenie"));
+    z().fieldByName(QStringLiteral("Opis")).setAsString(QStringLiteral("Zacina papier"));
+    kliknij("SpeedButtonDodajObjaw");
+    EXPECT_EQ(
+        inne()
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM Objawy WHERE Nazwa = 'Zacina papier'"))
+            .toInt(),
+        1);
+    okno->Zakoncz(mrCancel);
+}
