@@ -56,6 +56,26 @@ void TFormZlecenie::Rozpocznij(int cmdType) {
     CzyInsert = cmdType;
 }
 
+void TFormZlecenie::FormActivate() {
+    const bool blokada =
+        CzyInsert == 1 &&
+        Modul_bazy->ADSZlecKas->fieldByName(QStringLiteral("Specjalne")).asInteger() != 0;
+    ui_->JvDBLookupComboPodatnik->setEnabled(!blokada);
+    ui_->JvDBLookupComboKasy->setEnabled(!blokada);
+    if (blokada)
+        ui().balloonHint(ui_->JvDBLookupComboPodatnik, RodzajDymka::Ostrzezenie,
+                         QStringLiteral("Blokada zmian"),
+                         QString::fromUtf8(
+                             "W pozycjach wyceny tego zlecenia są usługi specjalne!!!\r\nMożliwość "
+                             "zmiany podatnika i kasy w zleceniu został zablokowana."),
+                         10000);
+}
+
+void TFormZlecenie::showEvent(QShowEvent* e) {
+    Tforma_bazowa::showEvent(e);
+    Bezpiecznie([this] { FormActivate(); });
+}
+
 void TFormZlecenie::PokazObjawy() {
     list::runModal(list::createdOnFirstUse(FormObjawy, nullptr));
 }

@@ -32,10 +32,15 @@ public:
     // OK writes the order first; a failed write keeps the dialog open with the typing.
     void done(int wynik) override;
 
+    // Editing an order with special services locks its taxpayer and register (balloon).
+    void FormActivate();
     // The frequent symptoms window, modal.
     void PokazObjawy();
 
     int CzyInsert = 0;
+
+protected:
+    void showEvent(QShowEvent* e) override;
 
 private:
     std::unique_ptr<Ui::TFormZlecenie> ui_;

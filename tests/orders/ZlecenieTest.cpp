@@ -88,3 +88,25 @@ TEST_F(ZlecenieTest, DodajObjawZOkna) {
         1);
     okno->Zakoncz(mrCancel);
 }
+
+TEST_F(ZlecenieTest, UslugiSpecjalneBlokujaPodatnikaIKaseTylkoPrzyEdycji) {
+    inne().execute(QStringLiteral("UPDATE zlec_kasy SET Specjalne = 1 WHERE newID = 1001"));
+    z().requery();
+    for (int cmdType : {1, 0}) {
+        SCOPED_TRACE(cmdType);
+        ASSERT_TRUE(z().locate(QStringLiteral("newID"), 1001));
+        ui.wyczysc();
+        okno->Rozpocznij(cmdType);
+        okno->show();
+        const bool blokada = cmdType == 1;
+        EXPECT_EQ(okno->findChild<QWidget*>(QStringLiteral("JvDBLookupComboPodatnik"))->isEnabled(),
+                  !blokada);
+        EXPECT_EQ(okno->findChild<QWidget*>(QStringLiteral("JvDBLookupComboKasy"))->isEnabled(),
+                  !blokada);
+        EXPECT_EQ(
+            ui.pokazane.size() == 1 && ui.pokazane[0].tytul == QStringLiteral("Blokada zmian"),
+            blokada);
+        kliknij("BitBtnAnuluj");
+        okno->Zakoncz(okno->result());
+    }
+}
