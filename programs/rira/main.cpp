@@ -1,5 +1,6 @@
 #include "core/Edycja.h"
 #include "devices/FunkcjaUrzadzenZave.h"
+#include "orders/ZakZlecKas.h"
 #include "printouts/Rejestracja.h"
 #include "registers/TypKasy.h"
 #include "registries/UstawZNovitus.h"
@@ -9,6 +10,7 @@ int main(int argc, char** argv) {
     rpr::ZarejestrujOknaRejestrow();
     rpr::ZarejestrujWydruki();
     rpr::ZarejestrujTypyKas();
+    rpr::ZarejestrujOknaZlecen();
     static rpr::FunkcjaUrzadzenZave urzadzenia;
     return rpr::UruchomProgram(argc, argv, rpr::Edycja::Zave(), &urzadzenia);
 }

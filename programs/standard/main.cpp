@@ -1,4 +1,5 @@
 #include "core/Edycja.h"
+#include "orders/ZakZlecKas.h"
 #include "printouts/Rejestracja.h"
 #include "registers/TypKasy.h"
 #include "registries/UstawZNovitus.h"
@@ -8,5 +9,6 @@ int main(int argc, char** argv) {
     rpr::ZarejestrujOknaRejestrow();
     rpr::ZarejestrujWydruki();
     rpr::ZarejestrujTypyKas();
+    rpr::ZarejestrujOknaZlecen();
     return rpr::UruchomProgram(argc, argv, rpr::Edycja::Standard(), nullptr);
 }

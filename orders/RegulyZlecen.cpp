@@ -1,0 +1,301 @@
+#include "orders/RegulyZlecen.h"
+
+#include "core/Funkcje.h"
+#include "core/UiServices.h"
+#include "core/Wyjatki.h"
+#include "core/db/DzienSerial.h"
+#include "core/moduly/TDMUtils.h"
+#include "core/moduly/TModul_bazy.h"
+
+namespace rpr {
+
+using db::DataSet;
+
+namespace {
+QString S(const char* t) {
+    return QString::fromUtf8(t);
+}
+const QColor kFioletowy(0x80, 0x00, 0x80);
+const QColor kCzerwony(0xFF, 0x00, 0x00);
+const QColor kSzaryTekst(0x65, 0x65, 0x65);
+const QColor kSzareTlo(0xF2, 0xF2, 0xF2);
+}  // namespace
+
+StatusyListy ParametryStatusow(bool kasy, bool niezakonczone, bool zakonczone) {
+    const int otwarte = kasy ? 0 : 2;
+    const int zakonczoneSt = otwarte + 1;
+    if (niezakonczone && zakonczone) return {kasy ? 1 : 2, kasy ? 0 : 3, true};
+    if (zakonczone) return {zakonczoneSt, zakonczoneSt, false};
+    return {otwarte, otwarte, true};
+}
+
+KoloryWiersza KolorZlecenia(int status, const QDate& przyjete, const QDate& dzis,
+                            bool niezakonczone, bool zakonczone, bool zaznaczona) {
+    KoloryWiersza k;
+    if (!zakonczone && przyjete.isValid()) {
+        if (przyjete < dzis.addDays(-14))
+            k.tekst = kCzerwony;
+        else if (przyjete < dzis.addDays(-7))
+            k.tekst = kFioletowy;
+    }
+    k.wyroznienie = zaznaczona;
+    if (niezakonczone && zakonczone && (status == 1 || status == 3)) {
+        k.tekst = kSzaryTekst;
+        k.tlo = kSzareTlo;
+        k.wyroznienie = false;
+    }
+    return k;
+}
+
+bool Gwarancyjne(const QDateTime& koniecGwarancji, const QDateTime& przyjecie) {
+    return koniecGwarancji.isValid() && koniecGwarancji > przyjecie;
+}
+
+// --- register dataset statuses
+
+StatusyKas::StatusyKas(DataSet& kasy)
+    : kasy_(kasy),
+      status_(kasy.parameter(QStringLiteral("Status"))),
+      status2_(kasy.parameter(QStringLiteral("Status2"))) {}
+
+void StatusyKas::WszystkieKasy() {
+    kasy_.setParameter(QStringLiteral("Status"), 1);
+    kasy_.setParameter(QStringLiteral("Status2"), 2);
+    if (kasy_.active()) kasy_.requery();
+}
+
+StatusyKas::~StatusyKas() {
+    try {
+        kasy_.setFilter(QString());
+        kasy_.setFiltered(false);
+        kasy_.setParameter(QStringLiteral("Status"), status_);
+        kasy_.setParameter(QStringLiteral("Status2"), status2_);
+        if (kasy_.active()) kasy_.requery();
+    } catch (const std::exception& e) {
+        ObsluzWyjatek(e);
+    }
+}
+
+// --- rules
+
+RegulyZlecen::RegulyZlecen(TModul_bazy& modul, TDMUtils& numeracja) : m_(modul), nr_(numeracja) {}
+
+DataSet& RegulyZlecen::zlecenia() const {
+    return *m_.ADSZlecKas;
+}
+
+QString RegulyZlecen::rodzajNumeru(bool kasy) const {
+    return kasy ? kNrZleceniaKasy : kNrZleceniaUrzadzenia;
+}
+
+void RegulyZlecen::ZmienStatusZlecenia(int status, const QDateTime& moment) {
+    DataSet& z = zlecenia();
+    if (!z.editing()) z.edit();
+    z.fieldByName(QStringLiteral("Status")).setAsInteger(status);
+    if (moment.isValid()) {
+        z.fieldByName(QStringLiteral("DatZakZlec"))
+            .setAsDateTime(QDateTime(moment.date(), QTime(0, 0)));
+        z.fieldByName(QStringLiteral("CzasZakZlec")).setAsDateTime(moment);
+    } else {
+        z.fieldByName(QStringLiteral("DatZakZlec")).setValue(0.0);
+        z.fieldByName(QStringLiteral("CzasZakZlec")).setValue(0.0);
+    }
+    z.post();
+    z.updateBatch();
+    z.requery();
+}
+
+bool RegulyZlecen::UsunZlecenie(bool kasy) {
+    DataSet& z = zlecenia();
+    if (z.isEmpty()) return false;
+    if (z.fieldByName(QStringLiteral("Specjalne")).asInteger() != 0) {
+        KomunikatBledu(
+            S("W pozycjach wyceny zleceń istnieją pozycje usług specjalnych!!! \r\nUsuń te "
+              "pozycje i a będziesz mógł usunąć zlecenie!"),
+            S("Błąd usuwania"));
+        return false;
+    }
+    if (PytanieTakNie(
+            S("Chcesz usunąć wybarane zlecenie!!!\r\nUsunięcie jest nieodwracalne!!!\r\nCzy "
+              "na pewno chcesz to zrobić?"),
+            S("Usuwanie zlecenia")) != mrYes)
+        return false;
+    Klepsydra k;
+    const int numer = z.fieldByName(QStringLiteral("nr")).asInteger();
+    z.deleteRecord();
+    try {
+        z.updateBatch();
+    } catch (...) {
+        z.cancelBatch();
+        throw;
+    }
+    nr_.ZmniejszNr(rodzajNumeru(kasy), numer);
+    return true;
+}
+
+bool RegulyZlecen::RozpocznijZlecenie() {
+    DataSet& z = zlecenia();
+    if (z.isEmpty()) return false;
+    if (!z.fieldByName(QStringLiteral("DataRozpZlec")).asDateTime().isNull() &&
+        PytanieTakNie(
+            S("To zlecenie jest już rozpoczęte.\r\nMożna je jednak rozpocząć ponownie.\r\nCzy "
+              "chcesz to zrobić?"),
+            S("Rozpoczęcie")) != mrYes)
+        return false;
+    const QDateTime teraz = ui().now();
+    if (!z.editing()) z.edit();
+    z.fieldByName(QStringLiteral("DataRozpZlec"))
+        .setAsDateTime(QDateTime(teraz.date(), QTime(0, 0)));
+    z.fieldByName(QStringLiteral("CzasRozpZlec")).setAsDateTime(teraz);
+    z.post();
+    return true;
+}
+
+void RegulyZlecen::lfuLegitymacja() {
+    DataSet& z = zlecenia();
+    const int kasa = z.fieldByName(QStringLiteral("KasaID")).asInteger();
+    const int serwisant = z.fieldByName(QStringLiteral("ReparantID")).asInteger();
+    db::Connection& c = m_.ADOConReparant;
+    const QVariant legitymacja = c.scalar(
+        QStringLiteral("SELECT Legitymacje.NrLegitymacji FROM kasy LEFT JOIN Legitymacje ON "
+                       "kasy.ProducentID = Legitymacje.IDProducenta WHERE Legitymacje.IDOsoby = :s "
+                       "AND kasy.Id = :k"),
+        {{QStringLiteral("s"), serwisant}, {QStringLiteral("k"), kasa}});
+    const QVariant osoba = c.scalar(
+        QStringLiteral("SELECT coalesce(Imie, '') || ' ' || coalesce(Nazwisko, '') FROM Reparanci "
+                       "WHERE ID = :s"),
+        {{QStringLiteral("s"), serwisant}});
+    if (!z.editing()) z.edit();
+    z.fieldByName(QStringLiteral("zlRprLegitymacja")).setAsString(legitymacja.toString());
+    z.fieldByName(QStringLiteral("zlReparant")).setAsString(osoba.toString());
+}
+
+void RegulyZlecen::NoweLubEdycja(int cmdType) {
+    DataSet& z = zlecenia();
+    numerTymczasowy_ = 0;
+    if (cmdType != 1) {
+        const QDateTime teraz = ui().now();
+        const QDateTime dzis(teraz.date(), QTime(0, 0));
+        numerTymczasowy_ = nr_.CzytajNr(kNrZleceniaKasy);
+        z.insert();
+        z.fieldByName(QStringLiteral("DataPrzZlec")).setAsDateTime(dzis);
+        z.fieldByName(QStringLiteral("CzasPrzZlec")).setAsDateTime(teraz);
+        z.fieldByName(QStringLiteral("Rok")).setAsInteger(teraz.date().year());
+        z.fieldByName(QStringLiteral("nr")).setAsInteger(numerTymczasowy_);
+        z.fieldByName(QStringLiteral("Status")).setAsInteger(0);
+        if (cmdType == 2) {
+            z.fieldByName(QStringLiteral("DataRozpZlec")).setAsDateTime(dzis);
+            z.fieldByName(QStringLiteral("CzasRozpZlec")).setAsDateTime(teraz);
+        }
+        KopiujDaneKasy();
+        z.post();
+    }
+    z.edit();
+}
+
+void RegulyZlecen::KopiujDaneKasy() {
+    DataSet& z = zlecenia();
+    const QVariant kasa = z.fieldByName(QStringLiteral("KasaID")).rawValue();
+    const struct {
+        const char* zKasy;
+        const char* doZlecenia;
+    } kolumny[] = {{"NrUnikatowy", "zlNrUnikatowy"},
+                   {"NrSeryjny", "zlNrSeryjny"},
+                   {"NrEwidencyjny", "zlNrEwidencyjny"},
+                   {"DataSprzedazy", "zlDtSprzedazy"},
+                   {"DataFiskalizacji", "zlDtFiskalizacji"}};
+    for (const auto& k : kolumny) {
+        QVariant v;
+        if (!kasa.isNull() && kasa.isValid())
+            v = m_.ADOConReparant.scalar(QStringLiteral("SELECT %1 FROM kasy WHERE Id = :k")
+                                             .arg(QString::fromLatin1(k.zKasy)),
+                                         {{QStringLiteral("k"), kasa}});
+        z.fieldByName(QString::fromLatin1(k.doZlecenia)).setValue(v);
+    }
+}
+
+bool RegulyZlecen::Zatwierdz() {
+    DataSet& z = zlecenia();
+    DataSet* dostarczone = m_.ADSCoDostarczono;
+    const bool nowe = z.updateStatus() == db::UpdateStatus::Inserted;
+    int numer = 0;
+    if (nowe) {
+        for (;;) {
+            numer = nr_.ZapiszNr(kNrZleceniaKasy);
+            if (numer != 0) break;
+            if (PytanieTakNieAnuluj(
+                    S("Wystąpił błąd przy nadawaniu numeru zlecenia!\r\n\r\nMożliwe, że nastąpił "
+                      "konflikt "
+                      "jednoczesnego zapisu w sieci.\r\n\r\nCzy chcesz ponowić próbę zapisu?"),
+                    S("Błąd nadania numeru")) != mrYes) {
+                KomunikatBledu(S("Błąd"), S("Błąd"));
+                return false;
+            }
+        }
+        if (!z.editing()) z.edit();
+        z.fieldByName(QStringLiteral("nr")).setAsInteger(numer);
+    }
+    if (!z.editing()) z.edit();
+    const int kasa = z.fieldByName(QStringLiteral("KasaID")).asInteger();
+    QDateTime koniec;
+    if (kasa != 0) {
+        const QVariant v =
+            m_.ADOConReparant.scalar(QStringLiteral("SELECT DataKoncaGw FROM kasy WHERE Id = :k"),
+                                     {{QStringLiteral("k"), kasa}});
+        if (!v.isNull() && v.isValid() && v.toDouble() != 0) koniec = db::ZSerialu(v.toDouble());
+    }
+    z.fieldByName(QStringLiteral("Gwarancyjne"))
+        .setAsBoolean(
+            Gwarancyjne(koniec, z.fieldByName(QStringLiteral("DataPrzZlec")).asDateTime()));
+    if (dostarczone && dostarczone->active() && dostarczone->editing()) dostarczone->post();
+    db::Connection& c = m_.ADOConReparant;
+    try {
+        c.beginTrans();
+        // The delivered items first: posting the order refreshes its details.
+        if (dostarczone && dostarczone->active()) dostarczone->updateBatch();
+        z.post();
+        z.updateBatch();
+        c.commitTrans();
+    } catch (const std::exception& e) {
+        if (c.inTransaction()) c.rollbackTrans();
+        if (nowe) nr_.ZmniejszNr(kNrZleceniaKasy, numer);
+        ObsluzWyjatek(e);
+        return false;
+    }
+    numerTymczasowy_ = 0;
+    return true;
+}
+
+void RegulyZlecen::Porzuc() {
+    DataSet* dostarczone = m_.ADSCoDostarczono;
+    if (dostarczone && dostarczone->active()) dostarczone->cancelBatch();
+    DataSet& z = zlecenia();
+    if (z.editing()) z.cancel();
+    z.cancelBatch();
+    numerTymczasowy_ = 0;
+}
+
+bool RegulyZlecen::DodajObjaw(const QString& tekst) {
+    db::Connection& c = m_.ADOConReparant;
+    const bool jest = c.scalar(QStringLiteral("SELECT COUNT(*) FROM Objawy WHERE Nazwa = :n"),
+                               {{QStringLiteral("n"), tekst}})
+                          .toInt() != 0;
+    if (jest) {
+        KomunikatBledu(S("Taki tekst objawów jest już wpisany na listę!"), S("Powtórzenie"));
+    } else {
+        c.execute(QStringLiteral("INSERT INTO Objawy (Nazwa) VALUES (:n)"),
+                  db::Params{{QStringLiteral("n"), tekst}});
+        Informacja(S("Tekst dodano!"), S("Objawy"));
+    }
+    DataSet* objawy = m_.ADSObjawy;
+    if (objawy && objawy->active()) objawy->requery();
+    return !jest;
+}
+
+void RegulyZlecen::WybierzObjaw(const QString& nazwa) {
+    DataSet& z = zlecenia();
+    if (!z.editing()) z.edit();
+    z.fieldByName(QStringLiteral("Opis")).setAsString(nazwa);
+}
+
+}  // namespace rpr

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <QColor>
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+namespace rpr {
+
+class TModul_bazy;
+class TDMUtils;
+namespace db {
+class DataSet;
+}
+
+// Status parameters of the order list for its mode and its two boxes ("niezakończone",
+// "zakończone"); `niezakonczone` tells whether that box stays (or becomes again) ticked.
+struct StatusyListy {
+    int Status = 0;
+    int Status2 = 0;
+    bool niezakonczone = true;
+};
+StatusyListy ParametryStatusow(bool kasy, bool niezakonczone, bool zakonczone);
+
+// Colours of an order row in the list grids; invalid colours leave the grid's own.
+struct KoloryWiersza {
+    QColor tekst;
+    QColor tlo;
+    // Selected cell: the highlight colours (grid focused) or the inactive-caption colours.
+    bool wyroznienie = false;
+};
+KoloryWiersza KolorZlecenia(int status, const QDate& przyjete, const QDate& dzis,
+                            bool niezakonczone, bool zakonczone, bool zaznaczona);
+
+// Whether the register was under warranty at the acceptance moment: strictly later warranty end;
+// no warranty end gives false.
+bool Gwarancyjne(const QDateTime& koniecGwarancji, const QDateTime& przyjecie);
+
+// The status and filter parameters of the register dataset, kept while an order window works on
+// every register and given back on every way out.
+class StatusyKas {
+public:
+    explicit StatusyKas(db::DataSet& kasy);
+    ~StatusyKas();
+    StatusyKas(const StatusyKas&) = delete;
+    StatusyKas& operator=(const StatusyKas&) = delete;
+    // Active and liquidated registers, unfiltered.
+    void WszystkieKasy();
+
+private:
+    db::DataSet& kasy_;
+    QVariant status_, status2_;
+};
+
+// The rules of register service orders on the main data module's order datasets and the
+// numbering database.
+class RegulyZlecen {
+public:
+    RegulyZlecen(TModul_bazy& modul, TDMUtils& numeracja);
+
+    // --- order list
+    // Sets the order's status and completion moment, writes the order and requeries the list.
+    void ZmienStatusZlecenia(int status, const QDateTime& moment);
+    // Deletes the current order after the question, with its log lines, items and delivered items
+    // in one transaction; gives its number back only after the write. False when refused, declined
+    // or failed (the order and the counter stay).
+    bool UsunZlecenie(bool kasy);
+    // Posts the start moment into the cache (after the question when already started); false when
+    // declined.
+    bool RozpocznijZlecenie();
+    // Fills the technician columns of the current order.
+    void lfuLegitymacja();
+
+    // --- order dialog
+    // cmdType 0 new, 2 new started now, 1 edit the current order: the order row in edit mode.
+    void NoweLubEdycja(int cmdType);
+    // OK: the final number (with the retry question), the warranty flag, the order and its
+    // delivered items written together. False keeps everything as typed (nothing written).
+    bool Zatwierdz();
+    // Cancel: the order's and the delivered items' pending changes discarded.
+    void Porzuc();
+    // Copies the register snapshot columns from the order's register.
+    void KopiujDaneKasy();
+    // The provisional number of a new order (0 when none).
+    int numerTymczasowy() const { return numerTymczasowy_; }
+
+    // --- symptoms
+    // Adds the text to the dictionary unless it is there already (box shown); true when added.
+    bool DodajObjaw(const QString& tekst);
+    // "Wybierz": the order's symptoms become the chosen dictionary text.
+    void WybierzObjaw(const QString& nazwa);
+
+private:
+    db::DataSet& zlecenia() const;
+    QString rodzajNumeru(bool kasy) const;
+    TModul_bazy& m_;
+    TDMUtils& nr_;
+    int numerTymczasowy_ = 0;
+};
+
+}  // namespace rpr

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QPointer>
+#include <memory>
+
+#include "shell/list/ListWindow.h"
+
+class QCheckBox;
+class QComboBox;
+
+namespace rpr {
+
+class RegulyZlecen;
+class StatusyKas;
+
+// The order list: register orders (statuses 0 and 1) or device orders (2 and 3) of one year.
+class TFormZlecKas : public list::ListWindow {
+    Q_OBJECT
+public:
+    explicit TFormZlecKas(QWidget* parent = nullptr);
+    ~TFormZlecKas() override;
+
+    // Register mode (true) or device mode.
+    void UstawTryb(bool kasy);
+    bool KasyAktywne() const;
+    // Applies the boxes to the status parameters and requeries the orders.
+    void ChBoxWRealizacjiClick();
+    // A year chosen in the box; `przezUzytkownika` moves to its last order.
+    void ComboBoxRokChange(bool przezUzytkownika);
+    // Status bar: the count and the current order's state.
+    void Edit1Change();
+
+    void AcZakonczenieEditExecute();
+    void AcDeleteZlecenieExecute();
+
+    QCheckBox* niezakonczone() const { return niezak_; }
+    QCheckBox* zakonczone() const { return zak_; }
+    QComboBox* rok() const { return rok_; }
+
+protected:
+    void listShown() override;
+    void listClosed() override;
+
+private:
+    void wypelnijLata();
+    RegulyZlecen& reguly();
+    std::unique_ptr<RegulyZlecen> reguly_;
+    std::unique_ptr<StatusyKas> statusyKas_;
+    QCheckBox* niezak_ = nullptr;
+    QCheckBox* zak_ = nullptr;
+    QComboBox* rok_ = nullptr;
+    QLineEdit* edit1_ = nullptr;
+    QAction* kasyAktywne_ = nullptr;
+};
+
+// The order list while it exists.
+extern QPointer<TFormZlecKas> FormZlecKas;
+
+// Registers the list and its operations under "TFormZlecKas".
+void ZarejestrujListeZlecen();
+
+}  // namespace rpr
