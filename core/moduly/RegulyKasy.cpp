@@ -199,4 +199,37 @@ double NastepnyPrzegladPoZmianie(double ostatni, double okres, double zapisany) 
                : zapisany;
 }
 
+void NrUnikatowyKreatora::pokazano(const QString& nr) {
+    sTymczNrUnikat_ = nr;
+    bCanExit_ = true;
+}
+
+bool NrUnikatowyKreatora::opuszczono(const QString& nr) {
+    if (nr == sTymczNrUnikat_) {  // back to the accepted number: the page may be left again
+        bCanExit_ = true;
+        return false;
+    }
+    if (!nr.trimmed().isEmpty() &&
+        CzyIstniejeTekst(QStringLiteral("k_Kasy"), QStringLiteral("kNrUnikatowy"), nr.trimmed())) {
+        bCanExit_ = false;
+        return true;
+    }
+    sTymczNrUnikat_ = nr;
+    bCanExit_ = true;
+    return false;
+}
+
+qint64 ZapiszNowaKase(TdmKasaData& kd) {
+    db::DataSet& k = *kd.fqKasy;
+    if (k.state() != db::DataSetState::Insert) return 0;
+    k.post();
+    return k.fieldByName(QStringLiteral("Id")).asLargeInt();
+}
+
+void KopiujDateInstalacji(db::DataSet& fqKasy) {
+    doEdycji(fqKasy);
+    fqKasy.fieldByName(QStringLiteral("kDataFiskalizacji"))
+        .setValue(fqKasy.fieldByName(QStringLiteral("kDataInstal")).value());
+}
+
 }  // namespace rpr

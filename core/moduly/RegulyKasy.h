@@ -76,4 +76,27 @@ double WyliczonyNastepnyPrzeglad(double ostatni, double okres);
 // z daty poprzedniego!..." and takes it on Yes only.
 double NastepnyPrzegladPoZmianie(double ostatni, double okres, double zapisany);
 
+// --- New-register wizard -------------------------------------------------------------------
+// The unique number of the wizard's first page: a number another register holds keeps the page
+// until it is changed; the last accepted number is not tested again.
+class NrUnikatowyKreatora {
+public:
+    // The number shown when the page is shown becomes the accepted one.
+    void pokazano(const QString& nr);
+    // Leaving the number: true when another register holds it (the page is kept).
+    bool opuszczono(const QString& nr);
+    bool bCanExit() const { return bCanExit_; }
+    const QString& sTymczNrUnikat() const { return sTymczNrUnikat_; }
+
+private:
+    QString sTymczNrUnikat_;
+    bool bCanExit_ = true;
+};
+
+// Saves the wizard's new register (fqKasy in insert): posts it and gives its id; 0 when it was
+// not being inserted.
+qint64 ZapiszNowaKase(TdmKasaData& kd);
+// Leaving the installation date: it becomes the fiscalisation date (fqKasy, put into edit).
+void KopiujDateInstalacji(db::DataSet& fqKasy);
+
 }  // namespace rpr

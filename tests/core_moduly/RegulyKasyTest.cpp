@@ -275,3 +275,50 @@ TEST_F(RegulyKasyTest, NastepnyPrzegladZOstatniegoIOkresu) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RegulyKasyTest, KreatorNumerUnikatowyTrzymaStrone) {
+    NrUnikatowyKreatora nr;
+    nr.pokazano(QString());
+    const struct {
+        const char* nr;
+        bool zajety;
+        bool mozna;
+    } kroki[] = {
+        {"NOWY0000001", false, true},  // accepted
+        {"ABA11111111", true, false},  // register 2's: the page is kept
+        {"ABA11111111", true, false},  // still not changed
+        {"NOWY0000001", false, true},  // back to the accepted one: not tested again
+        {"NOWY0000002", false, true},
+    };
+    for (const auto& k : kroki) {
+        EXPECT_EQ(nr.opuszczono(QString::fromLatin1(k.nr)), k.zajety) << k.nr;
+        EXPECT_EQ(nr.bCanExit(), k.mozna) << k.nr;
+    }
+    EXPECT_EQ(nr.sTymczNrUnikat(), QStringLiteral("NOWY0000002"));
+    // The accepted number is not tested even when a register holds it now.
+    con().execute(QStringLiteral("UPDATE kasy SET NrUnikatowy = 'NOWY0000002' WHERE Id = 3"));
+    EXPECT_FALSE(nr.opuszczono(QStringLiteral("NOWY0000002")));
+}
+
+TEST_F(RegulyKasyTest, KreatorZapisujeNowaKaseZWersja0) {
+    db::DataSet& k = *kd->fqKasy;
+    k.open();
+    EXPECT_EQ(ZapiszNowaKase(*kd), 0);  // nothing inserted
+    k.insert();
+    k.fieldByName(QStringLiteral("kNrUnikatowy")).setAsString(QStringLiteral("NOWY0000001"));
+    k.fieldByName(QStringLiteral("kNrSeryjny")).setAsString(QStringLiteral("S-N"));
+    k.fieldByName(QStringLiteral("kRodzajKasyID")).setAsInteger(1);
+    k.fieldByName(QStringLiteral("kDataInstal")).setAsFloat(46100);
+    KopiujDateInstalacji(k);
+    const qint64 id = ZapiszNowaKase(*kd);
+    ASSERT_GT(id, 3);
+    EXPECT_EQ(wartosc(QStringLiteral("SELECT kWersja || '/' || DataFiskalizacji FROM kasy WHERE "
+                                     "Id = %1")
+                          .arg(id))
+                  .toString(),
+              QStringLiteral("0/46100"));
+}
+
+}  // namespace
