@@ -351,40 +351,40 @@ void TFormKasy::ActionFirmyEditExecute() {
     cbPodatnikEditChange();
 }
 
-void TFormKasy::ActionInsertMinstExecute() {
+QVariant TFormKasy::oknoMiejsca(bool nowe) {
     TModul_bazy& m = *Modul_bazy;
     if (!m.ADSFirmyAll->locate(QStringLiteral("Id"), wartosc("PodatnikID"))) {
         ui().messageBox(QStringLiteral("Brak firmy o tym kodzie"), QStringLiteral("Brak firmy"),
                         mb::Ok | mb::IconStop);
-        return;
+        return {};
     }
-    if (!m.ADSMInstalF->active()) m.ADSMInstalF->open();
-    m.ADSMInstalF->insert();
+    db::DataSet& miejsca = *m.ADSMInstalF;
+    if (!miejsca.active()) miejsca.open();
+    if (nowe)
+        miejsca.insert();
+    else if (miejsca.locate(QStringLiteral("Id"), wartosc("MInstalacjiID")))
+        miejsca.edit();
+    else
+        return {};
     const QVariant id = okna().run(QStringLiteral("TFormMInstalacji"), this);
-    if (m.ADSMInstalF->editing()) Bezpiecznie([&] { m.ADSMInstalF->cancel(); });
+    if (miejsca.editing()) Bezpiecznie([&] { miejsca.cancel(); });
+    miejsca.requery();
+    return id;
+}
+
+void TFormKasy::ActionInsertMinstExecute() {
+    const QVariant id = oknoMiejsca(true);
     if (id.toLongLong() != 0) {
-        m.ADSMInstalF->requery();
         ustaw("MInstalacjiID", id);
-        m.ADSMInstalF->locate(QStringLiteral("Id"), id);
+        Modul_bazy->ADSMInstalF->locate(QStringLiteral("Id"), id);
         cbMInstEditChange();
     }
     ui_->cbMInstEdit->setFocus();
 }
 
 void TFormKasy::ActionPoprawMInstalacjiExecute() {
-    TModul_bazy& m = *Modul_bazy;
-    if (!m.ADSFirmyAll->locate(QStringLiteral("Id"), wartosc("PodatnikID"))) {
-        ui().messageBox(QStringLiteral("Brak firmy o tym kodzie"), QStringLiteral("Brak firmy"),
-                        mb::Ok | mb::IconStop);
-        return;
-    }
-    if (!m.ADSMInstalF->active()) m.ADSMInstalF->open();
-    if (!m.ADSMInstalF->locate(QStringLiteral("Id"), wartosc("MInstalacjiID"))) return;
-    m.ADSMInstalF->edit();
-    okna().run(QStringLiteral("TFormMInstalacji"), this);
-    if (m.ADSMInstalF->editing()) Bezpiecznie([&] { m.ADSMInstalF->cancel(); });
-    m.ADSMInstalF->requery();
-    m.ADSMInstalF->locate(QStringLiteral("Id"), wartosc("MInstalacjiID"));
+    oknoMiejsca(false);
+    Modul_bazy->ADSMInstalF->locate(QStringLiteral("Id"), wartosc("MInstalacjiID"));
 }
 
 // --- Unique number, warranty --------------------------------------------------------------------
@@ -399,15 +399,19 @@ void TFormKasy::DBEditNrUnikatowyEnter() {
     NacisnijKlawisz(35);  // End: the caret after the prefix
 }
 
+void TFormKasy::numerIstnieje() {
+    ui().balloonHint(ui_->DBEditNrUnikatowy, RodzajDymka::Blad,
+                     QStringLiteral("Nr unikatowy istnieje"),
+                     QStringLiteral("Taki NR UNIKATOWY już istnieje popraw go\n\rlub naciśnij "
+                                    "ESC, aby anulować zmiany!!!"),
+                     10000);
+    ui_->DBEditNrUnikatowy->setFocus();
+}
+
 void TFormKasy::DBEditNrUnikatowyExit() {
     const QString nr = ui_->DBEditNrUnikatowy->text();
     if (NrUnikatowyZajety(nr, sOldNrUnikatowy)) {
-        ui().balloonHint(ui_->DBEditNrUnikatowy, RodzajDymka::Blad,
-                         QStringLiteral("Nr unikatowy istnieje"),
-                         QStringLiteral("Taki NR UNIKATOWY już istnieje popraw go\n\rlub naciśnij "
-                                        "ESC, aby anulować zmiany!!!"),
-                         10000);
-        ui_->DBEditNrUnikatowy->setFocus();
+        numerIstnieje();
     }
     if (!PoprawnyNrUnikatowy(nr, true))
         ui().balloonHint(ui_->DBEditNrUnikatowy, RodzajDymka::Ostrzezenie,
@@ -504,12 +508,7 @@ void TFormKasy::checkBeforeSave() {
     }
     if (NrUnikatowyZajety(kasy().fieldByName(QStringLiteral("NrUnikatowy")).asString(),
                           sOldNrUnikatowy)) {
-        ui().balloonHint(ui_->DBEditNrUnikatowy, RodzajDymka::Blad,
-                         QStringLiteral("Nr unikatowy istnieje"),
-                         QStringLiteral("Taki NR UNIKATOWY już istnieje popraw go\n\rlub naciśnij "
-                                        "ESC, aby anulować zmiany!!!"),
-                         10000);
-        ui_->DBEditNrUnikatowy->setFocus();
+        numerIstnieje();
         throw Przerwanie();
     }
 }

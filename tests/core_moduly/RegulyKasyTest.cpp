@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "BazaModulu.h"
+#include "KasaDataFixture.h"
 #include "core/FunkcjeBazy.h"
 #include "core/Wyjatki.h"
 #include "core/db/DzienSerial.h"
@@ -18,14 +19,8 @@ double dzien(int r, int m, int d) {
     return db::DoSerialu(QDate(r, m, d));
 }
 
-class RegulyKasyTest : public ModulBazyTest {
+class RegulyKasyTest : public rpr::test::KasaDataFixture {
 protected:
-    void SetUp() override {
-        modul = utworzModul();
-        kd = std::make_unique<TdmKasaData>();
-    }
-    db::Connection& con() { return modul->ADOConReparant; }
-    QVariant wartosc(const QString& sql) { return con().scalar(sql); }
     // The register in edit on the main module's registers (table names).
     db::DataSet& kasa(qint64 id) {
         db::DataSet& k = *modul->ADSKasy;
@@ -35,9 +30,6 @@ protected:
         return k;
     }
     db::Field& pole(const char* n) { return modul->ADSKasy->fieldByName(QString::fromLatin1(n)); }
-
-    std::unique_ptr<TModul_bazy> modul;
-    std::unique_ptr<TdmKasaData> kd;
 };
 
 TEST_F(RegulyKasyTest, KoniecGwarancjiRokPoSprzedazy) {
