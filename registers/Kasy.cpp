@@ -13,6 +13,7 @@
 #include "core/moduly/RegulyWspolne.h"
 #include "core/moduly/TModul_bazy.h"
 #include "core/moduly/TdmKasaData.h"
+#include "registers/PolaKasy.h"
 #include "shell/WindowRegistry.h"
 #include "shell/list/LetterCase.h"
 #include "shell/list/ModalRun.h"
@@ -33,15 +34,6 @@ WindowRegistry& okna() {
     return WindowRegistry::global();
 }
 
-void lookup(TQVDBLookupCombo* c, db::DataSource* src, const char* pole, db::DataSource* lista,
-            const char* wyswietl) {
-    c->setDataSource(src);
-    c->setDataField(QString::fromLatin1(pole));
-    c->setLookupSource(lista);
-    c->setLookupField(QStringLiteral("Id"));
-    c->setLookupDisplay(QString::fromLatin1(wyswietl));
-}
-
 }  // namespace
 
 TFormKasy::TFormKasy(QWidget* parent)
@@ -55,10 +47,10 @@ TFormKasy::TFormKasy(QWidget* parent)
     m.ADSTypKasyAll->setFiltered(false);
     m.ADSTypKasyAll->setSort(QStringLiteral("Nazwa"));
     db::DataSource* k = m.DSKasy;
-    lookup(ui_->cbProducentKasEdit, k, "ProducentID", m.DSProducent, "KodProducenta;Nazwa");
-    lookup(ui_->cbModelKasyEdit, k, "RodzajKasyID", m.DSTypKasyAll, "Nazwa;Prefix;KodProducenta");
-    lookup(ui_->cbPodatnikEdit, k, "PodatnikID", m.DSFirmyALL, "KodFirmy;NazwaFirmy;Nip");
-    lookup(ui_->cbMInstEdit, k, "MInstalacjiID", m.DSMInstalF, "KodMInst;Nazwa");
+    PowiazLookup(ui_->cbProducentKasEdit, k, "ProducentID", m.DSProducent, "KodProducenta;Nazwa");
+    PowiazLookup(ui_->cbModelKasyEdit, k, "RodzajKasyID", m.DSTypKasyAll, "Nazwa;Prefix;KodProducenta");
+    PowiazLookup(ui_->cbPodatnikEdit, k, "PodatnikID", m.DSFirmyALL, "KodFirmy;NazwaFirmy;Nip");
+    PowiazLookup(ui_->cbMInstEdit, k, "MInstalacjiID", m.DSMInstalF, "KodMInst;Nazwa");
     if (reguly::Preferencja(QStringLiteral("ChBAutoMIEdit")).toBool()) {
         ui_->cbMInstEdit->setLookupDisplay(QStringLiteral("Nazwa;UlicaNr;Miasto"));
         ui_->cbMInstEdit->setDropDownLookupWidth(QStringLiteral("230;150;"));
@@ -72,34 +64,22 @@ TFormKasy::TFormKasy(QWidget* parent)
     ui_->cbMInstEdit->OnChange = [this] { cbMInstEditChange(); };
 
     // The taxpayer's and the place's texts come from their own lists.
-    for (auto [t, src, pole] : {std::tuple{ui_->DBTextNip, m.DSFirmyALL, "Nip"},
-                                std::tuple{ui_->DBTextAdresFirmy, m.DSFirmyALL, "Adres"},
-                                std::tuple{ui_->DBTextAdresMI, m.DSMInstalF, "Adres"}}) {
-        t->setDataSource(src);
-        t->setDataField(QString::fromLatin1(pole));
-    }
-    const std::pair<QWidget*, const char*> pola[] = {
-        {ui_->DBDateEditDataObowiazkuPodatkowego, "DataObPodatkowego"},
-        {ui_->DBDateEditKoncaGwarancji, "DataKoncaGw"},
-        {ui_->dtpicDataWpis2RrpGlownEdit, "tKasyDataWpisu2RprGl"},
-        {ui_->DBMemo1Edit, "Uwagi"},
-        {ui_->edSposUzytkowEdit, "kSposobUzytkowania"},
-        {ui_->tKasyDataInstal, "tKasyDataInstal"},
-        {ui_->tKasyGodzInstal, "tKasyGodzInstal"},
-        {ui_->tKasyStanLicznInst, "tKasyStanLicznInst"},
-        {ui_->IReparant, "IReparant"},
-        {ui_->DataOstPrzegladu, "DataOstPrzegladu"},
-        {ui_->DataNastPrzegladu, "DataNastPrzegladu"},
-        {ui_->TrybZawiadOPrz, "TrybZawiadOPrz"},
-        {ui_->CoIlePrzeglad, "CoIlePrzeglad"},
-        {ui_->SerwDoPrzegl, "SerwDoPrzegl"}};
-    for (auto [w, pole] : pola) {
-        const QString f = QString::fromLatin1(pole);
-        if (auto* d = qobject_cast<db::DBDateEdit*>(w)) d->setDataSource(k), d->setDataField(f);
-        if (auto* e = qobject_cast<db::DBEdit*>(w)) e->setDataSource(k), e->setDataField(f);
-        if (auto* e = qobject_cast<db::DBMemo*>(w)) e->setDataSource(k), e->setDataField(f);
-        if (auto* t = qobject_cast<db::DBText*>(w)) t->setDataSource(k), t->setDataField(f);
-    }
+    PowiazPola(m.DSFirmyALL, {{ui_->DBTextNip, "Nip"}, {ui_->DBTextAdresFirmy, "Adres"}});
+    PowiazPola(m.DSMInstalF, {{ui_->DBTextAdresMI, "Adres"}});
+    PowiazPola(k, {{ui_->DBDateEditDataObowiazkuPodatkowego, "DataObPodatkowego"},
+                   {ui_->DBDateEditKoncaGwarancji, "DataKoncaGw"},
+                   {ui_->dtpicDataWpis2RrpGlownEdit, "tKasyDataWpisu2RprGl"},
+                   {ui_->DBMemo1Edit, "Uwagi"},
+                   {ui_->edSposUzytkowEdit, "kSposobUzytkowania"},
+                   {ui_->tKasyDataInstal, "tKasyDataInstal"},
+                   {ui_->tKasyGodzInstal, "tKasyGodzInstal"},
+                   {ui_->tKasyStanLicznInst, "tKasyStanLicznInst"},
+                   {ui_->IReparant, "IReparant"},
+                   {ui_->DataOstPrzegladu, "DataOstPrzegladu"},
+                   {ui_->DataNastPrzegladu, "DataNastPrzegladu"},
+                   {ui_->TrybZawiadOPrz, "TrybZawiadOPrz"},
+                   {ui_->CoIlePrzeglad, "CoIlePrzeglad"},
+                   {ui_->SerwDoPrzegl, "SerwDoPrzegl"}});
     list::forceUpperCase(ui_->DBEditNrUnikatowy);
 
     // Actions with their buttons.

@@ -2,6 +2,7 @@
 #include "devices/FunkcjaUrzadzenZave.h"
 #include "printouts/Rejestracja.h"
 #include "registers/Kasy.h"
+#include "registers/NowaKasa.h"
 #include "registers/TypKasy.h"
 #include "registries/UstawZNovitus.h"
 #include "shell/Program.h"
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
     rpr::ZarejestrujWydruki();
     rpr::ZarejestrujTypyKas();
     rpr::ZarejestrujOknoKasy();
+    rpr::ZarejestrujNowaKase();
     static rpr::FunkcjaUrzadzenZave urzadzenia;
     return rpr::UruchomProgram(argc, argv, rpr::Edycja::Zave(), &urzadzenia);
 }

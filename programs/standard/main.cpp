@@ -1,6 +1,7 @@
 #include "core/Edycja.h"
 #include "printouts/Rejestracja.h"
 #include "registers/Kasy.h"
+#include "registers/NowaKasa.h"
 #include "registers/TypKasy.h"
 #include "registries/UstawZNovitus.h"
 #include "shell/Program.h"
@@ -10,5 +11,6 @@ int main(int argc, char** argv) {
     rpr::ZarejestrujWydruki();
     rpr::ZarejestrujTypyKas();
     rpr::ZarejestrujOknoKasy();
+    rpr::ZarejestrujNowaKase();
     return rpr::UruchomProgram(argc, argv, rpr::Edycja::Standard(), nullptr);
 }
