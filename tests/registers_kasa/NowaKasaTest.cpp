@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "BazaModulu.h"
+#include "OknaKasy.h"
 #include "core/db/DzienSerial.h"
 #include "core/moduly/TdmKasaData.h"
 #include "registers/NowaKasa.h"
@@ -14,24 +14,21 @@
 namespace rpr::test {
 namespace {
 
-class NowaKasa : public ModulBazyTest {
+class NowaKasa : public OknaKasy {
 protected:
     void SetUp() override {
-        modul = utworzModul();
+        OknaKasy::SetUp();
         con().executeScript(QStringLiteral("UPDATE kasy_typ SET Prefix = 'BCA' WHERE ID = 1;"
                                            "UPDATE TFirmy SET fWlasciciel = 'Jan Żak' WHERE Id = 1;"));
     }
     void TearDown() override {
         delete okno.data();
-        for (const char* n : {"TFormListaFirm", "TFrmListaKasTC"})
-            WindowRegistry::global().unregister(QString::fromLatin1(n));
-        delete lista;
+        OknaKasy::TearDown();
     }
     void otworz() {
         okno = new TfrmNowaKasa;
         okno->show();
     }
-    db::Connection& con() { return modul->ADOConReparant; }
     int ileKas() { return con().scalar(QStringLiteral("SELECT count(*) FROM kasy")).toInt(); }
     db::Field& pole(const char* n) {
         return dmKasaData->fqKasy->fieldByName(QString::fromLatin1(n));
@@ -42,24 +39,11 @@ protected:
         pole("kNrUnikatowy").setAsString(QString::fromLatin1(nr));
         pole("kNrSeryjny").setAsString(QStringLiteral("S-N"));
     }
-    std::vector<Pokazane> dymki() const {
-        std::vector<Pokazane> w;
-        for (const Pokazane& p : ui.pokazane)
-            if (p.rodzaj == QLatin1String("balloon") && !p.tekst.isEmpty()) w.push_back(p);
-        return w;
-    }
-    void istniejeLista(const QString& nazwa) {
-        if (!lista) lista = new QWidget;
-        WindowRegistry::global().registerList(
-            nazwa, [](QWidget*) { return nullptr; }, [this] { return lista.data(); });
-    }
     QLineEdit* nrUnikatowy() {
         return okno->findChild<QLineEdit*>(QStringLiteral("edNrUnikatowyEdit"));
     }
 
-    std::unique_ptr<TModul_bazy> modul;
     QPointer<TfrmNowaKasa> okno;
-    QPointer<QWidget> lista;
 };
 
 TEST_F(NowaKasa, StronaPierwszaTrzymanaPrzezBrakiIDuplikat) {

@@ -4,7 +4,7 @@
 #include <QAction>
 #include <QLineEdit>
 
-#include "BazaModulu.h"
+#include "OknaKasy.h"
 #include "core/db/DzienSerial.h"
 #include "core/moduly/TdmKasaData.h"
 #include "registers/Kasy.h"
@@ -14,21 +14,16 @@
 namespace rpr::test {
 namespace {
 
-class OknoKasy : public ModulBazyTest {
+class OknoKasy : public OknaKasy {
 protected:
     void SetUp() override {
-        modul = utworzModul();
+        OknaKasy::SetUp();
         con().execute(QStringLiteral("UPDATE kasy_typ SET Prefix = 'BCA' WHERE ID = 1"));
     }
     void TearDown() override {
         delete okno.data();
-        for (const char* n : {"TFormListaFirm", "TFrmListaKasTC", "TFormWykPrzegladu",
-                              "TFormTypKasy"})
-            WindowRegistry::global().unregister(QString::fromLatin1(n));
-        delete lista;
+        OknaKasy::TearDown();
     }
-    db::Connection& con() { return modul->ADOConReparant; }
-    QVariant wartosc(const QString& sql) { return con().scalar(sql); }
     db::DataSet& kasy() { return *modul->ADSKasy; }
     db::Field& pole(const char* n) { return kasy().fieldByName(QString::fromLatin1(n)); }
     // The window on register `id`, shown.
@@ -45,22 +40,7 @@ protected:
         EXPECT_NE(t, nullptr) << n;
         return t;
     }
-    std::vector<Pokazane> dymki() const {
-        std::vector<Pokazane> w;
-        for (const Pokazane& p : ui.pokazane)
-            if (p.rodzaj == QLatin1String("balloon") && !p.tekst.isEmpty()) w.push_back(p);
-        return w;
-    }
-    // A list window of the registry that exists (its instance a plain widget).
-    void istniejeLista(const QString& nazwa) {
-        if (!lista) lista = new QWidget;
-        WindowRegistry::global().registerList(
-            nazwa, [](QWidget*) { return nullptr; }, [this] { return lista.data(); });
-    }
-
-    std::unique_ptr<TModul_bazy> modul;
     QPointer<TFormKasy> okno;
-    QPointer<QWidget> lista;
 };
 
 TEST_F(OknoKasy, WymaganeWKolejnosciZDymkiemIFokusem) {
