@@ -263,21 +263,11 @@ void TFormKasy::cbProducentKasEditChange() {
 }
 
 void TFormKasy::ActionTypyKasExecute() {
-    TModul_bazy& m = *Modul_bazy;
-    db::DataSet& modele = *m.ADSTypKasyAll;
-    // The producer's models by its key.
-    if (const qint64 producent = wartosc("ProducentID")) {
-        modele.setFilter(QStringLiteral("ProducentID = %1").arg(producent));
-        modele.setFiltered(true);
-    }
-    const QVariant id = okna().pick(QStringLiteral("TFormTypKasy"), QStringLiteral("Execute"), this,
-                                    ui_->cbModelKasyEdit->DisplayValue());
-    modele.setFiltered(false);
-    modele.setFilter(QString());
-    if (id.toLongLong() != 0) {
-        ustaw("RodzajKasyID", id);
-        cbModelKasyEditExit();
-    }
+    const qint64 id =
+        WybierzModelKasy(this, wartosc("ProducentID"), ui_->cbModelKasyEdit->DisplayValue());
+    if (id == 0) return;
+    ustaw("RodzajKasyID", id);
+    cbModelKasyEditExit();
 }
 
 // --- Taxpayer and place ----------------------------------------------------------------------
@@ -324,36 +314,15 @@ void TFormKasy::wlaczAkcjeMiejsc() {
 }
 
 void TFormKasy::ActionFirmyEditExecute() {
-    const QVariant id = okna().pick(kListaFirm, QStringLiteral("Execute"), this,
-                                    ui_->cbPodatnikEdit->DisplayValue());
-    if (id.toLongLong() == 0) return;
+    const qint64 id = WybierzPodatnika(this, ui_->cbPodatnikEdit->DisplayValue());
+    if (id == 0) return;
     ustaw("PodatnikID", id);
     cbPodatnikEditChange();
 }
 
-QVariant TFormKasy::oknoMiejsca(bool nowe) {
-    TModul_bazy& m = *Modul_bazy;
-    if (!m.ADSFirmyAll->locate(QStringLiteral("Id"), wartosc("PodatnikID"))) {
-        ui().messageBox(QStringLiteral("Brak firmy o tym kodzie"), QStringLiteral("Brak firmy"),
-                        mb::Ok | mb::IconStop);
-        return {};
-    }
-    db::DataSet& miejsca = *m.ADSMInstalF;
-    if (!miejsca.active()) miejsca.open();
-    if (nowe)
-        miejsca.insert();
-    else if (miejsca.locate(QStringLiteral("Id"), wartosc("MInstalacjiID")))
-        miejsca.edit();
-    else
-        return {};
-    const QVariant id = okna().run(QStringLiteral("TFormMInstalacji"), this);
-    if (miejsca.editing()) Bezpiecznie([&] { miejsca.cancel(); });
-    miejsca.requery();
-    return id;
-}
-
 void TFormKasy::ActionInsertMinstExecute() {
-    const QVariant id = oknoMiejsca(true);
+    const QVariant id =
+        OknoMiejscaPodatnika(this, wartosc("PodatnikID"), wartosc("MInstalacjiID"), true);
     if (id.toLongLong() != 0) {
         ustaw("MInstalacjiID", id);
         Modul_bazy->ADSMInstalF->locate(QStringLiteral("Id"), id);
@@ -363,7 +332,7 @@ void TFormKasy::ActionInsertMinstExecute() {
 }
 
 void TFormKasy::ActionPoprawMInstalacjiExecute() {
-    oknoMiejsca(false);
+    OknoMiejscaPodatnika(this, wartosc("PodatnikID"), wartosc("MInstalacjiID"), false);
     Modul_bazy->ADSMInstalF->locate(QStringLiteral("Id"), wartosc("MInstalacjiID"));
 }
 

@@ -74,8 +74,6 @@ private:
     void wlaczAkcjeMiejsc();
     void pokazReparantow();
     void instalacja(int nowa);
-    // The place window on a new (or the chosen) place of the taxpayer; its id, or nothing.
-    QVariant oknoMiejsca(bool nowe);
     // The balloon of a unique number another register holds; the number gets the focus.
     void numerIstnieje();
 

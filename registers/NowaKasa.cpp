@@ -19,6 +19,7 @@
 #include "registries/WybReparantow.h"
 #include "shell/WindowRegistry.h"
 #include "shell/list/LetterCase.h"
+#include "shell/list/RecordWindow.h"
 #include "shell/list/ModalRun.h"
 #include "shell/lookup/QVDBLookupCombo.h"
 #include "ui_DanePodanika.h"
@@ -85,7 +86,17 @@ TframKasaDanePodst::TframKasaDanePodst(QWidget* parent)
                    {ui_->deDataSprzedazy, "kDataSprzedazy"},
                    {ui_->deDataKonGwar, "kDataKoncaGw"}});
     list::forceUpperCase(ui_->edNrUnikatowyEdit);
-    akcja(this, "acTypyKas", "Modele kas", ui_->btnTypyKas);
+    connect(akcja(this, "acTypyKas", "Modele kas", ui_->btnTypyKas), &QAction::triggered, this,
+            [this] {
+                Bezpiecznie([this] {
+                    const qint64 id = WybierzModelKasy(this, pole("kProducentID").asLargeInt(),
+                                                       ui_->cbModelKasyEdit->DisplayValue());
+                    if (id == 0) return;
+                    doEdycji();
+                    pole("kRodzajKasyID").setValue(id);
+                    cbModelKasyEditExit();
+                });
+            });
     ui_->cbProducentEdit->OnChange = [this] { cbProducentEditChange(); };
     new Fokus(ui_->cbModelKasyEdit, nullptr, [this] { cbModelKasyEditExit(); });
     new Fokus(ui_->edNrUnikatowyEdit, [this] { edNrUnikatowyEditEnter(); },
@@ -185,9 +196,34 @@ TframDanePodanika::TframDanePodanika(QWidget* parent)
     ui_->cbMInstEdit->setDropDownLookupWidth(QStringLiteral("80;"));
     PowiazPola(m.DSFirmyALL, {{ui_->txtNip, "Nip"}, {ui_->txtAdresFirmy, "Adres"}});
     PowiazPola(m.DSMInstalF, {{ui_->txtAdresMI, "Adres"}});
-    akcja(this, "acFirmyEdit", "Lista firm", ui_->btnFirmyEdit);
-    akcja(this, "acDodajMI", "Dodaj m. instal.", ui_->btnDodajMI);
-    akcja(this, "acPoprMI", "Edycja m. instal.", ui_->btnPoprMI);
+    connect(akcja(this, "acFirmyEdit", "Lista firm", ui_->btnFirmyEdit), &QAction::triggered,
+            this, [this] {
+                Bezpiecznie([this] {
+                    const qint64 id = WybierzPodatnika(this, ui_->cbPodatnikEdit->DisplayValue());
+                    if (id == 0) return;
+                    doEdycji();
+                    pole("kPodatnikID").setValue(id);
+                    cbPodatnikEditChange();
+                });
+            });
+    for (bool nowe : {true, false}) {
+        QAction* a = nowe ? akcja(this, "acDodajMI", "Dodaj m. instal.", ui_->btnDodajMI)
+                          : akcja(this, "acPoprMI", "Edycja m. instal.", ui_->btnPoprMI);
+        if (!nowe) a->setShortcut(QKeySequence(Qt::Key_F2));
+        connect(a, &QAction::triggered, this, [this, nowe] {
+            Bezpiecznie([this, nowe] {
+                const QVariant id =
+                    OknoMiejscaPodatnika(this, pole("kPodatnikID").asLargeInt(),
+                                         pole("kMInstalacjiID").asLargeInt(), nowe);
+                if (nowe && id.toLongLong() != 0) {
+                    doEdycji();
+                    pole("kMInstalacjiID").setValue(id);
+                }
+                if (const qint64 mi = pole("kMInstalacjiID").asLargeInt())
+                    Modul_bazy->ADSMInstalF->locate(QStringLiteral("Id"), mi);
+            });
+        });
+    }
     ui_->cbPodatnikEdit->OnChange = [this] {
         if (isVisible()) cbPodatnikEditChange();
     };
@@ -395,6 +431,7 @@ TfrmNowaKasa::TfrmNowaKasa(QWidget* parent) : TfrmWizard(parent) {
         Bezpiecznie([this] { StronaBiezaca() == 5 ? acZapiszExecute() : acAnulujExecute(); });
     });
     fq().insert();
+    list::installEnterAsTab(this);
     FormCreate();
     pokazStrone(0);
 }

@@ -16,4 +16,15 @@ void PowiazPola(db::DataSource* src, std::initializer_list<std::pair<QWidget*, c
 void PowiazLookup(TQVDBLookupCombo* c, db::DataSource* src, const char* pole,
                   db::DataSource* lista, const char* wyswietl);
 
+// --- Picks shared by the register record window and the wizard's frames (window registry).
+// The models window, listing only the producer's models (by its key) when one is chosen; the
+// chosen model's id, 0 on cancel.
+qint64 WybierzModelKasy(QWidget* owner, qint64 producentId, const QString& tekst);
+// The taxpayer list as a picker; the chosen taxpayer's id, 0 on cancel.
+qint64 WybierzPodatnika(QWidget* owner, const QString& tekst);
+// The place window on a new place of the taxpayer (`nowe`) or on place `miejsceId`; the box
+// "Brak firmy o tym kodzie" when the taxpayer is not found. The places are re-read after it.
+// The place window's id (0 on cancel); nothing when it was not shown.
+QVariant OknoMiejscaPodatnika(QWidget* owner, qint64 podatnikId, qint64 miejsceId, bool nowe);
+
 }  // namespace rpr

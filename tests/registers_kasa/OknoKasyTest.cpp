@@ -131,6 +131,25 @@ TEST_F(OknoKasy, ProducentIModel) {
     EXPECT_TRUE(pole("RodzajKasyID").isNull());
 }
 
+TEST_F(OknoKasy, ModeleProducentaPoJegoKluczu) {
+    // The producer's code holds an apostrophe: the models are filtered by its key.
+    con().execute(QStringLiteral("UPDATE Producent SET KodProducenta = 'O''NEIL' WHERE Id = 2"));
+    otworz(2);  // Alfa of producer 2
+    QStringList widziane;
+    WindowRegistry::global().registerPick(
+        QStringLiteral("TFormTypKasy"), QStringLiteral("Execute"),
+        [&](QWidget*, const QVariant&) {
+            db::DataSet& m = *modul->ADSTypKasyAll;
+            for (int i = 0; i < m.recordCount(); ++i)
+                widziane << m.rowValue(i, m.fieldByName(QStringLiteral("Nazwa")).index()).toString();
+            return QVariant(2);
+        });
+    dziecko<QAction>("ActionTypyKas")->trigger();
+    EXPECT_EQ(widziane, QStringList{QStringLiteral("Alfa")});
+    EXPECT_FALSE(modul->ADSTypKasyAll->filtered());
+    EXPECT_EQ(pole("RodzajKasyID").asInteger(), 2);
+}
+
 TEST_F(OknoKasy, ZmianaPodatnikaPytaIMiejsce) {
     const struct {
         int odpowiedz;
@@ -224,10 +243,11 @@ TEST_F(OknoKasy, PrzegladZabieraKaseZListyDoPrzegladu) {
         ASSERT_FALSE(dymki().empty());
         EXPECT_EQ(dymki()[0].tytul, QStringLiteral("Kasa"));
         EXPECT_EQ(ui.okna().size(), p.zamkniete ? 1u : 0u);
-        if (p.zamkniete)
+        if (p.zamkniete) {
             EXPECT_EQ(ui.okna()[0].tekst,
                       QStringLiteral("Po wykonanym przeglądzie kasa o nr unikatowym BCA12345678 "
                                      "zniknęła z listy kas do przeglądu\r\nOkno zostanie zamknięte"));
+        }
         EXPECT_EQ(okno->isVisible(), !p.zamkniete);
         if (kasy().editing()) kasy().cancel();
         delete okno.data();
