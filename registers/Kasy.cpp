@@ -40,6 +40,9 @@ TFormKasy::TFormKasy(QWidget* parent)
     : RecordWindow(parent), ui_(std::make_unique<Ui::TFormKasy>()) {
     ui_->setupUi(this);
     setObjectName(QStringLiteral("FormKasy"));
+    ustawienia_ = std::make_unique<FormStorage>(this, objectName(),
+                                                QList<StoredProperty>{{"chkOknoWydruki", "Checked"}});
+    ustawienia_->restore();
     if (!dmKasaData) wlasnyModul_ = new TdmKasaData(this);
     TModul_bazy& m = *Modul_bazy;
     m.OtworzBazy({m.ADSKasy, m.ADSProducent, m.ADSFirmyAll, m.ADSMInstalF, m.ADSTypKasyAll,
@@ -486,6 +489,7 @@ bool TFormKasy::eventFilter(QObject* o, QEvent* e) {
 }
 
 void TFormKasy::closeEvent(QCloseEvent* e) {
+    ustawienia_->save();
     Bezpiecznie([] {
         Klepsydra k;
         TModul_bazy& m = *Modul_bazy;

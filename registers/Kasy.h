@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <memory>
 
+#include "shell/FormStorage.h"
 #include "shell/list/RecordWindow.h"
 
 namespace Ui {
@@ -78,6 +79,7 @@ private:
     void numerIstnieje();
 
     std::unique_ptr<Ui::TFormKasy> ui_;
+    std::unique_ptr<FormStorage> ustawienia_;  // chkOknoWydruki
     QPointer<TdmKasaData> wlasnyModul_;
     qint64 zapamietanyPodatnik_ = 0;
 };

@@ -424,6 +424,9 @@ TfrmNowaKasa::TfrmNowaKasa(QWidget* parent) : TfrmWizard(parent) {
     chboxDrukowanie = new QCheckBox(QStringLiteral("Otwórz okno \"Wydruki\""), pnWizBottom);
     chboxDrukowanie->setObjectName(QStringLiteral("chboxDrukowanie"));
     chboxDrukowanie->setChecked(true);
+    ustawienia_ = std::make_unique<FormStorage>(
+        this, objectName(), QList<StoredProperty>{{"chboxDrukowanie", "Checked"}});
+    ustawienia_->restore();
     static_cast<QBoxLayout*>(pnWizBottom->layout())->insertWidget(0, chboxDrukowanie);
     connect(btDalej, &QPushButton::clicked, this, [this] { Bezpiecznie([this] { acDalejExecute(); }); });
     connect(btWstecz, &QPushButton::clicked, this, [this] { Bezpiecznie([this] { acWsteczExecute(); }); });
@@ -508,6 +511,7 @@ void TfrmNowaKasa::reject() {
 }
 
 void TfrmNowaKasa::closeEvent(QCloseEvent* e) {
+    ustawienia_->save();
     anulujWiersz();
     TfrmWizard::closeEvent(e);
 }

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/moduly/RegulyKasy.h"
+#include "shell/FormStorage.h"
 #include "shell/FormaBazowa.h"
 
 namespace Ui {
@@ -141,6 +142,7 @@ private:
     TframInicjalizacjaKasy* inicjalizacja_ = nullptr;
     TframPrzegladKasy* przeglad_ = nullptr;
     QCheckBox* chboxDrukowanie = nullptr;
+    std::unique_ptr<FormStorage> ustawienia_;  // chboxDrukowanie
 };
 
 extern QPointer<TfrmNowaKasa> frmNowaKasa;

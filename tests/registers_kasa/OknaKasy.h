@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "BazaModulu.h"
+#include "support/TestEnv.h"
 #include "shell/WindowRegistry.h"
 
 namespace rpr::test {
@@ -14,6 +15,8 @@ namespace rpr::test {
 // removed after it.
 class OknaKasy : public ModulBazyTest {
 protected:
+    TestEnv env;  // the windows' stored settings go to the test's folder
+
     void SetUp() override { modul = utworzModul(); }
     void TearDown() override {
         for (const char* n : {"TFormListaFirm", "TFrmListaKasTC", "TFormWykPrzegladu",

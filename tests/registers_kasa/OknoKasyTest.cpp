@@ -1,6 +1,7 @@
 // The register record window on the module's test database.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QLineEdit>
 
@@ -181,6 +182,17 @@ TEST_F(OknoKasy, OdListyPodatnikowPodatnikZablokowany) {
     EXPECT_FALSE(dziecko<QWidget>("cbPodatnikEdit")->isEnabled());
     EXPECT_FALSE(dziecko<QAction>("ActionFirmyEdit")->isEnabled());
     EXPECT_EQ(pole("PodatnikID").asInteger(), 2);
+}
+
+TEST_F(OknoKasy, PolePokazuWydrukowZapamietane) {
+    otworz(1);
+    auto* chk = dziecko<QAbstractButton>("chkOknoWydruki");
+    EXPECT_TRUE(chk->isChecked());  // ticked by default
+    chk->setChecked(false);
+    okno->close();
+    delete okno.data();
+    otworz(1);
+    EXPECT_FALSE(dziecko<QAbstractButton>("chkOknoWydruki")->isChecked());
 }
 
 TEST_F(OknoKasy, GwarancjaZ29Lutego) {
