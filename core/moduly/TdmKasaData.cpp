@@ -9,6 +9,7 @@
 #include "core/UiServices.h"
 #include "core/Wyjatki.h"
 #include "core/moduly/OknaListy.h"
+#include "core/moduly/RegulyKasy.h"
 #include "core/moduly/RegulyWspolne.h"
 
 namespace rpr {
@@ -280,26 +281,7 @@ void TdmKasaData::fuCzyscInstalacje() {
 }
 
 void TdmKasaData::SzacujZapelnienieKasy() {
-    db::DataSet& k = *fqKasy;
-    if (!k.editing()) k.edit();
-    auto pole = [&k](const char* n) -> db::Field& { return k.fieldByName(QString::fromLatin1(n)); };
-    ZapelnienieKasy we;
-    we.pojemnosc = PobierzLiczbeFD(QStringLiteral("mk_ModeleKas"),
-                                   QStringLiteral("mkIloscRaportow"), QStringLiteral("ID = :ID"),
-                                   {{QStringLiteral("ID"), pole("kRodzajKasyID").asLargeInt()}});
-    we.dniWTygodniu = PobierzLiczbeFD(
-        QStringLiteral("mi_MInstal"), QStringLiteral("miDniWTygodniu"), QStringLiteral("ID = :ID"),
-        {{QStringLiteral("ID"), pole("kMInstalacjiID").asLargeInt()}});
-    we.iloscRap = pole("kIloscRap").asInteger();
-    we.naDobe = pole("kIloscRapNaDobe").asInteger();
-    we.fiskalizacja = pole("kDataFiskalizacji").asFloat();
-    we.dataWpisu = pole("kDataWpisuIlosciRap").asFloat();
-    const ZapisZapelnienia w = SzacujDlaKasy(we);
-    pole("kIloscRap").setAsInteger(w.iloscRap);
-    pole("kIloscRapNaDobe").setAsInteger(w.naDobe);
-    pole("kDataWpisuIlosciRap").setAsFloat(w.dataWpisu);
-    pole("kPozostIloscRap").setAsInteger(w.pozostalo);
-    pole("kDataWyliczRap").setAsFloat(w.dataWylicz);
+    SzacujZapelnienieWiersza(*fqKasy, QStringLiteral("k"));
 }
 
 }  // namespace rpr

@@ -1,14 +1,8 @@
 #include "core/Edycja.h"
-#include "orders/ZakZlecKas.h"
-#include "printouts/Rejestracja.h"
-#include "registers/TypKasy.h"
-#include "registries/UstawZNovitus.h"
+#include "programs/OknaWspolne.h"
 #include "shell/Program.h"
 
 int main(int argc, char** argv) {
-    rpr::ZarejestrujOknaRejestrow();
-    rpr::ZarejestrujWydruki();
-    rpr::ZarejestrujTypyKas();
-    rpr::ZarejestrujOknaZlecen();
+    rpr::ZarejestrujOknaWspolne();
     return rpr::UruchomProgram(argc, argv, rpr::Edycja::Standard(), nullptr);
 }

@@ -3,6 +3,7 @@
 #include <QDateTime>
 
 #include "BazaModulu.h"
+#include "KasaDataFixture.h"
 #include "OknoTestowe.h"
 #include "core/FunkcjeBazy.h"
 #include "core/Wyjatki.h"
@@ -14,22 +15,13 @@ using rpr::test::ModulBazyTest;
 
 namespace {
 
-class KasaDataTest : public ModulBazyTest {
+class KasaDataTest : public rpr::test::KasaDataFixture {
 protected:
-    void SetUp() override {
-        modul = utworzModul();
-        kd = std::make_unique<TdmKasaData>();
-    }
-    db::Connection& con() { return modul->ADOConReparant; }
-    QVariant wartosc(const QString& sql) { return con().scalar(sql); }
     void naKasie(qint64 id) {
         if (!kd->fqKasy->active()) kd->fqKasy->open();
         ASSERT_TRUE(kd->fqKasy->locate(QStringLiteral("Id"), id));
     }
     db::Field& pole(const char* n) { return kd->fqKasy->fieldByName(QString::fromLatin1(n)); }
-
-    std::unique_ptr<TModul_bazy> modul;
-    std::unique_ptr<TdmKasaData> kd;
 };
 
 TEST_F(KasaDataTest, fqKasyMaKazdaKolumneZPrefiksem) {

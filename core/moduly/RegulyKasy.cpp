@@ -1,0 +1,235 @@
+#include "core/moduly/RegulyKasy.h"
+
+#include <cmath>
+
+#include "core/FunkcjeBazy.h"
+#include "core/UiServices.h"
+#include "core/db/Command.h"
+#include "core/db/DzienSerial.h"
+#include "core/moduly/TdmKasaData.h"
+
+namespace rpr {
+
+namespace {
+db::Field& pole(db::DataSet& ds, const QString& prefiks, const char* nazwa) {
+    return ds.fieldByName(prefiks + QString::fromLatin1(nazwa));
+}
+void doEdycji(db::DataSet& ds) {
+    if (!ds.editing()) ds.edit();
+}
+}  // namespace
+
+double KoniecGwarancji(double dataSprzedazy) {
+    return db::DodajDoDaty(QStringLiteral("m"), 12, dataSprzedazy);
+}
+
+void UzupelnijGwarancje(db::DataSet& kasa, const QString& prefiks) {
+    const double sprzedaz = pole(kasa, prefiks, "DataSprzedazy").asFloat();
+    db::Field& koniec = pole(kasa, prefiks, "DataKoncaGw");
+    if (sprzedaz == 0 || koniec.asFloat() != 0) return;
+    doEdycji(kasa);
+    koniec.setAsFloat(KoniecGwarancji(sprzedaz));
+}
+
+BrakDanychKasy BrakujaceDaneKasy(db::DataSet& kasa, const QString& prefiks) {
+    if (pole(kasa, prefiks, "RodzajKasyID").asLargeInt() == 0) return BrakDanychKasy::Model;
+    if (pole(kasa, prefiks, "NrUnikatowy").asString().trimmed().isEmpty())
+        return BrakDanychKasy::NrUnikatowy;
+    if (pole(kasa, prefiks, "NrSeryjny").asString().trimmed().isEmpty())
+        return BrakDanychKasy::NrSeryjny;
+    return BrakDanychKasy::Nic;
+}
+
+QString KomunikatBrakuKasy(BrakDanychKasy brak) {
+    switch (brak) {
+        case BrakDanychKasy::Model: return QStringLiteral("Brak modelu kasy");
+        case BrakDanychKasy::NrUnikatowy: return QStringLiteral("Brak numeru unikatowego");
+        case BrakDanychKasy::NrSeryjny: return QStringLiteral("Brak numeru seryjnego");
+        case BrakDanychKasy::Nic: break;
+    }
+    return {};
+}
+
+QString PrefiksDlaNrUnikatowego(const QString& nrUnikatowy, qint64 modelId) {
+    if (!nrUnikatowy.isEmpty() || modelId == 0) return {};
+    return PobierzWartosc(QStringLiteral("Prefix"), QStringLiteral("kasy_typ"), QStringLiteral("ID"),
+                          modelId);
+}
+
+bool NrUnikatowyZajety(const QString& nr, const QString& zapamietany) {
+    const QString n = nr.trimmed();
+    if (n.isEmpty() || n == zapamietany.trimmed()) return false;
+    return CzyIstniejeTekst(QStringLiteral("k_Kasy"), QStringLiteral("kNrUnikatowy"), n);
+}
+
+void SzacujZapelnienieWiersza(db::DataSet& k, const QString& prefiks) {
+    doEdycji(k);
+    auto p = [&](const char* n) -> db::Field& { return pole(k, prefiks, n); };
+    ZapelnienieKasy we;
+    we.pojemnosc = PobierzLiczbeFD(QStringLiteral("mk_ModeleKas"),
+                                   QStringLiteral("mkIloscRaportow"), QStringLiteral("ID = :ID"),
+                                   {{QStringLiteral("ID"), p("RodzajKasyID").asLargeInt()}});
+    we.dniWTygodniu = PobierzLiczbeFD(
+        QStringLiteral("mi_MInstal"), QStringLiteral("miDniWTygodniu"), QStringLiteral("ID = :ID"),
+        {{QStringLiteral("ID"), p("MInstalacjiID").asLargeInt()}});
+    we.iloscRap = p("IloscRap").asInteger();
+    we.naDobe = p("IloscRapNaDobe").asInteger();
+    we.fiskalizacja = p("DataFiskalizacji").asFloat();
+    we.dataWpisu = p("DataWpisuIlosciRap").asFloat();
+    const ZapisZapelnienia w = SzacujDlaKasy(we);
+    p("IloscRap").setAsInteger(w.iloscRap);
+    p("IloscRapNaDobe").setAsInteger(w.naDobe);
+    p("DataWpisuIlosciRap").setAsFloat(w.dataWpisu);
+    p("PozostIloscRap").setAsInteger(w.pozostalo);
+    p("DataWyliczRap").setAsFloat(w.dataWylicz);
+}
+
+void CzyscInstalacjeRekordu(db::DataSet& kasy) {
+    doEdycji(kasy);
+    for (const char* n : {"tKasyDataInstal", "tKasyGodzInstal", "tKasyStanLicznInst",
+                          "kSposobUzytkowania", "kPotwCalosciPlomb", "kWlascicielKasy",
+                          "IReparantID", "DataFiskalizacji"})
+        kasy.fieldByName(QString::fromLatin1(n)).clear();
+}
+
+bool PrzepiszNajnowszyPrzeglad(qint64 kasaId, db::DataSet& kasy, const QString& prefiks) {
+    const qint64 najnowszy = NajnowszyPrzeglad(kasaId);
+    if (najnowszy == 0) return false;
+    auto v = [&](const char* n) { return pole(kasy, prefiks, n).value(); };
+    PolaczenieGlowne().execute(
+        QStringLiteral("UPDATE HistPrzegladow SET DataWykonania = :DataWykonania, "
+                       "DataNastepnego = :DataNastepnego, TrybWykonaniaID = :TrybWykonaniaID, "
+                       "NaIleMiesiecy = :NaIleMiesiecy "
+                       "WHERE KasaID = :KasaID AND IDHistPrzegladow = :MaxID"),
+        {{QStringLiteral("DataWykonania"), v("DataOstPrzegladu")},
+         {QStringLiteral("DataNastepnego"), v("DataNastPrzegladu")},
+         {QStringLiteral("TrybWykonaniaID"), v("TrybZawiadOPrzID")},
+         {QStringLiteral("NaIleMiesiecy"), v("CoIlePrzeglad")},
+         {QStringLiteral("KasaID"), kasaId},
+         {QStringLiteral("MaxID"), najnowszy}});
+    return true;
+}
+
+void ZapiszKaseZHistoria(TdmKasaData& kd, db::DataSet& kasy, const QString& staryNrSeryjny,
+                         const QString& staryNrUnikatowy) {
+    struct Przeniesienie {
+        const char* pole;
+        const QString& stary;
+        const char* pytanie;
+        std::initializer_list<std::pair<const char*, const char*>> kolumny;
+    };
+    const Przeniesienie numery[] = {
+        {"NrSeryjny", staryNrSeryjny,
+         "Zmienił się nr seryjny kasy.\r\nCzy zaktualizować go również w danych historycznych?",
+         {{"HistPrzegladow", "hpNrSeryjny"}, {"zlec_kasy", "zlNrSeryjny"},
+          {"hin_HistInst", "hinNrSeryjny"}}},
+        {"NrUnikatowy", staryNrUnikatowy,
+         "Zmienił się nr unikatowy kasy.\r\nCzy zaktualizować go również w danych historycznych?",
+         {{"HistPrzegladow", "hpNrUnikatowy"}, {"zlec_kasy", "zlNrUnikatowy"},
+          {"hin_HistInst", "hinNrUnikatowy"}, {"WymModulow", "StaryNrUn"},
+          {"WymModulow", "NowyNrUn"}}},
+    };
+    struct Zmiana {
+        const Przeniesienie* p;
+        QString nowy;
+    };
+    std::vector<Zmiana> zmiany;
+    if (kasy.state() == db::DataSetState::Edit)
+        for (const Przeniesienie& p : numery) {
+            const QString nowy = kasy.fieldByName(QString::fromLatin1(p.pole)).asString();
+            if (p.stary.isEmpty() || nowy == p.stary) continue;
+            if (ui().messageBox(QString::fromUtf8(p.pytanie), QStringLiteral("Pytanie"),
+                                mb::YesNo | mb::IconQuestion) == mrYes)
+                zmiany.push_back({&p, nowy});
+        }
+    const qint64 kasaId = kasy.fieldByName(QStringLiteral("Id")).asLargeInt();
+    db::Transakcja t(PolaczenieGlowne());
+    for (const Zmiana& z : zmiany)
+        for (const auto& [tabela, kolumna] : z.p->kolumny)
+            kd.fuUpdDaneHist(QString::fromLatin1(tabela), QString::fromLatin1(kolumna), z.nowy,
+                             z.p->stary, kasaId);
+    if (kasy.editing()) kasy.post();
+    const qint64 id = kasy.fieldByName(QStringLiteral("Id")).asLargeInt();
+    try {
+        db::Transakcja punkt(PolaczenieGlowne());
+        PrzepiszNajnowszyPrzeglad(id, kasy, QString());
+        punkt.commit();
+    } catch (const std::exception&) {
+        // The rewrite's own failure leaves the register saved.
+    }
+    t.commit();
+}
+
+Przedstawiciel PrzedstawicielPoPokazaniu(const Przedstawiciel& obecny, const QString& podatnika) {
+    if (podatnika.isEmpty()) return obecny;
+    if (obecny.tekst.isEmpty() || obecny.zPodatnika) return {podatnika, true};
+    return obecny;
+}
+
+QString PrzedstawicielPodatnika(qint64 podatnikId) {
+    if (podatnikId == 0) return {};
+    return PobierzWartosc(QStringLiteral("fWlasciciel"), QStringLiteral("f_Firmy"),
+                          QStringLiteral("ID"), podatnikId);
+}
+
+void UstawPrzedstawicielaPodatnika(qint64 podatnikId, const QString& tekst) {
+    db::Command fcmdAktWlasciciela;
+    fcmdAktWlasciciela.setConnection(&PolaczenieGlowne());
+    fcmdAktWlasciciela.setCommandText(
+        QStringLiteral("UPDATE f_Firmy SET fWlasciciel=:fWlasciciel WHERE ID = :ID"));
+    fcmdAktWlasciciela.setParameter(QStringLiteral("fWlasciciel"), tekst);
+    fcmdAktWlasciciela.setParameter(QStringLiteral("ID"), podatnikId);
+    fcmdAktWlasciciela.execute();
+}
+
+double WyliczonyNastepnyPrzeglad(double ostatni, double okres) {
+    if (ostatni <= 0) return 0;
+    return db::DodajDoDaty(QStringLiteral("m"), std::nearbyint(okres), ostatni);
+}
+
+double NastepnyPrzegladPoZmianie(double ostatni, double okres, double zapisany) {
+    const double wyliczony = WyliczonyNastepnyPrzeglad(ostatni, okres);
+    if (wyliczony == 0) return zapisany;
+    if (zapisany < 100) return wyliczony;
+    if (zapisany == wyliczony) return zapisany;
+    return ui().messageBox(QStringLiteral("Data nastastępnego przeglądu nie wynika z daty "
+                                          "poprzedniego!\r\nPrzeliczyć?"),
+                           QStringLiteral("Pytanie"), mb::YesNo | mb::IconQuestion) == mrYes
+               ? wyliczony
+               : zapisany;
+}
+
+void NrUnikatowyKreatora::pokazano(const QString& nr) {
+    sTymczNrUnikat_ = nr;
+    bCanExit_ = true;
+}
+
+bool NrUnikatowyKreatora::opuszczono(const QString& nr) {
+    if (nr == sTymczNrUnikat_) {  // back to the accepted number: the page may be left again
+        bCanExit_ = true;
+        return false;
+    }
+    if (!nr.trimmed().isEmpty() &&
+        CzyIstniejeTekst(QStringLiteral("k_Kasy"), QStringLiteral("kNrUnikatowy"), nr.trimmed())) {
+        bCanExit_ = false;
+        return true;
+    }
+    sTymczNrUnikat_ = nr;
+    bCanExit_ = true;
+    return false;
+}
+
+qint64 ZapiszNowaKase(TdmKasaData& kd) {
+    db::DataSet& k = *kd.fqKasy;
+    if (k.state() != db::DataSetState::Insert) return 0;
+    k.post();
+    return k.fieldByName(QStringLiteral("Id")).asLargeInt();
+}
+
+void KopiujDateInstalacji(db::DataSet& fqKasy) {
+    doEdycji(fqKasy);
+    fqKasy.fieldByName(QStringLiteral("kDataFiskalizacji"))
+        .setValue(fqKasy.fieldByName(QStringLiteral("kDataInstal")).value());
+}
+
+}  // namespace rpr

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <QString>
+
+#include "core/db/DataSet.h"
+
+namespace rpr {
+
+class TdmKasaData;
+
+// Rules of the register record window and the new-register wizard, on a register row. A row of
+// the main module's registers (ADSKasy) has the table's names; fqKasy has the same names with
+// the prefix "k" (kNrSeryjny beside NrSeryjny), so each rule takes the prefix of its row.
+
+// The warranty end for a sale date: 12 months later, a month end clamped (29 February gives
+// 28 February). 0 for no sale date.
+double KoniecGwarancji(double dataSprzedazy);
+// Leaving the sale date: with a sale date and no warranty end, the warranty end is set.
+void UzupelnijGwarancje(db::DataSet& kasa, const QString& prefiks);
+
+// The required values of a register, in the order they are tested.
+enum class BrakDanychKasy { Nic, Model, NrUnikatowy, NrSeryjny };
+BrakDanychKasy BrakujaceDaneKasy(db::DataSet& kasa, const QString& prefiks);
+// "Brak modelu kasy", "Brak numeru unikatowego", "Brak numeru seryjnego"; empty for Nic.
+QString KomunikatBrakuKasy(BrakDanychKasy brak);
+
+// The prefix of model `modelId` for an empty unique number; empty when the number is typed or
+// there is no model.
+QString PrefiksDlaNrUnikatowego(const QString& nrUnikatowy, qint64 modelId);
+// The number differs from `zapamietany` (trimmed) and a register already holds it.
+bool NrUnikatowyZajety(const QString& nr, const QString& zapamietany);
+
+// The end-of-memory estimate on a register row (put into edit): capacity of the row's model,
+// days a week of its place; writes IloscRap, IloscRapNaDobe, DataWpisuIlosciRap,
+// PozostIloscRap and DataWyliczRap.
+void SzacujZapelnienieWiersza(db::DataSet& kasa, const QString& prefiks);
+
+// Clears the installation of a row of the main module's registers (in edit): date, time and
+// counter of the installation, way of use, seals, owner's representative, the technician and
+// the fiscalisation date.
+void CzyscInstalacjeRekordu(db::DataSet& kasy);
+
+// The save of the register record window, on a row of the main module's registers in edit or
+// insert. `staryNrSeryjny`/`staryNrUnikatowy` are the numbers shown when the window opened.
+// Asks, for a changed serial and then a changed unique number (an empty old value asks
+// nothing), whether to carry it into the history; then in one transaction: the history rows
+// answered Yes, the post, and the rewrite of the newest inspection row (by the register
+// module's "newest" order) with the register's inspection data. The rewrite runs in its own
+// savepoint and its failure is ignored. A failed post throws and changes no history.
+void ZapiszKaseZHistoria(TdmKasaData& kd, db::DataSet& kasy, const QString& staryNrSeryjny,
+                         const QString& staryNrUnikatowy);
+// The rewrite alone: the newest inspection of `kasaId` takes the register's last and next
+// date, mode and period. False when the register has no inspection.
+bool PrzepiszNajnowszyPrzeglad(qint64 kasaId, db::DataSet& kasy, const QString& prefiks);
+
+// --- Owner's representative ----------------------------------------------------------------
+// The text of kWlascicielKasy and whether the installation frame filled it from the taxpayer.
+struct Przedstawiciel {
+    QString tekst;
+    bool zPodatnika = false;
+};
+// Showing the installation frame with the taxpayer's stored representative `podatnika`: a text
+// stored with the register or typed is kept; one the frame filled follows the taxpayer; an
+// empty text takes it; a taxpayer without one never empties a text.
+Przedstawiciel PrzedstawicielPoPokazaniu(const Przedstawiciel& obecny, const QString& podatnika);
+// The stored representative of the taxpayer (f_Firmy.fWlasciciel), empty when none.
+QString PrzedstawicielPodatnika(qint64 podatnikId);
+// "Ustaw właściciela": the taxpayer's representative becomes `tekst` at once (bound values).
+void UstawPrzedstawicielaPodatnika(qint64 podatnikId, const QString& tekst);
+
+// --- Next inspection -----------------------------------------------------------------------
+// The last inspection plus the period in whole months (rounded); 0 without a last date.
+double WyliczonyNastepnyPrzeglad(double ostatni, double okres);
+// Leaving the last date or the period: the next date to store. An empty stored date (below
+// 100) takes the computed one; a different one asks "Data nastastępnego przeglądu nie wynika
+// z daty poprzedniego!..." and takes it on Yes only.
+double NastepnyPrzegladPoZmianie(double ostatni, double okres, double zapisany);
+
+// --- New-register wizard -------------------------------------------------------------------
+// The unique number of the wizard's first page: a number another register holds keeps the page
+// until it is changed; the last accepted number is not tested again.
+class NrUnikatowyKreatora {
+public:
+    // The number shown when the page is shown becomes the accepted one.
+    void pokazano(const QString& nr);
+    // Leaving the number: true when another register holds it (the page is kept).
+    bool opuszczono(const QString& nr);
+    bool bCanExit() const { return bCanExit_; }
+    const QString& sTymczNrUnikat() const { return sTymczNrUnikat_; }
+
+private:
+    QString sTymczNrUnikat_;
+    bool bCanExit_ = true;
+};
+
+// Saves the wizard's new register (fqKasy in insert): posts it and gives its id; 0 when it was
+// not being inserted.
+qint64 ZapiszNowaKase(TdmKasaData& kd);
+// Leaving the installation date: it becomes the fiscalisation date (fqKasy, put into edit).
+void KopiujDateInstalacji(db::DataSet& fqKasy);
+
+}  // namespace rpr

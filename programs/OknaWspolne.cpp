@@ -1,0 +1,21 @@
+#include "programs/OknaWspolne.h"
+
+#include "orders/ZakZlecKas.h"
+#include "printouts/Rejestracja.h"
+#include "registers/Kasy.h"
+#include "registers/NowaKasa.h"
+#include "registers/TypKasy.h"
+#include "registries/UstawZNovitus.h"
+
+namespace rpr {
+
+void ZarejestrujOknaWspolne() {
+    ZarejestrujOknaRejestrow();
+    ZarejestrujWydruki();
+    ZarejestrujTypyKas();
+    ZarejestrujOknoKasy();
+    ZarejestrujNowaKase();
+    ZarejestrujOknaZlecen();
+}
+
+}  // namespace rpr

@@ -1,0 +1,528 @@
+#include "registers/NowaKasa.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <functional>
+
+#include "core/Funkcje.h"
+#include "core/FunkcjeBazy.h"
+#include "core/UiServices.h"
+#include "core/Wyjatki.h"
+#include "core/moduly/TModul_bazy.h"
+#include "core/moduly/TdmKasaData.h"
+#include "registers/PolaKasy.h"
+#include "registries/WybReparantow.h"
+#include "shell/WindowRegistry.h"
+#include "shell/list/LetterCase.h"
+#include "shell/list/RecordWindow.h"
+#include "shell/list/ModalRun.h"
+#include "shell/lookup/QVDBLookupCombo.h"
+#include "ui_DanePodanika.h"
+#include "ui_InicjalizacjaKasy.h"
+#include "ui_KasaDaneDodatk.h"
+#include "ui_KasaDanePodst.h"
+#include "ui_PrzegladKasy.h"
+
+namespace rpr {
+
+QPointer<TfrmNowaKasa> frmNowaKasa;
+
+namespace {
+
+db::DataSet& fq() {
+    return *dmKasaData->fqKasy;
+}
+db::Field& pole(const char* n) {
+    return fq().fieldByName(QString::fromLatin1(n));
+}
+void doEdycji() {
+    if (!fq().editing()) fq().edit();
+}
+
+// Runs `wejscie` / `wyjscie` when the control gets / loses the focus.
+class Fokus : public QObject {
+public:
+    Fokus(QWidget* w, std::function<void()> wejscie, std::function<void()> wyjscie)
+        : QObject(w), wejscie_(std::move(wejscie)), wyjscie_(std::move(wyjscie)) {
+        w->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::FocusIn && wejscie_) Bezpiecznie(wejscie_);
+        if (e->type() == QEvent::FocusOut && wyjscie_) Bezpiecznie(wyjscie_);
+        return false;
+    }
+
+private:
+    std::function<void()> wejscie_, wyjscie_;
+};
+
+QAction* akcja(QWidget* w, const char* nazwa, const char* tekst, QToolButton* b) {
+    auto* a = new QAction(QString::fromUtf8(tekst), w);
+    a->setObjectName(QString::fromLatin1(nazwa));
+    w->addAction(a);
+    if (b) b->setDefaultAction(a);
+    return a;
+}
+
+}  // namespace
+
+// --- Basic data -------------------------------------------------------------------------------
+
+TframKasaDanePodst::TframKasaDanePodst(QWidget* parent)
+    : QWidget(parent), ui_(std::make_unique<Ui::TframKasaDanePodst>()) {
+    ui_->setupUi(this);
+    TModul_bazy& m = *Modul_bazy;
+    db::DataSource* k = dmKasaData->dsKasy;
+    PowiazLookup(ui_->cbProducentEdit, k, "kProducentID", m.DSProducent, "KodProducenta;Nazwa");
+    PowiazLookup(ui_->cbModelKasyEdit, k, "kRodzajKasyID", m.DSTypKasyAll,
+                 "Nazwa;Prefix;KodProducenta");
+    PowiazPola(k, {{ui_->edNrSeryjnyEdit, "kNrSeryjny"},
+                   {ui_->edNrUnikatowyEdit, "kNrUnikatowy"},
+                   {ui_->deDataSprzedazy, "kDataSprzedazy"},
+                   {ui_->deDataKonGwar, "kDataKoncaGw"}});
+    list::forceUpperCase(ui_->edNrUnikatowyEdit);
+    connect(akcja(this, "acTypyKas", "Modele kas", ui_->btnTypyKas), &QAction::triggered, this,
+            [this] {
+                Bezpiecznie([this] {
+                    const qint64 id = WybierzModelKasy(this, pole("kProducentID").asLargeInt(),
+                                                       ui_->cbModelKasyEdit->DisplayValue());
+                    if (id == 0) return;
+                    doEdycji();
+                    pole("kRodzajKasyID").setValue(id);
+                    cbModelKasyEditExit();
+                });
+            });
+    ui_->cbProducentEdit->OnChange = [this] { cbProducentEditChange(); };
+    new Fokus(ui_->cbModelKasyEdit, nullptr, [this] { cbModelKasyEditExit(); });
+    new Fokus(ui_->edNrUnikatowyEdit, [this] { edNrUnikatowyEditEnter(); },
+              [this] { edNrUnikatowyEditExit(); });
+    new Fokus(ui_->deDataSprzedazy, nullptr, [this] { deDataSprzedazyExit(); });
+}
+
+TframKasaDanePodst::~TframKasaDanePodst() = default;
+
+void TframKasaDanePodst::Pokaz() {
+    nr_.pokazano(pole("kNrUnikatowy").asString());
+    ui_->cbProducentEdit->setFocus();
+}
+
+bool TframKasaDanePodst::MoznaOpuscic() {
+    if (fq().editing()) Q_EMIT fq().updateDataRequested();
+    if (!nr_.bCanExit()) {
+        ui_->edNrUnikatowyEdit->setFocus();
+        return false;
+    }
+    const BrakDanychKasy brak = BrakujaceDaneKasy(fq(), QStringLiteral("k"));
+    QWidget* gdzie = brak == BrakDanychKasy::Model ? static_cast<QWidget*>(ui_->cbModelKasyEdit)
+                     : brak == BrakDanychKasy::NrUnikatowy ? ui_->edNrUnikatowyEdit
+                     : brak == BrakDanychKasy::NrSeryjny   ? ui_->edNrSeryjnyEdit
+                                                           : nullptr;
+    if (!gdzie) return true;
+    ui().balloonHint(gdzie, RodzajDymka::Blad, QStringLiteral("Błąd"), KomunikatBrakuKasy(brak),
+                     10000);
+    gdzie->setFocus();
+    return false;
+}
+
+void TframKasaDanePodst::cbProducentEditChange() {
+    if (!isVisible()) return;
+    const qint64 model = pole("kRodzajKasyID").asLargeInt();
+    if (model == 0) return;
+    if (PobierzWartosc(QStringLiteral("ProducentID"), QStringLiteral("kasy_typ"),
+                       QStringLiteral("ID"), model)
+            .toLongLong() != pole("kProducentID").asLargeInt()) {
+        doEdycji();
+        pole("kRodzajKasyID").clear();
+    }
+}
+
+void TframKasaDanePodst::cbModelKasyEditExit() {
+    const qint64 model = pole("kRodzajKasyID").asLargeInt();
+    if (model == 0) return;
+    const qint64 producent = PobierzWartosc(QStringLiteral("ProducentID"),
+                                            QStringLiteral("kasy_typ"), QStringLiteral("ID"), model)
+                                 .toLongLong();
+    if (producent != 0 && producent != pole("kProducentID").asLargeInt()) {
+        doEdycji();
+        pole("kProducentID").setValue(producent);
+    }
+}
+
+void TframKasaDanePodst::edNrUnikatowyEditEnter() {
+    const QString prefiks = PrefiksDlaNrUnikatowego(pole("kNrUnikatowy").asString(),
+                                                    pole("kRodzajKasyID").asLargeInt());
+    if (prefiks.isEmpty()) return;
+    doEdycji();
+    pole("kNrUnikatowy").setAsString(prefiks);
+    ui_->edNrUnikatowyEdit->setText(prefiks);
+    NacisnijKlawisz(35);  // End: the caret after the prefix
+}
+
+void TframKasaDanePodst::edNrUnikatowyEditExit() {
+    const QString nr = ui_->edNrUnikatowyEdit->text();
+    if (nr_.opuszczono(nr)) {
+        ui().balloonHint(ui_->edNrUnikatowyEdit, RodzajDymka::Blad,
+                         QStringLiteral("Nr unikatowy istnieje"),
+                         QStringLiteral("Taki NR UNIKATOWY już istnieje popraw go"), 4000);
+        ui_->edNrUnikatowyEdit->setFocus();
+    }
+    if (!PoprawnyNrUnikatowy(nr, true))
+        ui().balloonHint(ui_->edNrUnikatowyEdit, RodzajDymka::Ostrzezenie,
+                         QStringLiteral("Nieprawidłowy nr"),
+                         QStringLiteral("Numer unikatowy wydaje się nieprawidłowy!"), 4000);
+}
+
+void TframKasaDanePodst::deDataSprzedazyExit() {
+    if (fq().editing()) ui_->deDataSprzedazy->updateRecord();
+    UzupelnijGwarancje(fq(), QStringLiteral("k"));
+}
+
+// --- Taxpayer and place -----------------------------------------------------------------------
+
+TframDanePodanika::TframDanePodanika(QWidget* parent)
+    : QWidget(parent), ui_(std::make_unique<Ui::TframDanePodanika>()) {
+    ui_->setupUi(this);
+    TModul_bazy& m = *Modul_bazy;
+    db::DataSource* k = dmKasaData->dsKasy;
+    PowiazLookup(ui_->cbPodatnikEdit, k, "kPodatnikID", m.DSFirmyALL, "KodFirmy;NazwaFirmy;Nip");
+    ui_->cbPodatnikEdit->setDropDownLookupWidth(QStringLiteral("90;380;"));
+    ui_->cbPodatnikEdit->setDisplayEmpty(QStringLiteral("Wybierz firmę"));
+    PowiazLookup(ui_->cbMInstEdit, k, "kMInstalacjiID", m.DSMInstalF, "KodMInst;Nazwa");
+    ui_->cbMInstEdit->setDropDownLookupWidth(QStringLiteral("80;"));
+    PowiazPola(m.DSFirmyALL, {{ui_->txtNip, "Nip"}, {ui_->txtAdresFirmy, "Adres"}});
+    PowiazPola(m.DSMInstalF, {{ui_->txtAdresMI, "Adres"}});
+    connect(akcja(this, "acFirmyEdit", "Lista firm", ui_->btnFirmyEdit), &QAction::triggered,
+            this, [this] {
+                Bezpiecznie([this] {
+                    const qint64 id = WybierzPodatnika(this, ui_->cbPodatnikEdit->DisplayValue());
+                    if (id == 0) return;
+                    doEdycji();
+                    pole("kPodatnikID").setValue(id);
+                    cbPodatnikEditChange();
+                });
+            });
+    for (bool nowe : {true, false}) {
+        QAction* a = nowe ? akcja(this, "acDodajMI", "Dodaj m. instal.", ui_->btnDodajMI)
+                          : akcja(this, "acPoprMI", "Edycja m. instal.", ui_->btnPoprMI);
+        if (!nowe) a->setShortcut(QKeySequence(Qt::Key_F2));
+        connect(a, &QAction::triggered, this, [this, nowe] {
+            Bezpiecznie([this, nowe] {
+                const QVariant id =
+                    OknoMiejscaPodatnika(this, pole("kPodatnikID").asLargeInt(),
+                                         pole("kMInstalacjiID").asLargeInt(), nowe);
+                if (nowe && id.toLongLong() != 0) {
+                    doEdycji();
+                    pole("kMInstalacjiID").setValue(id);
+                }
+                if (const qint64 mi = pole("kMInstalacjiID").asLargeInt())
+                    Modul_bazy->ADSMInstalF->locate(QStringLiteral("Id"), mi);
+            });
+        });
+    }
+    ui_->cbPodatnikEdit->OnChange = [this] {
+        if (isVisible()) cbPodatnikEditChange();
+    };
+}
+
+TframDanePodanika::~TframDanePodanika() = default;
+
+void TframDanePodanika::Pokaz() {
+    TModul_bazy& m = *Modul_bazy;
+    if (WindowRegistry::global().instance(QStringLiteral("TFormListaFirm"))) {
+        ui_->cbPodatnikEdit->setEnabled(false);
+        findChild<QAction*>(QStringLiteral("acFirmyEdit"))->setEnabled(false);
+        if (pole("kPodatnikID").asLargeInt() == 0 && podatnikListy != 0) {
+            doEdycji();
+            pole("kPodatnikID").setValue(podatnikListy);
+        }
+    }
+    if (const qint64 p = pole("kPodatnikID").asLargeInt();
+        p != 0 && m.ADSFirmyAll->locate(QStringLiteral("Id"), p)) {
+        if (!m.ADSMInstalF->active()) m.ADSMInstalF->open();
+    } else {
+        m.ADSMInstalF->close();
+    }
+    ui_->cbPodatnikEdit->setFocus();
+}
+
+void TframDanePodanika::cbPodatnikEditChange() {
+    doEdycji();
+    pole("kMInstalacjiID").clear();
+    if (const qint64 p = pole("kPodatnikID").asLargeInt())
+        Modul_bazy->ADSFirmyAll->locate(QStringLiteral("Id"), p);
+}
+
+TframKasaDaneDodatk::TframKasaDaneDodatk(QWidget* parent)
+    : QWidget(parent), ui_(std::make_unique<Ui::TframKasaDaneDodatk>()) {
+    ui_->setupUi(this);
+    PowiazPola(dmKasaData->dsKasy, {{ui_->edNrEwidencyjnyEdit, "kNrEwidencyjny"},
+                                    {ui_->edNrGwarEdit, "kNrGwar"},
+                                    {ui_->memUwagi, "kUwagi"},
+                                    {ui_->edSposUzytkowEdit, "kSposobUzytkowania"},
+                                    {ui_->deDataObPodatkowego, "kDataObPodatkowego"},
+                                    {ui_->deDataWpisu2RprGl, "kDataWpisu2RprGl"}});
+    list::forceUpperCase(ui_->edNrEwidencyjnyEdit);
+}
+
+TframKasaDaneDodatk::~TframKasaDaneDodatk() = default;
+
+// --- Installation -----------------------------------------------------------------------------
+
+TframInicjalizacjaKasy::TframInicjalizacjaKasy(QWidget* parent)
+    : QWidget(parent), ui_(std::make_unique<Ui::TframInicjalizacjaKasy>()) {
+    ui_->setupUi(this);
+    db::DataSource* k = dmKasaData->dsKasy;
+    PowiazPola(k, {{ui_->deEditDataInstalacji, "kDataInstal"},
+                   {ui_->deGodzInstal, "kGodzInstal"},
+                   {ui_->spinStanLicznInst, "kStanLicznInst"},
+                   {ui_->memPotwCalosciPlomb, "kPotwCalosciPlomb"},
+                   {ui_->edWlascicKasy, "kWlascicielKasy"},
+                   {ui_->txtDataFiskalizacji, "kDataFiskalizacji"}});
+    auto* reparanci = new db::DataSource(this);
+    reparanci->setDataSet(dmKasaData->Serwisanci->fqReparanciKasy);
+    ui_->cbReparant->setDataSource(k);
+    ui_->cbReparant->setDataField(QStringLiteral("kIReparantID"));
+    ui_->cbReparant->setLookupSource(reparanci);
+    ui_->cbReparant->setLookupField(QStringLiteral("sksReparantID"));
+    ui_->cbReparant->setLookupDisplay(QStringLiteral("sksReparant"));
+    acUstWlasc = akcja(this, "acUstWlasc", "Ustaw właściciela", ui_->btnUstWlasc);
+    connect(acUstWlasc, &QAction::triggered, this, [this] { Bezpiecznie([this] { acUstWlascExecute(); }); });
+    connect(ui_->edWlascicKasy, &QLineEdit::textEdited, this, [this] { edWlascicKasyChange(); });
+    new Fokus(ui_->deEditDataInstalacji, nullptr, [this] { deEditDataInstalacjiExit(); });
+}
+
+TframInicjalizacjaKasy::~TframInicjalizacjaKasy() = default;
+
+void TframInicjalizacjaKasy::Pokaz() {
+    acUstWlasc->setEnabled(false);
+    if (!dmKasaData->Serwisanci->fqReparanciKasy->active()) dmKasaData->PokazReparantow();
+    doEdycji();
+    if (pole("kPotwCalosciPlomb").asString().isEmpty())
+        pole("kPotwCalosciPlomb")
+            .setAsString(QStringLiteral("Potwierdzam, że wszystkie plomby są całe i nienaruszone"));
+    const Przedstawiciel p = PrzedstawicielPoPokazaniu(
+        {pole("kWlascicielKasy").asString(), zPodatnika_},
+        PrzedstawicielPodatnika(pole("kPodatnikID").asLargeInt()));
+    zPodatnika_ = p.zPodatnika;
+    if (p.tekst != pole("kWlascicielKasy").asString()) pole("kWlascicielKasy").setAsString(p.tekst);
+    ui_->deEditDataInstalacji->setFocus();
+}
+
+void TframInicjalizacjaKasy::edWlascicKasyChange() {
+    zPodatnika_ = false;  // typed: kept from now on
+    acUstWlasc->setEnabled(true);
+}
+
+void TframInicjalizacjaKasy::acUstWlascExecute() {
+    if (fq().editing()) ui_->edWlascicKasy->updateRecord();
+    UstawPrzedstawicielaPodatnika(pole("kPodatnikID").asLargeInt(),
+                                  ui_->edWlascicKasy->text());
+    acUstWlasc->setEnabled(false);
+}
+
+void TframInicjalizacjaKasy::deEditDataInstalacjiExit() {
+    if (fq().editing()) ui_->deEditDataInstalacji->updateRecord();
+    KopiujDateInstalacji(fq());
+}
+
+// --- Inspections ------------------------------------------------------------------------------
+
+TframPrzegladKasy::TframPrzegladKasy(QWidget* parent)
+    : QWidget(parent), ui_(std::make_unique<Ui::TframPrzegladKasy>()) {
+    ui_->setupUi(this);
+    db::DataSource* k = dmKasaData->dsKasy;
+    PowiazLookup(ui_->cbTrybWykPrzeglEdit, k, "kTrybZawiadOPrzID", Modul_bazy->DSTrybZaw, "Tryb");
+    PowiazPola(k, {{ui_->spinEditCoIlePrzeglad, "kCoIlePrzeglad"},
+                   {ui_->dtEditDataOstPrzegladu, "kDataOstPrzegladu"},
+                   {ui_->deEditDataNastPrzegl, "kDataNastPrzegladu"},
+                   {ui_->spinEditCzestRapDob, "kIloscRapNaDobe"},
+                   {ui_->spinEditIloscRapDob, "kIloscRap"},
+                   {ui_->txtPozostIloscRap, "kPozostIloscRap"},
+                   {ui_->txtDataWyliczRap, "kDataWyliczRap"}});
+    connect(ui_->spinEditCzestRapDob, &QDoubleSpinBox::valueChanged, this,
+            [this] { Bezpiecznie([this] { spinEditCzestRapDobChange(); }); });
+    connect(ui_->spinEditIloscRapDob, &QDoubleSpinBox::valueChanged, this,
+            [this] { Bezpiecznie([this] { spinEditIloscRapDobChange(); }); });
+    new Fokus(ui_->dtEditDataOstPrzegladu, nullptr, [this] { DataLubOkresExit(); });
+    new Fokus(ui_->spinEditCoIlePrzeglad, nullptr, [this] { DataLubOkresExit(); });
+}
+
+TframPrzegladKasy::~TframPrzegladKasy() = default;
+
+void TframPrzegladKasy::Pokaz() {
+    dmKasaData->SzacujZapelnienieKasy();
+    ui_->cbTrybWykPrzeglEdit->setFocus();
+}
+
+void TframPrzegladKasy::spinEditCzestRapDobChange() {
+    if (!isVisible()) return;
+    ui_->spinEditCzestRapDob->updateRecord();
+    dmKasaData->SzacujZapelnienieKasy();
+}
+
+void TframPrzegladKasy::spinEditIloscRapDobChange() {
+    if (!isVisible()) return;
+    doEdycji();
+    pole("kIloscRap").setAsInteger(qRound(ui_->spinEditIloscRapDob->value()));
+    dmKasaData->SzacujZapelnienieKasy();
+}
+
+void TframPrzegladKasy::DataLubOkresExit() {
+    if (!isVisible()) return;
+    doEdycji();
+    ui_->dtEditDataOstPrzegladu->updateRecord();
+    ui_->spinEditCoIlePrzeglad->updateRecord();
+    const double nast =
+        NastepnyPrzegladPoZmianie(pole("kDataOstPrzegladu").asFloat(),
+                                  pole("kCoIlePrzeglad").asFloat(), pole("kDataNastPrzegladu").asFloat());
+    if (nast != pole("kDataNastPrzegladu").asFloat()) pole("kDataNastPrzegladu").setAsFloat(nast);
+}
+
+// --- The wizard -------------------------------------------------------------------------------
+
+TfrmNowaKasa::TfrmNowaKasa(QWidget* parent) : TfrmWizard(parent) {
+    setObjectName(QStringLiteral("frmNowaKasa"));
+    setWindowTitle(QStringLiteral("Nowe urządzenie fiskalne"));
+    if (!dmKasaData) wlasnyModul_ = new TdmKasaData(this);
+    TModul_bazy& m = *Modul_bazy;
+    // The taxpayer list's current taxpayer, before opening the registers moves it.
+    qint64 podatnikListy = 0;
+    if (WindowRegistry::global().instance(QStringLiteral("TFormListaFirm")) &&
+        m.ADSFirmyAll->active() && !m.ADSFirmyAll->isEmpty())
+        podatnikListy = m.ADSFirmyAll->fieldByName(QStringLiteral("Id")).asLargeInt();
+    m.OtworzBazy({m.ADSKasy, m.ADSProducent, m.ADSFirmyAll, m.ADSMInstalF, m.ADSTypKasyAll,
+                  m.ADSTypKasy, m.ADSTrybZaw});
+    m.ADSTypKasyAll->setFiltered(false);
+    JvPageList1->hide();
+    pgNowaKasa = new QStackedWidget(pnWizardMain);
+    pgNowaKasa->setObjectName(QStringLiteral("pgNowaKasa"));
+    pnWizardMain->layout()->addWidget(pgNowaKasa);
+    fq().open();
+    podst_ = new TframKasaDanePodst;
+    podatnik_ = new TframDanePodanika;
+    podatnik_->podatnikListy = podatnikListy;
+    dodatk_ = new TframKasaDaneDodatk;
+    reparanci_ = new TframWybReparantow(*dmKasaData->Serwisanci, *dmKasaData);
+    inicjalizacja_ = new TframInicjalizacjaKasy;
+    przeglad_ = new TframPrzegladKasy;
+    const std::pair<const char*, QWidget*> strony[] = {
+        {"pgDanePodstawowe", podst_}, {"pgPodatnik", podatnik_},
+        {"pgDaneDod", dodatk_},       {"pgReparanci", reparanci_},
+        {"pgInicjalizacja", inicjalizacja_}, {"pgUstawPrzegladow", przeglad_}};
+    for (const auto& [nazwa, ramka] : strony) {
+        auto* s = new QWidget;
+        s->setObjectName(QString::fromLatin1(nazwa));
+        auto* l = new QVBoxLayout(s);
+        l->addWidget(ramka);
+        pgNowaKasa->addWidget(s);
+    }
+    chboxDrukowanie = new QCheckBox(QStringLiteral("Otwórz okno \"Wydruki\""), pnWizBottom);
+    chboxDrukowanie->setObjectName(QStringLiteral("chboxDrukowanie"));
+    chboxDrukowanie->setChecked(true);
+    ustawienia_ = std::make_unique<FormStorage>(
+        this, objectName(), QList<StoredProperty>{{"chboxDrukowanie", "Checked"}});
+    ustawienia_->restore();
+    static_cast<QBoxLayout*>(pnWizBottom->layout())->insertWidget(0, chboxDrukowanie);
+    connect(btDalej, &QPushButton::clicked, this, [this] { Bezpiecznie([this] { acDalejExecute(); }); });
+    connect(btWstecz, &QPushButton::clicked, this, [this] { Bezpiecznie([this] { acWsteczExecute(); }); });
+    connect(btZakoncz, &QPushButton::clicked, this, [this] {
+        Bezpiecznie([this] { StronaBiezaca() == 5 ? acZapiszExecute() : acAnulujExecute(); });
+    });
+    fq().insert();
+    list::installEnterAsTab(this);
+    FormCreate();
+    pokazStrone(0);
+}
+
+TfrmNowaKasa::~TfrmNowaKasa() = default;
+
+int TfrmNowaKasa::StronaBiezaca() const {
+    return pgNowaKasa->currentIndex();
+}
+
+bool TfrmNowaKasa::PrzejdzDo(int na) {
+    const int z = StronaBiezaca();
+    if (na < 0 || na >= pgNowaKasa->count() || na == z) return false;
+    if (z == 0 && na > 0 && !podst_->MoznaOpuscic()) return false;
+    if (z <= 2 && na > 2 && fq().state() == db::DataSetState::Insert) {
+        Klepsydra k;
+        iKasaID = ZapiszNowaKase(*dmKasaData);
+        iProdID = pole("kProducentID").asLargeInt();
+        WindowRegistry::global().runOperation(QStringLiteral("TFrmListaKasTC"),
+                                              QStringLiteral("iNowaKasaID"), {iKasaID});
+        ui().balloonHint(btDalej, RodzajDymka::Informacja, QStringLiteral("Zapisano"),
+                         QStringLiteral("Dane kasy zostały zapisane"), 6000);
+    }
+    pokazStrone(na);
+    return true;
+}
+
+void TfrmNowaKasa::pokazStrone(int i) {
+    pgNowaKasa->setCurrentIndex(i);
+    btWstecz->setEnabled(i != 0);
+    btDalej->setEnabled(i != 5);
+    btDalej->setText(i == 2 ? QStringLiteral("Zapisz kasę i dalej") : QStringLiteral("Dalej >"));
+    btDalej->setFixedWidth(i == 2 ? 140 : 95);
+    btZakoncz->setText(i == 5 ? QStringLiteral("Zapisz")
+                              : i >= 3 ? QStringLiteral("Zamknij") : QStringLiteral("Anuluj"));
+    chboxDrukowanie->setVisible(i == 5);
+    switch (i) {
+        case 0: podst_->Pokaz(); break;
+        case 1: podatnik_->Pokaz(); break;
+        case 3:
+            fq().locate(QStringLiteral("Id"), iKasaID);
+            reparanci_->PokazReparantow();
+            break;
+        case 4: inicjalizacja_->Pokaz(); break;
+        case 5: przeglad_->Pokaz(); break;
+        default: break;
+    }
+}
+
+void TfrmNowaKasa::acZapiszExecute() {
+    {
+        Klepsydra k;
+        if (fq().editing()) fq().post();
+    }
+    iKasaID = pole("Id").asLargeInt();
+    WindowRegistry::global().runOperation(QStringLiteral("TFrmListaKasTC"),
+                                          QStringLiteral("iNowaKasaID"), {iKasaID});
+    if (chboxDrukowanie->isChecked())
+        WindowRegistry::global().run(QStringLiteral("TFormWydruki"), this, {iKasaID});
+    accept();
+}
+
+void TfrmNowaKasa::anulujWiersz() {
+    if (dmKasaData && fq().editing()) Bezpiecznie([] { fq().cancel(); });
+}
+
+void TfrmNowaKasa::acAnulujExecute() {
+    reject();
+}
+
+void TfrmNowaKasa::reject() {
+    anulujWiersz();
+    TfrmWizard::reject();
+}
+
+void TfrmNowaKasa::closeEvent(QCloseEvent* e) {
+    ustawienia_->save();
+    anulujWiersz();
+    TfrmWizard::closeEvent(e);
+}
+
+void ZarejestrujNowaKase() {
+    WindowRegistry::global().registerModal(QStringLiteral("TfrmNowaKasa"),
+                                           [](QWidget* owner, const QVariantList&) {
+                                               frmNowaKasa = new TfrmNowaKasa(owner);
+                                               list::runModal(*frmNowaKasa);
+                                               return QVariant(frmNowaKasa ? frmNowaKasa->iKasaID : 0);
+                                           });
+}
+
+}  // namespace rpr

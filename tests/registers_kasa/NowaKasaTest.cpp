@@ -1,0 +1,185 @@
+// The new-register wizard on the module's test database.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "OknaKasy.h"
+#include "core/db/DzienSerial.h"
+#include "core/moduly/TdmKasaData.h"
+#include "registers/NowaKasa.h"
+#include "shell/WindowRegistry.h"
+
+namespace rpr::test {
+namespace {
+
+class NowaKasa : public OknaKasy {
+protected:
+    void SetUp() override {
+        OknaKasy::SetUp();
+        con().executeScript(QStringLiteral("UPDATE kasy_typ SET Prefix = 'BCA' WHERE ID = 1;"
+                                           "UPDATE TFirmy SET fWlasciciel = 'Jan Żak' WHERE Id = 1;"));
+    }
+    void TearDown() override {
+        delete okno.data();
+        OknaKasy::TearDown();
+    }
+    void otworz() {
+        okno = new TfrmNowaKasa;
+        okno->show();
+    }
+    int ileKas() { return con().scalar(QStringLiteral("SELECT count(*) FROM kasy")).toInt(); }
+    db::Field& pole(const char* n) {
+        return dmKasaData->fqKasy->fieldByName(QString::fromLatin1(n));
+    }
+    void wypelnijPodstawowe(const char* nr = "NOWY0000001") {
+        pole("kProducentID").setAsInteger(1);
+        pole("kRodzajKasyID").setAsInteger(1);
+        pole("kNrUnikatowy").setAsString(QString::fromLatin1(nr));
+        pole("kNrSeryjny").setAsString(QStringLiteral("S-N"));
+    }
+    QLineEdit* nrUnikatowy() {
+        return okno->findChild<QLineEdit*>(QStringLiteral("edNrUnikatowyEdit"));
+    }
+
+    QPointer<TfrmNowaKasa> okno;
+};
+
+TEST_F(NowaKasa, StronaPierwszaTrzymanaPrzezBrakiIDuplikat) {
+    const struct {
+        const char* czysc;
+        const char* tekst;
+    } przypadki[] = {{"kRodzajKasyID", "Brak modelu kasy"},
+                     {"kNrUnikatowy", "Brak numeru unikatowego"},
+                     {"kNrSeryjny", "Brak numeru seryjnego"}};
+    otworz();
+    for (const auto& p : przypadki) {
+        ui.wyczysc();
+        wypelnijPodstawowe();
+        pole(p.czysc).clear();
+        EXPECT_FALSE(okno->PrzejdzDo(1)) << p.tekst;
+        ASSERT_EQ(dymki().size(), 1u);
+        EXPECT_EQ(dymki()[0].tekst, QString::fromUtf8(p.tekst));
+        EXPECT_EQ(okno->StronaBiezaca(), 0);
+    }
+    // A duplicate keeps the page until the number changes.
+    wypelnijPodstawowe("ABA11111111");
+    nrUnikatowy()->setText(QStringLiteral("ABA11111111"));
+    auto* podst = okno->findChild<TframKasaDanePodst*>();
+    podst->edNrUnikatowyEditExit();
+    EXPECT_FALSE(okno->PrzejdzDo(1));
+    nrUnikatowy()->setText(QStringLiteral("NOWY0000001"));
+    pole("kNrUnikatowy").setAsString(QStringLiteral("NOWY0000001"));
+    podst->edNrUnikatowyEditExit();
+    EXPECT_TRUE(okno->PrzejdzDo(1));
+    EXPECT_EQ(ileKas(), 3);  // not saved before the step past page 2
+}
+
+TEST_F(NowaKasa, KasaZapisanaZaStronaDodatkowa) {
+    int nowaKasa = 0;
+    istniejeLista(QStringLiteral("TFrmListaKasTC"));
+    WindowRegistry::global().registerOperation(
+        QStringLiteral("TFrmListaKasTC"), QStringLiteral("iNowaKasaID"),
+        [&](QWidget*, const QVariantList& a) {
+            nowaKasa = a.value(0).toInt();
+            return QVariant();
+        });
+    otworz();
+    wypelnijPodstawowe();
+    ASSERT_TRUE(okno->PrzejdzDo(1));
+    ASSERT_TRUE(okno->PrzejdzDo(2));
+    EXPECT_EQ(ileKas(), 3);
+    ASSERT_TRUE(okno->PrzejdzDo(3));
+    EXPECT_EQ(ileKas(), 4);
+    EXPECT_GT(okno->iKasaID, 3);
+    EXPECT_EQ(nowaKasa, okno->iKasaID);
+    EXPECT_EQ(okno->iProdID, 1);
+    EXPECT_EQ(dymki().back().tekst, QStringLiteral("Dane kasy zostały zapisane"));
+    // Cancelling later keeps the register and drops the later changes.
+    ASSERT_TRUE(okno->PrzejdzDo(4));
+    pole("kNrSeryjny").setAsString(QStringLiteral("ZMIANA"));
+    okno->acAnulujExecute();
+    EXPECT_EQ(con().scalar(QStringLiteral("SELECT NrSeryjny || '/' || kWersja FROM kasy WHERE "
+                                          "Id = %1")
+                               .arg(okno->iKasaID))
+                  .toString(),
+              QStringLiteral("S-N/0"));
+}
+
+TEST_F(NowaKasa, AnulowanieNaStroniePodatnikaNieZostawiaNiczego) {
+    otworz();
+    wypelnijPodstawowe();
+    ASSERT_TRUE(okno->PrzejdzDo(1));
+    okno->acAnulujExecute();
+    EXPECT_EQ(ileKas(), 3);
+}
+
+TEST_F(NowaKasa, PodatnikIMiejsce) {
+    otworz();
+    wypelnijPodstawowe();
+    ASSERT_TRUE(okno->PrzejdzDo(1));
+    auto* ramka = okno->findChild<TframDanePodanika*>();
+    pole("kPodatnikID").setAsInteger(1);
+    pole("kMInstalacjiID").setAsInteger(1);
+    pole("kPodatnikID").setAsInteger(2);
+    ramka->cbPodatnikEditChange();
+    EXPECT_TRUE(pole("kMInstalacjiID").isNull());
+}
+
+TEST_F(NowaKasa, PodatnikZListyPodatnikow) {
+    modul->OtworzBazy({modul->ADSFirmyAll});
+    ASSERT_TRUE(modul->ADSFirmyAll->locate(QStringLiteral("Id"), 2));
+    istniejeLista(QStringLiteral("TFormListaFirm"));
+    otworz();
+    wypelnijPodstawowe();
+    ASSERT_TRUE(okno->PrzejdzDo(1));
+    EXPECT_EQ(pole("kPodatnikID").asInteger(), 2);
+    EXPECT_FALSE(okno->findChild<QWidget*>(QStringLiteral("cbPodatnikEdit"))->isEnabled());
+}
+
+TEST_F(NowaKasa, InstalacjaPrzedstawicielIDataFiskalizacji) {
+    otworz();
+    wypelnijPodstawowe();
+    pole("kPodatnikID").setAsInteger(1);
+    for (int s = 1; s <= 4; ++s) ASSERT_TRUE(okno->PrzejdzDo(s));
+    EXPECT_EQ(pole("kWlascicielKasy").asString(), QStringLiteral("Jan Żak"));
+    EXPECT_EQ(pole("kPotwCalosciPlomb").asString(),
+              QStringLiteral("Potwierdzam, że wszystkie plomby są całe i nienaruszone"));
+    auto* ramka = okno->findChild<TframInicjalizacjaKasy*>();
+    EXPECT_FALSE(ramka->acUstWlasc->isEnabled());
+    auto* wlasc = okno->findChild<QLineEdit*>(QStringLiteral("edWlascicKasy"));
+    wlasc->setText(QStringLiteral("Anna O'Hara"));
+    Q_EMIT wlasc->textEdited(wlasc->text());
+    ASSERT_TRUE(ramka->acUstWlasc->isEnabled());
+    ramka->acUstWlasc->trigger();
+    EXPECT_EQ(con().scalar(QStringLiteral("SELECT fWlasciciel FROM TFirmy WHERE Id = 1")).toString(),
+              QStringLiteral("Anna O'Hara"));
+    pole("kDataInstal").setAsFloat(46100);
+    ramka->deEditDataInstalacjiExit();
+    EXPECT_EQ(pole("kDataFiskalizacji").asFloat(), 46100);
+}
+
+TEST_F(NowaKasa, PrzegladySzacunekIPytanieONastepnej) {
+    otworz();
+    wypelnijPodstawowe();
+    pole("kMInstalacjiID").setAsInteger(1);
+    pole("kDataFiskalizacji").setAsFloat(46000);
+    for (int s = 1; s <= 5; ++s) ASSERT_TRUE(okno->PrzejdzDo(s));
+    EXPECT_EQ(pole("kPozostIloscRap").asInteger(), 1830 - 1);  // Bravo's capacity less one
+    auto* ramka = okno->findChild<TframPrzegladKasy*>();
+    const double ost = db::DoSerialu(QDate(2026, 1, 31));
+    for (int odp : {mrNo, mrYes}) {
+        pole("kDataOstPrzegladu").setAsFloat(ost);
+        pole("kCoIlePrzeglad").setAsInteger(1);
+        pole("kDataNastPrzegladu").setAsFloat(db::DoSerialu(QDate(2026, 5, 1)));
+        ui.odpowiedzi = {odp};
+        ramka->DataLubOkresExit();
+        EXPECT_EQ(db::DataZSerialu(pole("kDataNastPrzegladu").asFloat()),
+                  odp == mrYes ? QDate(2026, 2, 28) : QDate(2026, 5, 1));
+    }
+    okno->acZapiszExecute();
+}
+
+}  // namespace
+}  // namespace rpr::test
