@@ -16,7 +16,7 @@
 #include "core/moduly/DaneSerwisu.h"
 #include "core/moduly/TDMUtils.h"
 #include "core/moduly/TModul_bazy.h"
-#include "shell/ControlsByName.h"
+#include "shell/list/NamedWindow.h"
 #include "shell/DodDaneSerwisu.h"
 #include "shell/GlowneForm.h"
 #include "shell/Uprawnienia.h"
@@ -175,7 +175,8 @@ TFormPreferencje::TFormPreferencje(QWidget* parent)
         ui_->CBoxTrybPrzegladowEdit->setCurrentIndex(1);
     if (ui_->EditVAT->text().isEmpty()) ui_->JvDBLookupComboVatEdit->setKeyValue(8);
     PokazPrzykladNrTowaru();
-    okno_ = std::make_unique<ControlsByName>(this, OknoListy::FormPreferencje);
+    okno_ = std::make_unique<list::NamedWindow>(this);
+    okno_->registerAs(OknoListy::FormPreferencje);
     poprzednieUstawienia_ = UstawUstawieniaWyszukiwania(this);
     QPointer<TFormPreferencje> ja(this);
     WindowRegistry::global().registerModal(kNazwaKlasy, [ja](QWidget*, const QVariantList&) {

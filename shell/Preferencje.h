@@ -13,7 +13,10 @@ class TFormPreferencje;
 
 namespace rpr {
 
-class ControlsByName;
+namespace list {
+class NamedWindow;
+}
+
 
 // The program's preferences. Created hidden at start-up and kept until the end; its controls are
 // the settings, read live by the data modules (through the window registry of the data module)
@@ -75,7 +78,7 @@ private:
     QString KluczZlecen() const;
 
     std::unique_ptr<Ui::TFormPreferencje> ui_;
-    std::unique_ptr<ControlsByName> okno_;
+    std::unique_ptr<list::NamedWindow> okno_;
     FormStorage FormStoragePreferencje_;
     const UstawieniaWyszukiwania* poprzednieUstawienia_ = nullptr;
 };

@@ -3,10 +3,12 @@
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QAction>
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QToolButton>
 
 #include "shell/db/Kontrolki.h"
@@ -58,6 +60,8 @@ void NamedWindow::ustawTekst(const QString& nazwa, const QString& tekst) {
         b->setText(tekst);
     } else if (auto* l = qobject_cast<QLabel*>(o)) {
         l->setText(tekst);
+    } else if (auto* sp = qobject_cast<QSpinBox*>(o)) {
+        sp->setValue(tekst.toInt());
     }
 }
 
@@ -80,7 +84,11 @@ void NamedWindow::ustawSkrot(const QString& akcja, const QString& skrot) {
 }
 
 void NamedWindow::ustawPanelStatusu(const QString& pasek, int panel, const QString& tekst) {
-    if (auto* s = qobject_cast<StatusPanels*>(find(pasek))) s->setPanelText(panel, tekst);
+    QObject* o = find(pasek);
+    if (auto* s = qobject_cast<StatusPanels*>(o))
+        s->setPanelText(panel, tekst);
+    else if (auto* b = qobject_cast<QStatusBar*>(o))
+        b->showMessage(tekst);
 }
 
 void NamedWindow::ustawKolumneSiatki(const QString& siatka, const QString& pole) {
@@ -99,6 +107,7 @@ QVariant NamedWindow::wartosc(const QString& nazwa) const {
     if (auto* b = qobject_cast<QAbstractButton*>(o)) return b->isChecked();
     if (auto* s = qobject_cast<QSpinBox*>(o)) return s->value();
     if (auto* d = qobject_cast<QDoubleSpinBox*>(o)) return d->value();
+    if (auto* c = qobject_cast<QComboBox*>(o)) return c->currentIndex();
     if (auto* e = qobject_cast<QLineEdit*>(o)) return e->text();
     return extraValue ? extraValue(nazwa) : QVariant();
 }
