@@ -1,12 +1,14 @@
 #include "registries/UstawZNovitus.h"
 
 #include "registries/Firmy.h"
+#include "registries/MInstalacji.h"
 #include "registries/Producenci.h"
 #include "registries/Reparanci.h"
 #include "registries/ListaTowarow.h"
 #include "registries/ListaUS.h"
 #include "registries/ListaVAT.h"
 #include "registries/Slowniki.h"
+#include "registries/ZmMInstal.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -326,6 +328,8 @@ void ZarejestrujOknaRejestrow() {
     ZarejestrujSlowniki();
     ZarejestrujListeVAT();
     ZarejestrujListeTowarow();
+    ZarejestrujMiejscaInstalacji();
+    ZarejestrujZmianeMiejsca();
 }
 
 }  // namespace rpr

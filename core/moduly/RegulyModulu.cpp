@@ -16,6 +16,7 @@
 #include "core/db/DataSource.h"
 #include "core/db/DzienSerial.h"
 #include "core/moduly/OknaListy.h"
+#include "core/moduly/MiejscaInstalacji.h"
 #include "core/moduly/RegulyWspolne.h"
 #include "core/moduly/TModul_bazy.h"
 #include "core/moduly/TdmKasaData.h"
@@ -119,6 +120,11 @@ QString TekstStawki(Field& f) {
 }  // namespace
 
 namespace reguly {
+
+QString AdresZeZbioru(DataSet& ds, const QString& nazwa, const QString& poczta,
+                      const QString& pocztaZaKodem) {
+    return Adres(ds, {nazwa, poczta, pocztaZaKodem});
+}
 
 void Dolacz(Zdarzenie& zdarzenie, Zdarzenie nowe) {
     if (!zdarzenie) {
@@ -360,12 +366,7 @@ void TModul_bazy::NadajKodMiejsca(DataSet& miejsce) {
         const QString kod = kodFirmy.left(std::max<qsizetype>(0, 20 - numer.size())) + numer;
         miejsce.fieldByName(QStringLiteral("KodMInst")).setAsString(kod);
         // A failed check stops the save with its message rather than taking the code as free.
-        const bool zajety = ADOConReparant
-                                .scalar(QStringLiteral("SELECT CBOOL(count(*)) as jest from TMInstal "
-                                                       "where FirmaID = :firma AND KodMInst = :kod"),
-                                        {{QStringLiteral("firma"), firmaId}, {QStringLiteral("kod"), kod}})
-                                .toLongLong() != 0;
-        if (!zajety) return;
+        if (!KodMiejscaZajety(ADOConReparant, firmaId, kod)) return;
     }
 }
 

@@ -14,6 +14,10 @@ using Zdarzenie = std::function<void(db::DataSet&)>;
 void Dolacz(Zdarzenie& zdarzenie, Zdarzenie nowe);
 // The field holds a key (neither empty nor 0).
 bool MaKlucz(db::DataSet& ds, const QString& pole);
+// The multi-line address of the current row: name, street line, postal code with the post office
+// (when `pocztaZaKodem` is true) or the town, and the telephone line.
+QString AdresZeZbioru(db::DataSet& ds, const QString& nazwa, const QString& poczta,
+                      const QString& pocztaZaKodem);
 // The value of a control of the preferences window; invalid while the window does not exist.
 QVariant Preferencja(const QString& kontrolka);
 

@@ -1,4 +1,5 @@
 #include "core/Edycja.h"
+#include "exchange/hub/TransferDProd.h"
 #include "devices/FunkcjaUrzadzenZave.h"
 #include "printouts/Rejestracja.h"
 #include "registers/TypKasy.h"
@@ -7,6 +8,7 @@
 
 int main(int argc, char** argv) {
     rpr::ZarejestrujOknaRejestrow();
+    rpr::ZarejestrujEksport();
     rpr::ZarejestrujWydruki();
     rpr::ZarejestrujTypyKas();
     static rpr::FunkcjaUrzadzenZave urzadzenia;

@@ -1,4 +1,5 @@
 #include "core/Edycja.h"
+#include "exchange/hub/TransferDProd.h"
 #include "printouts/Rejestracja.h"
 #include "registers/TypKasy.h"
 #include "registries/UstawZNovitus.h"
@@ -6,6 +7,7 @@
 
 int main(int argc, char** argv) {
     rpr::ZarejestrujOknaRejestrow();
+    rpr::ZarejestrujEksport();
     rpr::ZarejestrujWydruki();
     rpr::ZarejestrujTypyKas();
     return rpr::UruchomProgram(argc, argv, rpr::Edycja::Standard(), nullptr);
