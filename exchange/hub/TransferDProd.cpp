@@ -7,12 +7,15 @@
 #include "core/Funkcje.h"
 #include "core/Globalne.h"
 #include "core/UiServices.h"
+#include "core/Ustawienia.h"
 #include "core/Wyjatki.h"
 #include "core/db/DzienSerial.h"
 #include "core/moduly/Bazy_KS.h"
 #include "core/moduly/TModul_bazy.h"
 #include "exchange/eksport/EksportOgolny.h"
 #include "exchange/eksport/Hub.h"
+#include "shell/FormStorage.h"
+#include "shell/Uprawnienia.h"
 #include "shell/WindowRegistry.h"
 #include "shell/start/Sciezki.h"
 #include "ui_TransferDProd.h"
@@ -44,6 +47,19 @@ const OpisAkcji kAkcje[] = {
     {"acElzabZlec", "Eksportuj XML dla Elzab", "", false, "TfrmElzabXMLExport", false},
     {"acEmarXML", "Eksport XML dla Emar B2B", "", false, "TfrmEmarEksport", false},
 };
+
+const QString kSekcja = QStringLiteral("FormTransferDProd");
+
+FormStorage Przechowanie(QWidget* okno) {
+    return FormStorage(okno, kSekcja,
+                       {{"chkDataFiskal", "Checked"},
+                        {"chkDataInstal", "Checked"},
+                        {"chkDataSprzed", "Checked"},
+                        {"chkFiskalizacja", "Checked"},
+                        {"chkSprzedazKasy", "Checked"},
+                        {"chkDodNrUnikat", "Checked"},
+                        {"chkInstalacja", "Checked"}});
+}
 
 QString FolderEksportu() {
     return FormSciezki ? FormSciezki->FolderEksportuEdit->text() : FolderEksportuDomyslny;
@@ -135,7 +151,14 @@ TFormTransferDProd::TFormTransferDProd(QWidget* owner)
                 liczniki();
             });
 
+    Przechowanie(this).restore();
+    {
+        auto u = OtworzUstawienia(kSekcja);
+        for (list::ListGrid* g : {ui_->JvDBGrid3, ui_->JvDBGrid1, ui_->JvDBGrid2})
+            g->restoreLayout(*u);
+    }
     JvDBLookupComboKodProducentaChange();
+    if (owner) ZastosujUprawnienia(this);
 }
 
 TFormTransferDProd::~TFormTransferDProd() = default;
@@ -273,6 +296,12 @@ void TFormTransferDProd::showEvent(QShowEvent* e) {
 }
 
 void TFormTransferDProd::closeEvent(QCloseEvent* e) {
+    Przechowanie(this).save();
+    {
+        auto u = OtworzUstawienia(kSekcja);
+        for (list::ListGrid* g : {ui_->JvDBGrid3, ui_->JvDBGrid1, ui_->JvDBGrid2})
+            g->saveLayout(*u);
+    }
     setAttribute(Qt::WA_DeleteOnClose);
     QDialog::closeEvent(e);
 }

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QTabWidget>
@@ -110,6 +111,16 @@ TEST_F(TransferDProdTest, KoloryZlecenIPrzegladow) {
         }
     }
     EXPECT_EQ(czerwone, 2);  // kind 1, and a technician without this manufacturer's card
+}
+
+TEST_F(TransferDProdTest, ZdarzeniaZapamietane) {
+    c<QCheckBox>("chkFiskalizacja")->setChecked(false);
+    okno->close();
+    okno.release();  // closing deletes it
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    TFormTransferDProd drugie;
+    EXPECT_FALSE(drugie.findChild<QCheckBox*>(QStringLiteral("chkFiskalizacja"))->isChecked());
+    EXPECT_TRUE(drugie.findChild<QCheckBox*>(QStringLiteral("chkInstalacja"))->isChecked());
 }
 
 TEST_F(TransferDProdTest, WpisWRejestrze) {
