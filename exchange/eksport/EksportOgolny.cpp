@@ -204,22 +204,31 @@ xls::Cell Komorka(const QVariant& v, Rodzaj r) {
 
 }  // namespace
 
+namespace {
+QString SqlArkusza(const Arkusz& a) {
+    QStringList wyr;
+    for (const Kolumna& k : a.kolumny) wyr << QString::fromLatin1(k.wyrazenie);
+    return QStringLiteral("SELECT ") + (a.rozne ? QStringLiteral("DISTINCT ") : QString()) +
+           wyr.join(QStringLiteral(", ")) + a.reszta;
+}
+}  // namespace
+
+QStringList SqlArkuszyOgolnych() {
+    QStringList sql;
+    for (const Arkusz& a : Arkusze()) sql << SqlArkusza(a);
+    return sql;
+}
+
 xls::Workbook SkoroszytOgolny(db::Connection& con, qint64 producentId, double od, double doDnia) {
     const db::Params p = {{QStringLiteral("PrID"), producentId},
                           {QStringLiteral("DS1"), od},
                           {QStringLiteral("DS3"), doDnia}};
     xls::Workbook book;
     for (const Arkusz& a : Arkusze()) {
-        QStringList wyr;
         QList<xls::Cell> naglowki;
-        for (const Kolumna& k : a.kolumny) {
-            wyr << QString::fromLatin1(k.wyrazenie);
+        for (const Kolumna& k : a.kolumny)
             naglowki << xls::Cell::fromText(QString::fromUtf8(k.naglowek));
-        }
-        const QString sql = QStringLiteral("SELECT ") +
-                            (a.rozne ? QStringLiteral("DISTINCT ") : QString()) +
-                            wyr.join(QStringLiteral(", ")) + a.reszta;
-        const auto wiersze = con.rows(sql, p);
+        const auto wiersze = con.rows(SqlArkusza(a), p);
         xls::Sheet& s = book.addSheet(QString::fromUtf8(a.nazwa));
         s.appendRow(naglowki);
         for (const auto& w : wiersze) {

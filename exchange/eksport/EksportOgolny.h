@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <utility>
 
 #include "core/db/Connection.h"
@@ -49,6 +50,9 @@ QString NazwaSkoroszytu(const QString& kodProducenta);
 // The five sheets (Serwis, Kasy_Dodane, Kasy_Zdjete_z_ewid, Interwencje_serwisu,
 // Przeglądy_techniczne) of manufacturer `producentId` for the day serials od..do.
 xls::Workbook SkoroszytOgolny(db::Connection& con, qint64 producentId, double od, double doDnia);
+
+// The SELECT of each sheet in sheet order, with the parameters :PrID, :DS1 and :DS3.
+QStringList SqlArkuszyOgolnych();
 
 // Writes the workbook as `folder`/NazwaSkoroszytu(kod) through a temporary file renamed over the
 // old one only when complete; returns the path. A failure (Wyjatek) leaves the old file as it
