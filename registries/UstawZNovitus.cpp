@@ -1,6 +1,7 @@
 #include "registries/UstawZNovitus.h"
 
 #include "registries/Firmy.h"
+#include "registries/KSLista.h"
 #include "registries/MInstalacji.h"
 #include "registries/Producenci.h"
 #include "registries/Reparanci.h"
@@ -330,6 +331,7 @@ void ZarejestrujOknaRejestrow() {
     ZarejestrujListeTowarow();
     ZarejestrujMiejscaInstalacji();
     ZarejestrujZmianeMiejsca();
+    ZarejestrujKsiazkeSerwisowa();
 }
 
 }  // namespace rpr

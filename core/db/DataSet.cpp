@@ -1559,15 +1559,19 @@ bool DataSet::hasPendingChanges() const {
     return false;
 }
 
-void DataSet::updateBatch() {
+void DataSet::updateBatch(BatchScope scope) {
     checkActive();
     checkBrowseMode();
     if (!hasPendingChanges()) return;
+    Row* const biezacy =
+        cur_ >= 0 && cur_ < static_cast<int>(view_.size()) ? view_[cur_] : nullptr;
+    auto objety = [&](const Row* r) { return scope == BatchScope::All || r == biezacy; };
     // All or nothing: on a failure the cache keeps every change.
     conn_->executeScript(QStringLiteral("SAVEPOINT rpr_batch"));
     std::vector<std::pair<Row*, std::vector<QVariant>>> kopie;
     try {
         for (Row* r : rows_) {
+            if (!objety(r)) continue;
             switch (r->status) {
                 case UpdateStatus::Deleted:
                     deleteRow(r);
@@ -1598,13 +1602,14 @@ void DataSet::updateBatch() {
     }
     std::vector<Row*> zostaja;
     for (Row* r : rows_) {
-        if (r->status == UpdateStatus::Deleted)
+        if (objety(r) && r->status == UpdateStatus::Deleted)
             destroyRow(r);
         else
             zostaja.push_back(r);
     }
     rows_ = std::move(zostaja);
     for (Row* r : rows_) {
+        if (!objety(r)) continue;
         r->status = UpdateStatus::Unmodified;
         r->orig.reset();
         r->calcOk = false;
@@ -1613,12 +1618,17 @@ void DataSet::updateBatch() {
     notifyDataSet();
 }
 
-void DataSet::cancelBatch() {
+void DataSet::cancelBatch(BatchScope scope) {
     checkActive();
     if (editing()) cancel();
     Row* biezacy = cur_ >= 0 && cur_ < static_cast<int>(view_.size()) ? view_[cur_] : nullptr;
+    const Row* const wybrany = biezacy;
     std::vector<Row*> zostaja;
     for (Row* r : rows_) {
+        if (scope == BatchScope::Current && r != wybrany) {
+            zostaja.push_back(r);
+            continue;
+        }
         if (r->status == UpdateStatus::Inserted) {
             if (r == biezacy) biezacy = nullptr;
             destroyRow(r);

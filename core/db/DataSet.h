@@ -135,8 +135,11 @@ public:
     // --- Cached updates (LockType::BatchOptimistic)
     UpdateStatus updateStatus() const;
     bool hasPendingChanges() const;
-    void updateBatch();
-    void cancelBatch();
+    // Which cached rows a batch write or cancel touches: all, or only the current row (the
+    // other rows keep their pending changes).
+    enum class BatchScope { All, Current };
+    void updateBatch(BatchScope scope = BatchScope::All);
+    void cancelBatch(BatchScope scope = BatchScope::All);
 
     // --- Filter and sort
     void setFilter(const QString& filter);

@@ -36,15 +36,19 @@ const QStringList kFirma = {
     QStringLiteral("TFirmy.NrLokalu"),    QStringLiteral("TFirmy.KodPocztowy"),
     QStringLiteral("TFirmy.MIASTO"),      QStringLiteral("TFirmy.Poczta")};
 
+// The register, its model and its manufacturer, as both register queries read them.
+const QStringList kKasa = {
+    QStringLiteral("kasy.NrUnikatowy"),      QStringLiteral("kasy.NrSeryjny"),
+    QStringLiteral("kasy.Status"),           QStringLiteral("kasy.DataSprzedazy"),
+    QStringLiteral("kasy.DataFiskalizacji"), QStringLiteral("kasy.czyEksp"),
+    QStringLiteral("kasy_typ.Nazwa"),        QStringLiteral("Producent.Nazwa"),
+    QStringLiteral("Producent.Ulica"),       QStringLiteral("Producent.NrDomu"),
+    QStringLiteral("Producent.NrLokalu"),    QStringLiteral("Producent.Kodpocztowy"),
+    QStringLiteral("Producent.Miasto"),      QStringLiteral("Producent.Nip")};
+
 QString SqlSprz() {
-    QStringList k = {QStringLiteral("kasy.NrUnikatowy"), QStringLiteral("kasy.NrSeryjny"),
-                     QStringLiteral("kasy.Status"),      QStringLiteral("kasy.DataSprzedazy"),
-                     QStringLiteral("kasy.DataFiskalizacji"), QStringLiteral("kasy.czyEksp"),
-                     QStringLiteral("kasy.tKasyDataInstal"), QStringLiteral("kasy_typ.Nazwa"),
-                     QStringLiteral("Producent.Nazwa"),  QStringLiteral("Producent.Ulica"),
-                     QStringLiteral("Producent.NrDomu"), QStringLiteral("Producent.NrLokalu"),
-                     QStringLiteral("Producent.Kodpocztowy"), QStringLiteral("Producent.Miasto"),
-                     QStringLiteral("Producent.Nip")};
+    QStringList k = kKasa;
+    k.insert(k.indexOf(QStringLiteral("kasy.czyEksp")) + 1, QStringLiteral("kasy.tKasyDataInstal"));
     k << kFirma << QStringLiteral("TFirmy.Nip") << QStringLiteral("TFirmy.tFirmyPocztaZaKodem")
       << QStringLiteral("TMInstal.Ulica") << QStringLiteral("TMInstal.NrDomu")
       << QStringLiteral("TMInstal.tMInstalPocztaZaKodem") << QStringLiteral("TMInstal.NrLokalu")
@@ -58,14 +62,7 @@ QString SqlSprz() {
 }
 
 QString Sql2Esp() {
-    QStringList k = {QStringLiteral("kasy.ID"),          QStringLiteral("kasy.NrUnikatowy"),
-                     QStringLiteral("kasy.NrSeryjny"),   QStringLiteral("kasy.Status"),
-                     QStringLiteral("kasy.DataSprzedazy"), QStringLiteral("kasy.DataFiskalizacji"),
-                     QStringLiteral("kasy.czyEksp"),     QStringLiteral("kasy_typ.Nazwa"),
-                     QStringLiteral("Producent.Nazwa"),  QStringLiteral("Producent.Ulica"),
-                     QStringLiteral("Producent.NrDomu"), QStringLiteral("Producent.NrLokalu"),
-                     QStringLiteral("Producent.Kodpocztowy"), QStringLiteral("Producent.Miasto"),
-                     QStringLiteral("Producent.Nip")};
+    QStringList k = QStringList{QStringLiteral("kasy.ID")} + kKasa;
     k << kFirma << QStringLiteral("TFirmy.Nip") << QStringLiteral("TMInstal.Ulica")
       << QStringLiteral("TMInstal.NrDomu") << QStringLiteral("TMInstal.NrLokalu")
       << QStringLiteral("TMInstal.KodPocztowy") << QStringLiteral("TMInstal.MIASTO")

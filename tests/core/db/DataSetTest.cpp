@@ -228,6 +228,37 @@ TEST_F(ZbiorTest, ZmianyBuforowane) {
               QStringLiteral("Przegląd techniczny:2.0,Wymiana:1.0,Nowa:-"));
 }
 
+// Writing or cancelling the current row's change leaves the other rows' pending changes.
+TEST_F(ZbiorTest, PaczkaBiezacegoWierszaZostawiaInne) {
+    for (const bool zapis : {true, false}) {
+        db.conn().executeScript(QStringLiteral("UPDATE PozDZlec SET Ilosc = 1"));
+        auto ds = zbior(QStringLiteral("SELECT * FROM PozDZlec ORDER BY IDPozDZlec"));
+        ds->lockType = LockType::BatchOptimistic;
+        ds->open();
+        ds->edit();
+        ds->fieldByName(QStringLiteral("Ilosc")).setAsFloat(7);
+        ds->post();
+        ds->next();
+        ds->edit();
+        ds->fieldByName(QStringLiteral("Ilosc")).setAsFloat(8);
+        ds->post();
+        if (zapis)
+            ds->updateBatch(DataSet::BatchScope::Current);
+        else
+            ds->cancelBatch(DataSet::BatchScope::Current);
+        EXPECT_EQ(sql(QStringLiteral("SELECT Ilosc FROM PozDZlec WHERE IDPozDZlec = 2")).toDouble(),
+                  zapis ? 8.0 : 1.0);
+        EXPECT_EQ(ds->fieldByName(QStringLiteral("Ilosc")).asFloat(), zapis ? 8.0 : 1.0);
+        EXPECT_TRUE(ds->hasPendingChanges()) << zapis;
+        ds->first();
+        EXPECT_EQ(ds->fieldByName(QStringLiteral("Ilosc")).asFloat(), 7.0);
+        EXPECT_EQ(sql(QStringLiteral("SELECT Ilosc FROM PozDZlec WHERE IDPozDZlec = 1")).toDouble(), 1.0);
+        ds->updateBatch();
+        EXPECT_EQ(sql(QStringLiteral("SELECT Ilosc FROM PozDZlec WHERE IDPozDZlec = 1")).toDouble(), 7.0);
+        EXPECT_FALSE(ds->hasPendingChanges());
+    }
+}
+
 TEST_F(ZbiorTest, NieudanyZapisPaczkiZachowujeZmiany) {
     db.conn().executeScript(QStringLiteral(
         "CREATE TRIGGER nie_dojazd BEFORE INSERT ON PozDZlec WHEN NEW.Nazwa = 'Zła' BEGIN SELECT RAISE(ABORT, 'odmowa'); END"));
