@@ -84,7 +84,7 @@ TdmKSBazy::TdmKSBazy(QObject* owner) : QObject(owner) {
         "kasy.NrSeryjny AS kNrSeryjny FROM tHistMI JOIN kasy ON tHistMI.tHistMIKasaID = kasy.Id "
         "WHERE tHistMI.tHistMIDoKS <> 0 AND kasy.ProducentID = :PrID AND tHistMI.tHistMIDataZmiany "
         "BETWEEN :d1 AND :d2 "
-        "UNION ALL SELECT WymModulow.tWymModuluNotaKS, WymModulow.DataFiskalizacji, "
+        "UNION SELECT WymModulow.tWymModuluNotaKS, WymModulow.DataFiskalizacji, "
         "WymModulow.tWymModuluDoKS, kasy.ProducentID, kasy.NrUnikatowy, kasy.NrSeryjny FROM "
         "WymModulow "
         "JOIN kasy ON WymModulow.KasaID = kasy.Id WHERE WymModulow.tWymModuluDoKS <> 0 AND "
