@@ -1,5 +1,6 @@
 #include "programs/OknaWspolne.h"
 
+#include "exchange/hub/TransferDProd.h"
 #include "orders/ZakZlecKas.h"
 #include "printouts/Rejestracja.h"
 #include "registers/Kasy.h"
@@ -16,6 +17,7 @@ void ZarejestrujOknaWspolne() {
     ZarejestrujOknoKasy();
     ZarejestrujNowaKase();
     ZarejestrujOknaZlecen();
+    ZarejestrujEksport();
 }
 
 }  // namespace rpr

@@ -70,10 +70,11 @@ public:
     bool PokazModalnie() override { return false; }
 };
 
-// A copy of the empty database with the rows above, the main and the second data module over it.
+// A copy of the empty database with the rows above (or others'), the main and the second data
+// module over it.
 class BazaRejestrow : public ::testing::Test {
 protected:
-    BazaRejestrow() {
+    explicit BazaRejestrow(const char* wiersze = kWierszeRejestrow) {
         sciezki.plik = env.sciezka(QStringLiteral("reparant.mdb"));
         EXPECT_TRUE(
             QFile::copy(QDir(FolderProgramowTestu()).filePath(QStringLiteral("Dane/reparant.mdb")),
@@ -82,7 +83,7 @@ protected:
         {
             db::Connection c;
             c.open(sciezki.plik);
-            c.executeScript(QString::fromUtf8(kWierszeRejestrow));
+            c.executeScript(QString::fromUtf8(wiersze));
         }
         poprzednie = UstawSciezki(&sciezki);
         PrawaUzytkownika = {};

@@ -1,0 +1,318 @@
+#include "exchange/hub/TransferDProd.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDir>
+
+#include "core/Funkcje.h"
+#include "core/Globalne.h"
+#include "core/UiServices.h"
+#include "core/Ustawienia.h"
+#include "core/Wyjatki.h"
+#include "core/db/DzienSerial.h"
+#include "core/moduly/Bazy_KS.h"
+#include "core/moduly/TModul_bazy.h"
+#include "exchange/eksport/EksportOgolny.h"
+#include "exchange/eksport/Hub.h"
+#include "shell/FormStorage.h"
+#include "shell/Uprawnienia.h"
+#include "shell/WindowRegistry.h"
+#include "shell/start/Sciezki.h"
+#include "ui_TransferDProd.h"
+
+namespace rpr {
+
+QPointer<TFormTransferDProd> FormTransferDProd;
+
+namespace {
+
+struct OpisAkcji {
+    const char* nazwa;
+    const char* tekst;
+    const char* skrot;
+    bool zaznaczana;
+    const char* okno;  // the registry entry it runs ("" for the hub's own)
+    bool bezWlasciciela;
+};
+
+const OpisAkcji kAkcje[] = {
+    {"AcEksport", "Eksportuj ogólny XLS", "Ctrl+Return", false, "", false},
+    {"AcPokazKasy2Exp", "Pokaż \r\nkasy", "", true, "", false},
+    {"AcZamknij", "Zamknij", "Ctrl+F4", false, "", false},
+    {"acNovitusCzynn", "Czynności NOVITUS", "", false, "acNovitusCzynn", false},
+    {"acNovitusInstal", "Instalacje NOVITUS", "", false, "acNovitusInstal", false},
+    {"acPosnetZbiorczy", "Generuj arkusze POSNET", "", false, "TfrmTransPosnet", true},
+    {"acSprawdzAPI", "Sprawdź połączenie", "", false, "acSprawdzAPI", false},
+    {"acRZSZlecenia", "Wysyłka danych", "", false, "TfrmTransferRZS", true},
+    {"acElzabZlec", "Eksportuj XML dla Elzab", "", false, "TfrmElzabXMLExport", false},
+    {"acEmarXML", "Eksport XML dla Emar B2B", "", false, "TfrmEmarEksport", false},
+};
+
+const QString kSekcja = QStringLiteral("FormTransferDProd");
+
+FormStorage Przechowanie(QWidget* okno) {
+    return FormStorage(okno, kSekcja,
+                       {{"chkDataFiskal", "Checked"},
+                        {"chkDataInstal", "Checked"},
+                        {"chkDataSprzed", "Checked"},
+                        {"chkFiskalizacja", "Checked"},
+                        {"chkSprzedazKasy", "Checked"},
+                        {"chkDodNrUnikat", "Checked"},
+                        {"chkInstalacja", "Checked"}});
+}
+
+QString FolderEksportu() {
+    return FormSciezki ? FormSciezki->FolderEksportuEdit->text() : FolderEksportuDomyslny;
+}
+
+}  // namespace
+
+TFormTransferDProd::TFormTransferDProd(QWidget* owner)
+    : QDialog(owner), ui_(std::make_unique<Ui::TFormTransferDProd>()) {
+    ui_->setupUi(this);
+    resize(1500, height());
+    ks_ = new TdmBazy_KS(this);
+    utworzAkcje();
+
+    db::TqvADODataSet& prod = *Modul_bazy->ADSProducent;
+    if (!prod.active()) prod.open();
+    if (prod.sort() != QStringLiteral("KodProducenta"))
+        prod.setSort(QStringLiteral("KodProducenta"));
+    auto& combo = *ui_->JvDBLookupComboKodProducenta;
+    combo.setLookupSource(Modul_bazy->DSProducent);
+    combo.setLookupField(QStringLiteral("Id"));
+    combo.setLookupDisplay(QStringLiteral("KodProducenta;Nazwa"));
+    combo.setDisplayFieldsHeader(true);
+    combo.setDropDownLookupWidth(QStringLiteral("400"));
+    if (const db::Field* id = prod.findField(QStringLiteral("Id")); id && !prod.isEmpty())
+        combo.setKeyValue(id->value());
+    combo.OnChange = [this] { JvDBLookupComboKodProducentaChange(); };
+
+    const auto [od, doDnia] = eksport::OkresPoczatkowy(ui().now().date());
+    ui_->deDataOD->setDate(od);
+    ui_->deDataDo->setDate(doDnia);
+    connect(ui_->deDataOD, &QDateEdit::dateChanged, this, [this] { PokazStrone(); });
+    connect(ui_->deDataDo, &QDateEdit::dateChanged, this, [this] { PokazStrone(); });
+    connect(ui_->pgKasyDEksp, &QTabWidget::currentChanged, this, [this] { PokazStrone(); });
+
+    ui_->JvDBGrid3->setDataSource(ks_->dsKasySprz);
+    ui_->JvDBGrid1->setDataSource(ks_->dsZlecEksport);
+    ui_->JvDBGrid2->setDataSource(ks_->dsPrzeglEksport);
+    using list::ListColumn;
+    auto kolumny = [](std::initializer_list<const char*> pola) {
+        QList<ListColumn> k;
+        for (const char* p : pola) k.append({QString::fromLatin1(p), {}, false});
+        return k;
+    };
+    QList<ListColumn> sprzedane =
+        kolumny({"NrUnikatowy", "NrSeryjny", "kasy_typ.Nazwa", "tKasyDataInstal", "DataSprzedazy",
+                 "DataFiskalizacji", "NazwaFirmy"});
+    for (const char* ukryta : {"FirmaUlicaNr", "TFirmy.KodPocztowy", "TFirmy.MIASTO",
+                               "MInstalUlicaNr", "TMInstal.KodPocztowy", "TMInstal.MIASTO"})
+        sprzedane.append({QString::fromLatin1(ukryta), {}, true});
+    ui_->JvDBGrid3->setColumns(sprzedane);
+    ui_->JvDBGrid1->setColumns(
+        kolumny({"nr", "NrUnikatowy", "NrSeryjny", "DataPrzZlec", "DataRozPZlec", "DatZakZlec",
+                 "Reparant", "NrLegitymacji"}));
+    ui_->JvDBGrid2->setColumns(
+        kolumny({"DataNastepnego", "DataWykonania", "NaIleMiesiecy", "NrUnikatowy", "NrSeryjny",
+                 "kasy_typ.Nazwa", "tHistPrzeglRodzaj", "Reparant", "NrLegitymacji"}));
+    for (list::ListGrid* g : {ui_->JvDBGrid3, ui_->JvDBGrid1, ui_->JvDBGrid2}) g->setReadOnly(true);
+    auto kolory = [](db::DataSet* ds, bool przeglady) {
+        return [ds, przeglady](int row, const QString& pole, list::CellColours& c) {
+            if (!ds->active() || row < 0 || row >= ds->recordCount()) return;
+            auto wartosc = [&](const char* pole) {
+                const db::Field* f = ds->findField(QString::fromLatin1(pole));
+                return f ? ds->rowValue(row, f->index()) : QVariant();
+            };
+            eksport::WierszEksportu w;
+            w.brakReparanta = wartosc("Reparant").isNull();
+            w.brakLegitymacji = wartosc("NrLegitymacji").isNull();
+            w.innyRodzaj = przeglady && wartosc("tHistPrzeglRodzaj").toInt() != 0;
+            using K = eksport::KolumnaEksportu;
+            const K k =
+                pole.compare(QStringLiteral("Reparant"), Qt::CaseInsensitive) == 0 ? K::Reparant
+                : pole.compare(QStringLiteral("NrLegitymacji"), Qt::CaseInsensitive) == 0
+                    ? K::NrLegitymacji
+                : pole.compare(QStringLiteral("tHistPrzeglRodzaj"), Qt::CaseInsensitive) == 0
+                    ? K::Rodzaj
+                    : K::Inna;
+            const eksport::KolorKomorki kolor = eksport::KolorEksportu(w, k);
+            if (kolor.tekst) c.text = QColor::fromRgb(kolor.tekst);
+            if (kolor.tlo) c.background = QColor::fromRgb(kolor.tlo);
+        };
+    };
+    ui_->JvDBGrid1->cellColours = kolory(ks_->adsZlecEksport, false);
+    ui_->JvDBGrid2->cellColours = kolory(ks_->adsPrzeglEksport, true);
+    for (db::DataSource* ds : {ks_->dsKasySprz, ks_->dsZlecEksport, ks_->dsPrzeglEksport})
+        for (auto sygnal : {&db::DataSource::scrolled, &db::DataSource::stateChanged})
+            connect(ds, sygnal, this, [this] {
+                adresy();
+                liczniki();
+            });
+
+    Przechowanie(this).restore();
+    {
+        auto u = OtworzUstawienia(kSekcja);
+        for (list::ListGrid* g : {ui_->JvDBGrid3, ui_->JvDBGrid1, ui_->JvDBGrid2})
+            g->restoreLayout(*u);
+    }
+    JvDBLookupComboKodProducentaChange();
+    if (owner) ZastosujUprawnienia(this);
+}
+
+TFormTransferDProd::~TFormTransferDProd() = default;
+
+void TFormTransferDProd::utworzAkcje() {
+    auto& r = WindowRegistry::global();
+    for (const OpisAkcji& o : kAkcje) {
+        auto* a = new QAction(QString::fromUtf8(o.tekst), this);
+        a->setObjectName(QString::fromLatin1(o.nazwa));
+        if (*o.skrot) a->setShortcut(QKeySequence(QString::fromLatin1(o.skrot)));
+        a->setCheckable(o.zaznaczana);
+        addAction(a);
+        const QString okno = QString::fromLatin1(o.okno);
+        if (!okno.isEmpty()) {
+            a->setEnabled(r.isRegistered(okno));
+            const bool bez = o.bezWlasciciela;
+            connect(a, &QAction::triggered, this, [this, okno, bez] {
+                WindowRegistry::global().run(okno, bez ? nullptr : this, {});
+            });
+        }
+    }
+    connect(akcja(QStringLiteral("AcEksport")), &QAction::triggered, this,
+            [this] { AcEksportExecute(); });
+    connect(akcja(QStringLiteral("AcPokazKasy2Exp")), &QAction::triggered, this,
+            [this] { PokazStrone(); });
+    connect(akcja(QStringLiteral("AcZamknij")), &QAction::triggered, this, &QDialog::close);
+    const std::pair<QToolButton*, const char*> przyciski[] = {
+        {ui_->btnEksport, "AcEksport"},
+        {ui_->btnPokazKasy, "AcPokazKasy2Exp"},
+        {ui_->btnPokazKasyNovitus, "AcPokazKasy2Exp"},
+        {ui_->btnZamknij, "AcZamknij"},
+        {ui_->btnNovitusCzynn, "acNovitusCzynn"},
+        {ui_->btnNovitusInstal, "acNovitusInstal"},
+        {ui_->btnPosnetZbiorczy, "acPosnetZbiorczy"},
+        {ui_->btnSprawdzAPI, "acSprawdzAPI"},
+        {ui_->btnRZSZlecenia, "acRZSZlecenia"},
+        {ui_->btnElzabZlec, "acElzabZlec"},
+        {ui_->btnEmarXML, "acEmarXML"}};
+    for (const auto& [b, a] : przyciski) b->setDefaultAction(akcja(QString::fromLatin1(a)));
+}
+
+QAction* TFormTransferDProd::akcja(const QString& nazwa) const {
+    return findChild<QAction*>(nazwa, Qt::FindDirectChildrenOnly);
+}
+
+qint64 TFormTransferDProd::ProducentID() const {
+    const db::TqvADODataSet& p = *Modul_bazy->ADSProducent;
+    const db::Field* id = p.findField(QStringLiteral("Id"));
+    return id && !p.isEmpty() ? id->value().toLongLong() : 0;
+}
+
+double TFormTransferDProd::DataOd() const {
+    return db::DoSerialu(ui_->deDataOD->date());
+}
+
+double TFormTransferDProd::DataDo() const {
+    return db::DoSerialu(ui_->deDataDo->date());
+}
+
+void TFormTransferDProd::JvDBLookupComboKodProducentaChange() {
+    db::TqvADODataSet& prod = *Modul_bazy->ADSProducent;
+    const QVariant klucz = ui_->JvDBLookupComboKodProducenta->KeyValue();
+    if (klucz.isValid() && !klucz.toString().isEmpty()) prod.locate(QStringLiteral("Id"), klucz);
+    akcja(QStringLiteral("AcPokazKasy2Exp"))->setChecked(false);
+    PokazStrone();
+    const db::Field* szablon = prod.findField(QStringLiteral("SzablEksportuID"));
+    const eksport::PaskiEksportu p =
+        eksport::PaskiSzablonu(szablon && !prod.isEmpty() ? szablon->asInteger() : 0);
+    ui_->tbNovitus->setVisible(p.novitus);
+    ui_->pgNovitus->setVisible(p.novitus);
+    ui_->tbPosnet->setVisible(p.posnet);
+    ui_->tbRZS->setVisible(p.rzs);
+    ui_->tbElzab->setVisible(p.elzab);
+    ui_->tbEmar->setVisible(p.emar);
+}
+
+void TFormTransferDProd::PokazStrone() {
+    const bool pokaz = akcja(QStringLiteral("AcPokazKasy2Exp"))->isChecked();
+    const qint64 id = ProducentID();
+    QWidget* strona = ui_->pgKasyDEksp->currentWidget();
+    // A hidden page's dataset is closed.
+    if (strona != ui_->pgSprzedane) ks_->adsKasySprz->close();
+    if (strona != ui_->pgInterwencje) ks_->adsZlecEksport->close();
+    if (strona != ui_->pgPrzeglady) ks_->adsPrzeglEksport->close();
+    if (strona == ui_->pgSprzedane) {
+        eksport::ZdarzeniaKas z;
+        z.instalacja = ui_->chkInstalacja->isChecked();
+        z.sprzedaz = ui_->chkSprzedazKasy->isChecked();
+        z.fiskalizacja = ui_->chkFiskalizacja->isChecked();
+        eksport::OtworzKasySprzedane(*ks_, pokaz, id, DataOd(), DataDo(), z);
+    } else if (strona == ui_->pgInterwencje) {
+        eksport::OtworzZlecenia(*ks_, pokaz, id, DataOd(), DataDo());
+    } else {
+        eksport::OtworzPrzeglady(*ks_, pokaz, id, DataOd(), DataDo());
+    }
+    adresy();
+    liczniki();
+}
+
+void TFormTransferDProd::adresy() {
+    QWidget* strona = ui_->pgKasyDEksp->currentWidget();
+    db::DataSet* ds = strona == ui_->pgSprzedane     ? ks_->adsKasySprz
+                      : strona == ui_->pgInterwencje ? ks_->adsZlecEksport
+                                                     : ks_->adsPrzeglEksport;
+    const bool jest = ds->active() && !ds->isEmpty();
+    ui_->FirmaAdres->setText(jest ? ds->fieldByName(QStringLiteral("FirmaAdres")).asString()
+                                  : QString());
+    ui_->MInstalAdres->setText(jest ? ds->fieldByName(QStringLiteral("MInstalAdres")).asString()
+                                    : QString());
+}
+
+void TFormTransferDProd::liczniki() {
+    const std::pair<QLabel*, db::DataSet*> l[] = {
+        {ui_->lblLicznikSprzedane, ks_->adsKasySprz},
+        {ui_->lblLicznikInterwencje, ks_->adsZlecEksport},
+        {ui_->lblLicznikPrzeglady, ks_->adsPrzeglEksport}};
+    for (const auto& [etykieta, ds] : l)
+        etykieta->setText(QStringLiteral("Kasy do eksportu: %1 / %2")
+                              .arg(ds->active() ? ds->recNo() : 0)
+                              .arg(ds->active() ? ds->recordCount() : 0));
+}
+
+void TFormTransferDProd::AcEksportExecute() {
+    try {
+        eksport::EksportujSkoroszytOgolny(Modul_bazy->ADOConReparant, *Modul_bazy->ADSProducent,
+                                          FolderEksportu(), DataOd(), DataDo());
+    } catch (const Wyjatek& e) {
+        KomunikatBledu(e.tekst(), QStringLiteral("Export do xls"));
+    }
+}
+
+void TFormTransferDProd::showEvent(QShowEvent* e) {
+    resize(965, height());
+    QDialog::showEvent(e);
+}
+
+void TFormTransferDProd::closeEvent(QCloseEvent* e) {
+    Przechowanie(this).save();
+    {
+        auto u = OtworzUstawienia(kSekcja);
+        for (list::ListGrid* g : {ui_->JvDBGrid3, ui_->JvDBGrid1, ui_->JvDBGrid2})
+            g->saveLayout(*u);
+    }
+    setAttribute(Qt::WA_DeleteOnClose);
+    QDialog::closeEvent(e);
+}
+
+void ZarejestrujEksport() {
+    WindowRegistry::global().registerModal(QStringLiteral("TFormTransferDProd"),
+                                           [](QWidget* w, const QVariantList&) {
+                                               if (!FormTransferDProd)
+                                                   FormTransferDProd = new TFormTransferDProd(w);
+                                               return QVariant(FormTransferDProd->exec());
+                                           });
+}
+
+}  // namespace rpr

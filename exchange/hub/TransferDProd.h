@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+#include <memory>
+
+class QAction;
+
+namespace Ui {
+class TFormTransferDProd;
+}
+
+namespace rpr {
+
+class TdmBazy_KS;
+
+// "Eksport": one manufacturer and a date range; its registers, orders and inspections on three
+// pages, the general workbook, and the manufacturer's own exports by its export template.
+class TFormTransferDProd : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFormTransferDProd(QWidget* owner = nullptr);
+    ~TFormTransferDProd() override;
+
+    // The manufacturer chosen (the current ADSProducent row) and the range.
+    qint64 ProducentID() const;
+    double DataOd() const;
+    double DataDo() const;
+
+    void JvDBLookupComboKodProducentaChange();
+    // Rebuilds the dataset of the page shown (closes it unless "Pokaż kasy" is ticked).
+    void PokazStrone();
+    void AcEksportExecute();
+
+    QAction* akcja(const QString& nazwa) const;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void utworzAkcje();
+    void adresy();
+    void liczniki();
+    std::unique_ptr<Ui::TFormTransferDProd> ui_;
+    TdmBazy_KS* ks_ = nullptr;
+};
+
+extern QPointer<TFormTransferDProd> FormTransferDProd;
+
+// The hub's entry ("TFormTransferDProd") in the window registry.
+void ZarejestrujEksport();
+
+}  // namespace rpr

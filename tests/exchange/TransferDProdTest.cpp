@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QTabWidget>
+
+#include "BazaEksportu.h"
+#include "core/moduly/Bazy_KS.h"
+#include "exchange/hub/TransferDProd.h"
+#include "shell/WindowRegistry.h"
+#include "shell/list/ListGrid.h"
+#include "shell/lookup/QVDBLookupCombo.h"
+
+using namespace rpr;
+
+namespace {
+
+class TransferDProdTest : public test::BazaEksportu {
+protected:
+    TransferDProdTest() {
+        ui.teraz = QDateTime(QDate(2024, 5, 15), QTime(9, 0));
+        okno = std::make_unique<TFormTransferDProd>();
+    }
+    template <class T>
+    T* c(const char* nazwa) {
+        T* w = okno->findChild<T*>(QString::fromLatin1(nazwa));
+        EXPECT_NE(w, nullptr) << nazwa;
+        return w;
+    }
+    void wybierz(qint64 id) {
+        c<TQVDBLookupCombo>("JvDBLookupComboKodProducenta")->setKeyValue(id);
+        okno->JvDBLookupComboKodProducentaChange();
+    }
+    void pokaz() { okno->akcja(QStringLiteral("AcPokazKasy2Exp"))->trigger(); }
+    std::unique_ptr<TFormTransferDProd> okno;
+};
+
+TEST_F(TransferDProdTest, OkresIPaskiProducenta) {
+    EXPECT_EQ(c<QDateEdit>("deDataOD")->date(), QDate(2024, 2, 1));
+    EXPECT_EQ(c<QDateEdit>("deDataDo")->date(), QDate(2024, 4, 30));
+    EXPECT_NE(dmBazy_KS, nullptr);
+    const struct {
+        qint64 producent;
+        bool novitus, elzab;
+    } przypadki[] = {{1, false, true}, {2, true, false}};
+    for (const auto& p : przypadki) {
+        wybierz(p.producent);
+        EXPECT_EQ(okno->ProducentID(), p.producent);
+        EXPECT_EQ(c<QGroupBox>("tbNovitus")->isVisibleTo(okno.get()), p.novitus);
+        EXPECT_EQ(c<QGroupBox>("pgNovitus")->isVisibleTo(okno.get()), p.novitus);
+        EXPECT_EQ(c<QGroupBox>("tbElzab")->isVisibleTo(okno.get()), p.elzab);
+        EXPECT_FALSE(c<QGroupBox>("tbPosnet")->isVisibleTo(okno.get()));
+        EXPECT_TRUE(c<QGroupBox>("tbEksport")->isVisibleTo(okno.get()));
+    }
+    // Nothing registered the manufacturer windows: their actions stay disabled.
+    EXPECT_FALSE(okno->akcja(QStringLiteral("acElzabZlec"))->isEnabled());
+    EXPECT_TRUE(okno->akcja(QStringLiteral("AcEksport"))->isEnabled());
+}
+
+TEST_F(TransferDProdTest, StronyPokazywaneNaZadanie) {
+    wybierz(1);
+    ASSERT_NE(dmBazy_KS, nullptr);
+    EXPECT_FALSE(dmBazy_KS->adsKasySprz->active());
+    okno->findChild<QDateEdit*>(QStringLiteral("deDataOD"))->setDate(QDate(2024, 2, 20));
+    pokaz();
+    EXPECT_EQ(dmBazy_KS->adsKasySprz->recordCount(), 2);
+    // The boxes take effect at the next re-query.
+    for (const char* b : {"chkSprzedazKasy", "chkFiskalizacja", "chkInstalacja"})
+        c<QCheckBox>(b)->setChecked(false);
+    EXPECT_EQ(dmBazy_KS->adsKasySprz->recordCount(), 2);
+    okno->findChild<QDateEdit*>(QStringLiteral("deDataOD"))->setDate(QDate(2024, 2, 21));
+    EXPECT_TRUE(dmBazy_KS->adsKasySprz->isEmpty());
+    // A manufacturer change empties the page until "Pokaż kasy".
+    wybierz(2);
+    EXPECT_FALSE(okno->akcja(QStringLiteral("AcPokazKasy2Exp"))->isChecked());
+    EXPECT_FALSE(dmBazy_KS->adsKasySprz->active());
+}
+
+TEST_F(TransferDProdTest, KoloryZlecenIPrzegladow) {
+    wybierz(1);
+    pokaz();
+    c<QTabWidget>("pgKasyDEksp")->setCurrentIndex(1);
+    EXPECT_FALSE(dmBazy_KS->adsKasySprz->active());
+    ASSERT_EQ(dmBazy_KS->adsZlecEksport->recordCount(), 2);
+    auto* grid = c<list::ListGrid>("JvDBGrid1");
+    const int kolLeg = 7;
+    ASSERT_EQ(grid->fieldAt(kolLeg), QStringLiteral("NrLegitymacji"));
+    for (int w = 0; w < 2; ++w) {
+        db::DataSet& z = *dmBazy_KS->adsZlecEksport;
+        const bool bez =
+            z.rowValue(w, z.fieldByName(QStringLiteral("NrLegitymacji")).index()).isNull();
+        list::CellColours k;
+        grid->cellColours(w, QStringLiteral("NrLegitymacji"), k);
+        EXPECT_EQ(k.background, bez ? QColor(0xFF, 0xE9, 0xA4) : QColor()) << w;
+        EXPECT_EQ(k.text, bez ? QColor(Qt::red) : QColor()) << w;
+    }
+    c<QTabWidget>("pgKasyDEksp")->setCurrentIndex(2);
+    EXPECT_FALSE(dmBazy_KS->adsZlecEksport->active());
+    auto* przeglady = c<list::ListGrid>("JvDBGrid2");
+    ASSERT_EQ(dmBazy_KS->adsPrzeglEksport->recordCount(), 3);
+    int czerwone = 0;
+    for (int w = 0; w < 3; ++w) {
+        list::CellColours k;
+        przeglady->cellColours(w, QStringLiteral("NrUnikatowy"), k);
+        if (k.text == QColor(Qt::red)) {
+            ++czerwone;
+            EXPECT_EQ(k.background, QColor(0xF2, 0xF2, 0xF2));
+        }
+    }
+    EXPECT_EQ(czerwone, 2);  // kind 1, and a technician without this manufacturer's card
+}
+
+TEST_F(TransferDProdTest, ZdarzeniaZapamietane) {
+    c<QCheckBox>("chkFiskalizacja")->setChecked(false);
+    okno->close();
+    okno.release();  // closing deletes it
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    TFormTransferDProd drugie;
+    EXPECT_FALSE(drugie.findChild<QCheckBox*>(QStringLiteral("chkFiskalizacja"))->isChecked());
+    EXPECT_TRUE(drugie.findChild<QCheckBox*>(QStringLiteral("chkInstalacja"))->isChecked());
+}
+
+TEST_F(TransferDProdTest, WpisWRejestrze) {
+    ZarejestrujEksport();
+    EXPECT_TRUE(WindowRegistry::global().hasModal(QStringLiteral("TFormTransferDProd")));
+    WindowRegistry::global().unregister(QStringLiteral("TFormTransferDProd"));
+}
+
+}  // namespace
