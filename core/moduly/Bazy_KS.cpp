@@ -5,6 +5,7 @@
 
 #include "core/Edycja.h"
 #include "core/moduly/MiejscaInstalacji.h"
+#include "core/moduly/RegulyWspolne.h"
 #include "core/moduly/TModul_bazy.h"
 
 namespace rpr {
@@ -179,13 +180,6 @@ void PolaAdresow(db::DataSet& ds) {
     ds.onCalcFields = Adresy;
 }
 
-void Etykiety(db::DataSet& ds, std::initializer_list<std::pair<const char*, const char*>> etykiety) {
-    for (const auto& [pole, etykieta] : etykiety) {
-        const QString e = QString::fromUtf8(etykieta);
-        ds.onFieldCreated(QString::fromLatin1(pole), [e](db::Field& f) { f.displayLabel = e; });
-    }
-}
-
 void Tekst(db::DataSet& ds, const QString& pole, std::function<QString(db::Field&)> tekst) {
     ds.onFieldCreated(pole, [tekst](db::Field& f) {
         f.onGetText = [tekst](db::Field& p, QString& t, bool) { t = tekst(p); };
@@ -254,7 +248,7 @@ TdmBazy_KS::TdmBazy_KS(QObject* parent) : QObject(parent) {
 
     PolaAdresow(*adsKasySprz);
     TekstyKas(*adsKasySprz);
-    Etykiety(*adsKasySprz, {{"NrUnikatowy", "Nr unikatowy"},
+    reguly::UstawEtykiety(*adsKasySprz, {{"NrUnikatowy", "Nr unikatowy"},
                             {"DataSprzedazy", "Data sprzedaży"},
                             {"DataFiskalizacji", "Data fiskalizacji"},
                             {"tKasyDataInstal", "Data instalacji"},
@@ -289,14 +283,14 @@ TdmBazy_KS::TdmBazy_KS(QObject* parent) : QObject(parent) {
         return f.asString() + QLatin1Char('/') +
                (ds ? ds->fieldByName(QStringLiteral("Rok")).asString() : QString());
     });
-    Etykiety(*adsZlecEksport, {{"DataPrzZlec", "Przyjęto"},
+    reguly::UstawEtykiety(*adsZlecEksport, {{"DataPrzZlec", "Przyjęto"},
                                {"CzasPrzZlec", "czas przyj."},
                                {"DataRozPZlec", "Rozpoczęto"},
                                {"CzasRozpZlec", "czas rozp."},
                                {"DatZakZlec", "Zakończono"},
                                {"CzasZakZlec", "czas zakończ."}});
     Tekst(*adsPrzeglEksport, QStringLiteral("tHistPrzeglRodzaj"), TekstRodzaju);
-    Etykiety(*adsPrzeglEksport, {{"DataWykonania", "Wykonano"},
+    reguly::UstawEtykiety(*adsPrzeglEksport, {{"DataWykonania", "Wykonano"},
                                  {"DataNastepnego", "Następny"},
                                  {"tHistPrzeglRodzaj", "Rodzaj przeglądu"},
                                  {"NrUnikatowy", "Nr unikatowy"},

@@ -126,6 +126,13 @@ QString AdresZeZbioru(DataSet& ds, const QString& nazwa, const QString& poczta,
     return Adres(ds, {nazwa, poczta, pocztaZaKodem});
 }
 
+void UstawEtykiety(DataSet& ds, std::initializer_list<std::pair<const char*, const char*>> etykiety) {
+    for (const auto& [pole, etykieta] : etykiety) {
+        const QString e = QString::fromUtf8(etykieta);
+        ds.onFieldCreated(QString::fromLatin1(pole), [e](db::Field& f) { f.displayLabel = e; });
+    }
+}
+
 void Dolacz(Zdarzenie& zdarzenie, Zdarzenie nowe) {
     if (!zdarzenie) {
         zdarzenie = std::move(nowe);

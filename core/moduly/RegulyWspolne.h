@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <initializer_list>
+#include <utility>
 
 #include "core/db/DataSet.h"
 
@@ -18,6 +20,9 @@ bool MaKlucz(db::DataSet& ds, const QString& pole);
 // (when `pocztaZaKodem` is true) or the town, and the telephone line.
 QString AdresZeZbioru(db::DataSet& ds, const QString& nazwa, const QString& poczta,
                       const QString& pocztaZaKodem);
+// Display labels of fields, given as (field, label) pairs; set whenever the fields are created.
+void UstawEtykiety(db::DataSet& ds,
+                   std::initializer_list<std::pair<const char*, const char*>> etykiety);
 // The value of a control of the preferences window; invalid while the window does not exist.
 QVariant Preferencja(const QString& kontrolka);
 

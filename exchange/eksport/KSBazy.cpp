@@ -1,5 +1,6 @@
 #include "exchange/eksport/KSBazy.h"
 
+#include "core/moduly/RegulyWspolne.h"
 #include "core/moduly/TdmGlBaza.h"
 
 namespace rpr {
@@ -26,14 +27,6 @@ QString Adres(db::DataSet& ds, const QString& nazwa, const char* p) {
     QString ulica = t("Ulica") + QLatin1Char(' ') + t("NrDomu");
     if (!t("NrLokalu").isEmpty()) ulica += QLatin1Char('/') + t("NrLokalu");
     return nazwa + kCrLf + ulica + kCrLf + t("KodPocztowy") + QLatin1Char(' ') + t("MIASTO");
-}
-
-void Etykiety(db::DataSet& ds,
-              std::initializer_list<std::pair<const char*, const char*>> etykiety) {
-    for (const auto& [pole, etykieta] : etykiety) {
-        const QString e = QString::fromUtf8(etykieta);
-        ds.onFieldCreated(QString::fromLatin1(pole), [e](db::Field& f) { f.displayLabel = e; });
-    }
 }
 
 }  // namespace
@@ -105,7 +98,7 @@ TdmKSBazy::TdmKSBazy(QObject* owner) : QObject(owner) {
         ds.fieldByName(QStringLiteral("rprReparnt_nrLeg"))
             .setValue(Tekst(ds, "rprReparant") + QLatin1Char(' ') + Tekst(ds, "nrLegitymacji"));
     };
-    Etykiety(*fdqKsiazka, {{"kNrUnikatowy", "Nr unikatowy"},
+    reguly::UstawEtykiety(*fdqKsiazka, {{"kNrUnikatowy", "Nr unikatowy"},
                            {"kNrSeryjny", "Nr seryjny"},
                            {"miNazwa", "Miejsce instalacji"},
                            {"kNrEwidencyjny", "Nr ewidencyjny"},
@@ -132,23 +125,23 @@ TdmKSBazy::TdmKSBazy(QObject* owner) : QObject(owner) {
         ds.fieldByName(QStringLiteral("miAdres")).setValue(Adres(ds, Tekst(ds, "miNazwa"), "mi"));
         ds.fieldByName(QStringLiteral("fAdres")).setValue(Adres(ds, Tekst(ds, "fFirma"), "f"));
     };
-    Etykiety(*fdqZlec2Transferu, {{"zlNrUnikatowy", "Nr unikatowy"},
+    reguly::UstawEtykiety(*fdqZlec2Transferu, {{"zlNrUnikatowy", "Nr unikatowy"},
                                   {"zlNrSeryjny", "Nr seryjny"},
                                   {"zlReparant", "Reparant"},
                                   {"zlRprLegitymacja", "nr legit."},
                                   {"nr_rok", "nr"}});
-    Etykiety(*fdqPrzeglDTransf, {{"hpDataWykonania", "Wykonano"},
+    reguly::UstawEtykiety(*fdqPrzeglDTransf, {{"hpDataWykonania", "Wykonano"},
                                  {"hpStanKasy", "Stan kasy"},
                                  {"srReparant", "Reparant"},
                                  {"ktNazwa", "Model kasy"},
                                  {"lgNr", "Nr legit."}});
-    Etykiety(*fqSerwis2Kasy, {{"sksImie", "Imię"},
+    reguly::UstawEtykiety(*fqSerwis2Kasy, {{"sksImie", "Imię"},
                               {"sksNazwisko", "Nazwisko"},
                               {"sksLegitymacja", "Nr identyfikacyjny"},
                               {"sksDataPrzydzielenia", "Wpisano"},
                               {"sksDataSkreslenia", "Skreślono"},
                               {"sksKierImieNazwisko", "Kierownik serwisu"}});
-    Etykiety(*fqInneWym, {{"NotaKS", "Rodzaj zmiany"}, {"DataZmiany", "Data zmiany"}});
+    reguly::UstawEtykiety(*fqInneWym, {{"NotaKS", "Rodzaj zmiany"}, {"DataZmiany", "Data zmiany"}});
 }
 
 TdmKSBazy::~TdmKSBazy() {
