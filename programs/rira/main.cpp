@@ -1,6 +1,7 @@
 #include "core/Edycja.h"
 #include "devices/FunkcjaUrzadzenZave.h"
 #include "printouts/Rejestracja.h"
+#include "registers/SzukajKasy.h"
 #include "registers/TypKasy.h"
 #include "registries/UstawZNovitus.h"
 #include "shell/Program.h"
@@ -9,6 +10,7 @@ int main(int argc, char** argv) {
     rpr::ZarejestrujOknaRejestrow();
     rpr::ZarejestrujWydruki();
     rpr::ZarejestrujTypyKas();
+    rpr::ZarejestrujSzukanieKas();
     static rpr::FunkcjaUrzadzenZave urzadzenia;
     return rpr::UruchomProgram(argc, argv, rpr::Edycja::Zave(), &urzadzenia);
 }

@@ -1,5 +1,6 @@
 #include "core/Edycja.h"
 #include "printouts/Rejestracja.h"
+#include "registers/SzukajKasy.h"
 #include "registers/TypKasy.h"
 #include "registries/UstawZNovitus.h"
 #include "shell/Program.h"
@@ -8,5 +9,6 @@ int main(int argc, char** argv) {
     rpr::ZarejestrujOknaRejestrow();
     rpr::ZarejestrujWydruki();
     rpr::ZarejestrujTypyKas();
+    rpr::ZarejestrujSzukanieKas();
     return rpr::UruchomProgram(argc, argv, rpr::Edycja::Standard(), nullptr);
 }

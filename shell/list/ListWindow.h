@@ -86,6 +86,7 @@ struct ListDeclaration {
     SearchKind search = SearchKind::TitleTypeAhead;
     QString typeAheadField;    // TitleTypeAhead: the field located (default: first column)
     QString fixedSearchField;  // searched whatever the sort; no state texts
+    QString unsortedSearchField;  // searched while the dataset has no sort
     SearchRefusal refusal = SearchRefusal::DateColumns;
     QStringList searchedColumns;  // the filter's columns
     QStringList markedColumns;    // cells drawn blue in filter mode (default: searchedColumns)
@@ -223,6 +224,7 @@ private:
     void saveSettings();
     void restoreSettings();
     QString sortFieldOf(const QString& column) const;
+    QString searchedSortField() const;  // sortField, or unsortedSearchField without a sort
 
     ListDeclaration d_;
     db::DataSource* src_ = nullptr;
