@@ -5,17 +5,20 @@
 #include <QHelpEvent>
 #include <QToolTip>
 
+#include "core/Funkcje.h"
 #include "core/db/DataSet.h"
 #include "shell/list/ListGrid.h"
 
 namespace rpr {
 
+QString PodpowiedzListyKas(const QString& jakich) {
+    return QStringLiteral("Lista kas ") + jakich +
+           QStringLiteral("\r\nwpisywany tekst automatycznie\r\npojawi się w okienku wyszukiwania");
+}
+
 QString PodpowiedzUwag(const QString& uwagi) {
     if (uwagi.trimmed().isEmpty()) return QStringLiteral("Brak uwag");
-    QString t = uwagi;
-    t.replace(QStringLiteral(". "), QStringLiteral(". \r\n"));
-    t.replace(QStringLiteral(", "), QStringLiteral(", \r\n"));
-    return QStringLiteral("Uwaga:\r\n") + t;
+    return QStringLiteral("Uwaga:\r\n") + PodzielNaLinie(uwagi);
 }
 
 namespace {
@@ -47,8 +50,8 @@ private:
 
 }  // namespace
 
-void UstawPodpowiedziKas(list::ListGrid* siatka) {
-    const QString naglowek = QString::fromUtf8(kPodpowiedzListyKas);
+void UstawPodpowiedziKas(list::ListGrid* siatka, const QString& jakich) {
+    const QString naglowek = PodpowiedzListyKas(jakich);
     siatka->horizontalHeader()->setToolTip(naglowek);
     siatka->verticalHeader()->setToolTip(naglowek);
     siatka->viewport()->installEventFilter(new PodpowiedziWierszy(siatka));

@@ -7,15 +7,15 @@ namespace list {
 class ListGrid;
 }
 
-// The hint over the title row and the indicator column of the register grids.
-inline const char* const kPodpowiedzListyKas =
-    "Lista kas aktywnych\r\nwpisywany tekst automatycznie\r\npojawi się w okienku wyszukiwania";
+// The hint over the title row and the indicator column of a register grid; `jakich` names the
+// registers shown ("aktywnych", "wymagających przeglądu").
+QString PodpowiedzListyKas(const QString& jakich);
 
 // The hint of a register row: "Uwaga:" and its notes broken after ". " and ", ", or "Brak uwag".
 QString PodpowiedzUwag(const QString& uwagi);
 
 // Hints of a register grid: the list's hint over the titles and the indicator column, the notes
 // (field "Uwagi") of the row under the mouse elsewhere.
-void UstawPodpowiedziKas(list::ListGrid* siatka);
+void UstawPodpowiedziKas(list::ListGrid* siatka, const QString& jakich);
 
 }  // namespace rpr

@@ -51,7 +51,7 @@ TFormSzukajKasy::TFormSzukajKasy(db::TqvADODataSet* kasy, QWidget* parent)
     detailArea()->addWidget(szczegoly);
     list::bindFieldsByName(ui_->GroupBoxPodatnik, m.DSFirmy);
     list::bindFieldsByName(ui_->GroupBoxMInstal, m.DSMInstal);
-    UstawPodpowiedziKas(grid());
+    UstawPodpowiedziKas(grid(), QStringLiteral("aktywnych"));
     onGridDoubleClick = [this] {
         if (QAction* a = action(QStringLiteral("AcWybierzEdit")); a && a->isEnabled()) a->trigger();
     };

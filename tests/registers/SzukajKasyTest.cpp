@@ -131,7 +131,10 @@ TEST(PodpowiedzKas, NotesBreakAfterSentencesAndCommas) {
     EXPECT_EQ(PodpowiedzUwag(QString()), QStringLiteral("Brak uwag"));
     EXPECT_EQ(PodpowiedzUwag(QStringLiteral("  ")), QStringLiteral("Brak uwag"));
     EXPECT_EQ(PodpowiedzUwag(QStringLiteral("Wymienić baterię. Klient, sklep")),
-              QStringLiteral("Uwaga:\r\nWymienić baterię. \r\nKlient, \r\nsklep"));
+              QStringLiteral("Uwaga:\r\nWymienić baterię.\r\nKlient,\r\nsklep"));
+    EXPECT_EQ(PodpowiedzListyKas(QStringLiteral("wymagających przeglądu")),
+              QStringLiteral("Lista kas wymagających przeglądu\r\nwpisywany tekst automatycznie\r\n"
+                             "pojawi się w okienku wyszukiwania"));
 }
 
 }  // namespace
