@@ -1,6 +1,7 @@
 #include "core/Edycja.h"
 #include "devices/FunkcjaUrzadzenZave.h"
 #include "printouts/Rejestracja.h"
+#include "registers/ListaKas.h"
 #include "registers/SzukajKasy.h"
 #include "registers/TypKasy.h"
 #include "registries/UstawZNovitus.h"
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
     rpr::ZarejestrujWydruki();
     rpr::ZarejestrujTypyKas();
     rpr::ZarejestrujSzukanieKas();
+    rpr::ZarejestrujListeKas();
     static rpr::FunkcjaUrzadzenZave urzadzenia;
     return rpr::UruchomProgram(argc, argv, rpr::Edycja::Zave(), &urzadzenia);
 }

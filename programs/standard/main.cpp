@@ -1,5 +1,6 @@
 #include "core/Edycja.h"
 #include "printouts/Rejestracja.h"
+#include "registers/ListaKas.h"
 #include "registers/SzukajKasy.h"
 #include "registers/TypKasy.h"
 #include "registries/UstawZNovitus.h"
@@ -10,5 +11,6 @@ int main(int argc, char** argv) {
     rpr::ZarejestrujWydruki();
     rpr::ZarejestrujTypyKas();
     rpr::ZarejestrujSzukanieKas();
+    rpr::ZarejestrujListeKas();
     return rpr::UruchomProgram(argc, argv, rpr::Edycja::Standard(), nullptr);
 }

@@ -418,8 +418,10 @@ void ListWindow::runFilter() {
         const qint64 start = ui().tickMs();
         const QString text = box_ ? box_->text() : QString();
         const QString filter =
-            listFilter(d_.searchedColumns, text,
-                       d_.restrictions ? d_.restrictions() : QStringList(), d_.bracketTerms);
+            d_.filterText ? d_.filterText(text)
+                          : listFilter(d_.searchedColumns, text,
+                                       d_.restrictions ? d_.restrictions() : QStringList(),
+                                       d_.bracketTerms);
         if (filter.isEmpty()) {
             ds.setFiltered(false);
             ds.setFilter(filter);

@@ -93,6 +93,8 @@ struct ListDeclaration {
     bool markMatches = false;     // blue matches in the grid
     bool bracketTerms = false;    // "(Col LIKE p) OR  (Col LIKE p)" even without restrictions
     std::function<QStringList()> restrictions;  // the list's own filter terms
+    // The list's own filter of the search text in place of the searched columns' terms.
+    std::function<QString(const QString& text)> filterText;
     bool keepRowOnCancelFilter = false;         // "Anuluj filtr" keeps the row by its key
     bool removeFilterOnClose = true;
     bool searchButton = false;           // the find/clear button and the "Szukaj..." prompt

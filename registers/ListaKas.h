@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QPointer>
+#include <memory>
+
+#include "registers/RegulyListyKas.h"
+#include "shell/list/ListWindow.h"
+
+namespace Ui {
+class ListaKasPanele;
+}
+
+namespace rpr {
+
+// The embedded list of registers over ADSKasy: the register file page and the page of
+// registers due for inspection or with a filling fiscal memory, whose queries it sets.
+class TFrmListaKasTC : public list::ListWindow {
+    Q_OBJECT
+public:
+    enum Strona { StronaKartoteki = 0, StronaDoPrzegladu = 1 };
+
+    explicit TFrmListaKasTC(QWidget* parent = nullptr);
+    ~TFrmListaKasTC() override;
+
+    void PokazKartoteke();
+    void PokazDoPrzegladu();
+    // The due query's date range and modes (only while the due query is loaded).
+    void UstawParametryDoPrzegladu();
+    // The status boxes into Status/Status2; every register dataset refreshed.
+    void UstawStatus();
+    void UstawStrone(int strona);
+    int strona() const;
+    // The conditions of the search panel.
+    WarunkiFiltraKas warunki() const;
+
+protected:
+    void listClosed() override;
+
+private:
+    QString jakichKas() const;
+    std::unique_ptr<Ui::ListaKasPanele> ui_;
+    QString sqlKartoteki_;
+    int strona_ = StronaKartoteki;
+    QString sortAktywne_ = QStringLiteral("NrUnikatowy");
+    QString sortDoPrzegladu_ = QStringLiteral("DataNastPrzegladu");
+};
+
+extern QPointer<TFrmListaKasTC> FrmListaKasTC;
+
+// Registers the list under "TFrmListaKasTC" with its operations "pglpKasyAktywne",
+// "pglpKasyDPrzegladu".
+void ZarejestrujListeKas();
+
+}  // namespace rpr

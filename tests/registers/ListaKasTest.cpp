@@ -1,0 +1,100 @@
+// The register list window: its pages, status boxes and operations.
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QRadioButton>
+#include <QTabWidget>
+
+#include "OknaRejestrow.h"
+#include "core/db/DzienSerial.h"
+#include "registers/ListaKas.h"
+#include "shell/WindowRegistry.h"
+
+namespace rpr::test {
+namespace {
+
+class ListaKas : public OknaRejestrow {
+protected:
+    ListaKas() {
+        // today is 16.03.2026 (the scripted clock)
+        const QDate d(2026, 3, 16);
+        con().executeScript(
+            QStringLiteral("UPDATE kasy SET DataNastPrzegladu = %1, DataWyliczRap = %2, "
+                           "TrybZawiadOPrzID = 1 WHERE Id IN (1, 3);"
+                           "UPDATE kasy SET DataNastPrzegladu = %2, DataWyliczRap = %1, "
+                           "TrybZawiadOPrzID = 2 WHERE Id = 2;")
+                .arg(db::DoSerialu(d.addDays(-3)))
+                .arg(db::DoSerialu(d.addDays(-40))));
+        ZarejestrujListeKas();
+        okno = static_cast<TFrmListaKasTC*>(
+            WindowRegistry::global().open(QStringLiteral("TFrmListaKasTC"), nullptr));
+    }
+    ~ListaKas() override {
+        delete okno.data();
+        WindowRegistry::global().unregister(QStringLiteral("TFrmListaKasTC"));
+    }
+    QList<qint64> widoczne() {
+        db::DataSet& ds = okno->dataSet();
+        QList<qint64> w;
+        const int id = ds.fieldByName(QStringLiteral("ID")).index();
+        for (int i = 0; i < ds.recordCount(); ++i) w << ds.rowValue(i, id).toLongLong();
+        std::sort(w.begin(), w.end());
+        return w;
+    }
+    void strona(const char* operacja) {
+        WindowRegistry::global().runOperation(QStringLiteral("TFrmListaKasTC"),
+                                              QString::fromLatin1(operacja));
+    }
+    template <class T>
+    T* c(const char* n) {
+        return dziecko<T>(okno.data(), n);
+    }
+    QPointer<TFrmListaKasTC> okno;
+};
+
+TEST_F(ListaKas, StatusBoxesOnBothPages) {
+    ASSERT_TRUE(okno);
+    c<QDateEdit>("DateEditOdkadPatrzec")->setDate(QDate(2026, 3, 1));
+    const struct {
+        const char* strona;
+        bool aktywne, zlikwidowane;
+        bool aktywnePotem;
+        QList<qint64> kasy;
+    } przypadki[] = {
+        {"pglpKasyAktywne", true, false, true, {1, 2, 4}},
+        {"pglpKasyAktywne", true, true, true, {1, 2, 3, 4}},
+        {"pglpKasyAktywne", false, true, false, {3}},
+        {"pglpKasyAktywne", false, false, true, {1, 2, 4}},
+        {"pglpKasyDPrzegladu", true, false, true, {1}},
+        {"pglpKasyDPrzegladu", true, true, true, {1, 3}},
+    };
+    for (const auto& p : przypadki) {
+        strona(p.strona);
+        c<QCheckBox>("chboxKasyAktywne")->setChecked(p.aktywne);
+        c<QCheckBox>("chboxKasyZlikwidowane")->setChecked(!p.zlikwidowane);
+        c<QCheckBox>("chboxKasyZlikwidowane")->click();
+        EXPECT_EQ(c<QCheckBox>("chboxKasyAktywne")->isChecked(), p.aktywnePotem) << p.strona;
+        EXPECT_EQ(widoczne(), p.kasy) << p.strona << p.aktywne << p.zlikwidowane;
+    }
+}
+
+TEST_F(ListaKas, DuePageByDateKindModesAndTheDateKindKeptAcrossPages) {
+    ASSERT_TRUE(okno);
+    c<QDateEdit>("DateEditOdkadPatrzec")->setDate(QDate(2026, 3, 1));
+    strona("pglpKasyDPrzegladu");
+    EXPECT_EQ(c<QTabWidget>("pglstListaKas")->currentIndex(), 1);
+    EXPECT_EQ(c<QDateEdit>("DateEditDokadPatrzec")->date(), QDate(2026, 3, 16));  // + 0 days
+    EXPECT_EQ(widoczne(), (QList<qint64>{1}));
+    c<QRadioButton>("rbDataZapModulu")->click();
+    EXPECT_EQ(widoczne(), (QList<qint64>{2}));
+    c<QCheckBox>("CheckBox2")->click();  // "Bez wezwania" off: mode 2 gives 0
+    EXPECT_EQ(widoczne(), QList<qint64>{});
+    c<QCheckBox>("CheckBox2")->click();
+    strona("pglpKasyAktywne");
+    EXPECT_EQ(widoczne(), (QList<qint64>{1, 2, 4}));
+    strona("pglpKasyDPrzegladu");
+    EXPECT_TRUE(c<QRadioButton>("rbDataZapModulu")->isChecked());
+    EXPECT_EQ(widoczne(), (QList<qint64>{2}));
+}
+
+}  // namespace
+}  // namespace rpr::test
