@@ -13,6 +13,7 @@
 #include "shell/WindowRegistry.h"
 #include "shell/list/LetterCase.h"
 #include "shell/list/ListRegistration.h"
+#include "shell/list/StatusPanels.h"
 #include "shell/list/RecordWindow.h"
 #include "shell/lookup/ZegarJednorazowy.h"
 #include "ui_ListaKasPanele.h"
@@ -53,6 +54,7 @@ TFrmListaKasTC::TFrmListaKasTC(QWidget* parent)
     d.name = QStringLiteral("FrmListaKasTC");
     d.caption = QStringLiteral("Lista Kas");
     d.sideLabel = QStringLiteral("Kartoteka kas ");
+    d.moduleWindow = OknoListy::FrmListaKasTC;
     d.dataSet = m.ADSKasy;
     d.gridName = QStringLiteral("gridListaKas");
     d.columns = KolumnyKartoteki();
@@ -126,7 +128,17 @@ TFrmListaKasTC::TFrmListaKasTC(QWidget* parent)
     UstawStatus();
 }
 
-TFrmListaKasTC::~TFrmListaKasTC() = default;
+// ADSKasy is left with the file query for the other windows.
+TFrmListaKasTC::~TFrmListaKasTC() {
+    if (strona_ == StronaDoPrzegladu) Bezpiecznie([&] { PokazKartoteke(); });
+}
+
+void TFrmListaKasTC::pokazLiczbe() {
+    if (statusBar())
+        statusBar()->setPanelText(
+            2, db::FormatujLiczbe(dataSet().active() ? dataSet().recordCount() : 0,
+                                  QStringLiteral("#,##0")));
+}
 
 int TFrmListaKasTC::strona() const { return strona_; }
 
@@ -156,6 +168,7 @@ void TFrmListaKasTC::UstawStatus() {
     ds.setParameter(QStringLiteral("Status"), s.Status);
     ds.setParameter(QStringLiteral("Status2"), s.Status2);
     Modul_bazy->ZrobRequery(QStringLiteral("k_Kasy"), QString());
+    pokazLiczbe();
 }
 
 void TFrmListaKasTC::PokazKartoteke() {
@@ -218,6 +231,7 @@ void TFrmListaKasTC::UstawStrone(int s) {
     const QString sort = s == StronaDoPrzegladu ? sortDoPrzegladu_ : sortAktywne_;
     if (!sort.isEmpty()) Bezpiecznie([&] { dataSet().setSort(sort); });
     Bezpiecznie([&] { dataSet().first(); });
+    pokazLiczbe();
 }
 
 void TFrmListaKasTC::listClosed() {

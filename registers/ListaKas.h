@@ -38,6 +38,7 @@ protected:
 
 private:
     QString jakichKas() const;
+    void pokazLiczbe();
     std::unique_ptr<Ui::ListaKasPanele> ui_;
     QString sqlKartoteki_;
     int strona_ = StronaKartoteki;

@@ -8,6 +8,7 @@
 #include "core/db/DzienSerial.h"
 #include "registers/ListaKas.h"
 #include "shell/WindowRegistry.h"
+#include "shell/list/StatusPanels.h"
 
 namespace rpr::test {
 namespace {
@@ -74,6 +75,7 @@ TEST_F(ListaKas, StatusBoxesOnBothPages) {
         c<QCheckBox>("chboxKasyZlikwidowane")->click();
         EXPECT_EQ(c<QCheckBox>("chboxKasyAktywne")->isChecked(), p.aktywnePotem) << p.strona;
         EXPECT_EQ(widoczne(), p.kasy) << p.strona << p.aktywne << p.zlikwidowane;
+        EXPECT_EQ(okno->statusBar()->panelText(2), QString::number(p.kasy.size())) << p.strona;
     }
 }
 
