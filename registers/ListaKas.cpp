@@ -123,6 +123,24 @@ TFrmListaKasTC::TFrmListaKasTC(QWidget* parent)
     connect(ui_->pglstListaKas, &QTabWidget::currentChanged, this,
             [this](int s) { Bezpiecznie([&] { UstawStrone(s); }); });
 
+    const auto zaznaczanie = [this](const char* nazwa, const char* tytul, auto zmiana) {
+        addListAction({QString::fromLatin1(nazwa), QString::fromUtf8(tytul), {}, [this, zmiana] {
+                           Klepsydra k;
+                           zmiana();
+                           Modul_bazy->ZrobRequery(QStringLiteral("k_Kasy"), QString());
+                       }});
+    };
+    zaznaczanie("acZaznWszystkie", "Zaznacz widoczne", [this] {
+        ZmienZaznaczenie(Modul_bazy->ADOConReparant, WidoczneKasy(dataSet(), QStringLiteral("ID")),
+                         ZmianaZaznaczenia::Zaznacz);
+    });
+    zaznaczanie("acOdwrZaznacz", "Odwróć zaznaczenie", [this] {
+        ZmienZaznaczenie(Modul_bazy->ADOConReparant, WidoczneKasy(dataSet(), QStringLiteral("ID")),
+                         ZmianaZaznaczenia::Odwroc);
+    });
+    zaznaczanie("acOdznaczWszystkie", "Odznacz wszystkie",
+                [] { OdznaczWszystkieKasy(Modul_bazy->ADOConReparant); });
+
     FrmListaKasTC = this;
     finishCreate();
     UstawStatus();

@@ -1,6 +1,8 @@
 #include "registers/RegulyListyKas.h"
 
 #include "core/Funkcje.h"
+#include "core/db/Connection.h"
+#include "core/db/DataSet.h"
 #include "core/db/TekstPL.h"
 #include "shell/list/ListFilter.h"
 
@@ -119,6 +121,29 @@ KoloryKomorkiKas KoloryKomorkiKasy(const StanSiatkiKas& s, const WierszKasy& w,
         filtrowanie();
     }
     return k;
+}
+
+QList<qint64> WidoczneKasy(db::DataSet& ds, const QString& poleId) {
+    QList<qint64> w;
+    if (!ds.active()) return w;
+    const int id = ds.fieldByName(poleId).index();
+    for (int i = 0; i < ds.recordCount(); ++i) w << ds.rowValue(i, id).toLongLong();
+    return w;
+}
+
+void ZmienZaznaczenie(db::Connection& con, const QList<qint64>& kasy, ZmianaZaznaczenia zmiana) {
+    const QString sql = zmiana == ZmianaZaznaczenia::Zaznacz
+                            ? QStringLiteral("UPDATE kasy SET Wybrana = 1 WHERE Id = ?")
+                            : QStringLiteral(
+                                  "UPDATE kasy SET Wybrana = CASE WHEN coalesce(Wybrana, 0) <> 0 "
+                                  "THEN 0 ELSE 1 END WHERE Id = ?");
+    db::Transakcja t(con);
+    for (const qint64 id : kasy) con.execute(sql, QVariantList{id});
+    t.commit();
+}
+
+void OdznaczWszystkieKasy(db::Connection& con) {
+    con.execute(QStringLiteral("UPDATE kasy SET Wybrana = 0"));
 }
 
 }  // namespace rpr

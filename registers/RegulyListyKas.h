@@ -9,6 +9,11 @@
 
 namespace rpr {
 
+namespace db {
+class Connection;
+class DataSet;
+}  // namespace db
+
 // The rules of the register list's two pages, without the window.
 
 // The status parameters of the register queries from the two status boxes.
@@ -72,5 +77,15 @@ struct KoloryKomorkiKas {
 };
 KoloryKomorkiKas KoloryKomorkiKasy(const StanSiatkiKas& s, const WierszKasy& w,
                                    const QString& pole, const QString& tekst);
+
+// --- Marks for serial printouts (column Wybrana)
+enum class ZmianaZaznaczenia { Zaznacz, Odwroc };
+// The Ids of the rows the dataset shows (its filter applied).
+QList<qint64> WidoczneKasy(db::DataSet& ds, const QString& poleId = QStringLiteral("Id"));
+// Marks, or inverts the marks of, exactly these registers: one bound UPDATE per register in one
+// transaction (all or none).
+void ZmienZaznaczenie(db::Connection& con, const QList<qint64>& kasy, ZmianaZaznaczenia zmiana);
+// Clears every mark, shown or not.
+void OdznaczWszystkieKasy(db::Connection& con);
 
 }  // namespace rpr

@@ -98,5 +98,21 @@ TEST_F(ListaKas, DuePageByDateKindModesAndTheDateKindKeptAcrossPages) {
     EXPECT_EQ(widoczne(), (QList<qint64>{2}));
 }
 
+TEST_F(ListaKas, MarkingActsOnTheRowsShownOnTheDuePageWithinItsConditions) {
+    ASSERT_TRUE(okno);
+    c<QDateEdit>("DateEditOdkadPatrzec")->setDate(QDate(2026, 3, 1));
+    strona("pglpKasyDPrzegladu");
+    ASSERT_EQ(widoczne(), (QList<qint64>{1}));
+    okno->action(QStringLiteral("acZaznWszystkie"))->trigger();
+    EXPECT_EQ(ile(QStringLiteral("kasy WHERE Wybrana <> 0")), 1);
+    EXPECT_EQ(okno->dataSet().fieldByName(QStringLiteral("Wybrana")).asBoolean(), true);
+    strona("pglpKasyAktywne");
+    okno->action(QStringLiteral("acOdwrZaznacz"))->trigger();
+    EXPECT_EQ(ile(QStringLiteral("kasy WHERE Wybrana <> 0 AND Id IN (2, 4)")), 2);
+    EXPECT_EQ(ile(QStringLiteral("kasy WHERE Wybrana <> 0 AND Id = 1")), 0);
+    okno->action(QStringLiteral("acOdznaczWszystkie"))->trigger();
+    EXPECT_EQ(ile(QStringLiteral("kasy WHERE Wybrana <> 0")), 0);
+}
+
 }  // namespace
 }  // namespace rpr::test

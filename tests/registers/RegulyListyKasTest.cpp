@@ -180,3 +180,36 @@ TEST(RegulyListyKas, CellColoursFollowTheRulesInOrder) {
 
 }  // namespace
 }  // namespace rpr::test
+
+namespace rpr::test {
+namespace {
+
+class ZaznaczanieKas : public BazaRejestrow {
+protected:
+    QList<qint64> zaznaczone() {
+        QList<qint64> w;
+        for (const auto& r : con().rows(QStringLiteral(
+                 "SELECT Id FROM kasy WHERE coalesce(Wybrana, 0) <> 0 ORDER BY Id")))
+            w << r[0].toLongLong();
+        return w;
+    }
+};
+
+TEST_F(ZaznaczanieKas, ShownRowsAreMarkedOrInvertedHiddenOnesOnlyCleared) {
+    con().execute(QStringLiteral("UPDATE kasy SET Wybrana = 1 WHERE Id = 3"));
+    db::DataSet& ds = *modul->ADSKasy;
+    ds.open();
+    ds.setFilter(QStringLiteral("NrUnikatowy LIKE '%BCA%'"));  // shows register 1 of 1, 2, 4
+    ds.setFiltered(true);
+    const QList<qint64> widoczne = WidoczneKasy(ds, QStringLiteral("ID"));
+    EXPECT_EQ(widoczne, QList<qint64>{1});
+    ZmienZaznaczenie(con(), widoczne, ZmianaZaznaczenia::Zaznacz);
+    EXPECT_EQ(zaznaczone(), (QList<qint64>{1, 3}));
+    ZmienZaznaczenie(con(), {1, 2}, ZmianaZaznaczenia::Odwroc);
+    EXPECT_EQ(zaznaczone(), (QList<qint64>{2, 3}));
+    OdznaczWszystkieKasy(con());
+    EXPECT_EQ(zaznaczone(), QList<qint64>{});
+}
+
+}  // namespace
+}  // namespace rpr::test
