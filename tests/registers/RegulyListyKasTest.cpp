@@ -213,3 +213,56 @@ TEST_F(ZaznaczanieKas, ShownRowsAreMarkedOrInvertedHiddenOnesOnlyCleared) {
 
 }  // namespace
 }  // namespace rpr::test
+
+namespace rpr::test {
+namespace {
+
+class UsuwanieKasy : public BazaRejestrow {
+protected:
+    UsuwanieKasy() {
+        con().executeScript(QStringLiteral(
+            "INSERT INTO WymModulow (id, KasaID) VALUES (1, 1), (2, 2);"
+            "INSERT INTO tHistMI (tHistMIID, tHistMIKasaID) VALUES (1, 1), (2, 2);"
+            "INSERT INTO TProtokolOdczytu (ID, KasaID, newID) VALUES (1, 1, 501), (2, 2, 502);"
+            "INSERT INTO TProtOdSzczeg (ID, newIDProtokolu, LiteraStawki) VALUES (1, 501, 'A'), "
+            "(2, 501, 'B'), (3, 502, 'A');"));
+    }
+    // Rows of register 1 and of register 2 in each history table, and register 1's orders.
+    QString stan() {
+        return wartosc(QStringLiteral(
+                   "SELECT (SELECT count(*) FROM HistPrzegladow WHERE KasaID = 1) || '/' || "
+                   "(SELECT count(*) FROM WymModulow WHERE KasaID = 1) || '/' || "
+                   "(SELECT count(*) FROM tHistMI WHERE tHistMIKasaID = 1) || '/' || "
+                   "(SELECT count(*) FROM hin_HistInst WHERE hinKasaID = 1) || '/' || "
+                   "(SELECT count(*) FROM TProtokolOdczytu WHERE KasaID = 1) || '/' || "
+                   "(SELECT count(*) FROM TProtOdSzczeg WHERE newIDProtokolu = 501) || '/' || "
+                   "(SELECT count(*) FROM sks_SerwKas WHERE sksKasaID = 1) || ' others ' || "
+                   "(SELECT count(*) FROM HistPrzegladow WHERE KasaID = 2) || '/' || "
+                   "(SELECT count(*) FROM WymModulow WHERE KasaID = 2) || '/' || "
+                   "(SELECT count(*) FROM TProtOdSzczeg WHERE newIDProtokolu = 502) || "
+                   "' orders ' || (SELECT count(*) FROM zlec_kasy WHERE KasaID = 1)"))
+            .toString();
+    }
+};
+
+TEST_F(UsuwanieKasy, HistoryGoesWithTheRegisterOrdersStayAFailureKeepsAll) {
+    const QString przed = QStringLiteral("2/1/1/2/1/2/2 others 1/1/1 orders 3");
+    ASSERT_EQ(stan(), przed);
+    modul->OtworzBazy({modul->ADSKasy});
+    ASSERT_TRUE(modul->ADSKasy->locate(QStringLiteral("Id"), 1));
+    con().execute(QStringLiteral("CREATE TRIGGER bez_usuwania BEFORE DELETE ON kasy "
+                                 "BEGIN SELECT RAISE(ABORT, 'zablokowane'); END"));
+    EXPECT_ANY_THROW(modul->ADSKasy->deleteRecord());
+    EXPECT_EQ(stan(), przed);
+    EXPECT_EQ(ile(QStringLiteral("kasy WHERE Id = 1")), 1);
+    modul->ADSKasy->cancel();
+    con().execute(QStringLiteral("DROP TRIGGER bez_usuwania"));
+    modul->ADSKasy->requery();
+    ASSERT_TRUE(modul->ADSKasy->locate(QStringLiteral("Id"), 1));
+    modul->ADSKasy->deleteRecord();
+    EXPECT_EQ(stan(), QStringLiteral("0/0/0/0/0/0/0 others 1/1/1 orders 3"));
+    EXPECT_EQ(ile(QStringLiteral("kasy WHERE Id = 1")), 0);
+}
+
+}  // namespace
+}  // namespace rpr::test
