@@ -5,6 +5,7 @@
 #include <QRadioButton>
 
 #include "core/Funkcje.h"
+#include "core/FunkcjeBazy.h"
 #include "core/UiServices.h"
 #include "core/db/DzienSerial.h"
 #include "core/moduly/RegulyWspolne.h"
@@ -122,6 +123,20 @@ TFrmListaKasTC::TFrmListaKasTC(QWidget* parent)
     connect(ui_->rbDataZapModulu, &QRadioButton::clicked, this, [this] { PokazDoPrzegladu(); });
     connect(ui_->pglstListaKas, &QTabWidget::currentChanged, this,
             [this](int s) { Bezpiecznie([&] { UstawStrone(s); }); });
+
+    const auto akcja = [this](const char* nazwa, const char* tytul, QKeySequence skrot,
+                              void (TFrmListaKasTC::*f)()) {
+        addListAction({QString::fromLatin1(nazwa), QString::fromUtf8(tytul), skrot,
+                       [this, f] { (this->*f)(); }});
+    };
+    akcja("AcPoprawKase", "Popraw", QKeySequence(Qt::Key_F2), &TFrmListaKasTC::AcPoprawKaseExecute);
+    akcja("AcDeleteKase", "Usuń kasę", QKeySequence(Qt::CTRL | Qt::Key_Delete),
+          &TFrmListaKasTC::AcDeleteKaseExecute);
+    akcja("acPrzywrocEdit", "Przywróć", {}, &TFrmListaKasTC::acPrzywrocEditExecute);
+    akcja("acZmianaMIEdit", "Zmiana \r\nmiejsca instalacji", {},
+          &TFrmListaKasTC::acZmianaMIEditExecute);
+    akcja("acKsiazkaSerwisowa", "Ksiazka serwisowa", {}, &TFrmListaKasTC::acKsiazkaSerwisowaExecute);
+    onGridDoubleClick = [this] { AcPoprawKaseExecute(); };
 
     const auto zaznaczanie = [this](const char* nazwa, const char* tytul, auto zmiana) {
         addListAction({QString::fromLatin1(nazwa), QString::fromUtf8(tytul), {}, [this, zmiana] {
@@ -256,6 +271,69 @@ void TFrmListaKasTC::listClosed() {
     if (strona_ == StronaDoPrzegladu) Bezpiecznie([&] { PokazKartoteke(); });
     db::DataSet& ds = dataSet();
     if (ds.filtered()) ds.setFiltered(false);
+}
+
+namespace {
+
+QVariant IdKasy(db::DataSet& ds) {
+    return ds.active() && !ds.isEmpty() ? ds.fieldByName(QStringLiteral("ID")).value() : QVariant();
+}
+
+}  // namespace
+
+void TFrmListaKasTC::AcPoprawKaseExecute() {
+    Klepsydra k;
+    db::DataSet& ds = dataSet();
+    if (!ds.active() || ds.isEmpty()) {
+        ui().balloonHint(ui_->pglstListaKas, RodzajDymka::Blad, QStringLiteral("Błąd"),
+                         QStringLiteral("Aktualna lista kas jest pusta!"), 10000);
+        return;
+    }
+    WindowRegistry::global().run(QStringLiteral("TFormKasy"), nullptr, {1, true});
+    refresh();
+    for (db::DataSet* z : {static_cast<db::DataSet*>(Modul_bazy->ADSMInstal),
+                           static_cast<db::DataSet*>(Modul_bazy->ADSFirmy)})
+        if (z->active()) z->requery();
+}
+
+void TFrmListaKasTC::AcDeleteKaseExecute() {
+    db::DataSet& ds = dataSet();
+    if (!ds.active() || ds.isEmpty()) return;
+    if (PytanieTakNieAnuluj(QStringLiteral("Chcesz usunąć wybraną Kasę!!!\r\nUsunięcie jest "
+                                           "nieodwracalne!!!\r\nCzy na pewno chcesz to uczynić?"),
+                            QStringLiteral("Usuwanie kasy")) != mrYes)
+        return;
+    Klepsydra k;
+    const bool usunieta = Bezpiecznie([&] {
+        try {
+            ds.deleteRecord();
+        } catch (...) {
+            if (ds.editing()) ds.cancel();
+            throw;
+        }
+    });
+    if (!usunieta) KomunikatBledu(QStringLiteral("Usunięcie kasy się nie powiodło!!!"), QStringLiteral("Błąd"));
+    pokazLiczbe();
+}
+
+void TFrmListaKasTC::acPrzywrocEditExecute() {
+    const QVariant id = IdKasy(dataSet());
+    if (!id.isValid()) return;
+    if (PytanieTakNieAnuluj(QStringLiteral("Czy przywrócić zlikwidowaną kasę"),
+                            QStringLiteral("Kasy")) != mrYes)
+        return;
+    UstawStatusKasy(id.toInt(), 1, QDateTime());
+    Modul_bazy->ZrobRequery(QStringLiteral("k_Kasy"), QString());
+}
+
+void TFrmListaKasTC::acZmianaMIEditExecute() {
+    const QVariant id = IdKasy(dataSet());
+    if (id.isValid()) WindowRegistry::global().run(QStringLiteral("TFormZmMInstal"), nullptr, {id});
+}
+
+void TFrmListaKasTC::acKsiazkaSerwisowaExecute() {
+    const QVariant id = IdKasy(dataSet());
+    if (id.isValid()) WindowRegistry::global().run(QStringLiteral("TfrmKSLista"), nullptr, {id});
 }
 
 void ZarejestrujListeKas() {

@@ -30,6 +30,11 @@ public:
     void UstawStatus();
     void UstawStrone(int strona);
     int strona() const;
+    void AcPoprawKaseExecute();
+    void AcDeleteKaseExecute();
+    void acPrzywrocEditExecute();
+    void acZmianaMIEditExecute();
+    void acKsiazkaSerwisowaExecute();
     // The conditions of the search panel.
     WarunkiFiltraKas warunki() const;
 
@@ -48,6 +53,10 @@ private:
 
 extern QPointer<TFrmListaKasTC> FrmListaKasTC;
 
+// The record window "TFormKasy" (arguments 1, true), the change of place "TFormZmMInstal"
+// (argument: the register's Id) and the service book "TfrmKSLista" (argument: the register's Id)
+// are reached through the window registry and do nothing while unregistered.
+//
 // Registers the list under "TFrmListaKasTC" with its operations "pglpKasyAktywne",
 // "pglpKasyDPrzegladu".
 void ZarejestrujListeKas();

@@ -114,5 +114,69 @@ TEST_F(ListaKas, MarkingActsOnTheRowsShownOnTheDuePageWithinItsConditions) {
     EXPECT_EQ(ile(QStringLiteral("kasy WHERE Wybrana <> 0")), 0);
 }
 
+TEST_F(ListaKas, ActionsReachTheirWindowsWithTheCurrentRegister) {
+    ASSERT_TRUE(okno);
+    WindowRegistry& r = WindowRegistry::global();
+    QStringList dziennik;
+    for (const char* n : {"TFormKasy", "TFormZmMInstal", "TfrmKSLista"})
+        r.registerModal(QString::fromLatin1(n), [&dziennik, n](QWidget*, const QVariantList& a) {
+            QStringList t{QString::fromLatin1(n)};
+            for (const QVariant& v : a) t << v.toString();
+            dziennik << t.join(QLatin1Char(' '));
+            return QVariant(true);
+        });
+    ASSERT_TRUE(okno->dataSet().locate(QStringLiteral("ID"), 2));
+    for (const char* a : {"AcPoprawKase", "acZmianaMIEdit", "acKsiazkaSerwisowa"})
+        okno->action(QString::fromLatin1(a))->trigger();
+    EXPECT_EQ(dziennik, (QStringList{QStringLiteral("TFormKasy 1 true"),
+                                     QStringLiteral("TFormZmMInstal 2"),
+                                     QStringLiteral("TfrmKSLista 2")}));
+    EXPECT_EQ(okno->dataSet().fieldByName(QStringLiteral("ID")).asLargeInt(), 2);  // kept
+    // an empty list: a balloon, no record window
+    c<QDateEdit>("DateEditOdkadPatrzec")->setDate(QDate(2026, 3, 16));
+    strona("pglpKasyDPrzegladu");
+    ASSERT_TRUE(okno->dataSet().isEmpty());
+    ui.wyczysc();
+    okno->action(QStringLiteral("AcPoprawKase"))->trigger();
+    ASSERT_EQ(ui.pokazane.size(), 1u);
+    EXPECT_EQ(ui.pokazane[0].rodzaj, QStringLiteral("balloon"));
+    EXPECT_EQ(ui.pokazane[0].tekst, QStringLiteral("Aktualna lista kas jest pusta!"));
+    EXPECT_EQ(dziennik.size(), 3);
+    for (const char* n : {"TFormKasy", "TFormZmMInstal", "TfrmKSLista"})
+        r.unregister(QString::fromLatin1(n));
+}
+
+TEST_F(ListaKas, DeleteAsksAndAFailureKeepsTheRowRestoreReactivates) {
+    ASSERT_TRUE(okno);
+    con().execute(QStringLiteral("CREATE TRIGGER bez_usuwania BEFORE DELETE ON kasy WHEN old.Id = 4 "
+                                 "BEGIN SELECT RAISE(ABORT, 'zablokowane'); END"));
+    const struct {
+        qint64 kasa;
+        int odpowiedz;
+        bool blad;
+        int zostaje;
+    } przypadki[] = {{2, mrNo, false, 1}, {2, mrYes, false, 0}, {4, mrYes, true, 1}};
+    for (const auto& p : przypadki) {
+        ASSERT_TRUE(okno->dataSet().locate(QStringLiteral("ID"), p.kasa));
+        ui.wyczysc();
+        ui.odpowiedzi = {p.odpowiedz};
+        okno->action(QStringLiteral("AcDeleteKase"))->trigger();
+        EXPECT_EQ(ui.okna().back().tekst == QStringLiteral("Usunięcie kasy się nie powiodło!!!"),
+                  p.blad)
+            << p.kasa;
+        EXPECT_EQ(ile(QStringLiteral("kasy WHERE Id = %1").arg(p.kasa)), p.zostaje) << p.kasa;
+    }
+    EXPECT_FALSE(okno->dataSet().editing());
+    // restore: a liquidated register becomes active, its liquidation date emptied
+    con().execute(QStringLiteral("UPDATE kasy SET DataLikwidacji = 46000 WHERE Id = 3"));
+    c<QCheckBox>("chboxKasyZlikwidowane")->click();
+    ASSERT_TRUE(okno->dataSet().locate(QStringLiteral("ID"), 3));
+    ui.odpowiedzi = {mrYes};
+    okno->action(QStringLiteral("acPrzywrocEdit"))->trigger();
+    EXPECT_EQ(ile(QStringLiteral("kasy WHERE Id = 3 AND Status = 1 AND DataLikwidacji IS NULL")), 1);
+    ASSERT_TRUE(okno->dataSet().locate(QStringLiteral("ID"), 3));
+    EXPECT_EQ(okno->dataSet().fieldByName(QStringLiteral("Status")).asInteger(), 1);
+}
+
 }  // namespace
 }  // namespace rpr::test
