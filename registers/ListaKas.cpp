@@ -129,6 +129,8 @@ TFrmListaKasTC::TFrmListaKasTC(QWidget* parent)
         addListAction({QString::fromLatin1(nazwa), QString::fromUtf8(tytul), skrot,
                        [this, f] { (this->*f)(); }});
     };
+    akcja("AcInsertKase", "Nowa", QKeySequence(Qt::Key_Insert),
+          &TFrmListaKasTC::AcInsertKaseExecute);
     akcja("AcPoprawKase", "Popraw", QKeySequence(Qt::Key_F2), &TFrmListaKasTC::AcPoprawKaseExecute);
     akcja("AcDeleteKase", "Usuń kasę", QKeySequence(Qt::CTRL | Qt::Key_Delete),
           &TFrmListaKasTC::AcDeleteKaseExecute);
@@ -281,6 +283,27 @@ QVariant IdKasy(db::DataSet& ds) {
 
 }  // namespace
 
+void TFrmListaKasTC::AcInsertKaseExecute() {
+    Klepsydra k;
+    iNowaKasaID = WindowRegistry::global().run(QStringLiteral("TfrmNowaKasa"), nullptr).toLongLong();
+    if (iNowaKasaID != 0) ZnajdzKase();
+}
+
+bool TFrmListaKasTC::ZnajdzKase() {
+    if (iNowaKasaID == 0) return false;
+    db::DataSet& ds = dataSet();
+    ui().wait(500);  // the saving connection's rows reach this one
+    Klepsydra k;
+    ds.requery();
+    if (ds.locate(QStringLiteral("ID"), iNowaKasaID)) return true;
+    Modul_bazy->Zamknij_bazy();
+    Modul_bazy->Otworz_bazy();
+    if (ds.active()) ds.requery();
+    const bool jest = ds.locate(QStringLiteral("ID"), iNowaKasaID);
+    pokazLiczbe();
+    return jest;
+}
+
 void TFrmListaKasTC::AcPoprawKaseExecute() {
     Klepsydra k;
     db::DataSet& ds = dataSet();
@@ -349,6 +372,12 @@ void ZarejestrujListeKas() {
                         [lista](QWidget* w, const QVariantList&) {
                             lista(w)->UstawStrone(TFrmListaKasTC::StronaDoPrzegladu);
                             return QVariant();
+                        });
+    r.registerOperation(QStringLiteral("TFrmListaKasTC"), QStringLiteral("ZnajdzKase"),
+                        [lista](QWidget* w, const QVariantList& a) {
+                            TFrmListaKasTC* l = lista(w);
+                            if (!a.isEmpty()) l->iNowaKasaID = a.first().toLongLong();
+                            return QVariant(l->ZnajdzKase());
                         });
 }
 

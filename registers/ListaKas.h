@@ -30,6 +30,12 @@ public:
     void UstawStatus();
     void UstawStrone(int strona);
     int strona() const;
+    // The wizard: a register it saved becomes current (ZnajdzKase).
+    void AcInsertKaseExecute();
+    // After the wizard: finds iNowaKasaID, reopening the datasets once when the refresh lacks
+    // it; whether it was found.
+    bool ZnajdzKase();
+    qint64 iNowaKasaID = 0;
     void AcPoprawKaseExecute();
     void AcDeleteKaseExecute();
     void acPrzywrocEditExecute();
@@ -53,12 +59,12 @@ private:
 
 extern QPointer<TFrmListaKasTC> FrmListaKasTC;
 
-// The record window "TFormKasy" (arguments 1, true), the change of place "TFormZmMInstal"
+// The wizard "TfrmNowaKasa" (returns the saved register's Id), the record window "TFormKasy" (arguments 1, true), the change of place "TFormZmMInstal"
 // (argument: the register's Id) and the service book "TfrmKSLista" (argument: the register's Id)
 // are reached through the window registry and do nothing while unregistered.
 //
 // Registers the list under "TFrmListaKasTC" with its operations "pglpKasyAktywne",
-// "pglpKasyDPrzegladu".
+// "pglpKasyDPrzegladu" and "ZnajdzKase" (argument: the id the wizard returned; bool found).
 void ZarejestrujListeKas();
 
 }  // namespace rpr

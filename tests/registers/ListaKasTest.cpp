@@ -178,5 +178,37 @@ TEST_F(ListaKas, DeleteAsksAndAFailureKeepsTheRowRestoreReactivates) {
     EXPECT_EQ(okno->dataSet().fieldByName(QStringLiteral("Status")).asInteger(), 1);
 }
 
+TEST_F(ListaKas, TheWizardsRegisterIsFoundAfterTheWaitOrReportedMissing) {
+    ASSERT_TRUE(okno);
+    WindowRegistry& r = WindowRegistry::global();
+    const struct {
+        qint64 zapisana;
+        bool znaleziona;
+    } przypadki[] = {{5, true}, {99, false}, {0, false}};
+    for (const auto& p : przypadki) {
+        r.registerModal(QStringLiteral("TfrmNowaKasa"), [&](QWidget*, const QVariantList&) {
+            if (p.zapisana == 5)
+                con().execute(QStringLiteral("INSERT INTO kasy (Id, NrUnikatowy, Status) VALUES "
+                                             "(5, 'NEW00000005', 1)"));
+            return QVariant(p.zapisana);
+        });
+        ASSERT_TRUE(okno->dataSet().locate(QStringLiteral("ID"), 1));
+        const qint64 przed = ui.tick;
+        okno->action(QStringLiteral("AcInsertKase"))->trigger();
+        EXPECT_EQ(okno->iNowaKasaID, p.zapisana);
+        EXPECT_EQ(ui.tick - przed, p.zapisana ? 500 : 0) << p.zapisana;
+        EXPECT_EQ(okno->dataSet().fieldByName(QStringLiteral("ID")).asLargeInt() == 5,
+                  p.znaleziona)
+            << p.zapisana;
+        EXPECT_EQ(r.runOperation(QStringLiteral("TFrmListaKasTC"), QStringLiteral("ZnajdzKase"),
+                                 {p.zapisana})
+                      .toBool(),
+                  p.znaleziona)
+            << p.zapisana;
+        EXPECT_TRUE(okno->dataSet().active());
+    }
+    r.unregister(QStringLiteral("TfrmNowaKasa"));
+}
+
 }  // namespace
 }  // namespace rpr::test
