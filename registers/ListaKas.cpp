@@ -67,6 +67,9 @@ TFrmListaKasTC::TFrmListaKasTC(QWidget* parent)
     d.boxRefusedChars = QStringLiteral("'");
     d.cancelFilterName = QStringLiteral("ActionAnulujFiltr");
     d.keepRowOnCancelFilter = true;
+    d.refreshName = QStringLiteral("AcRefreshKasy");
+    d.refresh = list::RefreshKind::LocateByKey;
+    d.refreshShortcut = QKeySequence(Qt::Key_F5);
     d.statusPanels = {200, 150, 80, 0};
     d.countPanel = 2;
     d.statePanel = 3;
@@ -138,7 +141,13 @@ TFrmListaKasTC::TFrmListaKasTC(QWidget* parent)
     akcja("acZmianaMIEdit", "Zmiana \r\nmiejsca instalacji", {},
           &TFrmListaKasTC::acZmianaMIEditExecute);
     akcja("acKsiazkaSerwisowa", "Ksiazka serwisowa", {}, &TFrmListaKasTC::acKsiazkaSerwisowaExecute);
-    onGridDoubleClick = [this] { AcPoprawKaseExecute(); };
+    akcja("AcWyszukajWGFirm", "Szukaj firmy", {}, &TFrmListaKasTC::AcWyszukajWGFirmExecute);
+    onGridDoubleClick = [this] {
+        if (dataSet().active() && !dataSet().isEmpty())
+            AcPoprawKaseExecute();
+        else
+            AcInsertKaseExecute();
+    };
 
     const auto zaznaczanie = [this](const char* nazwa, const char* tytul, auto zmiana) {
         addListAction({QString::fromLatin1(nazwa), QString::fromUtf8(tytul), {}, [this, zmiana] {
@@ -317,6 +326,25 @@ void TFrmListaKasTC::AcPoprawKaseExecute() {
     for (db::DataSet* z : {static_cast<db::DataSet*>(Modul_bazy->ADSMInstal),
                            static_cast<db::DataSet*>(Modul_bazy->ADSFirmy)})
         if (z->active()) z->requery();
+}
+
+void TFrmListaKasTC::AcWyszukajWGFirmExecute() {
+    Klepsydra k;
+    db::DataSet& ds = dataSet();
+    const QString kod = ds.active() && !ds.isEmpty()
+                            ? ds.fieldByName(QStringLiteral("Kodfirmy")).asString()
+                            : QString();
+    const QString wybrany = WindowRegistry::global()
+                                .pick(QStringLiteral("TFormListaFirm"),
+                                      QStringLiteral("ExecuteStr"), nullptr, kod)
+                                .toString();
+    if (wybrany.isEmpty()) return;
+    {
+        const QSignalBlocker b(searchBox());
+        searchBox()->clear();
+    }
+    if (!filterMode()) ds.setSort(QStringLiteral("Kodfirmy"));
+    searchBox()->setText(wybrany);
 }
 
 void TFrmListaKasTC::AcDeleteKaseExecute() {

@@ -37,6 +37,9 @@ public:
     bool ZnajdzKase();
     qint64 iNowaKasaID = 0;
     void AcPoprawKaseExecute();
+    // A taxpayer picked in the taxpayer list ("TFormListaFirm", pick "ExecuteStr") goes into the
+    // search box.
+    void AcWyszukajWGFirmExecute();
     void AcDeleteKaseExecute();
     void acPrzywrocEditExecute();
     void acZmianaMIEditExecute();

@@ -210,5 +210,33 @@ TEST_F(ListaKas, TheWizardsRegisterIsFoundAfterTheWaitOrReportedMissing) {
     r.unregister(QStringLiteral("TfrmNowaKasa"));
 }
 
+TEST_F(ListaKas, TheTaxpayerPickedFillsTheSearchBox) {
+    ASSERT_TRUE(okno);
+    con().executeScript(QStringLiteral(
+        "INSERT INTO TFirmy (Id, Kodfirmy, NazwaFirmy, Nip) VALUES (1, 'ABC', 'A', ''), "
+        "(2, 'XYZ', 'X', ''); UPDATE kasy SET PodatnikID = 1 WHERE Id = 1;"
+        "UPDATE kasy SET PodatnikID = 2 WHERE Id IN (2, 4);"));
+    okno->refresh();
+    ASSERT_TRUE(okno->dataSet().locate(QStringLiteral("ID"), 1));
+    QString pokazany;
+    QString wynik = QStringLiteral("XYZ");
+    WindowRegistry::global().registerPick(
+        QStringLiteral("TFormListaFirm"), QStringLiteral("ExecuteStr"),
+        [&](QWidget*, const QVariant& kod) {
+            pokazany = kod.toString();
+            return QVariant(wynik);
+        });
+    okno->action(QStringLiteral("AcWyszukajWGFirm"))->trigger();
+    EXPECT_EQ(pokazany, QStringLiteral("ABC"));
+    EXPECT_EQ(okno->searchBox()->text(), QStringLiteral("XYZ"));
+    EXPECT_EQ(okno->sortField(), QStringLiteral("Kodfirmy"));
+    EXPECT_EQ(okno->dataSet().fieldByName(QStringLiteral("Kodfirmy")).asString(), QStringLiteral("XYZ"));
+    wynik.clear();  // cancelled: the box stays
+    okno->action(QStringLiteral("AcWyszukajWGFirm"))->trigger();
+    EXPECT_EQ(okno->searchBox()->text(), QStringLiteral("XYZ"));
+    EXPECT_EQ(okno->action(QStringLiteral("AcRefreshKasy"))->shortcut(), QKeySequence(Qt::Key_F5));
+    WindowRegistry::global().unregister(QStringLiteral("TFormListaFirm"));
+}
+
 }  // namespace
 }  // namespace rpr::test
