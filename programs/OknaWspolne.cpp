@@ -4,7 +4,9 @@
 #include "orders/ZakZlecKas.h"
 #include "printouts/Rejestracja.h"
 #include "registers/Kasy.h"
+#include "registers/ListaKas.h"
 #include "registers/NowaKasa.h"
+#include "registers/SzukajKasy.h"
 #include "registers/TypKasy.h"
 #include "registries/UstawZNovitus.h"
 
@@ -14,6 +16,8 @@ void ZarejestrujOknaWspolne() {
     ZarejestrujOknaRejestrow();
     ZarejestrujWydruki();
     ZarejestrujTypyKas();
+    ZarejestrujSzukanieKas();
+    ZarejestrujListeKas();
     ZarejestrujOknoKasy();
     ZarejestrujNowaKase();
     ZarejestrujOknaZlecen();

@@ -457,8 +457,8 @@ void TGlowneForm::AcInsertKaseExecute() {
     if (r.instance(QStringLiteral("TFormListaFirm")) && firmy && firmy->active() &&
         !firmy->isEmpty())
         firma = firmy->fieldValue(QStringLiteral("ID"));
-    uruchom(QStringLiteral("TfrmNowaKasa"), this);
-    if (r.instance(ListaKas)) r.runOperation(ListaKas, QStringLiteral("ZnajdzKase"));
+    const QVariant nowa = uruchom(QStringLiteral("TfrmNowaKasa"), this);
+    if (r.instance(ListaKas)) r.runOperation(ListaKas, QStringLiteral("ZnajdzKase"), {nowa});
     if (firma.isValid() && firmy->active()) firmy->locate(QStringLiteral("ID"), firma);
 }
 

@@ -28,7 +28,8 @@ namespace rpr {
 //
 // Operation names the main window uses (arguments; result):
 // - `TFrmListaKasTC`: "pglpKasyAktywne" shows the page of active registers, "pglpKasyDPrzegladu"
-//   the page of registers due for inspection (none; none); "ZnajdzKase" (none; bool found).
+//   the page of registers due for inspection (none; none); "ZnajdzKase" (the id the wizard
+//   returned; bool found).
 // - `TFormZlecKas`: "UstawTryb" switches the list to register mode (true) or device mode (false)
 //   (bool; none); "ChBoxWRealizacjiClick" re-runs the order query (none; none).
 //

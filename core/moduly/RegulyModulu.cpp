@@ -292,11 +292,22 @@ void TModul_bazy::UstawReguly() {
 
     // Dependent rows.
     ADSZlecKas->onWriteDelete = [this](DataSet& ds) { UsunZaleznePozycjeZlecenia(ds); };
-    // A register's technicians go with it in the same transaction.
+    // A register's technicians and history go with it in the same transaction; its orders stay.
     ADSKasy->onWriteDelete = [this](DataSet& ds) {
+        const QVariant id = ds.fieldByName(QStringLiteral("Id")).rawValue();
         acmdDelSerwisKasy.parameters().clear();
-        acmdDelSerwisKasy.setParameter(QStringLiteral("sksKasaID"), ds.fieldByName(QStringLiteral("Id")).rawValue());
+        acmdDelSerwisKasy.setParameter(QStringLiteral("sksKasaID"), id);
         acmdDelSerwisKasy.execute();
+        for (const char* sql : {
+                 "DELETE FROM TProtOdSzczeg WHERE newIDProtokolu IN "
+                 "(SELECT newID FROM TProtokolOdczytu WHERE KasaID = :id)",
+                 "DELETE FROM TProtokolOdczytu WHERE KasaID = :id",
+                 "DELETE FROM HistPrzegladow WHERE KasaID = :id",
+                 "DELETE FROM WymModulow WHERE KasaID = :id",
+                 "DELETE FROM tHistMI WHERE tHistMIKasaID = :id",
+                 "DELETE FROM hin_HistInst WHERE hinKasaID = :id",
+             })
+            ADOConReparant.execute(QString::fromLatin1(sql), db::Params{{QStringLiteral("id"), id}});
     };
     // The models go with their kind in the same transaction.
     ADSRodzUrzadz->onWriteDelete = [this](DataSet& ds) {

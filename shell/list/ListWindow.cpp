@@ -366,6 +366,11 @@ QString ListWindow::sortField() const {
     return withoutDirection(dataSet().sort());
 }
 
+QString ListWindow::searchedSortField() const {
+    const QString f = sortField();
+    return f.isEmpty() ? d_.unsortedSearchField : f;
+}
+
 QString ListWindow::sortFieldOf(const QString& column) const {
     for (auto it = d_.sortFields.cbegin(); it != d_.sortFields.cend(); ++it)
         if (it.key().compare(column, Qt::CaseInsensitive) == 0) return it.value();
@@ -376,7 +381,8 @@ void ListWindow::runSearch() {
     db::DataSet& ds = dataSet();
     if (!box_ || !ds.active()) return;
     const QString text = box_->text();
-    const QString field = d_.fixedSearchField.isEmpty() ? sortField() : d_.fixedSearchField;
+    const QString field =
+        d_.fixedSearchField.isEmpty() ? searchedSortField() : d_.fixedSearchField;
     const db::Field* f = field.isEmpty() ? nullptr : ds.findField(field);
     const bool textOnly = d_.refusal == SearchRefusal::NonText;
     if (textOnly && f && !isTextField(*f))
@@ -412,8 +418,10 @@ void ListWindow::runFilter() {
         const qint64 start = ui().tickMs();
         const QString text = box_ ? box_->text() : QString();
         const QString filter =
-            listFilter(d_.searchedColumns, text,
-                       d_.restrictions ? d_.restrictions() : QStringList(), d_.bracketTerms);
+            d_.filterText ? d_.filterText(text)
+                          : listFilter(d_.searchedColumns, text,
+                                       d_.restrictions ? d_.restrictions() : QStringList(),
+                                       d_.bracketTerms);
         if (filter.isEmpty()) {
             ds.setFiltered(false);
             ds.setFilter(filter);
@@ -518,7 +526,7 @@ bool ListWindow::isMatch(const QString& field, const QString& text) const {
             if (same(c, field)) return db::WielkiePL(text).contains(typed);
         return false;
     }
-    return same(sortFieldOf(field), sortField()) && db::WielkiePL(text).startsWith(typed);
+    return same(sortFieldOf(field), searchedSortField()) && db::WielkiePL(text).startsWith(typed);
 }
 
 void ListWindow::setTitleText(const QString& t) {

@@ -86,12 +86,15 @@ struct ListDeclaration {
     SearchKind search = SearchKind::TitleTypeAhead;
     QString typeAheadField;    // TitleTypeAhead: the field located (default: first column)
     QString fixedSearchField;  // searched whatever the sort; no state texts
+    QString unsortedSearchField;  // searched while the dataset has no sort
     SearchRefusal refusal = SearchRefusal::DateColumns;
     QStringList searchedColumns;  // the filter's columns
     QStringList markedColumns;    // cells drawn blue in filter mode (default: searchedColumns)
     bool markMatches = false;     // blue matches in the grid
     bool bracketTerms = false;    // "(Col LIKE p) OR  (Col LIKE p)" even without restrictions
     std::function<QStringList()> restrictions;  // the list's own filter terms
+    // The list's own filter of the search text in place of the searched columns' terms.
+    std::function<QString(const QString& text)> filterText;
     bool keepRowOnCancelFilter = false;         // "Anuluj filtr" keeps the row by its key
     bool removeFilterOnClose = true;
     bool searchButton = false;           // the find/clear button and the "Szukaj..." prompt
@@ -223,6 +226,7 @@ private:
     void saveSettings();
     void restoreSettings();
     QString sortFieldOf(const QString& column) const;
+    QString searchedSortField() const;  // sortField, or unsortedSearchField without a sort
 
     ListDeclaration d_;
     db::DataSource* src_ = nullptr;

@@ -337,7 +337,7 @@ TEST_F(GlowneTest, NowaKasaOdnajdywanaNaLiscie) {
     wyzwol(*g, "AcListaKasTC");
     wyzwol(*g, "AcInsertKase");
     EXPECT_EQ(wywolania.size(), 2u);
-    EXPECT_EQ(dziennik, QStringList{QStringLiteral("ZnajdzKase")});
+    EXPECT_EQ(dziennik, QStringList{QStringLiteral("ZnajdzKase 1")});  // with the wizard's id
 }
 
 TEST_F(GlowneTest, PustaListaKasOdmawiaZmianyMiejsca) {

@@ -1,0 +1,150 @@
+// The register list's work on the generated company (50,000 registers): the file query opened
+// and fetched, the filter over the eight columns, a Polish sort on NazwaFirmy and the marking of
+// the rows a filter shows; each beside the raw SQLite C API or a plain loop doing the same.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+
+#include "DuzaFirma.h"
+#include "core/db/TekstPL.h"
+#include "registers/RegulyListyKas.h"
+
+using namespace rpr;
+using namespace rpr::bench;
+
+namespace {
+
+const QString kTekst = QStringLiteral("123");
+
+WarunkiFiltraKas WszystkieKolumny() {
+    WarunkiFiltraKas w;
+    w.tekst = kTekst;
+    w.filtrowanie = true;
+    for (const KolumnaFiltraKas& k : kKolumnyFiltraKas) w.kolumny << QString::fromLatin1(k.pole);
+    return w;
+}
+
+db::DataSet& kasy() {
+    db::DataSet& ds = *modul().ADSKasy;
+    if (!ds.active()) ds.open();
+    return ds;
+}
+
+void Kartoteka_Lista(benchmark::State& s) {
+    db::DataSet& ds = *modul().ADSKasy;
+    for (auto _ : s) {
+        ds.close();
+        ds.open();
+        benchmark::DoNotOptimize(ds.recordCount());
+    }
+    s.counters["kasy"] = ds.recordCount();
+}
+BENCHMARK(Kartoteka_Lista)->Unit(benchmark::kMillisecond);
+
+void Kartoteka_SurowySQLite(benchmark::State& s) {
+    sqlite3* db = modul().ADOConReparant.handle();
+    const QByteArray sql = modul().ADSKasy->commandText().toUtf8();
+    size_t n = 0;
+    for (auto _ : s) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
+        sqlite3_bind_int(st, 1, 1);
+        sqlite3_bind_int(st, 2, 2);
+        n = PobierzWiersze(st);
+    }
+    s.counters["kasy"] = static_cast<double>(n);
+}
+BENCHMARK(Kartoteka_SurowySQLite)->Unit(benchmark::kMillisecond);
+
+void Filtruj_Lista(benchmark::State& s) {
+    db::DataSet& ds = kasy();
+    const QString filtr = FiltrListyKas(WszystkieKolumny());
+    for (auto _ : s) {
+        ds.setFiltered(false);
+        ds.setFilter(filtr);
+        ds.setFiltered(true);
+        benchmark::DoNotOptimize(ds.recordCount());
+    }
+    s.counters["widoczne"] = ds.recordCount();
+    ds.setFiltered(false);
+}
+BENCHMARK(Filtruj_Lista)->Unit(benchmark::kMillisecond);
+
+// The eight columns read once into vectors; a plain loop with the Polish contains.
+void Filtruj_PetlaZwykla(benchmark::State& s) {
+    db::DataSet& ds = kasy();
+    std::vector<std::array<QString, 8>> wiersze(ds.recordCount());
+    for (size_t k = 0; k < kKolumnyFiltraKas.size(); ++k) {
+        const int f = ds.fieldByName(QString::fromLatin1(kKolumnyFiltraKas[k].pole)).index();
+        for (int i = 0; i < ds.recordCount(); ++i)
+            wiersze[i][k] = db::WielkiePL(ds.rowValue(i, f).toString());
+    }
+    const QString szukany = db::WielkiePL(kTekst);
+    size_t n = 0;
+    for (auto _ : s) {
+        n = 0;
+        for (const auto& w : wiersze)
+            n += std::any_of(w.begin(), w.end(),
+                             [&](const QString& t) { return t.contains(szukany); });
+    }
+    s.counters["widoczne"] = static_cast<double>(n);
+}
+BENCHMARK(Filtruj_PetlaZwykla)->Unit(benchmark::kMillisecond);
+
+void Sortuj_Lista(benchmark::State& s) {
+    db::DataSet& ds = kasy();
+    for (auto _ : s) {
+        ds.setSort(QStringLiteral("NazwaFirmy DESC"));
+        ds.setSort(QStringLiteral("NazwaFirmy"));
+        benchmark::DoNotOptimize(ds.recordCount());
+    }
+    s.SetItemsProcessed(s.iterations() * 2);
+}
+BENCHMARK(Sortuj_Lista)->Unit(benchmark::kMillisecond);
+
+void Sortuj_StdSort(benchmark::State& s) {
+    db::DataSet& ds = kasy();
+    const int f = ds.fieldByName(QStringLiteral("NazwaFirmy")).index();
+    std::vector<QString> nazwy;
+    for (int i = 0; i < ds.recordCount(); ++i) nazwy.push_back(ds.rowValue(i, f).toString());
+    for (auto _ : s) {
+        std::vector<QString> v = nazwy;
+        std::sort(v.begin(), v.end(),
+                  [](const QString& a, const QString& b) { return db::PorownajPL(b, a) < 0; });
+        std::sort(v.begin(), v.end(),
+                  [](const QString& a, const QString& b) { return db::PorownajPL(a, b) < 0; });
+        benchmark::DoNotOptimize(v.data());
+    }
+    s.SetItemsProcessed(s.iterations() * 2);
+}
+BENCHMARK(Sortuj_StdSort)->Unit(benchmark::kMillisecond);
+
+void Zaznacz_Lista(benchmark::State& s) {
+    db::DataSet& ds = kasy();
+    ds.setFilter(FiltrListyKas(WszystkieKolumny()));
+    ds.setFiltered(true);
+    for (auto _ : s)
+        ZmienZaznaczenie(modul().ADOConReparant, WidoczneKasy(ds, QStringLiteral("ID")),
+                         ZmianaZaznaczenia::Zaznacz);
+    s.counters["widoczne"] = ds.recordCount();
+    ds.setFiltered(false);
+}
+BENCHMARK(Zaznacz_Lista)->Unit(benchmark::kMillisecond);
+
+// One UPDATE by the same ids.
+void Zaznacz_SurowySQLite(benchmark::State& s) {
+    db::DataSet& ds = kasy();
+    ds.setFilter(FiltrListyKas(WszystkieKolumny()));
+    ds.setFiltered(true);
+    const QList<qint64> ids = WidoczneKasy(ds, QStringLiteral("ID"));
+    ds.setFiltered(false);
+    std::string sql = "UPDATE kasy SET Wybrana = 1 WHERE Id IN (";
+    for (qsizetype i = 0; i < ids.size(); ++i) sql += (i ? "," : "") + std::to_string(ids[i]);
+    sql += ")";
+    sqlite3* db = modul().ADOConReparant.handle();
+    for (auto _ : s) sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+    s.counters["widoczne"] = static_cast<double>(ids.size());
+}
+BENCHMARK(Zaznacz_SurowySQLite)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QPointer>
+#include <memory>
+
+#include "registers/RegulyListyKas.h"
+#include "shell/list/ListWindow.h"
+
+namespace Ui {
+class ListaKasPanele;
+}
+
+namespace rpr {
+
+// The embedded list of registers over ADSKasy: the register file page and the page of
+// registers due for inspection or with a filling fiscal memory, whose queries it sets.
+class TFrmListaKasTC : public list::ListWindow {
+    Q_OBJECT
+public:
+    enum Strona { StronaKartoteki = 0, StronaDoPrzegladu = 1 };
+
+    explicit TFrmListaKasTC(QWidget* parent = nullptr);
+    ~TFrmListaKasTC() override;
+
+    void PokazKartoteke();
+    void PokazDoPrzegladu();
+    // The due query's date range and modes (only while the due query is loaded).
+    void UstawParametryDoPrzegladu();
+    // The status boxes into Status/Status2; every register dataset refreshed.
+    void UstawStatus();
+    void UstawStrone(int strona);
+    int strona() const;
+    // The wizard: a register it saved becomes current (ZnajdzKase).
+    void AcInsertKaseExecute();
+    // After the wizard: finds iNowaKasaID, reopening the datasets once when the refresh lacks
+    // it; whether it was found.
+    bool ZnajdzKase();
+    qint64 iNowaKasaID = 0;
+    void AcPoprawKaseExecute();
+    // A taxpayer picked in the taxpayer list ("TFormListaFirm", pick "ExecuteStr") goes into the
+    // search box.
+    void AcWyszukajWGFirmExecute();
+    void AcDeleteKaseExecute();
+    void acPrzywrocEditExecute();
+    void acZmianaMIEditExecute();
+    void acKsiazkaSerwisowaExecute();
+    // The conditions of the search panel.
+    WarunkiFiltraKas warunki() const;
+
+protected:
+    void listClosed() override;
+
+private:
+    QString jakichKas() const;
+    void pokazLiczbe();
+    std::unique_ptr<Ui::ListaKasPanele> ui_;
+    QString sqlKartoteki_;
+    int strona_ = StronaKartoteki;
+    QString sortAktywne_ = QStringLiteral("NrUnikatowy");
+    QString sortDoPrzegladu_ = QStringLiteral("DataNastPrzegladu");
+};
+
+extern QPointer<TFrmListaKasTC> FrmListaKasTC;
+
+// The wizard "TfrmNowaKasa" (returns the saved register's Id), the record window "TFormKasy" (arguments 1, true), the change of place "TFormZmMInstal"
+// (argument: the register's Id) and the service book "TfrmKSLista" (argument: the register's Id)
+// are reached through the window registry and do nothing while unregistered.
+//
+// Registers the list under "TFrmListaKasTC" with its operations "pglpKasyAktywne",
+// "pglpKasyDPrzegladu" and "ZnajdzKase" (argument: the id the wizard returned; bool found).
+void ZarejestrujListeKas();
+
+}  // namespace rpr
