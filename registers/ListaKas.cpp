@@ -401,6 +401,17 @@ void ZarejestrujListeKas() {
                             lista(w)->UstawStrone(TFrmListaKasTC::StronaDoPrzegladu);
                             return QVariant();
                         });
+    // The register the wizard has just saved, found by the next ZnajdzKase.
+    r.registerOperation(QStringLiteral("TFrmListaKasTC"), QStringLiteral("iNowaKasaID"),
+                        [lista](QWidget* w, const QVariantList& a) {
+                            if (!a.isEmpty()) lista(w)->iNowaKasaID = a.first().toLongLong();
+                            return QVariant();
+                        });
+    // Whether the due page is shown: the register record asks after an inspection.
+    r.registerOperation(QStringLiteral("TFrmListaKasTC"), QStringLiteral("StronaDoPrzegladu"),
+                        [lista](QWidget* w, const QVariantList&) {
+                            return QVariant(lista(w)->strona() == TFrmListaKasTC::StronaDoPrzegladu);
+                        });
     r.registerOperation(QStringLiteral("TFrmListaKasTC"), QStringLiteral("ZnajdzKase"),
                         [lista](QWidget* w, const QVariantList& a) {
                             TFrmListaKasTC* l = lista(w);

@@ -91,7 +91,14 @@ TEST_F(ListaKas, DuePageByDateKindModesAndTheDateKindKeptAcrossPages) {
     c<QCheckBox>("CheckBox2")->click();  // "Bez wezwania" off: mode 2 gives 0
     EXPECT_EQ(widoczne(), QList<qint64>{});
     c<QCheckBox>("CheckBox2")->click();
+    const auto naStronieDoPrzegladu = [] {
+        return WindowRegistry::global()
+            .runOperation(QStringLiteral("TFrmListaKasTC"), QStringLiteral("StronaDoPrzegladu"))
+            .toBool();
+    };
+    EXPECT_TRUE(naStronieDoPrzegladu());  // what the register record asks after an inspection
     strona("pglpKasyAktywne");
+    EXPECT_FALSE(naStronieDoPrzegladu());
     EXPECT_EQ(widoczne(), (QList<qint64>{1, 2, 4}));
     strona("pglpKasyDPrzegladu");
     EXPECT_TRUE(c<QRadioButton>("rbDataZapModulu")->isChecked());
