@@ -1,6 +1,7 @@
 #include "programs/OknaWspolne.h"
 
 #include "exchange/hub/TransferDProd.h"
+#include "exchange/rzs/PolaczenieRZS.h"
 #include "orders/ZakZlecKas.h"
 #include "printouts/Rejestracja.h"
 #include "registers/Kasy.h"
@@ -22,6 +23,7 @@ void ZarejestrujOknaWspolne() {
     ZarejestrujNowaKase();
     ZarejestrujOknaZlecen();
     ZarejestrujEksport();
+    ZarejestrujPolaczenieRZS();
 }
 
 }  // namespace rpr

@@ -6,6 +6,7 @@
 #include <openssl/x509v3.h>
 
 #include <QHostAddress>
+#include <QRegularExpression>
 #include <QSslConfiguration>
 #include <QSslKey>
 #include <QSslServer>
@@ -94,10 +95,27 @@ void SerwerHttp::polaczenie() {
 void SerwerHttp::dane(QTcpSocket* s) {
     QByteArray zadanie = s->property("zadanie").toByteArray() + s->readAll();
     s->setProperty("zadanie", zadanie);
-    if (!zadanie.contains("\r\n\r\n")) return;
+    const qsizetype koniecNaglowkow = zadanie.indexOf("\r\n\r\n");
+    if (koniecNaglowkow < 0) return;
+    // A body of Content-Length bytes follows the headers.
+    static const QRegularExpression dlugosc(QStringLiteral("\r\ncontent-length:\\s*(\\d+)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const auto m = dlugosc.match(QString::fromLatin1(zadanie.left(koniecNaglowkow)));
+    const qsizetype potrzeba = koniecNaglowkow + 4 + (m.hasMatch() ? m.captured(1).toLongLong() : 0);
+    if (zadanie.size() < potrzeba) return;
+    if (s->property("gotowe").toBool()) return;
+    s->setProperty("gotowe", true);
     const QList<QByteArray> pierwsza = zadanie.left(zadanie.indexOf("\r\n")).split(' ');
     zadania << QString::fromLatin1(pierwsza.value(1));
+    surowe << zadanie.left(potrzeba);
     if (tryb == Tryb::Milczy) return;
+    if (!przekierowanie.isEmpty() && zadania.constLast() != przekierowanie.path()) {
+        s->write("HTTP/1.1 " + QByteArray::number(statusPrzekierowania) + " X\r\nLocation: " +
+                 przekierowanie.toEncoded() + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+        s->flush();
+        s->disconnectFromHost();
+        return;
+    }
     QByteArray odp = "HTTP/1.1 " + QByteArray::number(status) + " X\r\n";
     odp += "Content-Type: application/octet-stream\r\n";
     odp += "Content-Length: " + QByteArray::number(tresc.size()) + "\r\n";

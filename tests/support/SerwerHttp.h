@@ -12,7 +12,8 @@ class QTcpSocket;
 
 namespace rpr::test {
 
-// A tiny HTTP server on 127.0.0.1 for tests: answers every GET with the set reply. With TLS it
+// A tiny HTTP server on 127.0.0.1 for tests: answers every request (GET, or POST with a body) with
+// the set reply. With TLS it
 // serves https with a certificate for 127.0.0.1 made at start; trust `certyfikat()` to reach it.
 class SerwerHttp : public QObject {
     Q_OBJECT
@@ -37,8 +38,12 @@ public:
     int status = 200;
     QByteArray tresc;
     int czesc = 0;
-    // Paths asked for, in order.
+    // When set, a request for any other path is redirected there.
+    QUrl przekierowanie;
+    int statusPrzekierowania = 307;
+    // Paths asked for, in order, and each whole request (headers and body) as received.
     QStringList zadania;
+    QList<QByteArray> surowe;
 
 private:
     void polaczenie();

@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include "BazaEksportu.h"
+#include "core/Szyfr.h"
+#include "core/moduly/TModul_bazy.h"
+#include "exchange/rzs/PolaczenieRZS.h"
+#include "shell/WindowRegistry.h"
+#include "support/SerwerHttp.h"
+
+using namespace rpr;
+
+namespace {
+
+class PolaczenieRZSTest : public test::BazaEksportu {
+protected:
+    PolaczenieRZSTest() : serwer(test::SerwerHttp::Szyfrowanie::Tls) {
+        UstawieniaKlientaRZS() = {30000, {serwer.certyfikat()}};
+        ZarejestrujPolaczenieRZS();
+    }
+    ~PolaczenieRZSTest() override {
+        UstawieniaKlientaRZS() = {};
+        WindowRegistry::global().unregister(QStringLiteral("acSprawdzAPI"));
+    }
+    void producent(const QString& url, const QString& klucz) {
+        con().execute(QStringLiteral("UPDATE Producent SET NIP = '123-456-32-18', RZSAPIUrl = '%1', "
+                                     "RZSAPIKey = '%2', RZSAPIUser = 'jan', RZSAPIPass = '%3' WHERE Id = 1")
+                          .arg(url, Zaszyfruj(klucz), Zaszyfruj(QStringLiteral("tajne"))));
+        db::TqvADODataSet& prod = *Modul_bazy->ADSProducent;
+        if (prod.active()) prod.requery(); else prod.open();
+        ASSERT_TRUE(prod.locate(QStringLiteral("Id"), 1));
+    }
+    QVariant sprawdz() { return WindowRegistry::global().run(QStringLiteral("acSprawdzAPI")); }
+
+    test::SerwerHttp serwer;
+};
+
+}  // namespace
+
+TEST_F(PolaczenieRZSTest, ConnectionTestSendsTestWithDecipheredCredentials) {
+    serwer.tresc = "OK";
+    producent(serwer.adres(QStringLiteral("/api")).toString(), QStringLiteral("klucz"));
+    EXPECT_EQ(sprawdz(), QVariant(true));
+    ASSERT_EQ(serwer.surowe.size(), 1);
+    const QByteArray z = serwer.surowe.first();
+    EXPECT_TRUE(z.endsWith("mod=TEST&NIP=1234563218&Hash=klucz&PROGRAM=REPARANT&Dane_JSON=&Wersja=1.0"));
+    EXPECT_TRUE(z.contains("Basic " + QByteArray("jan:tajne").toBase64()));
+    ASSERT_EQ(ui.pokazane.size(), 1u);
+    EXPECT_EQ(ui.pokazane[0].tytul, QStringLiteral("Połączono"));
+    EXPECT_EQ(ui.pokazane[0].tekst, QStringLiteral("OK"));
+}
+
+TEST_F(PolaczenieRZSTest, ReplyWithoutOkShowsNotConnected) {
+    serwer.tresc = "NOK";
+    producent(serwer.adres(QStringLiteral("/api")).toString(), QStringLiteral("klucz"));
+    EXPECT_EQ(sprawdz(), QVariant(false));
+    ASSERT_EQ(ui.pokazane.size(), 1u);
+    EXPECT_EQ(ui.pokazane[0].tytul, QStringLiteral("Niepołączono"));
+    EXPECT_TRUE(ui.pokazane[0].tekst.startsWith(QStringLiteral("NOK")));
+    EXPECT_FALSE(ui.pokazane[0].tekst.contains(QStringLiteral("tajne")));
+}
+
+TEST_F(PolaczenieRZSTest, MissingCredentialsSendNothing) {
+    producent(serwer.adres(QStringLiteral("/api")).toString(), QString());
+    EXPECT_EQ(sprawdz(), QVariant(false));
+    EXPECT_TRUE(serwer.zadania.isEmpty());
+    ASSERT_EQ(ui.pokazane.size(), 1u);
+    EXPECT_TRUE(ui.pokazane[0].tekst.startsWith(QStringLiteral("Nie danych do logowania")));
+}
