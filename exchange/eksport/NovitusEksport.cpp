@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
+#include <functional>
 
 #include "core/Funkcje.h"
 #include "core/Wyjatki.h"
@@ -217,6 +218,84 @@ void ZapiszPliki(const QString& folder, const QMap<QString, QByteArray>& pliki)
         if (!f.open(QIODevice::WriteOnly) || f.write(it.value()) != it.value().size() || !f.commit())
             throw Wyjatek(QString::fromUtf8("Nie można zapisać pliku ") + d.filePath(it.key()));
     }
+}
+
+}  // namespace rpr::eksport::novitus
+
+namespace rpr::eksport::novitus {
+
+Wiadomosc Mail(const QString& folder, const QStringList& pliki, const QString& email,
+               const QString& adresDzialu)
+{
+    Wiadomosc m;
+    const QDir d(folder);
+    for (const QString& p : pliki)
+        m.zalaczniki << d.filePath(p);
+    m.do_ << (email.trimmed().isEmpty() ? adresDzialu : email);
+    m.temat = QString::fromUtf8("Czynności serwisowe");
+    m.tresc = QStringLiteral("Pliki csv w załączeniu\r\n-----------");
+    return m;
+}
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+bool Eksportuj(const QString& pytanie, const QStringList& nazwy,
+               const std::function<QMap<QString, QByteArray>()>& pliki, const QString& zakonczenie,
+               const QString& folder, const QString& email, const QString& adresDzialu)
+{
+    if (PytanieTakNieAnuluj(pytanie, QStringLiteral("Export do csv w formacie Novitus")) != mrYes)
+        return false;
+    {
+        Klepsydra k;
+        UsunPliki(folder, nazwy);
+        ZapiszPliki(folder, pliki());
+    }
+    const QString tekst = QString::fromUtf8("Plik eksportu czynności wygenerowany prawidłowo! ") + kCrLf +
+                          kCrLf + zakonczenie + kCrLf + kCrLf +
+                          QStringLiteral("Znajdziesz je w folderze: ") + kCrLf +
+                          QDir::toNativeSeparators(folder) + QDir::separator() + kCrLf + kCrLf +
+                          QString::fromUtf8("Chcesz go wysłąć mailem teraz?") + kCrLf;
+    if (PytanieTakNie(tekst, QStringLiteral("Export do csv")) == mrYes)
+        ui().composeMail(Mail(folder, nazwy, email, adresDzialu));
+    return true;
+}
+
+}  // namespace
+
+bool EksportujCzynnosci(db::Connection& con, const Zakres& z, const Opcje& o, const QString& folder,
+                        const QString& email, const QString& adresDzialu)
+{
+    const QString pytanie = QStringList{
+        QStringLiteral("Zostanie wygenerowany plik tekstowy w formacie Novitus'a czynnosci.csv."), QString(),
+        QString::fromUtf8("Aby INTERWENCJA SERWISOWA trafiła do raportu musi posiadać DATĘ ZAMKNIĘCIA i "
+                          "przydzielonego REPARANTA."),
+        QString::fromUtf8("Reparant powinien posiadać (mieć przypisaną) LEGITYMACJĘ NOVITUS"), QString(),
+        QString::fromUtf8("Przegląd by zostać zapisany w raporcie musi być oznaczony jako PRZEGLĄD "
+                          "TECHNICZNY w Historii przeglądów"),
+        QString::fromUtf8("Przegląd TEŻ musi mieć przypisanego REPARANTA!"),
+        QString::fromUtf8("I ten Reparant powinien posiadać (mieć przypisaną) LEGITYMACJĘ NOVITUS"), QString(),
+        QString(), QString::fromUtf8("Jesteś gotów by wykonać ekport danych?")}.join(kCrLf);
+    return Eksportuj(
+        pytanie, {QStringLiteral("czynnosci.csv"), QStringLiteral("instal_4_czynn.csv")},
+        [&] { return Czynnosci(con, z, o); },
+        QStringLiteral("Wyślij OBA pliki instal_4_czynn.csv oraz czynnosci.csv ") + kCrLf +
+            QStringLiteral("Na adres ") + adresDzialu,
+        folder, email, adresDzialu);
+}
+
+bool EksportujInstalacje(db::Connection& con, const Zakres& z, const Opcje& o, const QString& folder,
+                         const QString& email, const QString& adresDzialu)
+{
+    const QString pytanie = QStringList{
+        QStringLiteral("Zostanie wygenerowany plik tekstowy w formacie Novitus'a instalacje.csv."), QString(),
+        QString::fromUtf8("Aby kasa trafiła do pliku instalacje.csv odpowiednie daty nie mogą być puste."),
+        QString(), QString::fromUtf8("Kasa musi mieć wpisany prawidłowy numer seryjny."), QString(), QString(),
+        QString::fromUtf8("Jesteś gotów by wykonać ekport danych?")}.join(kCrLf);
+    return Eksportuj(pytanie, {QStringLiteral("instalacje.csv")}, [&] { return Instalacje(con, z, o); },
+                     QString::fromUtf8("Wyślij plik instalacje.csv na adres ") + adresDzialu, folder,
+                     email, adresDzialu);
 }
 
 }  // namespace rpr::eksport::novitus

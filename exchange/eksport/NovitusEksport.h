@@ -6,6 +6,7 @@
 #include <QMap>
 #include <QString>
 
+#include "core/UiServices.h"
 #include "core/db/Connection.h"
 
 // The Novitus activities and installations exports on the database, without the hub's window.
@@ -39,5 +40,22 @@ QMap<QString, QByteArray> Instalacje(db::Connection& con, const Zakres& z, const
 void UsunPliki(const QString& folder, const QStringList& nazwy);
 // Writes the files into `folder`; throws Wyjatek when one cannot be written.
 void ZapiszPliki(const QString& folder, const QMap<QString, QByteArray>& pliki);
+
+}  // namespace rpr::eksport::novitus
+
+namespace rpr::eksport::novitus {
+
+// The message with the files of `folder` attached: to `email` or, when empty, `adresDzialu`.
+Wiadomosc Mail(const QString& folder, const QStringList& pliki, const QString& email,
+               const QString& adresDzialu);
+
+// The activities export as the hub runs it once the partner id is known: the question, the
+// old files deleted, the new ones written, the closing question and the mail. False when the
+// user did not answer Yes to the first question. Failures throw Wyjatek (no file written).
+bool EksportujCzynnosci(db::Connection& con, const Zakres& z, const Opcje& o, const QString& folder,
+                        const QString& email, const QString& adresDzialu);
+// The installations export, the same way.
+bool EksportujInstalacje(db::Connection& con, const Zakres& z, const Opcje& o, const QString& folder,
+                         const QString& email, const QString& adresDzialu);
 
 }  // namespace rpr::eksport::novitus

@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 
 #include "BazaEksportu.h"
+#include "support/ScriptedUi.h"
 #include "core/Wyjatki.h"
 #include "exchange/eksport/Novitus.h"
 #include "exchange/eksport/NovitusEksport.h"
@@ -228,4 +229,29 @@ TEST_F(NovitusEksportTest, FilesAreReplaced) {
     QFile f(dir.filePath("instal_4_czynn.csv"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll().startsWith("S-1;"));
+}
+
+TEST_F(NovitusEksportTest, ExportAsksWritesAndMails) {
+    QTemporaryDir dir;
+    rpr::test::ScriptedUi ui;
+    ui.odpowiedzi = {rpr::mrCancel};
+    EXPECT_FALSE(EksportujCzynnosci(con(), z, {}, dir.path(), "", "partner@example.pl"));
+    EXPECT_FALSE(QFile::exists(dir.filePath("czynnosci.csv")));
+
+    ui.odpowiedzi = {rpr::mrYes, rpr::mrYes};
+    EXPECT_TRUE(EksportujCzynnosci(con(), z, {}, dir.path(), "", "partner@example.pl"));
+    EXPECT_TRUE(QFile::exists(dir.filePath("czynnosci.csv")));
+    EXPECT_TRUE(QFile::exists(dir.filePath("instal_4_czynn.csv")));
+    ASSERT_EQ(ui.maile.size(), 1u);
+    const rpr::Wiadomosc& m = ui.maile.at(0);
+    EXPECT_EQ(m.do_, QStringList{"partner@example.pl"});  // no address of the manufacturer
+    EXPECT_EQ(m.temat, QString::fromUtf8("Czynności serwisowe"));
+    EXPECT_EQ(m.tresc, QString::fromUtf8("Pliki csv w załączeniu\r\n-----------"));
+    EXPECT_EQ(m.zalaczniki, (QStringList{dir.filePath("czynnosci.csv"), dir.filePath("instal_4_czynn.csv")}));
+
+    ui.odpowiedzi = {rpr::mrYes, rpr::mrYes};
+    EXPECT_TRUE(EksportujInstalacje(con(), z, {}, dir.path(), "novitus@example.pl", "partner@example.pl"));
+    ASSERT_EQ(ui.maile.size(), 2u);
+    EXPECT_EQ(ui.maile.at(1).do_, QStringList{"novitus@example.pl"});
+    EXPECT_EQ(ui.maile.at(1).zalaczniki, QStringList{dir.filePath("instalacje.csv")});
 }
