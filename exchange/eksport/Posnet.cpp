@@ -84,3 +84,79 @@ QString ZapiszSkoroszyty(const QString& folderEksportu, const QDate& dzis,
 }
 
 }  // namespace rpr::eksport::posnet
+
+namespace rpr::eksport::posnet {
+
+namespace {
+
+// The installation columns in workbook order; "Lokalizacja" is worked out between them.
+const char* const kKolumny =
+    "kNrSeryjny, kNrUnikatowy, kDataFiskalizacji, fNip, fNazwaFirmy, fKodPocztowy, fPoczta, "
+    "fMIASTO, fUlica, fNrDomu, fNrLokalu, fTelefon, fEmail, miNazwa, miKodPocztowy, miPoczta, "
+    "miMIASTO, miUlica, miNrDomu, miNrLokalu, usKod_US, kNrEwidencyjny";
+
+const char* const kUnia =
+    " FROM vPosnetHist WHERE prID = :pr AND DtWykonania BETWEEN :d1 AND :d2 "
+    "UNION ALL SELECT %1, 'I' FROM vPosnetZlec WHERE prID = :pr AND DtWykonania BETWEEN :d1 AND :d2";
+
+QString T(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+
+xls::Cell Data(const QVariant& v)
+{
+    return v.isNull() || v.toDouble() == 0 ? xls::Cell::fromText(QString()) : xls::Cell::fromDate(v.toDouble());
+}
+
+QList<xls::Cell> Instalacja(const std::vector<QVariant>& w)
+{
+    QList<xls::Cell> c{xls::Cell::fromText(BezSpacji(T(w[0]))), xls::Cell::fromText(BezSpacji(T(w[1]))),
+                       Data(w[2])};
+    for (int i = 3; i <= 12; ++i)
+        c << xls::Cell::fromVariant(w[i]);
+    c << xls::Cell::fromNumber(Lokalizacja({T(w[8]), T(w[9]), T(w[10]), T(w[7])},
+                                           {T(w[17]), T(w[18]), T(w[19]), T(w[16])}));
+    for (int i = 13; i <= 21; ++i)
+        c << xls::Cell::fromVariant(w[i]);
+    return c;
+}
+
+}  // namespace
+
+Wiersze WierszeZBazy(db::Connection& con, qint64 prId, double od, double doDnia)
+{
+    const db::Params p{{QStringLiteral("pr"), prId}, {QStringLiteral("d1"), od}, {QStringLiteral("d2"), doDnia}};
+    const QString kolumny = QString::fromLatin1(kKolumny);
+    Wiersze w;
+    const QString sqlInst =
+        QStringLiteral("SELECT ") + kolumny +
+        QStringLiteral(" FROM (SELECT kasy.NrSeryjny AS kNrSeryjny, kasy.NrUnikatowy AS kNrUnikatowy, "
+                       "kasy.DataFiskalizacji AS kDataFiskalizacji, TFirmy.Nip AS fNip, "
+                       "TFirmy.NazwaFirmy AS fNazwaFirmy, TFirmy.KodPocztowy AS fKodPocztowy, "
+                       "TFirmy.Poczta AS fPoczta, TFirmy.MIASTO AS fMIASTO, TFirmy.Ulica AS fUlica, "
+                       "TFirmy.NrDomu AS fNrDomu, TFirmy.NrLokalu AS fNrLokalu, TFirmy.Telefon1 AS fTelefon, "
+                       "TFirmy.Email AS fEmail, TMInstal.Nazwa AS miNazwa, "
+                       "TMInstal.KodPocztowy AS miKodPocztowy, TMInstal.Poczta AS miPoczta, "
+                       "TMInstal.MIASTO AS miMIASTO, TMInstal.Ulica AS miUlica, TMInstal.NrDomu AS miNrDomu, "
+                       "TMInstal.NrLokalu AS miNrLokalu, us.tUsKod_US AS usKod_US, "
+                       "kasy.NrEwidencyjny AS kNrEwidencyjny FROM kasy "
+                       "LEFT JOIN TFirmy ON kasy.PodatnikID = TFirmy.Id "
+                       "LEFT JOIN TMInstal ON kasy.MInstalacjiID = TMInstal.Id "
+                       "LEFT JOIN us ON TFirmy.UrzadSkarbowyID = us.Id "
+                       "WHERE kasy.ProducentID = :pr AND kasy.DataFiskalizacji BETWEEN :d1 AND :d2)");
+    for (const auto& r : con.rows(sqlInst, p))
+        w.instalacje << Instalacja(r);
+
+    const QString zb = QStringLiteral("kNrSeryjny, kNrUnikatowy, DtZdarzenia, Opis");
+    for (const auto& r : con.rows(QStringLiteral("SELECT ") + zb + QStringLiteral(", 'P'") +
+                                      QString::fromLatin1(kUnia).arg(zb),
+                                  p))
+        w.zbiorczy << QList<xls::Cell>{xls::Cell::fromText(BezSpacji(T(r[0]))),
+                                       xls::Cell::fromText(BezSpacji(T(r[1]))), Data(r[2]),
+                                       xls::Cell::fromText(OpisPosnet(T(r[3]))), xls::Cell::fromText(T(r[4]))};
+    for (const auto& r : con.rows(QStringLiteral("SELECT ") + kolumny + QStringLiteral(", 'P'") +
+                                      QString::fromLatin1(kUnia).arg(kolumny),
+                                  p))
+        w.zbiorczyInstalacje << Instalacja(r);
+    return w;
+}
+
+}  // namespace rpr::eksport::posnet

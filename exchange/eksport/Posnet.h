@@ -46,3 +46,18 @@ QString ZapiszSkoroszyty(const QString& folderEksportu, const QDate& dzis,
                          const QList<QList<xls::Cell>>& zbiorczyInstalacje);
 
 }  // namespace rpr::eksport::posnet
+
+#include "core/db/Connection.h"
+
+namespace rpr::eksport::posnet {
+
+struct Wiersze {
+    QList<QList<xls::Cell>> instalacje;
+    QList<QList<xls::Cell>> zbiorczy;
+    QList<QList<xls::Cell>> zbiorczyInstalacje;
+};
+// The rows of the three workbooks for manufacturer `prId` and the day serials od..doDnia:
+// registers fiscalised in the range; inspections ("P") and orders ("I") done in it.
+Wiersze WierszeZBazy(db::Connection& con, qint64 prId, double od, double doDnia);
+
+}  // namespace rpr::eksport::posnet

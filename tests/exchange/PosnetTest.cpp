@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "BazaEksportu.h"
 #include "XlsKit.h"
 #include "exchange/eksport/Posnet.h"
 
@@ -56,4 +57,34 @@ TEST(Posnet, ThreeWorkbooksInTheDatedFolderReplacedOnTheSameDay)
         rpr::test::xls::xlrdDump(folder + "/posnet_zbiorczy_instalacje.xls"),
         "posnet_zbiorczy_instalacje");
     EXPECT_EQ(zi.size(), 3);
+}
+
+namespace {
+class PosnetBazaTest : public rpr::test::BazaEksportu {};
+}  // namespace
+
+TEST_F(PosnetBazaTest, RowsOfTheThreeWorkbooks) {
+    con().executeScript(QString::fromUtf8(
+        "UPDATE kasy SET NrSeryjny = 'S 1 ' WHERE Id = 1;"
+        "UPDATE TMInstal SET Ulica = 'PIOTRKOWSKA', NrDomu = '5', NrLokalu = '2', Miasto = 'ŁÓDŹ' WHERE Id = 1;"));
+    const Wiersze w = WierszeZBazy(con(), 1, 45300, 45400);
+    ASSERT_EQ(w.instalacje.size(), 1);  // fiscalised in the range
+    ASSERT_EQ(w.instalacje.at(0).size(), kKolumnyInstalacji.size());
+    EXPECT_EQ(w.instalacje.at(0).at(0), Cell::fromText("S1"));
+    EXPECT_EQ(w.instalacje.at(0).at(13), Cell::fromNumber(0));  // the owner's address, another letter case
+
+    ASSERT_EQ(w.zbiorczy.size(), 5);  // three inspections, two orders; the device order is absent
+    QStringList rodzaje, opisy;
+    for (const auto& r : w.zbiorczy) {
+        rodzaje << r.at(4).text();
+        opisy << r.at(3).text();
+    }
+    EXPECT_EQ(rodzaje, (QStringList{"P", "P", "P", "I", "I"}));
+    EXPECT_TRUE(opisy.contains(QString::fromUtf8("Przegląd gwarancyjny")));
+    EXPECT_TRUE(opisy.contains(QString::fromUtf8("Przegląd ustawowy")));
+    EXPECT_FALSE(opisy.contains("Anulowane"));
+    EXPECT_EQ(w.zbiorczyInstalacje.size(), 5);  // one row per intervention
+
+    con().executeScript(QStringLiteral("UPDATE TMInstal SET NrLokalu = '3' WHERE Id = 1;"));
+    EXPECT_EQ(WierszeZBazy(con(), 1, 45300, 45400).instalacje.at(0).at(13), Cell::fromNumber(1));
 }
