@@ -1,7 +1,10 @@
 #include "exchange/eksport/Posnet.h"
 
 #include <QDir>
+#include <QUrl>
 
+#include "core/Funkcje.h"
+#include "core/UiServices.h"
 #include "core/Wyjatki.h"
 #include "exchange/xls/XlsWriter.h"
 
@@ -157,6 +160,45 @@ Wiersze WierszeZBazy(db::Connection& con, qint64 prId, double od, double doDnia)
                                   p))
         w.zbiorczyInstalacje << Instalacja(r);
     return w;
+}
+
+}  // namespace rpr::eksport::posnet
+
+namespace rpr::eksport::posnet {
+
+bool Eksportuj(db::Connection& con, qint64 prId, double od, double doDnia, const QString& folderEksportu,
+               const QDate& dzis)
+{
+    const QString pytanie =
+        QStringList{QString::fromUtf8("Zostaną wygenerowane 3 pliki XLS w formacie oreślonym przez Posnet S. A. "),
+                    QString(),
+                    QStringLiteral("1. Miejsca instalacji kas ufiskalnionych w zadanym zakresie dat - "
+                                   "posnet_instalacje.xls."),
+                    QString(),
+                    QString::fromUtf8("2. Zbiorcze zgłoszenie interwencji serwisowych kas w zadanym zakresie dat - "
+                                      "posnet_zbiorczy.xls."),
+                    QString(),
+                    QString::fromUtf8("3. Miejsca instalacji kas wymienionych w zbiorczym zgłoszeniu - "
+                                      "posnet_zbiorczy_instalacje.xls."),
+                    QString(),
+                    QString::fromUtf8("Aby INTERWENCJA SERWISOWA trafiła do raportu musi posiadać DATĘ ZAMKNIĘCIA"),
+                    QString(),
+                    QString::fromUtf8("Przegląd by zostać zapisany w raporcie musi być oznaczony jako PRZEGLĄD "
+                                      "TECHNICZNY w Historii przeglądów"),
+                    QString(), QString(), QString::fromUtf8("Jesteś gotów by wykonać ekport danych?")}
+            .join(QStringLiteral("\r\n"));
+    if (PytanieTakNieAnuluj(pytanie, QStringLiteral("Export do XLS dla Posnet")) != mrYes)
+        return false;
+    const Wiersze w = WierszeZBazy(con, prId, od, doDnia);
+    const QString folder = ZapiszSkoroszyty(folderEksportu, dzis, w.instalacje, w.zbiorczy, w.zbiorczyInstalacje);
+    const QString koniec = QStringList{QStringLiteral("Pliki eksportu wygenerowane prawidłowo! "), QString(),
+                                       QStringLiteral("Znajdziesz je w folderze: "),
+                                       QDir::toNativeSeparators(folder), QString::fromUtf8("Otworzyć folder?"),
+                                       QString()}
+                               .join(QStringLiteral("\r\n"));
+    if (PytanieTakNie(koniec, QStringLiteral("Export do XML")) == mrYes)
+        ui().openUrl(QUrl::fromLocalFile(folder));
+    return true;
 }
 
 }  // namespace rpr::eksport::posnet

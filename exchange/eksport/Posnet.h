@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/db/Connection.h"
 #include "exchange/xls/Workbook.h"
 
 // The three POSNET workbooks.
@@ -47,8 +48,6 @@ QString ZapiszSkoroszyty(const QString& folderEksportu, const QDate& dzis,
 
 }  // namespace rpr::eksport::posnet
 
-#include "core/db/Connection.h"
-
 namespace rpr::eksport::posnet {
 
 struct Wiersze {
@@ -59,5 +58,14 @@ struct Wiersze {
 // The rows of the three workbooks for manufacturer `prId` and the day serials od..doDnia:
 // registers fiscalised in the range; inspections ("P") and orders ("I") done in it.
 Wiersze WierszeZBazy(db::Connection& con, qint64 prId, double od, double doDnia);
+
+}  // namespace rpr::eksport::posnet
+
+namespace rpr::eksport::posnet {
+
+// "Eksport Posnet XLS": the question, the three workbooks, the closing question opening the
+// folder. False when the user did not answer Yes.
+bool Eksportuj(db::Connection& con, qint64 prId, double od, double doDnia, const QString& folderEksportu,
+               const QDate& dzis);
 
 }  // namespace rpr::eksport::posnet

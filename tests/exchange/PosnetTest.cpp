@@ -5,6 +5,7 @@
 
 #include "BazaEksportu.h"
 #include "XlsKit.h"
+#include "support/ScriptedUi.h"
 #include "exchange/eksport/Posnet.h"
 
 using namespace rpr::eksport::posnet;
@@ -87,4 +88,19 @@ TEST_F(PosnetBazaTest, RowsOfTheThreeWorkbooks) {
 
     con().executeScript(QStringLiteral("UPDATE TMInstal SET NrLokalu = '3' WHERE Id = 1;"));
     EXPECT_EQ(WierszeZBazy(con(), 1, 45300, 45400).instalacje.at(0).at(13), Cell::fromNumber(1));
+}
+
+TEST_F(PosnetBazaTest, ExportAsksThenWritesAndOffersTheFolder) {
+    QTemporaryDir dir;
+    rpr::test::ScriptedUi ui;
+    ui.odpowiedzi = {rpr::mrNo};
+    EXPECT_FALSE(Eksportuj(con(), 1, 45300, 45400, dir.path(), QDate(2024, 4, 1)));
+    EXPECT_FALSE(QFile::exists(dir.filePath("posnet_20240401")));
+    ui.odpowiedzi = {rpr::mrYes, rpr::mrYes};
+    EXPECT_TRUE(Eksportuj(con(), 1, 45300, 45400, dir.path(), QDate(2024, 4, 1)));
+    const auto zb = rpr::test::xls::sheetTexts(
+        rpr::test::xls::xlrdDump(dir.filePath("posnet_20240401/posnet_zbiorczy.xls")), "posnet_zbiorczy");
+    EXPECT_EQ(zb.size(), 6);
+    ASSERT_FALSE(ui.pokazane.empty());
+    EXPECT_EQ(ui.pokazane.back().rodzaj, "url");
 }
