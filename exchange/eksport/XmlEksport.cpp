@@ -1,6 +1,12 @@
 #include "exchange/eksport/XmlEksport.h"
 
+#include <QDir>
+#include <QUrl>
+
+#include "core/Funkcje.h"
+#include "core/UiServices.h"
 #include "exchange/eksport/KSBazy.h"
+#include "exchange/eksport/NovitusEksport.h"
 #include "exchange/eksport/XmlLinie.h"
 
 namespace rpr::eksport {
@@ -200,6 +206,23 @@ QStringList LinieEmar(TdmKSBazy& ks, bool interwencje, bool przeglady)
             }));
     l << QStringLiteral("</Emar_B2B>");
     return l;
+}
+
+}  // namespace rpr::eksport
+
+namespace rpr::eksport {
+
+QString ZapiszXml(const QStringList& linie, const QString& folder, const QString& nazwa)
+{
+    novitus::ZapiszPliki(folder, {{nazwa, xml::Plik(linie)}});
+    const QString tekst =
+        QStringList{QStringLiteral("Plik eksportu ") + nazwa + QStringLiteral(" wygenerowany prawidłowo! "),
+                    QString(), QStringLiteral("Znajdziesz je w folderze: "), QDir::toNativeSeparators(folder),
+                    QString::fromUtf8("Otworzyć folder?"), QString()}
+            .join(QStringLiteral("\r\n"));
+    if (PytanieTakNie(tekst, QStringLiteral("Export do XML")) == mrYes)
+        ui().openUrl(QUrl::fromLocalFile(folder));
+    return QDir(folder).filePath(nazwa);
 }
 
 }  // namespace rpr::eksport

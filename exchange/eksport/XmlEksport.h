@@ -26,3 +26,10 @@ QStringList LinieElzab(TdmKSBazy& ks, const SekcjeElzab& sekcje, bool pominBledn
 QStringList LinieEmar(TdmKSBazy& ks, bool interwencje, bool przeglady);
 
 }  // namespace rpr::eksport
+
+namespace rpr::eksport {
+
+// Writes the lines as `folder`/`nazwa`, says so and offers to open the folder. Returns the path.
+QString ZapiszXml(const QStringList& linie, const QString& folder, const QString& nazwa);
+
+}  // namespace rpr::eksport

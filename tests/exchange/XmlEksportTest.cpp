@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 
 #include "BazaEksportu.h"
+#include "support/ScriptedUi.h"
 #include "exchange/eksport/KSBazy.h"
 #include "exchange/eksport/XmlEksport.h"
 #include "exchange/eksport/XmlLinie.h"
@@ -74,4 +75,21 @@ TEST_F(XmlEksportTest, EmarOrdersFirstNumberedOn) {
     EXPECT_EQ(eksport::LinieEmar(ks, false, false),
               (QStringList{QString::fromLatin1(eksport::xml::kDeklaracja), QStringLiteral("<Emar_B2B>"),
                            QStringLiteral("</Emar_B2B>")}));
+}
+
+TEST_F(XmlEksportTest, FileWrittenAndFolderOffered) {
+    QTemporaryDir dir;
+    test::ScriptedUi ui;
+    ui.odpowiedzi = {mrNo};
+    const QString nazwa = eksport::elzab::NazwaPliku(QStringLiteral("123-456-32-18"),
+                                                     QDateTime(QDate(2024, 3, 10), QTime(9, 0, 5)));
+    QStringList bledy;
+    const QStringList l = eksport::LinieElzab(ks, {}, false, QDateTime(), bledy);
+    const QString sciezka = eksport::ZapiszXml(l, dir.path(), nazwa);
+    EXPECT_EQ(sciezka, dir.filePath(QStringLiteral("ekkr1234563218240310090005.xml")));
+    QFile f(sciezka);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), eksport::xml::Plik(l));
+    ASSERT_FALSE(ui.pokazane.empty());
+    EXPECT_TRUE(ui.pokazane.back().tekst.startsWith(QStringLiteral("Plik eksportu ekkr1234563218240310090005.xml wygenerowany prawidłowo! ")));
 }
