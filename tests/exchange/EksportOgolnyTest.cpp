@@ -96,26 +96,8 @@ TEST(NazwaSkoroszytu, KodNaNazwePliku) {
 
 class SkoroszytTest : public test::BazaEksportu {
 protected:
-    // Sheet → rows of cell texts ("d:2024-01-01" for a date cell).
     QList<QStringList> arkusz(const QJsonObject& dump, const QString& nazwa) {
-        for (const QJsonValue s : dump.value(QStringLiteral("sheets")).toArray()) {
-            const QJsonObject o = s.toObject();
-            if (o.value(QStringLiteral("name")).toString() != nazwa) continue;
-            QList<QStringList> w(o.value(QStringLiteral("rows")).toInt());
-            for (const QJsonValue c : o.value(QStringLiteral("cells")).toArray()) {
-                const QJsonArray a = c.toArray();
-                QStringList& r = w[a[0].toInt()];
-                while (r.size() <= a[1].toInt()) r << QString();
-                const QString rodzaj = a[2].toString();
-                r[a[1].toInt()] =
-                    rodzaj == QStringLiteral("date")     ? QStringLiteral("d:") + a[3].toString()
-                    : rodzaj == QStringLiteral("number") ? QString::number(a[3].toDouble())
-                                                         : a[3].toString();
-            }
-            return w;
-        }
-        ADD_FAILURE() << nazwa.toStdString();
-        return {};
+        return test::xls::sheetTexts(dump, nazwa);
     }
     QString folder() { return env.sciezka(QStringLiteral("eksport")); }
 };

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
 #include <freexl.h>
@@ -27,6 +28,27 @@ QByteArray fixtureBytes(const QString& name) {
     QFile f(fixture(name));
     EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
     return f.readAll();
+}
+
+QList<QStringList> sheetTexts(const QJsonObject& dump, const QString& name) {
+    for (const QJsonValue s : dump.value(QStringLiteral("sheets")).toArray()) {
+        const QJsonObject o = s.toObject();
+        if (o.value(QStringLiteral("name")).toString() != name) continue;
+        QList<QStringList> rows(o.value(QStringLiteral("rows")).toInt());
+        for (const QJsonValue c : o.value(QStringLiteral("cells")).toArray()) {
+            const QJsonArray a = c.toArray();
+            QStringList& row = rows[a[0].toInt()];
+            while (row.size() <= a[1].toInt()) row << QString();
+            const QString kind = a[2].toString();
+            row[a[1].toInt()] =
+                kind == QStringLiteral("date")     ? QStringLiteral("d:") + a[3].toString()
+                : kind == QStringLiteral("number") ? QString::number(a[3].toDouble())
+                                                     : a[3].toString();
+        }
+        return rows;
+    }
+    ADD_FAILURE() << name.toStdString();
+    return {};
 }
 
 QJsonObject xlrdDump(const QString& path) {

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 #include <ostream>
 #include <utility>
 
@@ -30,6 +31,10 @@ QByteArray fixtureBytes(const QString& name);
 // The workbook as python3-xlrd reads it (see xlrd_dump.py); an empty object after a failure,
 // which is reported to the test.
 QJsonObject xlrdDump(const QString& path);
+
+// A sheet of an xlrd dump as rows of cell texts ("d:2024-01-01 00:00:00" for a date cell); a
+// missing sheet is reported to the test.
+QList<QStringList> sheetTexts(const QJsonObject& dump, const QString& name);
 
 // A cell as FreeXL gives it: its kind ("int", "double", "text", "date", "datetime", "time",
 // "null") and its value as text.
