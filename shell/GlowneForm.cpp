@@ -359,6 +359,7 @@ void TGlowneForm::OsadzForme(QWidget* forma) {
     }
     if (forma->parentWidget() != ui_->PanelGl) forma->setParent(ui_->PanelGl);
     forma->setWindowFlags(Qt::Widget);
+    forma->setAutoFillBackground(true);  // windows below stay open: the raised one covers them
     stos_->addWidget(forma);
     stos_->setCurrentWidget(forma);
 }
