@@ -3,6 +3,8 @@
 #include "exchange/hub/TransferDProd.h"
 #include "orders/ZakZlecKas.h"
 #include "printouts/Rejestracja.h"
+#include "registers/Fiskalizacja.h"
+#include "registers/InicjKasy.h"
 #include "registers/Kasy.h"
 #include "registers/NowaKasa.h"
 #include "registers/TypKasy.h"
@@ -16,6 +18,8 @@ void ZarejestrujOknaWspolne() {
     ZarejestrujTypyKas();
     ZarejestrujOknoKasy();
     ZarejestrujNowaKase();
+    ZarejestrujInicjKasy();
+    ZarejestrujFiskalizacje();
     ZarejestrujOknaZlecen();
     ZarejestrujEksport();
 }
