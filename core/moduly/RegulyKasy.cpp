@@ -295,4 +295,14 @@ bool Fiskalizuj(db::DataSet& kasy, qint64 kasaId, const Fiskalizacja& f) {
 }
 
 
+void ZapiszWymianeModulu(db::DataSet& wymiana, db::DataSet& kasy, const Fiskalizacja& f) {
+    const QString nowy = wymiana.fieldByName(QStringLiteral("NowyNrUn")).asString();
+    db::Transakcja t(PolaczenieGlowne());
+    if (wymiana.editing()) wymiana.post();
+    UstawFiskalizacje(kasy, f);
+    kasy.fieldByName(QStringLiteral("NrUnikatowy")).setAsString(nowy);
+    kasy.post();
+    t.commit();
+}
+
 }  // namespace rpr

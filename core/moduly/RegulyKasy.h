@@ -123,4 +123,9 @@ void UstawFiskalizacje(db::DataSet& kasy, const Fiskalizacja& f);
 // posted. False when the register is not there (nothing written).
 bool Fiskalizuj(db::DataSet& kasy, qint64 kasaId, const Fiskalizacja& f);
 
+// "Wymień": the replacement row (in insert, a detail of the current register; NowyNrUn) is
+// posted and the current register gets the new unique number and the fiscalisation, posted, in
+// one transaction that joins the caller's; a failure writes neither.
+void ZapiszWymianeModulu(db::DataSet& wymiana, db::DataSet& kasy, const Fiskalizacja& f);
+
 }  // namespace rpr

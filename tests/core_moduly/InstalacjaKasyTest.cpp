@@ -116,4 +116,56 @@ TEST_F(InstalacjaKasyTest, FiskalizacjaNaSwojejKasie) {
     EXPECT_FALSE(Fiskalizuj(kasy(), 999, {d, false, false}));
 }
 
+TEST_F(InstalacjaKasyTest, WymianaModuluJednymZapisem) {
+    const int przed =
+        wartosc(QStringLiteral("SELECT count(*) FROM WymModulow WHERE KasaID = 1")).toInt();
+    for (bool psuj : {true, false}) {
+        db::DataSet& w = *modul->ADSWymMod;
+        kasa(1);
+        if (!w.active()) w.open();
+        w.append();
+        w.fieldByName(QStringLiteral("KasaID")).setValue(1);
+        w.fieldByName(QStringLiteral("NowyNrUn"))
+            .setAsString(psuj ? QStringLiteral("NOW00000001") : QStringLiteral("NOW00000002"));
+        w.fieldByName(QStringLiteral("DataFiskalizacji")).setAsFloat(dzien(2026, 6, 1));
+        if (psuj) {
+            con().execute(QStringLiteral(
+                "CREATE TRIGGER psuj BEFORE UPDATE OF NrUnikatowy ON kasy BEGIN "
+                "SELECT RAISE(ABORT, 'zepsute'); END"));
+            EXPECT_ANY_THROW(
+                ZapiszWymianeModulu(w, kasy(), {dzien(2026, 6, 1), false, false}));
+            EXPECT_EQ(wartosc(QStringLiteral("SELECT count(*) FROM WymModulow WHERE KasaID = 1"))
+                          .toInt(),
+                      przed);
+            EXPECT_FALSE(con().inTransaction());
+            con().execute(QStringLiteral("DROP TRIGGER psuj"));
+            if (w.editing()) w.cancel();
+            if (kasy().editing()) kasy().cancel();
+            w.close();
+            kasy().requery();
+            continue;
+        }
+        ZapiszWymianeModulu(w, kasy(), {dzien(2026, 6, 1), false, false});
+        EXPECT_EQ(
+            wartosc(QStringLiteral("SELECT count(*) FROM WymModulow WHERE KasaID = 1")).toInt(),
+            przed + 1);
+        EXPECT_EQ(kolumna("NrUnikatowy", 1).toString(), QStringLiteral("NOW00000002"));
+        EXPECT_EQ(kolumna("DataFiskalizacji", 1).toDouble(), dzien(2026, 6, 1));
+    }
+}
+
+
+TEST_F(InstalacjaKasyTest, WymianaNaNumerInnejKasyOdrzucona) {
+    const QVariant ilePrzed = wartosc(QStringLiteral("SELECT count(*) FROM WymModulow"));
+    db::DataSet& w = *modul->ADSWymMod;
+    kasa(1);
+    if (!w.active()) w.open();
+    w.append();
+    w.fieldByName(QStringLiteral("NowyNrUn")).setAsString(QStringLiteral("XYZ99999999"));  // kasa 3
+    EXPECT_ANY_THROW(ZapiszWymianeModulu(w, kasy(), {dzien(2026, 6, 1), false, false}));
+    EXPECT_EQ(wartosc(QStringLiteral("SELECT count(*) FROM WymModulow")), ilePrzed);
+    EXPECT_EQ(kolumna("NrUnikatowy", 1).toString(), QStringLiteral("BCA12345678"));
+    EXPECT_FALSE(con().inTransaction());
+}
+
 }  // namespace
