@@ -8,6 +8,7 @@
 #include "registers/Kasy.h"
 #include "registers/NowaKasa.h"
 #include "registers/TypKasy.h"
+#include "registers/WymianaModulu.h"
 #include "registries/UstawZNovitus.h"
 
 namespace rpr {
@@ -20,6 +21,7 @@ void ZarejestrujOknaWspolne() {
     ZarejestrujNowaKase();
     ZarejestrujInicjKasy();
     ZarejestrujFiskalizacje();
+    ZarejestrujWymianeModulu();
     ZarejestrujOknaZlecen();
     ZarejestrujEksport();
 }
