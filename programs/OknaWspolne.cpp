@@ -4,11 +4,14 @@
 #include "exchange/rzs/PolaczenieRZS.h"
 #include "orders/ZakZlecKas.h"
 #include "printouts/Rejestracja.h"
+#include "registers/Fiskalizacja.h"
+#include "registers/InicjKasy.h"
 #include "registers/Kasy.h"
 #include "registers/ListaKas.h"
 #include "registers/NowaKasa.h"
 #include "registers/SzukajKasy.h"
 #include "registers/TypKasy.h"
+#include "registers/WymianaModulu.h"
 #include "registries/UstawZNovitus.h"
 
 namespace rpr {
@@ -21,6 +24,9 @@ void ZarejestrujOknaWspolne() {
     ZarejestrujListeKas();
     ZarejestrujOknoKasy();
     ZarejestrujNowaKase();
+    ZarejestrujInicjKasy();
+    ZarejestrujFiskalizacje();
+    ZarejestrujWymianeModulu();
     ZarejestrujOknaZlecen();
     ZarejestrujEksport();
     ZarejestrujPolaczenieRZS();

@@ -232,4 +232,77 @@ void KopiujDateInstalacji(db::DataSet& fqKasy) {
         .setValue(fqKasy.fieldByName(QStringLiteral("kDataInstal")).value());
 }
 
+
+void PrzepiszInstalacjeDoKasy(db::DataSet& fqKasy, db::DataSet& kasy) {
+    doEdycji(kasy);
+    auto z = [&](const char* n) -> db::Field& { return fqKasy.fieldByName(QString::fromLatin1(n)); };
+    auto d = [&](const char* n) -> db::Field& { return kasy.fieldByName(QString::fromLatin1(n)); };
+    d("tKasyDataInstal").setValue(z("kDataInstal").rawValue());
+    d("tKasyGodzInstal").setValue(z("kGodzInstal").rawValue());
+    if (z("kStanLicznInst").isNull())
+        d("tKasyStanLicznInst").clear();
+    else
+        d("tKasyStanLicznInst").setAsFloat(std::trunc(z("kStanLicznInst").asFloat()));
+    d("kPotwCalosciPlomb").setValue(z("kPotwCalosciPlomb").rawValue());
+    d("kWlascicielKasy").setValue(z("kWlascicielKasy").rawValue());
+    d("IReparantID").setValue(z("kIReparantID").rawValue());
+    d("DataFiskalizacji").setValue(z("kDataFiskalizacji").rawValue());
+}
+
+void ZapiszNowaInstalacje(TdmKasaData& kd, db::DataSet& kasy) {
+    const qint64 id = kasy.fieldByName(QStringLiteral("Id")).asLargeInt();
+    db::Transakcja t(PolaczenieGlowne());
+    kd.fuPodniesWersjeKasy(id);
+    if (kasy.editing()) kasy.post();
+    t.commit();
+}
+
+void UstawFiskalizacje(db::DataSet& kasy, const Fiskalizacja& f) {
+    doEdycji(kasy);
+    auto p = [&](const char* n) -> db::Field& { return kasy.fieldByName(QString::fromLatin1(n)); };
+    p("DataFiskalizacji").setAsFloat(f.data);
+    if (f.aktualizujPrzeglad) p("DataOstPrzegladu").setAsFloat(f.data);
+    if (!f.zainicjujZapelnienie) return;
+    const int pojemnosc = PobierzLiczbeFD(QStringLiteral("mk_ModeleKas"),
+                                          QStringLiteral("mkIloscRaportow"),
+                                          QStringLiteral("ID = :ID"),
+                                          {{QStringLiteral("ID"), p("RodzajKasyID").asLargeInt()}});
+    const int dni = PobierzLiczbeFD(QStringLiteral("mi_MInstal"), QStringLiteral("miDniWTygodniu"),
+                                    QStringLiteral("ID = :ID"),
+                                    {{QStringLiteral("ID"), p("MInstalacjiID").asLargeInt()}});
+    const Zapelnienie z =
+        SzacujZapelnienie(pojemnosc, 0, p("IloscRapNaDobe").asInteger(), dni, f.data);
+    p("IloscRap").setAsInteger(0);
+    p("DataWpisuIlosciRap").setAsFloat(f.data);
+    p("PozostIloscRap").setAsInteger(z.pozostalo);
+    p("DataWyliczRap").setAsFloat(z.data);
+}
+
+namespace {
+bool naKasie(db::DataSet& kasy, qint64 kasaId) {
+    if (!kasy.active()) kasy.open();
+    if (kasy.fieldByName(QStringLiteral("Id")).asLargeInt() == kasaId) return true;
+    if (kasy.editing()) kasy.cancel();
+    return kasy.locate(QStringLiteral("Id"), kasaId);
+}
+}  // namespace
+
+bool Fiskalizuj(db::DataSet& kasy, qint64 kasaId, const Fiskalizacja& f) {
+    if (!naKasie(kasy, kasaId)) return false;
+    UstawFiskalizacje(kasy, f);
+    kasy.post();
+    return true;
+}
+
+
+void ZapiszWymianeModulu(db::DataSet& wymiana, db::DataSet& kasy, const Fiskalizacja& f) {
+    const QString nowy = wymiana.fieldByName(QStringLiteral("NowyNrUn")).asString();
+    db::Transakcja t(PolaczenieGlowne());
+    if (wymiana.editing()) wymiana.post();
+    UstawFiskalizacje(kasy, f);
+    kasy.fieldByName(QStringLiteral("NrUnikatowy")).setAsString(nowy);
+    kasy.post();
+    t.commit();
+}
+
 }  // namespace rpr

@@ -99,4 +99,33 @@ qint64 ZapiszNowaKase(TdmKasaData& kd);
 // Leaving the installation date: it becomes the fiscalisation date (fqKasy, put into edit).
 void KopiujDateInstalacji(db::DataSet& fqKasy);
 
+
+// --- Installation, fiscalisation, fiscal memory replacement --------------------------------
+// The installation window's OK: the installation of fqKasy (k-names) goes into the register row
+// of the main module's registers (put into edit); the counter keeps its whole part.
+void PrzepiszInstalacjeDoKasy(db::DataSet& fqKasy, db::DataSet& kasy);
+// A new installation: the stored installation archived, the version raised and the register
+// row posted, in one transaction that joins the caller's; a failure writes none of them.
+void ZapiszNowaInstalacje(TdmKasaData& kd, db::DataSet& kasy);
+
+// A fiscalisation on `data`; the review date and the report counters when asked.
+struct Fiskalizacja {
+    double data = 0;
+    bool aktualizujPrzeglad = false;
+    bool zainicjujZapelnienie = false;
+};
+// Writes it on a register row (main module's names, put into edit): DataFiskalizacji, with
+// aktualizujPrzeglad DataOstPrzegladu, with zainicjujZapelnienie IloscRap 0, DataWpisuIlosciRap
+// the date, PozostIloscRap the model's capacity and DataWyliczRap the estimate from the date
+// (reports a day and days a week of 0 count as 1).
+void UstawFiskalizacje(db::DataSet& kasy, const Fiskalizacja& f);
+// "Ufiskalnij": register `kasaId` is located in `kasy` (whatever row is current), written and
+// posted. False when the register is not there (nothing written).
+bool Fiskalizuj(db::DataSet& kasy, qint64 kasaId, const Fiskalizacja& f);
+
+// "Wymień": the replacement row (in insert, a detail of the current register; NowyNrUn) is
+// posted and the current register gets the new unique number and the fiscalisation, posted, in
+// one transaction that joins the caller's; a failure writes neither.
+void ZapiszWymianeModulu(db::DataSet& wymiana, db::DataSet& kasy, const Fiskalizacja& f);
+
 }  // namespace rpr

@@ -1,0 +1,113 @@
+#include "registers/Fiskalizacja.h"
+
+#include <QShortcut>
+#include <QShowEvent>
+
+#include "core/Funkcje.h"
+#include "core/FunkcjeBazy.h"
+#include "core/UiServices.h"
+#include "core/Wyjatki.h"
+#include "core/db/DzienSerial.h"
+#include "core/moduly/OknaListy.h"
+#include "core/moduly/RegulyKasy.h"
+#include "core/moduly/TModul_bazy.h"
+#include "shell/WindowRegistry.h"
+#include "shell/list/ModalRun.h"
+#include "ui_Fiskalizacja.h"
+
+namespace rpr {
+
+QPointer<TFormFiskalizacja> FormFiskalizacja;
+
+namespace {
+db::DataSet& kasy() {
+    return *Modul_bazy->ADSKasy;
+}
+}  // namespace
+
+TFormFiskalizacja::TFormFiskalizacja(QWidget* parent)
+    : Tforma_bazowa(parent), ui_(std::make_unique<Ui::TFormFiskalizacja>()) {
+    ui_->setupUi(this);
+    setObjectName(QStringLiteral("FormFiskalizacja"));
+    TModul_bazy& m = *Modul_bazy;
+    if (!kasy().active()) kasy().open();
+    if (OtwarteOkno(OknoListy::FormPozycjeDZlecen) && m.ADSZlecKas->active()) {
+        const QVariant id = m.ADSZlecKas->fieldByName(QStringLiteral("KasaID")).value();
+        if (!kasy().locate(QStringLiteral("Id"), id))
+            throw Wyjatek(QStringLiteral("Brak kasy zlecenia"));
+    }
+    kasaId_ = kasy().fieldByName(QStringLiteral("Id")).asLargeInt();
+    if (!kasy().editing()) kasy().edit();
+    const double data = kasy().fieldByName(QStringLiteral("DataFiskalizacji")).asFloat();
+    ui_->DateEditDataFiskalizacji->setDate(data > 0 ? db::ZSerialu(data).date()
+                                                    : ui().now().date());
+    ui_->DBMemoUwagi->setDataSource(m.DSKasy);
+    ui_->DBMemoUwagi->setDataField(QStringLiteral("Uwagi"));
+    connect(ui_->ButtonUfiskalnij, &QPushButton::clicked, this, [this] { ButtonUfiskalnijClick(); });
+    connect(ui_->ButtonAnuluj, &QPushButton::clicked, this, &QDialog::reject);
+    auto* skrot = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), this);
+    connect(skrot, &QShortcut::activated, this, [this] { ButtonUfiskalnijClick(); });
+    FormCreate();
+}
+
+TFormFiskalizacja::~TFormFiskalizacja() = default;
+
+void TFormFiskalizacja::showEvent(QShowEvent* e) {
+    Tforma_bazowa::showEvent(e);
+    if (!e->spontaneous() && !pokazany_) {
+        pokazany_ = true;
+        FormShow();
+    }
+}
+
+void TFormFiskalizacja::FormShow() {
+    OknoModulu* pref = OtwarteOkno(OknoListy::FormPreferencje);
+    ui_->CheckBoxAktDatePrzegl->setChecked(
+        pref && pref->wartosc(QStringLiteral("CheckBoxAktDatePrzeglEdit")).toBool());
+    if (kasy().fieldByName(QStringLiteral("MInstalacjiID")).asLargeInt() == 0) {
+        ui_->CheckBoxInitDateZapelnienia->setChecked(false);
+        ui_->CheckBoxInitDateZapelnienia->setEnabled(false);
+        ui_->CheckBoxInitDateZapelnienia->setText(QStringLiteral("Brak miejsca instalacji"));
+    }
+}
+
+void TFormFiskalizacja::ButtonUfiskalnijClick() {
+    if (kasy().fieldByName(QStringLiteral("DataFiskalizacji")).asFloat() > 0) {
+        const int odp = ui().messageBox(
+            QStringLiteral("Ta kasa jest już ufiskalniona\r\nCzy chcesz zmienić datę fiskalizacji?"),
+            QStringLiteral("Kasa fisklana"), mb::YesNoCancel | mb::IconQuestion);
+        if (odp == mrNo) {
+            reject();
+            return;
+        }
+        if (odp != mrYes) return;
+    }
+    const bool zapisano = Bezpiecznie([this] {
+        Klepsydra k;
+        ui_->DBMemoUwagi->updateRecord();
+        Fiskalizacja f;
+        f.data = db::DoSerialu(ui_->DateEditDataFiskalizacji->date());
+        f.aktualizujPrzeglad = ui_->CheckBoxAktDatePrzegl->isChecked();
+        f.zainicjujZapelnienie = ui_->CheckBoxInitDateZapelnienia->isChecked();
+        if (!Fiskalizuj(kasy(), kasaId_, f)) throw Wyjatek(QStringLiteral("Brak kasy"));
+        OdswiezDataSet(kasy());
+    });
+    if (!zapisano) return;
+    WindowRegistry::global().run(QStringLiteral("TFormWydruki"), nullptr, {kasaId_});
+    accept();
+}
+
+void TFormFiskalizacja::done(int wynik) {
+    if (wynik != QDialog::Accepted && kasy().editing()) Bezpiecznie([] { kasy().cancel(); });
+    Tforma_bazowa::done(wynik);
+}
+
+void ZarejestrujFiskalizacje() {
+    WindowRegistry::global().registerModal(
+        QStringLiteral("TFormFiskalizacja"), [](QWidget*, const QVariantList&) {
+            FormFiskalizacja = new TFormFiskalizacja;
+            return QVariant(list::runModal(*FormFiskalizacja));
+        });
+}
+
+}  // namespace rpr

@@ -1,0 +1,108 @@
+// The fiscalisation window on the module's test database.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QPushButton>
+
+#include "OknaKasy.h"
+#include "core/UiServices.h"
+#include "core/db/DzienSerial.h"
+#include "registers/Fiskalizacja.h"
+
+namespace rpr::test {
+namespace {
+
+class Fiskalizacja : public OknaKasy {
+protected:
+    void SetUp() override {
+        OknaKasy::SetUp();
+        WindowRegistry::global().registerModal(
+            QStringLiteral("TFormWydruki"), [this](QWidget*, const QVariantList& a) {
+                wydruki << a.value(0).toLongLong();
+                return QVariant();
+            });
+    }
+    void TearDown() override {
+        delete okno.data();
+        WindowRegistry::global().unregister(QStringLiteral("TFormWydruki"));
+        OknaKasy::TearDown();
+    }
+    void otworz(qint64 kasa) {
+        db::DataSet& k = *modul->ADSKasy;
+        if (!k.active()) k.open();
+        ASSERT_TRUE(k.locate(QStringLiteral("Id"), kasa));
+        okno = new TFormFiskalizacja;
+        okno->show();
+    }
+    QVariant kolumna(const char* k, qint64 id) {
+        return wartosc(
+            QStringLiteral("SELECT %1 FROM kasy WHERE Id = %2").arg(QString::fromLatin1(k)).arg(id));
+    }
+    void data(int r, int m, int d) {
+        okno->findChild<QDateEdit*>(QStringLiteral("DateEditDataFiskalizacji"))
+            ->setDate(QDate(r, m, d));
+    }
+    QCheckBox* zapelnienie() {
+        return okno->findChild<QCheckBox*>(QStringLiteral("CheckBoxInitDateZapelnienia"));
+    }
+    void ufiskalnij() { okno->ButtonUfiskalnijClick(); }
+
+    QPointer<TFormFiskalizacja> okno;
+    QList<qint64> wydruki;
+};
+
+TEST_F(Fiskalizacja, JuzUfiskalnionaPytanie) {
+    const struct {
+        int odpowiedz;
+        bool zapisana, otwarte;
+        int wynik;
+    } przypadki[] = {{mrYes, true, false, QDialog::Accepted},
+                     {mrNo, false, false, QDialog::Rejected},
+                     {mrCancel, false, true, -1}};
+    for (const auto& p : przypadki) {
+        con().execute(QStringLiteral("UPDATE kasy SET DataFiskalizacji = 40000 WHERE Id = 1"));
+        modul->ADSKasy->requery();
+        otworz(1);
+        data(2026, 3, 2);
+        ui.odpowiedzi = {p.odpowiedz};
+        ufiskalnij();
+        EXPECT_EQ(kolumna("DataFiskalizacji", 1).toDouble() != 40000, p.zapisana) << p.odpowiedz;
+        EXPECT_EQ(okno->isVisible(), p.otwarte) << p.odpowiedz;
+        if (p.wynik >= 0) EXPECT_EQ(okno->result(), p.wynik);
+        EXPECT_EQ(wydruki.size(), p.zapisana ? 1 : 0);
+        wydruki.clear();
+        delete okno.data();
+        if (modul->ADSKasy->editing()) modul->ADSKasy->cancel();
+    }
+}
+
+TEST_F(Fiskalizacja, ZapelnienieOdDatyFiskalizacji) {
+    con().execute(QStringLiteral(
+        "UPDATE mk_ModeleKas SET mkIloscRaportow = 1830 WHERE ID = "
+        "(SELECT RodzajKasyID FROM kasy WHERE Id = 1)"));
+    con().execute(QStringLiteral("UPDATE mi_MInstal SET miDniWTygodniu = 5 WHERE ID = "
+                                 "(SELECT MInstalacjiID FROM kasy WHERE Id = 1)"));
+    con().execute(QStringLiteral(
+        "UPDATE kasy SET DataFiskalizacji = NULL, IloscRapNaDobe = 1 WHERE Id = 1"));
+    otworz(1);
+    ASSERT_TRUE(zapelnienie()->isEnabled());
+    data(2015, 1, 1);
+    ufiskalnij();
+    const double d = db::DoSerialu(QDate(2015, 1, 1));
+    EXPECT_EQ(kolumna("DataFiskalizacji", 1).toDouble(), d);
+    EXPECT_EQ(kolumna("PozostIloscRap", 1).toInt(), 1830);
+    EXPECT_EQ(kolumna("DataWyliczRap", 1).toDouble(), d + 2562);
+    EXPECT_EQ(wydruki, QList<qint64>{1});
+}
+
+TEST_F(Fiskalizacja, BezMiejscaInstalacji) {
+    con().execute(QStringLiteral("UPDATE kasy SET MInstalacjiID = NULL WHERE Id = 1"));
+    otworz(1);
+    EXPECT_FALSE(zapelnienie()->isChecked());
+    EXPECT_FALSE(zapelnienie()->isEnabled());
+    EXPECT_EQ(zapelnienie()->text(), QStringLiteral("Brak miejsca instalacji"));
+}
+
+}  // namespace
+}  // namespace rpr::test
