@@ -2,16 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
-#include <memory>
-
-#include "core/Sciezki.h"
-#include "core/Uprawnienia.h"
-#include "core/moduly/TModul_bazy.h"
+#include "BazaRejestrow.h"
 #include "shell_lookup/LookupFixture.h"
-#include "support/ScriptedUi.h"
-#include "support/TestEnv.h"
 
 namespace rpr::test {
 
@@ -30,53 +22,17 @@ INSERT INTO TTowary (IDTowaru, KodTowaru, Nazwa, VatID) VALUES (1, 'T1', 'Towar'
 INSERT INTO PozDZlec (IDPozDZlec, newIDZlecenia, VATID) VALUES (1, 1001, 9);
 )";
 
-class SciezkiSlownikow : public ZrodloSciezek {
-public:
-    QString plik;
-    QString PlikBazDanych() const override { return plik; }
-    QString PlikNumeracji() const override { return {}; }
-    bool PokazModalnie() override { return false; }
-};
-
-// A copy of the empty database with the rows above and the main data module over it.
-class BazaSlownikow : public ::testing::Test {
+// The registries' fixture over the rows above, with hand-fired timers.
+class BazaSlownikow : public BazaRejestrow {
 protected:
-    BazaSlownikow() {
-        sciezki.plik = env.sciezka(QStringLiteral("reparant.mdb"));
-        EXPECT_TRUE(
-            QFile::copy(QDir(FolderProgramowTestu()).filePath(QStringLiteral("Dane/reparant.mdb")),
-                        sciezki.plik));
-        QFile::setPermissions(sciezki.plik, QFile::ReadOwner | QFile::WriteOwner);
-        {
-            db::Connection c;
-            c.open(sciezki.plik);
-            c.executeScript(QString::fromUtf8(kWierszeSlownikow));
-        }
-        poprzednie = UstawSciezki(&sciezki);
-        PrawaUzytkownika = {};
-        PrawaUzytkownika.CanEdit = PrawaUzytkownika.CanInsert = PrawaUzytkownika.CanDelete = true;
-        modul = std::make_unique<TModul_bazy>();
-    }
-    ~BazaSlownikow() override {
-        modul.reset();
-        UstawSciezki(poprzednie);
-        PrawaUzytkownika = {};
-    }
-    int ile(const QString& sql) {
-        return modul->ADOConReparant.scalar(QStringLiteral("SELECT count(*) FROM ") + sql).toInt();
-    }
+    BazaSlownikow() : BazaRejestrow(kWierszeSlownikow) {}
     int piski() const {
         int n = 0;
         for (const Pokazane& p : ui.pokazane) n += p.rodzaj == QLatin1String("beep");
         return n;
     }
 
-    TestEnv env;
-    ScriptedUi ui;
     ReczneZegary zegary;
-    SciezkiSlownikow sciezki;
-    ZrodloSciezek* poprzednie = nullptr;
-    std::unique_ptr<TModul_bazy> modul;
 };
 
 }  // namespace rpr::test
