@@ -45,6 +45,10 @@ struct PageItem {
     bool checkFrame = true;
 };
 
+// A template object as it stands in its band, at the band's origin: texts unexpanded, check boxes
+// ticked. Preparation fills in the values; the designer draws it as it is.
+PageItem templateItem(const TemplateObject& object);
+
 struct PreparedPage {
     QString paper;
     double width = 210;

@@ -738,27 +738,17 @@ Preparer::Rendered Preparer::render(const Band& b) {
         const TemplateObject& o = b.objects[i];
         const CompiledObject& co = c.objects[i];
         const ObjectBox& box = boxOf(o);
-        PageItem it;
-        it.object = box.name;
+        PageItem it = templateItem(o);
         it.band = b.name;
-        it.rect = QRectF(box.left, box.top, box.width, box.height);
         ObjectStretch stretch = ObjectStretch::None;
         try {
             if (const auto* t = std::get_if<TextObject>(&o)) {
-                it.kind = ItemKind::Text;
                 it.text = co.text.expand(
                     *this,
                     [t](const QVariant& v) { return formatValue(v, t->format, t->hideZero); },
                     totalPagesMark_);
-                it.font = t->font;
                 if (!co.condition.isEmpty() && co.condition.evaluateCondition(*this))
                     it.font.strikeOut = true;
-                it.align = t->align;
-                it.valign = t->valign;
-                it.wordWrap = t->wordWrap;
-                it.padding = t->padding;
-                it.frame = t->frame;
-                it.fill = t->fill;
                 stretch = t->stretch;
                 if (stretch == ObjectStretch::Grow) {
                     const double need =
@@ -766,33 +756,14 @@ Preparer::Rendered Preparer::render(const Band& b) {
                         2 * t->padding;
                     if (need > box.height) it.rect.setHeight(need);
                 }
-            } else if (const auto* l = std::get_if<LineObject>(&o)) {
-                it.kind = ItemKind::Line;
-                it.line = QLineF(box.left, box.top, box.left + box.width, box.top + box.height);
+            } else if (std::holds_alternative<LineObject>(o)) {
                 it.rect = QRectF(it.line.p1(), it.line.p2()).normalized();
-                it.lineWidth = l->lineWidth;
-                it.color = l->color;
             } else if (const auto* rc = std::get_if<RectObject>(&o)) {
-                it.kind = ItemKind::Rect;
-                it.lineWidth = rc->lineWidth;
-                it.color = rc->color;
-                it.fill = rc->fill;
                 stretch = rc->stretch == ObjectStretch::ToBand ? ObjectStretch::ToBand
                                                                : ObjectStretch::None;
-            } else if (const auto* p = std::get_if<PictureObject>(&o)) {
-                it.kind = ItemKind::Picture;
-                it.picture = p->data;
-                it.keepAspect = p->keepAspect;
-                it.center = p->center;
-            } else if (const auto* cb = std::get_if<CheckBoxObject>(&o)) {
-                it.kind = ItemKind::CheckBox;
+            } else if (std::holds_alternative<CheckBoxObject>(o)) {
                 it.checked = co.condition.evaluateCondition(*this);
-                it.mark = cb->mark;
-                it.lineWidth = cb->lineWidth;
-                it.color = cb->color;
-                it.checkFrame = cb->frame;
             } else if (const auto* rt = std::get_if<RichTextObject>(&o)) {
-                it.kind = ItemKind::RichText;
                 it.text = co.text.expand(*this, [](const QVariant& v) {
                     return defaultText(v).toHtmlEscaped().replace(QLatin1Char('\n'),
                                                                   QLatin1String("<br>"));

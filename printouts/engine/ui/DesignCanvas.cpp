@@ -30,50 +30,10 @@ std::vector<BandPlace> designLayout(const DesignerModel& model, int page) {
 std::vector<PageItem> designItems(const Band& band, QPointF origin) {
     std::vector<PageItem> out;
     for (const TemplateObject& obj : band.objects) {
-        const ObjectBox& box = boxOf(obj);
-        PageItem it;
-        it.object = box.name;
+        PageItem it = templateItem(obj);
         it.band = band.name;
-        it.rect = QRectF(origin.x() + box.left, origin.y() + box.top, box.width, box.height);
-        std::visit(
-            [&](const auto& o) {
-                using T = std::decay_t<decltype(o)>;
-                if constexpr (std::is_same_v<T, TextObject>) {
-                    it.kind = ItemKind::Text;
-                    it.text = o.text;
-                    it.font = o.font;
-                    it.align = o.align;
-                    it.valign = o.valign;
-                    it.wordWrap = o.wordWrap;
-                    it.padding = o.padding;
-                    it.frame = o.frame;
-                    it.fill = o.fill;
-                } else if constexpr (std::is_same_v<T, LineObject>) {
-                    it.kind = ItemKind::Line;
-                    it.line = QLineF(it.rect.topLeft(), it.rect.bottomRight());
-                } else if constexpr (std::is_same_v<T, RectObject>) {
-                    it.kind = ItemKind::Rect;
-                    it.fill = o.fill;
-                } else if constexpr (std::is_same_v<T, PictureObject>) {
-                    it.kind = ItemKind::Picture;
-                    it.picture = o.data;
-                    it.keepAspect = o.keepAspect;
-                    it.center = o.center;
-                } else if constexpr (std::is_same_v<T, CheckBoxObject>) {
-                    it.kind = ItemKind::CheckBox;
-                    it.checked = true;
-                    it.mark = o.mark;
-                    it.checkFrame = o.frame;
-                } else if constexpr (std::is_same_v<T, RichTextObject>) {
-                    it.kind = ItemKind::RichText;
-                    it.text = o.html;
-                }
-                if constexpr (requires { o.lineWidth; }) {
-                    it.lineWidth = o.lineWidth;
-                    it.color = o.color;
-                }
-            },
-            obj);
+        it.rect.translate(origin);
+        it.line.translate(origin);
         out.push_back(std::move(it));
     }
     return out;
