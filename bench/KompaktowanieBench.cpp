@@ -122,12 +122,3 @@ void Kompaktowanie_SurowySQLiteZeSprawdzeniem(benchmark::State& s) {
 BENCHMARK(Kompaktowanie_SurowySQLiteZeSprawdzeniem)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
