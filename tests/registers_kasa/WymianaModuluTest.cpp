@@ -176,5 +176,17 @@ TEST_F(WymianaWZleceniu, BezPytaniaZKluczemZlecenia) {
               db::DoSerialu(QDate(2026, 3, 16)));
 }
 
+TEST_F(WymianaWZleceniu, CofnietyZapisZleceniaCofaWymiane) {
+    pole("NowyNrUn").setAsString(QStringLiteral("NOW00000002"));
+    {
+        db::Transakcja zapisZlecenia(con());
+        okno->ButtonWymienClick();
+        EXPECT_EQ(okno->result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(ile(), 0);
+    EXPECT_EQ(wartosc(QStringLiteral("SELECT NrUnikatowy FROM kasy WHERE Id = 1")).toString(),
+              QStringLiteral("BCA12345678"));
+}
+
 }  // namespace
 }  // namespace rpr::test
