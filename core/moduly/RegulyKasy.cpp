@@ -251,6 +251,13 @@ void PrzepiszInstalacjeDoKasy(db::DataSet& fqKasy, db::DataSet& kasy) {
     d("DataFiskalizacji").setValue(z("kDataFiskalizacji").rawValue());
 }
 
+QString NazwaReparanta(qint64 reparantId) {
+    if (reparantId == 0) return {};
+    return WynikZapytania(QStringLiteral("SELECT coalesce(Imie, '') || ' ' || coalesce(Nazwisko, '') "
+                                         "AS sWynik FROM Reparanci WHERE ID = :ID"),
+                          {{QStringLiteral("ID"), reparantId}});
+}
+
 void ZapiszNowaInstalacje(TdmKasaData& kd, db::DataSet& kasy) {
     const qint64 id = kasy.fieldByName(QStringLiteral("Id")).asLargeInt();
     db::Transakcja t(PolaczenieGlowne());

@@ -105,6 +105,8 @@ void KopiujDateInstalacji(db::DataSet& fqKasy);
 // The installation window's OK: the installation of fqKasy (k-names) goes into the register row
 // of the main module's registers (put into edit); the counter keeps its whole part.
 void PrzepiszInstalacjeDoKasy(db::DataSet& fqKasy, db::DataSet& kasy);
+// The technician's name as the register list shows it ("Imie Nazwisko"); empty for none.
+QString NazwaReparanta(qint64 reparantId);
 // A new installation: the stored installation archived, the version raised and the register
 // row posted, in one transaction that joins the caller's; a failure writes none of them.
 void ZapiszNowaInstalacje(TdmKasaData& kd, db::DataSet& kasy);
