@@ -6,6 +6,7 @@
 #include "exchange/okna/ElzabXMLExport.h"
 #include "exchange/okna/EmarEksport.h"
 #include "exchange/okna/TransPosnet.h"
+#include "exchange/rzs/TransfRZS.h"
 #include "shell/WindowRegistry.h"
 #include "shell/list/ModalRun.h"
 
@@ -32,6 +33,7 @@ void ZarejestrujOknaProducentow() {
     Zarejestruj<TfrmElzabXMLExport>("TfrmElzabXMLExport");
     Zarejestruj<TfrmEmarEksport>("TfrmEmarEksport");
     Zarejestruj<TfrmTransPosnet>("TfrmTransPosnet");
+    Zarejestruj<TfrmTransferRZS>("TfrmTransferRZS");
 }
 
 }  // namespace rpr

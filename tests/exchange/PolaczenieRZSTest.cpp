@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QDialog>
+#include <QLabel>
+
 #include "BazaEksportu.h"
 #include "core/Szyfr.h"
 #include "core/moduly/TModul_bazy.h"
 #include "exchange/rzs/PolaczenieRZS.h"
 #include "shell/WindowRegistry.h"
+#include "shell/list/ModalRun.h"
 #include "support/SerwerHttp.h"
 
 using namespace rpr;
@@ -59,10 +63,16 @@ TEST_F(PolaczenieRZSTest, ReplyWithoutOkShowsNotConnected) {
     EXPECT_FALSE(ui.pokazane[0].tekst.contains(QStringLiteral("tajne")));
 }
 
-TEST_F(PolaczenieRZSTest, MissingCredentialsSendNothing) {
+TEST_F(PolaczenieRZSTest, MissingCredentialsAskAndCancelSendsNothing) {
     producent(serwer.adres(QStringLiteral("/api")).toString(), QString());
+    QString komunikat;
+    const list::ModalRunner poprzedni = list::setModalRunner([&](QDialog& d) {
+        komunikat = d.findChild<QLabel*>(QStringLiteral("lblKomunikat"))->text();
+        return int(QDialog::Rejected);
+    });
     EXPECT_EQ(sprawdz(), QVariant(false));
+    list::setModalRunner(poprzedni);
+    EXPECT_TRUE(komunikat.startsWith(QStringLiteral("Nie danych do logowania")));
     EXPECT_TRUE(serwer.zadania.isEmpty());
-    ASSERT_EQ(ui.pokazane.size(), 1u);
-    EXPECT_TRUE(ui.pokazane[0].tekst.startsWith(QStringLiteral("Nie danych do logowania")));
+    EXPECT_TRUE(ui.pokazane.empty());
 }
