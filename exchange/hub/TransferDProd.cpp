@@ -77,6 +77,7 @@ QString AdresDzialuPartnera() {
 TFormTransferDProd::TFormTransferDProd(QWidget* owner)
     : QDialog(owner), ui_(std::make_unique<Ui::TFormTransferDProd>()) {
     ui_->setupUi(this);
+    if (!FormTransferDProd) FormTransferDProd = this;
     resize(1500, height());
     ks_ = new TdmBazy_KS(this);
     utworzAkcje();
