@@ -49,6 +49,26 @@ WierszRZS KopiaWiersza(db::DataSet& ds) {
     return [w](const QString& kolumna) { return w.value(kolumna.toLower()); };
 }
 
+// Captions of the views' columns; the times shown hh:mm.
+const std::pair<const char*, const char*> kNaglowki[] = {
+    {"kID", "ID kasy"}, {"kDtFiskalizacji", "Data fiskalizacji"}, {"kDtInstalacji", "Data instalacji"},
+    {"kCzInstalacji", "Czas instalacji"}, {"lgNrLegitymacji", "Nr legitymacji"}, {"kNrUnikatowy", "Nr unikatowy"},
+    {"kNrSeryjny", "Nr seryjny"}, {"kNrEwidencyjny", "Nr ewidencyjny"}, {"fNazwa", "Nazwa firmy"}, {"fNip", "NIP"},
+    {"fWojew", "Województwo"}, {"miNazwa", "Nazwa m. inst."}, {"hpDtWykonania", "Data wykonania"},
+    {"hpLegitymacja", "Nr legitymacji"}, {"zlNewID", "ID zlec"}, {"zlDtPrzyj", "Data przyjęcia"},
+    {"zlCzPrzyj", "Czas przyjęcia"}, {"zlDtRozp", "Data rozpocz."}, {"zlCzRozp", "Czas rozpocz."},
+    {"zlDtZakon", "Data zakończ."}, {"zlCzZakon", "Czas zakończ."}, {"zlNrStrony", "Nr strony"},
+    {"zlStanPlomb", "Stan plomb"}, {"zlOpis", "Opis"}, {"zlDiagnoza", "Diagnoza"}, {"zlLiczParag", "Liczb. parag."},
+    {"zlLiczRaport", "Liczb. raport. dob."}};
+
+void Naglowki(db::DataSet& ds) {
+    for (const auto& [pole, naglowek] : kNaglowki)
+        if (db::Field* f = ds.findField(QString::fromLatin1(pole))) {
+            f->displayLabel = QString::fromUtf8(naglowek);
+            if (QByteArray(pole).contains("Cz")) f->displayFormat = QStringLiteral("hh:mm");
+        }
+}
+
 }  // namespace
 
 TfrmTransferRZS::TfrmTransferRZS(QWidget* parent, qint64 prID, double d1, double d2)
@@ -80,7 +100,10 @@ TfrmTransferRZS::TfrmTransferRZS(QWidget* parent, qint64 prID, double d1, double
         z->setParameter(QStringLiteral("prID"), prID);
         z->setParameter(QStringLiteral("d1"), d1);
         z->setParameter(QStringLiteral("d2"), d2);
-        Bezpiecznie([z = z] { z->open(); });
+        Bezpiecznie([z = z] {
+            z->open();
+            Naglowki(*z);
+        });
         grid->setDataSource(new db::DataSource(this, z));
         grid->setReadOnly(true);
     }
