@@ -13,13 +13,11 @@
 #include <QTimer>
 #include <QUrlQuery>
 
-#include "BazaEksportu.h"
+#include "BazaRZS.h"
 #include "core/Szyfr.h"
 #include "core/moduly/TModul_bazy.h"
-#include "exchange/rzs/PolaczenieRZS.h"
 #include "exchange/rzs/TransfRZS.h"
 #include "shell/list/ModalRun.h"
-#include "support/SerwerHttp.h"
 
 using namespace rpr;
 
@@ -27,26 +25,12 @@ namespace {
 
 // Manufacturer 1 with its API columns; its orders 1 and 2 finished in the range, order 3 (a
 // device order: Status 2, device id = register 1) too.
-class TransfRZSTest : public test::BazaEksportu {
+class TransfRZSTest : public test::BazaRZS {
 protected:
-    TransfRZSTest() : serwer(test::SerwerHttp::Szyfrowanie::Tls) {
-        UstawieniaKlientaRZS() = {30000, {serwer.certyfikat()}};
-        serwer.tresc = "OK";
-    }
+    TransfRZSTest() { serwer.tresc = "OK"; }
     ~TransfRZSTest() override {
         okno.reset();
         list::setModalRunner(nullptr);
-        UstawieniaKlientaRZS() = {};
-    }
-    void producent(const QString& klucz, const QString& haslo = QStringLiteral("tajne")) {
-        con().execute(QStringLiteral("UPDATE Producent SET NIP = '123-456-32-18', RZSAPIUrl = '%1', "
-                                     "RZSAPIKey = '%2', RZSAPIUser = 'jan', RZSAPIPass = '%3' WHERE Id = 1")
-                          .arg(serwer.adres(QStringLiteral("/api")).toString(),
-                               klucz.isEmpty() ? QString() : Zaszyfruj(klucz),
-                               haslo.isEmpty() ? QString() : Zaszyfruj(haslo)));
-        db::TqvADODataSet& prod = *Modul_bazy->ADSProducent;
-        if (prod.active()) prod.requery(); else prod.open();
-        ASSERT_TRUE(prod.locate(QStringLiteral("Id"), 1));
     }
     void otworz(double d1 = 45300, double d2 = 45400) {
         okno = std::make_unique<TfrmTransferRZS>(nullptr, 1, d1, d2);
@@ -69,7 +53,6 @@ protected:
     }
     QString wiersz(const QString& sql) { return wartosc(sql).toString(); }
 
-    test::SerwerHttp serwer;
     std::unique_ptr<TfrmTransferRZS> okno;
 };
 
