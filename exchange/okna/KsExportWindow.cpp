@@ -1,6 +1,9 @@
 #include "exchange/okna/KsExportWindow.h"
 
 #include <QAction>
+#include <QRegularExpression>
+#include <QSyntaxHighlighter>
+#include <QTextDocument>
 
 #include "core/Ustawienia.h"
 #include "core/db/DataSource.h"
@@ -8,6 +11,30 @@
 #include "shell/db/Kontrolki.h"
 
 namespace rpr {
+
+namespace {
+
+// Tags in navy, attribute values in maroon, CDATA sections in grey.
+class XmlHighlighter : public QSyntaxHighlighter {
+public:
+    explicit XmlHighlighter(QTextDocument* doc) : QSyntaxHighlighter(doc) {}
+
+protected:
+    void highlightBlock(const QString& text) override {
+        static const QRegularExpression tag(QStringLiteral("</?[A-Za-z_][^\\s>/]*|/?>|<\\?xml|\\?>"));
+        static const QRegularExpression value(QStringLiteral("\"[^\"]*\""));
+        static const QRegularExpression cdata(QStringLiteral("<!\\[CDATA\\[|\\]\\]>"));
+        const std::pair<const QRegularExpression*, QColor> rules[] = {
+            {&tag, QColor(0, 0, 128)}, {&value, QColor(128, 0, 0)}, {&cdata, QColor(128, 128, 128)}};
+        for (const auto& [re, colour] : rules)
+            for (auto it = re->globalMatch(text); it.hasNext();) {
+                const QRegularExpressionMatch m = it.next();
+                setFormat(int(m.capturedStart()), int(m.capturedLength()), colour);
+            }
+    }
+};
+
+}  // namespace
 
 KsExportWindow::KsExportWindow(QWidget* parent, const QString& section, qint64 producerId, double from,
                                double to)
@@ -64,6 +91,7 @@ void KsExportWindow::setUpActions(const QString& exportText, QPushButton* export
 }
 
 void KsExportWindow::showXml(QPlainTextEdit* memo, const QStringList& lines) {
+    if (!memo->document()->findChild<QSyntaxHighlighter*>()) new XmlHighlighter(memo->document());
     memo->setPlainText(lines.join(QLatin1Char('\n')));
 }
 
