@@ -95,29 +95,29 @@ void TFormWymianaModulu::FormShow() {
     UstawOpcjeFiskalizacji(ui_->CheckBoxAktDatePrzegl, ui_->CheckBoxInitDateZapelnienia);
 }
 
+namespace {
+// Leaving a date earlier than the one it follows: the balloon at it and the focus back.
+void sprawdzKolejnosc(db::DBDateEdit* edycja, const char* data, const char* poprzednia,
+                      RodzajDymka rodzaj, const QString& tekst) {
+    edycja->updateRecord();
+    const double d = pole(data).asFloat();
+    if (d <= 0 || d >= pole(poprzednia).asFloat()) return;
+    ui().balloonHint(edycja, rodzaj, QStringLiteral("Błędna data!"), tekst, 10000);
+    edycja->setFocus();
+}
+}  // namespace
+
 void TFormWymianaModulu::DataOdczytuExit() {
-    ui_->DBDateEditDataOdczytu->updateRecord();
-    const double odczyt = pole("DataOdczytu").asFloat();
-    if (odczyt > 0 && odczyt < pole("DataPoprzFisk").asFloat()) {
-        ui().balloonHint(ui_->DBDateEditDataOdczytu, RodzajDymka::Ostrzezenie,
-                         QStringLiteral("Błędna data!"),
-                         QStringLiteral("Data odczytu nie może wcześniejsza niż data poprzedniej "
-                                        "fiskalizacji!!!"),
-                         10000);
-        ui_->DBDateEditDataOdczytu->setFocus();
-    }
+    sprawdzKolejnosc(ui_->DBDateEditDataOdczytu, "DataOdczytu", "DataPoprzFisk",
+                     RodzajDymka::Ostrzezenie,
+                     QStringLiteral("Data odczytu nie może wcześniejsza niż data poprzedniej "
+                                    "fiskalizacji!!!"));
 }
 
 void TFormWymianaModulu::DataFiskalizacjiExit() {
-    ui_->DBDateEditDataFiskalizacji->updateRecord();
-    const double fiskalizacja = pole("DataFiskalizacji").asFloat();
-    if (fiskalizacja > 0 && fiskalizacja < pole("DataOdczytu").asFloat()) {
-        ui().balloonHint(ui_->DBDateEditDataFiskalizacji, RodzajDymka::Blad,
-                         QStringLiteral("Błędna data!"),
-                         QStringLiteral("Data fiskalizacji nie może wcześniejsza niż data Odczytu!!!"),
-                         10000);
-        ui_->DBDateEditDataFiskalizacji->setFocus();
-    }
+    sprawdzKolejnosc(ui_->DBDateEditDataFiskalizacji, "DataFiskalizacji", "DataOdczytu",
+                     RodzajDymka::Blad,
+                     QStringLiteral("Data fiskalizacji nie może wcześniejsza niż data Odczytu!!!"));
 }
 
 void TFormWymianaModulu::DoKsiazkiClick() {
