@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMenu>
 #include <QRadioButton>
 #include <QToolBar>
@@ -287,6 +288,12 @@ WarunkiFiltraKas TFrmListaKasTC::warunki() const {
     w.ulica = ui_->EdUlica->text();
     w.kodP = ui_->EdKodP->text();
     w.miasto = ui_->EdMiasto->text();
+    const auto klucz = [](const TQVLookupControl* c) {
+        const QString k = c->KeyValue().toString();
+        return k.isEmpty() ? QVariant() : QVariant(k.toLongLong());
+    };
+    w.producent = klucz(ui_->JvDBLookupComboProducent);
+    w.reparant = klucz(ui_->QVDBLookupComboReparant);
     for (const KolumnaFiltraKas& k : kKolumnyFiltraKas)
         if (reguly::Preferencja(QString::fromLatin1(k.preferencja)).toBool())
             w.kolumny << QString::fromLatin1(k.pole);
@@ -361,6 +368,8 @@ void TFrmListaKasTC::UstawStrone(int s) {
         PokazKartoteke();
     runFilter();
     UstawPodpowiedziKas(grid(), jakichKas());
+    if (auto* tytul = findChild<QLabel*>(QStringLiteral("LabelBoczny")))
+        tytul->setText(ui_->pglstListaKas->tabToolTip(s));
     const QString sort = s == StronaDoPrzegladu ? sortDoPrzegladu_ : sortAktywne_;
     if (!sort.isEmpty()) Bezpiecznie([&] { dataSet().setSort(sort); });
     Bezpiecznie([&] { dataSet().first(); });
@@ -641,8 +650,8 @@ void TFrmListaKasTC::UstawTrybZaznaczania(bool wlaczony) {
         if (wlaczony) g->setColumnWidth(kolumna, 50);
     }
     // Only the mark is ticked in the grid: no cell editor opens.
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->setReadOnly(!wlaczony);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->setSelectionBehavior(wlaczony ? QAbstractItemView::SelectItems
                                      : QAbstractItemView::SelectRows);
     g->setCanAppend(false);
