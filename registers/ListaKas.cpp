@@ -35,10 +35,11 @@ QPointer<TFrmListaKasTC> FrmListaKasTC;
 
 namespace {
 
+list::ListColumn k(const char* pole, const char* tytul, bool ukryta = false) {
+    return list::ListColumn{QString::fromLatin1(pole), QString::fromUtf8(tytul), ukryta};
+}
+
 QList<list::ListColumn> KolumnyKartoteki() {
-    const auto k = [](const char* pole, const char* tytul, bool ukryta = false) {
-        return list::ListColumn{QString::fromLatin1(pole), QString::fromUtf8(tytul), ukryta};
-    };
     return {k("NrUnikatowy", "Nr unikatowy"), k("NrSeryjny", "Nr seryjny"), k("Nazwa", "Model"),
             k("Kodfirmy", "Kod firmy"), k("KodMInst", "Miejsce instalacji"),
             k("DataOstPrzegladu", "Ostatni przegląd"), k("DataSprzedazy", "Data sprzedaży"),
@@ -85,6 +86,25 @@ qint64 Klucz(db::DataSet& ds, const char* pole) {
                                         : 0;
 }
 
+QList<list::ListColumn> KolumnyDoPrzegladu() {
+    return {k("DataNastPrzegladu", "Następny przegląd"), k("DataWyliczRap", "Koniec modułu"),
+            k("NrUnikatowy", "Nr unikatowy"), k("NrSeryjny", "Nr seryjny"),
+            k("DataOstPrzegladu", "Ostatni przegląd"), k("Kodfirmy", "Kod firmy"),
+            k("NazwaFirmy", "Nazwa firmy"), k("Miasto", "Miasto"), k("Nip", "NIP", true),
+            k("KodMInst", "Miejsce instalacji", true), k("Ulica", "Ulica", true),
+            k("KodPocztowy", "Kod pocztowy", true), k("IReparant", "Reparant", true),
+            k("IIReparant", "II reparant", true), k("Nazwa", "Model", true),
+            k("CoIlePrzeglad", "Co ile przegląd", true),
+            k("NrEwidencyjny", "Nr ewidencyjny", true),
+            k("DataSprzedazy", "Data sprzedaży", true),
+            k("DataFiskalizacji", "Data fiskalizacji", true), k("NrGwar", "Nr gwarancji", true),
+            k("Wybrana", "Wybrana", true), k("IloscRap", "Ilość raportów", true),
+            k("PozostIloscRap", "Pozostało raportów", true)};
+}
+
+const QString kSiatkaKartoteki = QStringLiteral("gridListaKas");
+const QString kSiatkaDoPrzegladu = QStringLiteral("gridKasy2Przegl");
+
 }  // namespace
 
 TFrmListaKasTC::TFrmListaKasTC(QWidget* parent)
@@ -106,7 +126,7 @@ TFrmListaKasTC::TFrmListaKasTC(QWidget* parent)
     d.sideLabel = QStringLiteral("Kartoteka kas ");
     d.moduleWindow = OknoListy::FrmListaKasTC;
     d.dataSet = m.ADSKasy;
-    d.gridName = QStringLiteral("gridListaKas");
+    d.gridName = kSiatkaKartoteki;
     d.columns = KolumnyKartoteki();
     d.keyField = QStringLiteral("ID");
     d.initialSort = sortAktywne_;
@@ -251,6 +271,19 @@ TFrmListaKasTC::TFrmListaKasTC(QWidget* parent)
     zaznaczanieAkcja->setCheckable(true);
     connect(zaznaczanieAkcja, &QAction::toggled, this,
             [this](bool t) { Bezpiecznie([&] { UstawTrybZaznaczania(t); }); });
+    static const std::pair<const char*, const char*> kPodpowiedzi[] = {
+        {"AcInsertKase", "Dodaje nową kasę do kartoteki"},
+        {"AcPoprawKase", "Popraw dane kasy w kartotece"},
+        {"AcDeleteKase", "Usuń kasę z kartoteki"},
+        {"AcPrint", "Otwiera okno z wydrukami"},
+        {"ActionLikwidacjaEdit", "Zlikwiduj bieżącą kasę"},
+        {"acPrzywrocEdit", "Przywróć zlikwidowaną kasę."},
+        {"AcFormLikwidacji", "Wypełnij formularz likwidacji kasy."},
+        {"AcWyszukajWGFirm", "Wyszukaj kasy jednej firmy \r\nkorzystając z okna listy firm"},
+        {"AcRefreshKasy", "Odśwież tabelę kas "},
+    };
+    for (const auto& [nazwa, podpowiedz] : kPodpowiedzi)
+        action(QString::fromLatin1(nazwa))->setToolTip(QString::fromUtf8(podpowiedz));
     budujSzczegoly();
     budujMenu();
 
@@ -366,6 +399,7 @@ void TFrmListaKasTC::UstawStrone(int s) {
         PokazDoPrzegladu();
     else
         PokazKartoteke();
+    ustawSiatkeStrony();
     runFilter();
     UstawPodpowiedziKas(grid(), jakichKas());
     if (auto* tytul = findChild<QLabel*>(QStringLiteral("LabelBoczny")))
@@ -636,6 +670,28 @@ void TFrmListaKasTC::pokazStatus() {
     statusBar()->setPanelText(1, f ? f->displayText() : QString());
 }
 
+// One grid serves both pages: it takes the page grid's name, columns and stored layout.
+void TFrmListaKasTC::ustawSiatkeStrony() {
+    list::ListGrid* g = grid();
+    const bool doPrzegladu = strona_ == StronaDoPrzegladu;
+    const QString nazwa = doPrzegladu ? kSiatkaDoPrzegladu : kSiatkaKartoteki;
+    if (g->objectName() == nazwa) return;
+    const auto s = OtworzUstawienia(declaration().name);
+    g->saveLayout(*s);
+    g->setObjectName(nazwa);
+    g->setColumns(doPrzegladu ? KolumnyDoPrzegladu() : KolumnyKartoteki());
+    g->restoreLayout(*s);
+    pokazKolumneWybrana();
+}
+
+void TFrmListaKasTC::pokazKolumneWybrana() {
+    list::ListGrid* g = grid();
+    const int kolumna = g->dataSetModel()->columnOf(QStringLiteral("Wybrana"));
+    if (kolumna < 0) return;
+    g->setColumnHidden(kolumna, !trybZaznaczania());
+    if (trybZaznaczania()) g->setColumnWidth(kolumna, 50);
+}
+
 bool TFrmListaKasTC::trybZaznaczania() const {
     return action(QStringLiteral("acZaznaczanie"))->isChecked();
 }
@@ -644,11 +700,7 @@ void TFrmListaKasTC::UstawTrybZaznaczania(bool wlaczony) {
     QAction* a = action(QStringLiteral("acZaznaczanie"));
     if (a->isChecked() != wlaczony) return a->setChecked(wlaczony);  // comes back through toggled
     list::ListGrid* g = grid();
-    const int kolumna = g->dataSetModel()->columnOf(QStringLiteral("Wybrana"));
-    if (kolumna >= 0) {
-        g->setColumnHidden(kolumna, !wlaczony);
-        if (wlaczony) g->setColumnWidth(kolumna, 50);
-    }
+    pokazKolumneWybrana();
     // Only the mark is ticked in the grid: no cell editor opens.
     g->setReadOnly(!wlaczony);
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -75,6 +75,8 @@ private:
     QString jakichKas() const;
     void pokazLiczbe();
     void pokazStatus();
+    void ustawSiatkeStrony();
+    void pokazKolumneWybrana();
     void budujSzczegoly();
     void budujMenu();
     void wlaczWyszukiwanie(bool wlaczone);

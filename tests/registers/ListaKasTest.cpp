@@ -114,6 +114,11 @@ TEST_F(ListaKas, DuePageByDateKindModesAndTheDateKindKeptAcrossPages) {
     strona("pglpKasyDPrzegladu");
     EXPECT_EQ(c<QTabWidget>("pglstListaKas")->currentIndex(), 1);
     EXPECT_EQ(c<QLabel>("LabelBoczny")->text(), QStringLiteral("Kasy do przeglądu lub kończńce się"));
+    // the due grid's own columns; the file grid's come back with its page
+    EXPECT_EQ(okno->grid()->objectName(), QStringLiteral("gridKasy2Przegl"));
+    EXPECT_EQ(okno->grid()->fieldAt(0), QStringLiteral("DataNastPrzegladu"));
+    EXPECT_TRUE(okno->grid()->isColumnHidden(
+        okno->grid()->dataSetModel()->columnOf(QStringLiteral("Nazwa"))));
     EXPECT_EQ(c<QDateEdit>("DateEditDokadPatrzec")->date(), QDate(2026, 3, 16));  // + 0 days
     EXPECT_EQ(widoczne(), (QList<qint64>{1}));
     c<QRadioButton>("rbDataZapModulu")->click();
@@ -129,6 +134,9 @@ TEST_F(ListaKas, DuePageByDateKindModesAndTheDateKindKeptAcrossPages) {
     EXPECT_TRUE(naStronieDoPrzegladu());  // what the register record asks after an inspection
     strona("pglpKasyAktywne");
     EXPECT_FALSE(naStronieDoPrzegladu());
+    EXPECT_EQ(okno->grid()->objectName(), QStringLiteral("gridListaKas"));
+    EXPECT_FALSE(okno->grid()->isColumnHidden(
+        okno->grid()->dataSetModel()->columnOf(QStringLiteral("Nazwa"))));
     EXPECT_EQ(widoczne(), (QList<qint64>{1, 2, 4}));
     strona("pglpKasyDPrzegladu");
     EXPECT_TRUE(c<QRadioButton>("rbDataZapModulu")->isChecked());
