@@ -168,6 +168,11 @@ TFrmListaKasTC::TFrmListaKasTC(QWidget* parent)
     kombi(ui_->JvDBLookupComboProducent, m.DSProducent, "KodProducenta;Nazwa",
           "Wszyscy producenci");
     kombi(ui_->QVDBLookupComboReparant, m.DSSerw, "Nazwisko;Imie", "Wszyscy reparanci");
+    // The producer list filters as it is typed when the preferences say so.
+    ui_->JvDBLookupComboProducent->setUseFilter(
+        reguly::Preferencja(QStringLiteral("RadioButtonProducenciF")).toBool());
+    ui_->JvDBLookupComboProducent->setDelayFilterTime(
+        reguly::Preferencja(QStringLiteral("DelayProducenciEdit")).toInt());
     connect(ui_->chkZaznaczone, &QCheckBox::toggled, this,
             [this] { Bezpiecznie([this] { TylkoZaznaczone(); }); });
     list::onClick(ui_->LabelZaznaczone, [this] {

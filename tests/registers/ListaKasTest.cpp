@@ -313,6 +313,11 @@ TEST_F(ListaKas, SelectionModeShowsTheMarkWhichPostsAtOnceAndTheSelectedOnlyView
 
     // the selected-only view, over a producer chosen in the filter
     okno->setFilterMode(true);
+    c<TQVDBLookupCombo>("QVDBLookupComboReparant")->setKeyValue(1);
+    EXPECT_EQ(widoczne(), (QList<qint64>{1}));
+    c<TQVDBLookupCombo>("QVDBLookupComboReparant")->setKeyValue(QVariant());
+    c<TQVDBLookupCombo>("JvDBLookupComboProducent")->setKeyValue(2);
+    EXPECT_EQ(widoczne(), (QList<qint64>{2}));
     c<TQVDBLookupCombo>("JvDBLookupComboProducent")->setKeyValue(1);
     EXPECT_EQ(widoczne(), (QList<qint64>{1}));
     zaznaczone->click();
