@@ -283,6 +283,50 @@ TEST_F(ListaKas, TheTaxpayerPickedFillsTheSearchBox) {
     WindowRegistry::global().unregister(QStringLiteral("TFormListaFirm"));
 }
 
+TEST_F(ListaKas, SearchRefusesDateColumnsDropsAMissAndTakesTheGridsKeys) {
+    ASSERT_TRUE(okno);
+    QLineEdit* pole = okno->searchBox();
+    const auto stan = [&] { return okno->statusBar()->panelText(3); };
+    const struct {
+        const char* sort;
+        const char* wpisane;
+        const char* zostaje;
+        const char* komunikat;
+        bool sygnal;
+        qint64 kasa;  // the current register afterwards (0: any)
+    } przypadki[] = {
+        {"DataOstPrzegladu", "2", "", "Po tym polu nie można wyszukiwać", true, 0},
+        {"NrUnikatowy", "BCA9", "BCA9", "Znaleziono", false, 3},
+        {"NrUnikatowy", "ABX", "AB", "Nieznaleziono!!!", true, 2},
+        {"NrSeryjny", "S-4", "S-4", "Znaleziono", false, 4},
+    };
+    c<QCheckBox>("chboxKasyZlikwidowane")->click();
+    for (const auto& p : przypadki) {
+        okno->dataSet().setSort(QString::fromLatin1(p.sort));
+        pole->clear();
+        ui.wyczysc();
+        pole->setText(QString::fromLatin1(p.wpisane));
+        EXPECT_EQ(pole->text(), QString::fromLatin1(p.zostaje)) << p.sort << p.wpisane;
+        EXPECT_EQ(stan(), QString::fromUtf8(p.komunikat)) << p.sort << p.wpisane;
+        EXPECT_EQ(!ui.pokazane.empty() && ui.pokazane[0].rodzaj == QStringLiteral("beep"),
+                  p.sygnal)
+            << p.wpisane;
+        if (p.kasa)
+            EXPECT_EQ(okno->dataSet().fieldByName(QStringLiteral("ID")).asLargeInt(), p.kasa);
+    }
+    // keys typed in the grid go to the box upper-cased, except the quotes; F8 empties it
+    pole->clear();
+    okno->dataSet().setSort(QStringLiteral("NrUnikatowy"));
+    for (const char* k : {"x", "'", "\""}) {
+        QKeyEvent e(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromLatin1(k));
+        QCoreApplication::sendEvent(okno->grid(), &e);
+    }
+    EXPECT_EQ(pole->text(), QStringLiteral("X"));
+    a("ActionAnulujFiltr")->trigger();
+    EXPECT_EQ(pole->text(), QString());
+    EXPECT_EQ(a("ActionAnulujFiltr")->shortcut(), QKeySequence(Qt::Key_F8));
+}
+
 TEST_F(ListaKas, SelectionModeShowsTheMarkWhichPostsAtOnceAndTheSelectedOnlyView) {
     ASSERT_TRUE(okno);
     list::ListGrid* g = okno->grid();
