@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QRadioButton>
+#include <QSplitter>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -101,6 +102,9 @@ QList<list::ListColumn> KolumnyDoPrzegladu() {
             k("Wybrana", "Wybrana", true), k("IloscRap", "Ilość raportów", true),
             k("PozostIloscRap", "Pozostało raportów", true)};
 }
+
+// The details panels whose widths are stored.
+const char* const kPaneleSzczegolow[] = {"ndokpDaneFirmy", "ndokpOgolne", "ndokpDanePodatnikaEdit"};
 
 const QString kSiatkaKartoteki = QStringLiteral("gridListaKas");
 const QString kSiatkaDoPrzegladu = QStringLiteral("gridKasy2Przegl");
@@ -763,9 +767,38 @@ void TFrmListaKasTC::wczytajUstawienia() {
         const QSignalBlocker b(ui_->DateEditOdkadPatrzec);
         ui_->DateEditOdkadPatrzec->setDate(od.toDate());
     }
+    for (const char* nazwa : kPaneleSzczegolow)
+        if (const int w = s->value(QString::fromLatin1(nazwa) + QStringLiteral(".Width")).toInt();
+            w > 0)
+            szerokosciPaneli_[QString::fromLatin1(nazwa)] = w;
     const QSignalBlocker b(action(QStringLiteral("acZaznaczanie")));
     action(QStringLiteral("acZaznaczanie"))
         ->setChecked(s->value(QStringLiteral("acZaznaczanie.Checked"), false).toBool());
+}
+
+// The stored widths of the details panels, once the window is laid out; the other panels of a
+// splitter share what is left.
+void TFrmListaKasTC::listShown() {
+    for (QSplitter* podzial : findChildren<QSplitter*>()) {
+        QList<int> rozmiary = podzial->sizes();
+        int razem = 0, stale = 0;
+        QList<int> wolne;
+        for (int i = 0; i < rozmiary.size(); ++i) {
+            razem += rozmiary[i];
+            const int w = szerokosciPaneli_.value(podzial->widget(i)->objectName());
+            if (w > 0) {
+                rozmiary[i] = w;
+                stale += w;
+            } else {
+                wolne << i;
+            }
+        }
+        if (stale == 0) continue;
+        for (int i : wolne)
+            rozmiary[i] = std::max(1, (razem - stale) / static_cast<int>(wolne.size()));
+        podzial->setSizes(rozmiary);
+    }
+    szerokosciPaneli_.clear();
 }
 
 void TFrmListaKasTC::zapiszUstawienia() {
@@ -777,6 +810,12 @@ void TFrmListaKasTC::zapiszUstawienia() {
             s->setValue(b->objectName() + QStringLiteral(".Checked"), b->isChecked());
         s->setValue(QStringLiteral("DateEditOdkadPatrzec.Date"), ui_->DateEditOdkadPatrzec->date());
         s->setValue(QStringLiteral("acZaznaczanie.Checked"), trybZaznaczania());
+        for (const char* nazwa : kPaneleSzczegolow) {
+            auto* panel = findChild<QWidget*>(QString::fromLatin1(nazwa));
+            auto* podzial = panel ? qobject_cast<QSplitter*>(panel->parentWidget()) : nullptr;
+            const int szerokosc = podzial ? podzial->sizes().value(podzial->indexOf(panel)) : 0;
+            if (szerokosc > 0) s->setValue(QString::fromLatin1(nazwa) + QStringLiteral(".Width"), szerokosc);
+        }
     }
     QString& biezacy = strona_ == StronaDoPrzegladu ? sortDoPrzegladu_ : sortAktywne_;
     if (dataSet().active() && !dataSet().sort().isEmpty()) biezacy = dataSet().sort();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QPointer>
 #include <memory>
 
@@ -69,6 +70,7 @@ public:
     WarunkiFiltraKas warunki() const;
 
 protected:
+    void listShown() override;
     void listClosed() override;
 
 private:
@@ -88,6 +90,7 @@ private:
     int strona_ = StronaKartoteki;
     QString sortAktywne_ = QStringLiteral("NrUnikatowy");
     QString sortDoPrzegladu_ = QStringLiteral("DataNastPrzegladu");
+    QHash<QString, int> szerokosciPaneli_;  // stored widths, applied when shown
 };
 
 extern QPointer<TFrmListaKasTC> FrmListaKasTC;

@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QRadioButton>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -530,6 +531,11 @@ TEST_F(ListaKas, SettingsAndPageSortsComeBackWhenTheListReopens) {
     a("acZaznaczanie")->trigger();
     okno->sortByField(QStringLiteral("NrSeryjny"));
     okno->sortByField(QStringLiteral("NrSeryjny"));  // descending
+    okno->resize(1200, 800);
+    okno->show();
+    auto* podzial = c<QSplitter>("splitterSzczegoly");
+    podzial->setSizes({400, 300, 450});
+    const QList<int> rozmiary = podzial->sizes();
     okno->close();
     delete okno.data();
     okno = static_cast<TFrmListaKasTC*>(
@@ -541,6 +547,10 @@ TEST_F(ListaKas, SettingsAndPageSortsComeBackWhenTheListReopens) {
     EXPECT_TRUE(a("acZaznaczanie")->isChecked());
     EXPECT_FALSE(okno->grid()->isColumnHidden(kolumna("Wybrana")));
     EXPECT_EQ(okno->dataSet().sort(), QStringLiteral("NrSeryjny DESC"));
+    okno->resize(1200, 800);
+    okno->show();
+    EXPECT_EQ(c<QSplitter>("splitterSzczegoly")->sizes().value(0), rozmiary.value(0));
+    EXPECT_EQ(c<QSplitter>("splitterSzczegoly")->sizes().value(2), rozmiary.value(2));
     EXPECT_EQ(widoczne(), (QList<qint64>{1, 2, 3, 4}));
 }
 
