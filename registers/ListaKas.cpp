@@ -827,8 +827,19 @@ void TFrmListaKasTC::zapiszUstawienia() {
 void TFrmListaKasTC::ActionLikwidacjaEditExecute() {
     const QVariant id = IdKasy(dataSet());
     if (!id.isValid()) return;
-    if (WindowRegistry::global().run(QStringLiteral("TFormZlikwiduj"), this, {id}).toBool())
-        refresh();
+    WindowRegistry& r = WindowRegistry::global();
+    const QVariant wynik = r.run(QStringLiteral("TFormZlikwiduj"), this, {id});
+    // The entry liquidates itself (true), or only gives the date (then: printouts, status 2).
+    const int typ = wynik.typeId();
+    if (typ == QMetaType::QDate || typ == QMetaType::QDateTime) {
+        const QDateTime data = wynik.toDateTime();
+        if (!data.isValid()) return;
+        r.run(QStringLiteral("TFormWydruki"), nullptr, {id});
+        UstawStatusKasy(id.toInt(), 2, data);
+    } else if (!wynik.toBool()) {
+        return;
+    }
+    refresh();
 }
 
 void TFrmListaKasTC::AcFormLikwidacjiExecute() {

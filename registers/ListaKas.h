@@ -49,8 +49,9 @@ public:
     void acPrzywrocEditExecute();
     void acZmianaMIEditExecute();
     void acKsiazkaSerwisowaExecute();
-    // Liquidation ("TFormZlikwiduj": date, printouts, status), the read-out protocol, the
-    // inspection and the printouts of the current register.
+    // Liquidation ("TFormZlikwiduj" liquidates and gives true, or gives the liquidation date:
+    // then the printouts and status 2 here), the read-out protocol, the inspection and the
+    // printouts of the current register.
     void ActionLikwidacjaEditExecute();
     void AcFormLikwidacjiExecute();
     void AcWykPrzegladEditExecute();

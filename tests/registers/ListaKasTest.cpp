@@ -443,6 +443,35 @@ TEST_F(ListaKas, MenuActionsReachTheirWindowsForTheCurrentRegister) {
     EXPECT_EQ(okno->statusBar()->panelText(1), QStringLiteral("Kasa zlikwidowana"));
 }
 
+TEST_F(ListaKas, LiquidationByTheDateWindowPrintsThenLiquidatesACancelChangesNothing) {
+    ASSERT_TRUE(okno);
+    podrob({"TFormWydruki"});
+    const struct {
+        QVariant wynik;  // what the liquidation entry gives
+        QStringList wywolania;
+        int status;
+    } przypadki[] = {
+        {QVariant(QDate()), {}, 1},                  // the date window cancelled
+        {QVariant(false), {}, 1},                    // the entry cancelled
+        {QVariant(QDate(2026, 3, 10)), {QStringLiteral("TFormWydruki 2")}, 2},
+    };
+    for (const auto& p : przypadki) {
+        con().execute(QStringLiteral("UPDATE kasy SET Status = 1, DataLikwidacji = NULL WHERE Id = 2"));
+        okno->refresh();
+        ASSERT_TRUE(okno->dataSet().locate(QStringLiteral("ID"), 2));
+        WindowRegistry::global().registerModal(QStringLiteral("TFormZlikwiduj"),
+                                               [&](QWidget*, const QVariantList&) { return p.wynik; });
+        dziennik.clear();
+        a("ActionLikwidacjaEdit")->trigger();
+        EXPECT_EQ(dziennik, p.wywolania) << p.wynik.toString().toStdString();
+        EXPECT_EQ(ile(QStringLiteral("kasy WHERE Id = 2 AND Status = %1").arg(p.status)), 1);
+    }
+    EXPECT_EQ(ile(QStringLiteral("kasy WHERE Id = 2 AND DataLikwidacji = %1")
+                      .arg(db::DoSerialu(QDate(2026, 3, 10)))),
+              1);
+    WindowRegistry::global().unregister(QStringLiteral("TFormZlikwiduj"));
+}
+
 TEST_F(ListaKas, HistoryMenuOpensThePageOnlyWhileTheMainWindowsHistoryIsEnabled) {
     ASSERT_TRUE(okno);
     podrob({"TFormHistoria"});
