@@ -534,7 +534,8 @@ void Connection::rollbackTrans() {
     for (auto& w : poziom)
         if (w && !jest(przywroc, w.data()) && !jest(doOdswiezenia, w.data()))
             doOdswiezenia.push_back(w.data());
-    for (DataSet* ds : przywroc) ds->restoreBatch();
+    // Details first: their pending rows are back before a master's restore notifies them.
+    for (auto it = przywroc.rbegin(); it != przywroc.rend(); ++it) (*it)->restoreBatch();
     for (DataSet* ds : doOdswiezenia) ds->afterRollback();
 }
 

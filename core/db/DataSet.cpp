@@ -1741,6 +1741,17 @@ void DataSet::masterRecordChanged(Field* f) {
         if (!parametr) return;
     }
     if (!master_->dataSet()->active()) return;
+    // A cache with pending changes stays while the master stands on the same row: a post or a
+    // re-reading of the master does not throw the typing away.
+    if (lockType == LockType::BatchOptimistic && hasPendingChanges()) {
+        DataSet* m = master_->dataSet();
+        bool inny = false;
+        for (const QString& p : parameterNames()) {
+            const Field* mf = m->findField(p);
+            inny |= mf && !takieSame(mf->rawValue(), parameter(p));
+        }
+        if (!inny) return;
+    }
     // Called from the master's notifications: a failed re-reading is reported, not thrown through them.
     Bezpiecznie([this] { doMasterChanged(); });
 }

@@ -2,6 +2,7 @@
 
 #include "core/Wyjatki.h"
 #include "core/db/DataSet.h"
+#include "core/db/DataSource.h"
 #include "support/FixtureDb.h"
 #include "support/QtGtest.h"
 
@@ -20,7 +21,8 @@ protected:
     void SetUp() override {
         pozycje.setObjectName(QStringLiteral("pozycje"));
         pozycje.setConnection(&db.conn());
-        pozycje.setCommandText(QStringLiteral("SELECT * FROM PozDZlec WHERE newIDZlecenia = 1002 ORDER BY IDPozDZlec"));
+        pozycje.setCommandText(QStringLiteral(
+            "SELECT * FROM PozDZlec WHERE newIDZlecenia = 1002 ORDER BY IDPozDZlec"));
         pozycje.lockType = LockType::BatchOptimistic;
         pozycje.open();
         kasy.setConnection(&db.conn());
@@ -39,10 +41,15 @@ protected:
         QStringList w;
         for (int i = 0; i < pozycje.recordCount(); ++i)
             w << QStringLiteral("%1 %2 s%3 k%4")
-                     .arg(pozycje.rowValue(i, pozycje.fieldByName(QStringLiteral("Nazwa")).index()).toString(),
-                          pozycje.rowValue(i, pozycje.fieldByName(QStringLiteral("Ilosc")).index()).toString())
+                     .arg(pozycje.rowValue(i, pozycje.fieldByName(QStringLiteral("Nazwa")).index())
+                              .toString(),
+                          pozycje.rowValue(i, pozycje.fieldByName(QStringLiteral("Ilosc")).index())
+                              .toString())
                      .arg(int(pozycje.rowStatus(i)))
-                     .arg(pozycje.rowValue(i, pozycje.fieldByName(QStringLiteral("IDPozDZlec")).index()).toString());
+                     .arg(
+                         pozycje
+                             .rowValue(i, pozycje.fieldByName(QStringLiteral("IDPozDZlec")).index())
+                             .toString());
         return w.join(QStringLiteral("; "));
     }
     // One change of each kind, pending in the cache.
@@ -71,7 +78,8 @@ TEST_F(PaczkaWycofanaTest, WycofanieZewnetrzneOddajeZmianyBezNowychKluczy) {
     db.conn().beginTrans();
     pozycje.updateBatch();
     EXPECT_FALSE(pozycje.hasPendingChanges());
-    EXPECT_FALSE(pozycje.fieldByName(QStringLiteral("IDPozDZlec")).isNull());  // the INSERT gave a key
+    EXPECT_FALSE(
+        pozycje.fieldByName(QStringLiteral("IDPozDZlec")).isNull());  // the INSERT gave a key
     kasy.edit();
     kasy.fieldByName(QStringLiteral("Uwagi")).setAsString(QStringLiteral("w transakcji"));
     kasy.post();
@@ -88,8 +96,15 @@ TEST_F(PaczkaWycofanaTest, WycofanieZewnetrzneOddajeZmianyBezNowychKluczy) {
     db.conn().beginTrans();
     pozycje.updateBatch();
     db.conn().commitTrans();
-    EXPECT_EQ(db.conn().scalar(QStringLiteral("SELECT count(*) FROM PozDZlec WHERE Nazwa = 'Nowa'")).toInt(), 1);
-    EXPECT_EQ(db.conn().scalar(QStringLiteral("SELECT count(*) FROM PozDZlec WHERE newIDZlecenia = 1002")).toInt(), 2);
+    EXPECT_EQ(db.conn()
+                  .scalar(QStringLiteral("SELECT count(*) FROM PozDZlec WHERE Nazwa = 'Nowa'"))
+                  .toInt(),
+              1);
+    EXPECT_EQ(
+        db.conn()
+            .scalar(QStringLiteral("SELECT count(*) FROM PozDZlec WHERE newIDZlecenia = 1002"))
+            .toInt(),
+        2);
 }
 
 // A batch in a savepoint: the savepoint committed into the outer level is still given back by
@@ -117,9 +132,9 @@ TEST_F(PaczkaWycofanaTest, PoziomyTransakcji) {
 
 // A batch refused inside a transaction keeps the cache as typed; so does the rollback after it.
 TEST_F(PaczkaWycofanaTest, OdmowaWPaczce) {
-    db.conn().executeScript(QStringLiteral(
-        "CREATE TRIGGER nie_nowa BEFORE INSERT ON PozDZlec WHEN NEW.Nazwa = 'Nowa' "
-        "BEGIN SELECT RAISE(ABORT, 'odmowa'); END"));
+    db.conn().executeScript(
+        QStringLiteral("CREATE TRIGGER nie_nowa BEFORE INSERT ON PozDZlec WHEN NEW.Nazwa = 'Nowa' "
+                       "BEGIN SELECT RAISE(ABORT, 'odmowa'); END"));
     zmiany();
     const QString pamiec = stanPamieci();
     const QString baza = stanBazy();
@@ -128,4 +143,55 @@ TEST_F(PaczkaWycofanaTest, OdmowaWPaczce) {
     db.conn().rollbackTrans();
     EXPECT_EQ(stanPamieci(), pamiec);
     EXPECT_EQ(stanBazy(), baza);
+}
+
+// An order and its items, both cached, written in one transaction and rolled back: the master's
+// post and restore do not re-read the items over their pending changes.
+TEST_F(PaczkaWycofanaTest, ZlecenieIPozycje) {
+    DataSet zlecenia;
+    zlecenia.setConnection(&db.conn());
+    zlecenia.setCommandText(QStringLiteral("SELECT * FROM zlec_kasy ORDER BY Id"));
+    zlecenia.lockType = LockType::BatchOptimistic;
+    DataSource zrodlo;
+    zrodlo.setDataSet(&zlecenia);
+    zlecenia.open();
+    zlecenia.last();
+    DataSet szczegoly;
+    szczegoly.setConnection(&db.conn());
+    szczegoly.setCommandText(
+        QStringLiteral("SELECT * FROM PozDZlec WHERE newIDZlecenia = :newID ORDER BY IDPozDZlec"));
+    szczegoly.lockType = LockType::BatchOptimistic;
+    szczegoly.setMasterSource(&zrodlo);
+    szczegoly.open();
+    ASSERT_EQ(szczegoly.recordCount(), 2);
+    szczegoly.append();
+    szczegoly.fieldByName(QStringLiteral("Nazwa")).setAsString(QStringLiteral("Nowa"));
+    szczegoly.post();
+    zlecenia.edit();
+    zlecenia.fieldByName(QStringLiteral("Kwota")).setAsFloat(999);
+    zlecenia.post();
+    EXPECT_EQ(szczegoly.recordCount(), 3);  // the master's post kept the pending item
+
+    db.conn().beginTrans();
+    zlecenia.updateBatch();
+    szczegoly.updateBatch();
+    db.conn().rollbackTrans();
+    EXPECT_EQ(szczegoly.recordCount(), 3);
+    EXPECT_TRUE(szczegoly.hasPendingChanges());
+    EXPECT_TRUE(zlecenia.hasPendingChanges());
+    EXPECT_EQ(zlecenia.fieldByName(QStringLiteral("Kwota")).asFloat(), 999.0);
+    EXPECT_EQ(db.conn().scalar(QStringLiteral("SELECT count(*) FROM PozDZlec")).toInt(), 3);
+
+    db.conn().beginTrans();
+    zlecenia.updateBatch();
+    szczegoly.updateBatch();
+    db.conn().commitTrans();
+    EXPECT_EQ(
+        db.conn()
+            .scalar(QStringLiteral("SELECT count(*) FROM PozDZlec WHERE newIDZlecenia = 1002"))
+            .toInt(),
+        3);
+    EXPECT_EQ(
+        db.conn().scalar(QStringLiteral("SELECT Kwota FROM zlec_kasy WHERE Id = 2")).toDouble(),
+        999.0);
 }
