@@ -32,51 +32,6 @@ bool pusta(const QVariant& v) {
            (v.typeId() == QMetaType::QString && v.toString().isEmpty());
 }
 
-// The register dataset shows every register, unfiltered, while the save looks for the order's
-// register; its parameters and filter come back afterwards.
-class WszystkieKasy {
-public:
-    explicit WszystkieKasy(DataSet& kasy)
-        : kasy_(kasy),
-          status_(kasy.parameter(QStringLiteral("Status"))),
-          status2_(kasy.parameter(QStringLiteral("Status2"))),
-          filtr_(kasy.filter()),
-          filtrowane_(kasy.filtered()) {
-        kasy_.setParameter(QStringLiteral("Status"), 1);
-        kasy_.setParameter(QStringLiteral("Status2"), 2);
-        kasy_.setFiltered(false);
-        if (kasy_.active())
-            kasy_.requery();
-        else
-            kasy_.open();
-    }
-    ~WszystkieKasy() {
-        try {
-            const QVariant id = kasy_.active() && !kasy_.isEmpty()
-                                    ? kasy_.fieldByName(QStringLiteral("Id")).rawValue()
-                                    : QVariant();
-            kasy_.setParameter(QStringLiteral("Status"), status_);
-            kasy_.setParameter(QStringLiteral("Status2"), status2_);
-            kasy_.setFilter(filtr_);
-            kasy_.setFiltered(filtrowane_);
-            if (kasy_.active()) {
-                kasy_.requery();
-                if (id.isValid()) kasy_.locate(QStringLiteral("Id"), id);
-            }
-        } catch (const std::exception& e) {
-            ObsluzWyjatek(e);
-        }
-    }
-    WszystkieKasy(const WszystkieKasy&) = delete;
-    WszystkieKasy& operator=(const WszystkieKasy&) = delete;
-
-private:
-    DataSet& kasy_;
-    QVariant status_, status2_;
-    QString filtr_;
-    bool filtrowane_;
-};
-
 // The tables the register events write; their datasets are read again after a rollback.
 const char* const kTabeleZdarzen[] = {"kasy", "k_Kasy", "HistPrzegladow", "hp_HistPrzegl",
                                       "WymModulow"};
@@ -162,7 +117,52 @@ QString RzeczownikPozycji(int n) {
 
 // --- the rules on the module's datasets -----------------------------------------------------
 
+// The register dataset shows every register, unfiltered, while the save looks for the order's
+// register; its parameters and filter come back afterwards.
+struct RegulyPozycji::WidokKas {
+    explicit WidokKas(DataSet& kasy)
+        : kasy_(kasy),
+          status_(kasy.parameter(QStringLiteral("Status"))),
+          status2_(kasy.parameter(QStringLiteral("Status2"))),
+          filtr_(kasy.filter()),
+          filtrowane_(kasy.filtered()) {
+        kasy_.setParameter(QStringLiteral("Status"), 1);
+        kasy_.setParameter(QStringLiteral("Status2"), 2);
+        kasy_.setFiltered(false);
+        if (kasy_.active())
+            kasy_.requery();
+        else
+            kasy_.open();
+    }
+    ~WidokKas() {
+        try {
+            const QVariant id = kasy_.active() && !kasy_.isEmpty()
+                                    ? kasy_.fieldByName(QStringLiteral("Id")).rawValue()
+                                    : QVariant();
+            kasy_.setParameter(QStringLiteral("Status"), status_);
+            kasy_.setParameter(QStringLiteral("Status2"), status2_);
+            kasy_.setFilter(filtr_);
+            kasy_.setFiltered(filtrowane_);
+            if (kasy_.active()) {
+                kasy_.requery();
+                if (id.isValid()) kasy_.locate(QStringLiteral("Id"), id);
+            }
+        } catch (const std::exception& e) {
+            ObsluzWyjatek(e);
+        }
+    }
+    WidokKas(const WidokKas&) = delete;
+    WidokKas& operator=(const WidokKas&) = delete;
+
+    DataSet& kasy_;
+    QVariant status_, status2_;
+    QString filtr_;
+    bool filtrowane_;
+};
+
 RegulyPozycji::RegulyPozycji(TModul_bazy& m) : m_(m) {}
+
+RegulyPozycji::~RegulyPozycji() = default;
 
 DataSet& RegulyPozycji::pozycje() const {
     return *m_.ADSPozDZlec;
@@ -217,11 +217,11 @@ int RegulyPozycji::statusKasyZlecenia() {
 
 void RegulyPozycji::znajdzKase() {
     if (!kasy().active()) kasy().open();
-    if (!kasy().isEmpty() &&
-        kasy().fieldByName(QStringLiteral("Id")).asLargeInt() == kasaZlecenia())
-        return;
-    if (!kasy().locate(QStringLiteral("Id"), kasaZlecenia()))
-        throw Wyjatek(S("Nie znaleziono kasy zlecenia."));
+    const qint64 id = kasaZlecenia();
+    if (!kasy().isEmpty() && kasy().fieldByName(QStringLiteral("Id")).asLargeInt() == id) return;
+    if (kasy().locate(QStringLiteral("Id"), id)) return;
+    if (!widok_) widok_ = std::make_unique<WidokKas>(kasy());
+    if (!kasy().locate(QStringLiteral("Id"), id)) throw Wyjatek(S("Nie znaleziono kasy zlecenia."));
 }
 
 void RegulyPozycji::odswiezKasy() {
@@ -247,7 +247,6 @@ bool RegulyPozycji::Zapisz(bool trybKasy) {
     DataSet& poz = pozycje();
     DataSet& zl = zlecenie();
     db::Connection& c = m_.ADOConReparant;
-    std::unique_ptr<WszystkieKasy> wszystkie;
     bool rozpoczeta = false;
     try {
         poz.disableControls();
@@ -264,7 +263,7 @@ bool RegulyPozycji::Zapisz(bool trybKasy) {
                 biezace |= FlagaRodzaju(specjalnyWiersza(i));
         const auto kroki =
             trybKasy ? ZdarzeniaZapisu(otwarcie_, biezace) : std::vector<Zdarzenie>{};
-        if (!kroki.empty()) wszystkie = std::make_unique<WszystkieKasy>(kasy());
+        surowyZapis_ = false;
 
         c.beginTrans();
         rozpoczeta = true;
@@ -284,8 +283,8 @@ bool RegulyPozycji::Zapisz(bool trybKasy) {
         c.commitTrans();
         rozpoczeta = false;
         otwarcie_ = biezace_;
-        wszystkie.reset();
-        odswiezKasy();
+        widok_.reset();
+        if (surowyZapis_) odswiezKasy();
         return true;
     } catch (...) {
         const std::exception_ptr blad = std::current_exception();
@@ -297,7 +296,7 @@ bool RegulyPozycji::Zapisz(bool trybKasy) {
             }
         }
         biezace_ = otwarcie_;
-        wszystkie.reset();
+        widok_.reset();
         Bezpiecznie([this] {
             odswiezKasy();
             if (zlecenie().active() && !zlecenie().isEmpty() && !zlecenie().editing()) {
@@ -426,6 +425,7 @@ void RegulyPozycji::zlikwiduj() {
     ustawNaPierwszej(2);
     const double data = pozycje().fieldByName(QStringLiteral("DataWpisania")).asFloat();
     UstawStatusKasy(static_cast<int>(kasaZlecenia()), 2, db::ZSerialu(data));
+    surowyZapis_ = true;
     Informacja(S("Kasa została zliwidowana"), S("Likwidacja"));
 }
 
@@ -435,6 +435,7 @@ void RegulyPozycji::przywroc() {
         return;
     if (statusKasyZlecenia() != 1) {
         UstawStatusKasy(static_cast<int>(kasaZlecenia()), 1, QDateTime());
+        surowyZapis_ = true;
         Informacja(S("Przywrócono kasę"), S("Likwidacja"));
     } else {
         KomunikatBledu(S("Kasa nie jest zlikwidowana!"), S("Błąd"));
@@ -442,8 +443,10 @@ void RegulyPozycji::przywroc() {
 }
 
 void RegulyPozycji::wymienPamiec() {
-    if (statusKasyZlecenia() != 1)
+    if (statusKasyZlecenia() != 1) {
         UstawStatusKasy(static_cast<int>(kasaZlecenia()), 1, QDateTime());
+        surowyZapis_ = true;
+    }
     znajdzKase();
     ustawNaPierwszej(4);
     const QVariant wynik = WindowRegistry::global().run(

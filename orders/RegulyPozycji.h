@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <memory>
 #include <vector>
 
 #include "core/db/DataSet.h"
@@ -54,6 +55,9 @@ QString RzeczownikPozycji(int n);
 class RegulyPozycji {
 public:
     explicit RegulyPozycji(TModul_bazy& m);
+    ~RegulyPozycji();
+    RegulyPozycji(const RegulyPozycji&) = delete;
+    RegulyPozycji& operator=(const RegulyPozycji&) = delete;
 
     // Opening: the items, goods and VAT open, the order row in edit, the opening flags taken.
     void Otworz();
@@ -101,6 +105,10 @@ private:
     void odswiezKasy();
     int statusKasyZlecenia();
 
+    // The register dataset shows every register while the save looks for one it does not list.
+    struct WidokKas;
+    std::unique_ptr<WidokKas> widok_;
+    bool surowyZapis_ = false;  // a register written by a statement, not through its datasets
     TModul_bazy& m_;
     int otwarcie_ = 0;
     int biezace_ = 0;

@@ -400,3 +400,26 @@ TEST_F(RegulyPozycjiTest, UsuwanieZaznaczonych) {
     EXPECT_EQ(reguly.UsunPozycje({p().bookmark()}), 0);
     EXPECT_EQ(p().recordCount(), 3);
 }
+
+// The register list filters the registers and shows active ones only: the order's register is
+// still found for the event, and the list's filter and statuses come back.
+TEST_F(RegulyPozycjiTest, KasaSpozaFiltraListy) {
+    kasa().setFilter(QStringLiteral("Id = 2"));
+    kasa().setFiltered(true);
+    kasa().open();
+    ASSERT_EQ(kasa().recordCount(), 1);
+    otworz();
+    dodaj(kPrzeglad);
+    ASSERT_TRUE(reguly.Zapisz(true));
+    EXPECT_EQ(wywolania, QStringList{QStringLiteral("przegląd 1")});
+    EXPECT_EQ(
+        inne()
+            .scalar(QStringLiteral(
+                "SELECT count(*) FROM HistPrzegladow WHERE newIDZlecenia = 1001 AND KasaID = 1"))
+            .toInt(),
+        1);
+    EXPECT_TRUE(kasa().filtered());
+    EXPECT_EQ(kasa().filter(), QStringLiteral("Id = 2"));
+    EXPECT_EQ(kasa().parameter(QStringLiteral("Status2")).toInt(), 1);
+    EXPECT_EQ(kasa().recordCount(), 1);
+}
