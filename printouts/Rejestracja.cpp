@@ -4,7 +4,7 @@
 #include "printouts/Modalne.h"
 #include "printouts/WydrDodat.h"
 #include "printouts/WydrZlecDlaKas.h"
-#include "printouts/Wydruki.h"
+#include "printouts/WydrukiKas.h"
 #include "printouts/WzorceDomyslne.h"
 #include "printouts/PrintoutWindow.h"
 #include "printouts/engine/ui/ReportDesigner.h"

@@ -29,7 +29,6 @@ public:
     // Builds the inspections query on the report module and opens it.
     void UstawWarunkiPrzegladow();
 
-    Ui::TFormWydrDodatk* formularz() const { return ui_.get(); }
 
 protected:
     bool PrzygotujDane() override;

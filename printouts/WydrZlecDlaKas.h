@@ -41,7 +41,6 @@ public:
     void AcFirmyExecute();
     bool CzyUpust() const { return czyUpust_; }
 
-    Ui::TFormWydrZlecKas* formularz() const { return ui_.get(); }
 
 protected:
     bool PrzygotujDane() override;

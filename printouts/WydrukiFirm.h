@@ -28,7 +28,6 @@ public:
     void Wybierz(int wydruk);
     bool acZmienKoperteExecute();
     const rpr::Koperta& koperta() const { return koperta_; }
-    Ui::TFormWydrukiFirm* formularz() const { return ui_.get(); }
 
 protected:
     bool PrzygotujDane() override;

@@ -123,7 +123,9 @@ TEST_F(WzorceDomyslnePdf, KazdyWzorzecDrukujeDaneFirmy) {
         SCOPED_TRACE(w.toStdString());
         const QString tekst = Drukuj(w);
         EXPECT_TRUE(tekst.contains(polskie)) << tekst.toStdString();
-        if (!w.startsWith("Koperta")) EXPECT_TRUE(tekst.contains(strona)) << tekst.toStdString();
+        if (!w.startsWith("Koperta")) {
+            EXPECT_TRUE(tekst.contains(strona)) << tekst.toStdString();
+        }
     }
 }
 

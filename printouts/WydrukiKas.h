@@ -64,7 +64,6 @@ public:
     const QString& tekstDodatkowy() const { return dodText_; }
     db::DataSet& kasa() { return kasa_; }
     const rpr::Koperta& koperta() const { return koperta_; }
-    Ui::TFormWydruki* formularz() const { return ui_.get(); }
     ToggleSwitch* slDrukZaznaczonych() const { return slider_; }
 
 protected:

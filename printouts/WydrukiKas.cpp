@@ -1,4 +1,4 @@
-#include "printouts/Wydruki.h"
+#include "printouts/WydrukiKas.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -23,7 +23,7 @@
 #include "printouts/Wzorce.h"
 #include "shell/ToggleSwitch.h"
 #include "shell/WindowRegistry.h"
-#include "ui_Wydruki.h"
+#include "ui_WydrukiKas.h"
 
 namespace rpr {
 
