@@ -1,7 +1,12 @@
 #include "devices/FunkcjaUrzadzenZave.h"
 
+#include "devices/TFormHistUrzadzen.h"
+#include "devices/TFormLikwidacjaUrzadzenia.h"
+#include "devices/TFormListaUrzadzen.h"
 #include "devices/TFormRodzUrzadzen.h"
 #include "devices/TFormUrzadzenie.h"
+#include "devices/TFormWykPrzegladUrzadzenia.h"
+#include "devices/TFormZlecenieUrzadzen.h"
 #include "shell/list/ListRegistration.h"
 
 namespace rpr {
@@ -34,6 +39,26 @@ void ZarejestrujOknaUrzadzen() {
             if (!FormUrzadzenie) FormUrzadzenie = new TFormUrzadzenie;
             return FormUrzadzenie->ExecuteForm(a.value(0).toInt(), a.value(1).toBool());
         });
+    ZarejestrujListeUrzadzen();
+    ZarejestrujZlecenieUrzadzen();
+    WindowRegistry& r = WindowRegistry::global();
+    // The three dialogs of a device's life, each on the device whose ID it gets.
+    r.registerModal(QStringLiteral("TFormWykPrzegladUrzadzenia"),
+                    [](QWidget* wlasciciel, const QVariantList& a) -> QVariant {
+                        TFormWykPrzegladUrzadzenia okno(wlasciciel);
+                        return okno.Execute(a.value(0).toInt());
+                    });
+    r.registerModal(QStringLiteral("TFormHistUrzadzen"),
+                    [](QWidget*, const QVariantList& a) -> QVariant {
+                        TFormHistUrzadzen okno;
+                        okno.Execute(a.value(0).toInt());
+                        return {};
+                    });
+    r.registerModal(QStringLiteral("TFormLikwidacjaUrzadzenia"),
+                    [](QWidget*, const QVariantList& a) -> QVariant {
+                        TFormLikwidacjaUrzadzenia okno;
+                        return okno.Execute(a.value(0).toInt());
+                    });
 }
 
 }  // namespace rpr

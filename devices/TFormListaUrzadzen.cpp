@@ -107,6 +107,12 @@ TFormListaUrzadzen::TFormListaUrzadzen(QWidget* parent)
     d.cancelFilterName = QStringLiteral("ActionAnulujFiltr");
     d.cancelFilterCaption = QStringLiteral("Anuluj filtrowanie");
     d.keepRowOnCancelFilter = true;
+    d.clearOwnBoxes = [this] {
+        for (QLineEdit* e : {ui_->EdUlica, ui_->EdKodP, ui_->EdMiasto}) {
+            const QSignalBlocker b(e);
+            e->clear();
+        }
+    };
     d.refreshName = QStringLiteral("AcRefresh");
     d.refresh = list::RefreshKind::LocateByKey;
     d.refreshShortcut = QKeySequence(Qt::Key_F5);
