@@ -13,6 +13,8 @@ namespace rpr {
 TFormLikwidacjaUrzadzenia::TFormLikwidacjaUrzadzenia(QWidget* wlasciciel)
     : Tforma_bazowa(wlasciciel), ui_(std::make_unique<Ui::TFormLikwidacjaUrzadzenia>()) {
     ui_->setupUi(this);
+    // The earliest date stands for no date (shown empty).
+    ui_->DateEditLikwidacja->setMinimumDate(QDate(1899, 12, 30));
     ui_->DateEditLikwidacja->setDate(ui().now().date());
     list::installEnterAsTab(this);
     connect(ui_->btTak, &QPushButton::clicked, this, [this] { TakClick(); });
@@ -33,7 +35,8 @@ void TFormLikwidacjaUrzadzenia::Przygotuj(int id) {
 }
 
 QDate TFormLikwidacjaUrzadzenia::data() const {
-    return ui_->DateEditLikwidacja->isEmptyDate() ? QDate() : ui_->DateEditLikwidacja->date();
+    const QDate d = ui_->DateEditLikwidacja->date();
+    return d == ui_->DateEditLikwidacja->minimumDate() ? QDate() : d;
 }
 
 QDate TFormLikwidacjaUrzadzenia::Execute(int id) {

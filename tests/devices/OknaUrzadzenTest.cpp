@@ -253,7 +253,9 @@ TEST_F(DialogiUrzadzenTest, HistoriaZlecenUrzadzeniaIWycofanie) {
 
 TEST_F(DialogiUrzadzenTest, LikwidacjaBezDatyZapisujeTylkoStan) {
     modalnie = [&](QDialog& d) {
-        dziecko<db::DBDateEdit>(&d, "DateEditLikwidacja")->clearDate();
+        auto* data = dziecko<QDateEdit>(&d, "DateEditLikwidacja");
+        EXPECT_EQ(data->date(), QDate(2026, 3, 16));
+        data->setDate(data->minimumDate());
         dziecko<QComboBox>(&d, "ComboBoxStanUrzadz")->setCurrentIndex(1);
         dziecko<QPlainTextEdit>(&d, "MemoPrzLikwidacji")->setPlainText(QStringLiteral("Zalana"));
         static_cast<TFormLikwidacjaUrzadzenia&>(d).TakClick();
