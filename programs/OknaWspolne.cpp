@@ -9,9 +9,11 @@
 #include "registers/Kasy.h"
 #include "registers/ListaKas.h"
 #include "registers/NowaKasa.h"
+#include "registers/ProtOdczytu.h"
 #include "registers/SzukajKasy.h"
 #include "registers/TypKasy.h"
 #include "registers/WymianaModulu.h"
+#include "registers/Zlikwiduj.h"
 #include "registries/UstawZNovitus.h"
 
 namespace rpr {
@@ -27,6 +29,8 @@ void ZarejestrujOknaWspolne() {
     ZarejestrujInicjKasy();
     ZarejestrujFiskalizacje();
     ZarejestrujWymianeModulu();
+    ZarejestrujZlikwiduj();
+    ZarejestrujProtOdczytu();
     ZarejestrujOknaZlecen();
     ZarejestrujEksport();
     ZarejestrujPolaczenieRZS();
