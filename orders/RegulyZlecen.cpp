@@ -78,7 +78,8 @@ StatusyKas::~StatusyKas() {
 
 // --- rules
 
-RegulyZlecen::RegulyZlecen(TModul_bazy& modul, TDMUtils& numeracja) : m_(modul), nr_(numeracja) {}
+RegulyZlecen::RegulyZlecen(TModul_bazy& modul, TDMUtils& numeracja, bool kasy)
+    : m_(modul), nr_(numeracja), kasy_(kasy) {}
 
 DataSet& RegulyZlecen::zlecenia() const {
     return *m_.ADSZlecKas;
@@ -176,18 +177,18 @@ void RegulyZlecen::NoweLubEdycja(int cmdType) {
     if (cmdType != 1) {
         const QDateTime teraz = ui().now();
         const QDateTime dzis(teraz.date(), QTime(0, 0));
-        numerTymczasowy_ = nr_.CzytajNr(kNrZleceniaKasy);
+        numerTymczasowy_ = nr_.CzytajNr(rodzajNumeru(kasy_));
         z.insert();
         z.fieldByName(QStringLiteral("DataPrzZlec")).setAsDateTime(dzis);
         z.fieldByName(QStringLiteral("CzasPrzZlec")).setAsDateTime(teraz);
         z.fieldByName(QStringLiteral("Rok")).setAsInteger(teraz.date().year());
         z.fieldByName(QStringLiteral("nr")).setAsInteger(numerTymczasowy_);
-        z.fieldByName(QStringLiteral("Status")).setAsInteger(0);
+        z.fieldByName(QStringLiteral("Status")).setAsInteger(kasy_ ? 0 : 2);
         if (cmdType == 2) {
             z.fieldByName(QStringLiteral("DataRozpZlec")).setAsDateTime(dzis);
             z.fieldByName(QStringLiteral("CzasRozpZlec")).setAsDateTime(teraz);
         }
-        KopiujDaneKasy();
+        if (kasy_) KopiujDaneKasy();
         z.post();
     }
     z.edit();
@@ -221,7 +222,7 @@ bool RegulyZlecen::Zatwierdz() {
     int numer = 0;
     if (nowe) {
         for (;;) {
-            numer = nr_.ZapiszNr(kNrZleceniaKasy);
+            numer = nr_.ZapiszNr(rodzajNumeru(kasy_));
             if (numer != 0) break;
             if (PytanieTakNieAnuluj(
                     S("Wystąpił błąd przy nadawaniu numeru zlecenia!\r\n\r\nMożliwe, że nastąpił "
@@ -239,9 +240,10 @@ bool RegulyZlecen::Zatwierdz() {
     const int kasa = z.fieldByName(QStringLiteral("KasaID")).asInteger();
     QDateTime koniec;
     if (kasa != 0) {
-        const QVariant v =
-            m_.ADOConReparant.scalar(QStringLiteral("SELECT DataKoncaGw FROM kasy WHERE Id = :k"),
-                                     {{QStringLiteral("k"), kasa}});
+        const QVariant v = m_.ADOConReparant.scalar(
+            kasy_ ? QStringLiteral("SELECT DataKoncaGw FROM kasy WHERE Id = :k")
+                  : QStringLiteral("SELECT DataKoncaGwarancji FROM TUrzadzenia WHERE ID = :k"),
+            {{QStringLiteral("k"), kasa}});
         if (!v.isNull() && v.isValid() && v.toDouble() != 0) koniec = db::ZSerialu(v.toDouble());
     }
     z.fieldByName(QStringLiteral("Gwarancyjne"))
@@ -258,7 +260,7 @@ bool RegulyZlecen::Zatwierdz() {
         c.commitTrans();
     } catch (const std::exception& e) {
         if (c.inTransaction()) c.rollbackTrans();
-        if (nowe) nr_.ZmniejszNr(kNrZleceniaKasy, numer);
+        if (nowe) nr_.ZmniejszNr(rodzajNumeru(kasy_), numer);
         ObsluzWyjatek(e);
         return false;
     }

@@ -56,7 +56,8 @@ private:
 // numbering database.
 class RegulyZlecen {
 public:
-    RegulyZlecen(TModul_bazy& modul, TDMUtils& numeracja);
+    // `kasy` false: device orders (their numbering series, statuses 2 and 3, device warranty).
+    RegulyZlecen(TModul_bazy& modul, TDMUtils& numeracja, bool kasy = true);
 
     // --- order list
     // Sets the order's status and completion moment, writes the order and requeries the list.
@@ -96,6 +97,7 @@ private:
     TModul_bazy& m_;
     TDMUtils& nr_;
     int numerTymczasowy_ = 0;
+    bool kasy_ = true;
 };
 
 }  // namespace rpr
