@@ -195,7 +195,6 @@ void RegulyZlecen::NoweLubEdycja(int cmdType) {
 
 void RegulyZlecen::KopiujDaneKasy() {
     DataSet& z = zlecenia();
-    const QVariant kasa = z.fieldByName(QStringLiteral("KasaID")).rawValue();
     const struct {
         const char* zKasy;
         const char* doZlecenia;
@@ -204,14 +203,16 @@ void RegulyZlecen::KopiujDaneKasy() {
                    {"NrEwidencyjny", "zlNrEwidencyjny"},
                    {"DataSprzedazy", "zlDtSprzedazy"},
                    {"DataFiskalizacji", "zlDtFiskalizacji"}};
-    for (const auto& k : kolumny) {
-        QVariant v;
-        if (!kasa.isNull() && kasa.isValid())
-            v = m_.ADOConReparant.scalar(QStringLiteral("SELECT %1 FROM kasy WHERE Id = :k")
-                                             .arg(QString::fromLatin1(k.zKasy)),
-                                         {{QStringLiteral("k"), kasa}});
-        z.fieldByName(QString::fromLatin1(k.doZlecenia)).setValue(v);
-    }
+    for (const auto& k : kolumny)
+        z.fieldByName(QString::fromLatin1(k.doZlecenia))
+            .setValue(ZKasy(QString::fromLatin1(k.zKasy)));
+}
+
+QVariant RegulyZlecen::ZKasy(const QString& kolumna) const {
+    const QVariant kasa = zlecenia().fieldByName(QStringLiteral("KasaID")).rawValue();
+    if (kasa.isNull() || !kasa.isValid()) return {};
+    return m_.ADOConReparant.scalar(QStringLiteral("SELECT %1 FROM kasy WHERE Id = :k").arg(kolumna),
+                                    {{QStringLiteral("k"), kasa}});
 }
 
 bool RegulyZlecen::Zatwierdz() {

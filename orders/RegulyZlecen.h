@@ -81,6 +81,8 @@ public:
     void Porzuc();
     // Copies the register snapshot columns from the order's register.
     void KopiujDaneKasy();
+    // A column (named by the code) of the order's register; null without a register.
+    QVariant ZKasy(const QString& kolumna) const;
     // The provisional number of a new order (0 when none).
     int numerTymczasowy() const { return numerTymczasowy_; }
 

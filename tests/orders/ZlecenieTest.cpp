@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QPushButton>
+#include <QTimer>
 
 #include "BazaZlecen.h"
 #include "core/UiServices.h"
 #include "orders/Zlecenie.h"
+#include "shell/WindowRegistry.h"
+#include "shell/lookup/QVDBLookupCombo.h"
 
 using namespace rpr;
+using rpr::test::U;
 
 namespace {
 
@@ -108,5 +113,153 @@ TEST_F(ZlecenieTest, UslugiSpecjalneBlokujaPodatnikaIKaseTylkoPrzyEdycji) {
             blokada);
         kliknij("BitBtnAnuluj");
         okno->Zakoncz(okno->result());
+    }
+}
+
+namespace {
+
+// Fake pickers and printout window: record the arguments, return a scripted id.
+class ZlecenieWyboryTest : public ZlecenieTest {
+protected:
+    ZlecenieWyboryTest() {
+        auto& r = WindowRegistry::global();
+        r.registerModal(QStringLiteral("TFormSzukajKasy"),
+                        [this](QWidget*, const QVariantList& a) {
+                            argumentyKas = a;
+                            return wybranaKasa;
+                        });
+        r.registerPick(QStringLiteral("TFormListaFirm"), QStringLiteral("Execute"),
+                       [this](QWidget*, const QVariant& kod) {
+                           kodPodatnika = kod.toString();
+                           return wybranyPodatnik;
+                       });
+        r.registerModal(QStringLiteral("TFormWydrZlecKas"), [this](QWidget*, const QVariantList& a) {
+            wydruki << a.value(0).toInt();
+            return QVariant(true);
+        });
+    }
+    ~ZlecenieWyboryTest() override {
+        for (const char* n : {"TFormSzukajKasy", "TFormListaFirm", "TFormWydrZlecKas"})
+            WindowRegistry::global().unregister(QString::fromLatin1(n));
+    }
+    TQVDBLookupCombo* kasy() {
+        return okno->findChild<TQVDBLookupCombo*>(QStringLiteral("JvDBLookupComboKasy"));
+    }
+    QVariant pole(const char* nazwa) { return z().fieldByName(QString::fromLatin1(nazwa)).rawValue(); }
+    void ustaw(const char* nazwa, const QVariant& v) {
+        z().fieldByName(QString::fromLatin1(nazwa)).setValue(v);
+    }
+
+    QVariantList argumentyKas;
+    QVariant wybranaKasa;
+    QString kodPodatnika;
+    QVariant wybranyPodatnik = 0;
+    QList<int> wydruki;
+};
+
+}  // namespace
+
+TEST_F(ZlecenieWyboryTest, KasaBezPodatnikaWypelniaPodatnikaAInnyPodatnikJaOproznia) {
+    okno->Rozpocznij(0);
+    okno->show();
+    ustaw("KasaID", 2);  // chosen in the box, the taxpayer still empty
+    EXPECT_EQ(pole("zlNrSeryjny").toString(), QStringLiteral("S-2"));
+    EXPECT_EQ(pole("zlNrUnikatowy").toString(), QStringLiteral("ABA11111111"));
+    okno->KasaExit();
+    EXPECT_EQ(pole("PodatnikID").toInt(), 1);
+    EXPECT_EQ(pole("KasaID").toInt(), 2);  // stays
+    EXPECT_EQ(kasy()->LookupSource(), modul->DSKasyF);
+    ustaw("PodatnikID", 2);  // another taxpayer
+    EXPECT_TRUE(pole("KasaID").isNull());
+    EXPECT_TRUE(pole("zlNrSeryjny").isNull());
+    okno->Zakoncz(mrCancel);
+}
+
+TEST_F(ZlecenieWyboryTest, PodatnikBezKasBrakKas) {
+    inne().execute(
+        QStringLiteral("INSERT INTO TFirmy (Id, Kodfirmy, NazwaFirmy) VALUES (3, 'NOWA', 'Nowa')"));
+    modul->ADSFirmyAll->requery();
+    okno->Rozpocznij(0);
+    okno->show();
+    EXPECT_TRUE(kasy()->isEnabled());
+    EXPECT_EQ(kasy()->DisplayEmpty(), U("Wybierz kasę"));
+    ustaw("PodatnikID", 3);
+    EXPECT_FALSE(kasy()->isEnabled());
+    EXPECT_EQ(kasy()->DisplayEmpty(), U("Brak kas"));
+    EXPECT_TRUE(pole("KasaID").isNull());
+    ustaw("PodatnikID", 2);
+    EXPECT_TRUE(kasy()->isEnabled());
+    okno->Zakoncz(mrCancel);
+}
+
+TEST_F(ZlecenieWyboryTest, WyborKasyIPodatnikaZList) {
+    okno->Rozpocznij(0);
+    okno->show();
+    wybranaKasa = QVariant();  // cancelled
+    okno->WybierzKase();
+    EXPECT_EQ(argumentyKas.value(2).toString(), QString());  // every register
+    EXPECT_TRUE(pole("KasaID").isNull());
+    wybranyPodatnik = 2;
+    okno->WybierzPodatnika();
+    EXPECT_EQ(pole("PodatnikID").toInt(), 2);
+    wybranaKasa = 3;
+    okno->WybierzKase();
+    EXPECT_EQ(argumentyKas.value(1).toInt(), 2);
+    EXPECT_EQ(argumentyKas.value(2).toString(), QStringLiteral("ADSKasyF"));
+    EXPECT_EQ(pole("KasaID").toInt(), 3);
+    EXPECT_EQ(pole("zlNrSeryjny").toString(), QStringLiteral("S-3"));
+    wybranyPodatnik = 0;  // cancelled: the taxpayer stays
+    okno->WybierzPodatnika();
+    EXPECT_EQ(kodPodatnika, QStringLiteral("ABC"));
+    EXPECT_EQ(pole("PodatnikID").toInt(), 2);
+    okno->Zakoncz(mrCancel);
+}
+
+TEST_F(ZlecenieWyboryTest, PodpowiedzKasy) {
+    inne().execute(QStringLiteral(
+        "UPDATE kasy SET Uwagi = 'Klient płaci gotówką. Dzwonić rano, po 8' WHERE Id = 1"));
+    okno->Rozpocznij(0);
+    EXPECT_EQ(okno->PodpowiedzKasy(), U("Wybierz nr unikatowy kasy\r\nktórej dotyczy zlecenie"));
+    ustaw("KasaID", 2);
+    EXPECT_EQ(okno->PodpowiedzKasy(), U("Brak uwag"));
+    ustaw("KasaID", 1);
+    EXPECT_EQ(okno->PodpowiedzKasy(), U("Uwaga:\r\nKlient płaci gotówką.\r\nDzwonić rano,\r\npo 8"));
+    okno->Zakoncz(mrCancel);
+}
+
+TEST_F(ZlecenieWyboryTest, ReparantWypelniaLegitymacje) {
+    okno->Rozpocznij(0);
+    ustaw("KasaID", 2);  // an Elzab register
+    ustaw("ReparantID", 1);
+    EXPECT_EQ(pole("zlRprLegitymacja").toString(), QStringLiteral("E-7"));
+    EXPECT_EQ(pole("zlReparant").toString(), QStringLiteral("Jan Nowak"));
+    ustaw("KasaID", 1);  // Novitus
+    EXPECT_EQ(pole("zlRprLegitymacja").toString(), QStringLiteral("N-100"));
+    okno->Zakoncz(mrCancel);
+}
+
+// The whole run: a delivered item typed in the grid is written with the new order, then the
+// printout window opens on it; without the print right it does not.
+TEST_F(ZlecenieWyboryTest, ZapisZElementamiIWydruk) {
+    for (bool drukuj : {true, false}) {
+        SCOPED_TRACE(drukuj);
+        wydruki.clear();
+        okno = std::make_unique<TFormZlecenie>();
+        QTimer::singleShot(0, okno.get(), [this] {
+            okno->findChild<QAction*>(QStringLiteral("AcDostNowy"))->trigger();
+            modul->ADSCoDostarczono->fieldByName(QStringLiteral("CoDostarczono"))
+                .setAsString(QStringLiteral("Kabel"));
+            ustaw("KasaID", 1);
+            kliknij("BitBtnZapisz");
+        });
+        okno->ExecuteForm(0, drukuj);
+        const int klucz = z().fieldByName(QStringLiteral("newID")).asInteger();
+        EXPECT_EQ(inne()
+                      .scalar(QStringLiteral("SELECT CoDostarczono FROM TDostElementy WHERE "
+                                             "newIDZlecenia = %1")
+                                  .arg(klucz))
+                      .toString(),
+                  QStringLiteral("Kabel"));
+        EXPECT_EQ(wydruki, drukuj ? QList<int>{klucz} : QList<int>{});
     }
 }
