@@ -219,6 +219,18 @@ bool RegulyZlecen::Zatwierdz() {
     DataSet& z = zlecenia();
     DataSet* dostarczone = m_.ADSCoDostarczono;
     const bool nowe = z.updateStatus() == db::UpdateStatus::Inserted;
+    // Editing and posting the order would re-read the delivered items and drop their pending
+    // changes; detached meanwhile. The order is written first, so a failed write leaves both
+    // caches as typed.
+    db::DataSource* master = dostarczone ? dostarczone->masterSource() : nullptr;
+    struct Odlaczone {
+        DataSet* d;
+        db::DataSource* m;
+        ~Odlaczone() {
+            if (d) d->setMasterSource(m);
+        }
+    } odlaczone{master ? dostarczone : nullptr, master};
+    if (master) dostarczone->setMasterSource(nullptr);
     int numer = 0;
     if (nowe) {
         for (;;) {
@@ -252,14 +264,15 @@ bool RegulyZlecen::Zatwierdz() {
     db::Connection& c = m_.ADOConReparant;
     try {
         c.beginTrans();
-        // The delivered items first: posting the order refreshes its details.
-        if (dostarczone && dostarczone->active()) dostarczone->updateBatch();
         z.post();
         z.updateBatch();
+        if (dostarczone && dostarczone->active()) dostarczone->updateBatch();
         c.commitTrans();
     } catch (const std::exception& e) {
         if (c.inTransaction()) c.rollbackTrans();
         if (nowe) nr_.ZmniejszNr(kNrZleceniaKasy, numer);
+        // Still detached: the dialog goes on editing the order as typed.
+        if (!z.editing()) z.edit();
         ObsluzWyjatek(e);
         return false;
     }

@@ -263,3 +263,41 @@ TEST_F(ZlecenieWyboryTest, ZapisZElementamiIWydruk) {
         EXPECT_EQ(wydruki, drukuj ? QList<int>{klucz} : QList<int>{});
     }
 }
+
+// A write that fails after the number was taken: the order and its delivered items are rolled
+// back together, the number given back, and the dialog stays open with the typing; the next OK
+// saves both.
+TEST_F(ZlecenieTest, NieudanyZapisZostawiaWpisaneDane) {
+    inne().execute(QStringLiteral("CREATE TRIGGER blokada BEFORE INSERT ON zlec_kasy "
+                                  "BEGIN SELECT RAISE(ABORT, 'zajete'); END"));
+    okno->Rozpocznij(0);
+    okno->show();
+    z().fieldByName(QStringLiteral("Opis")).setAsString(QStringLiteral("Nie drukuje"));
+    db::DataSet& dost = *modul->ADSCoDostarczono;
+    dost.append();
+    dost.fieldByName(QStringLiteral("CoDostarczono")).setAsString(QStringLiteral("Kabel"));
+    dost.post();
+    const int przed = zlecen();
+    kliknij("BitBtnZapisz");
+    EXPECT_TRUE(okno->isVisible());
+    EXPECT_FALSE(ui.okna().empty());
+    EXPECT_EQ(zlecen(), przed);
+    EXPECT_EQ(inne().scalar(QStringLiteral("SELECT COUNT(*) FROM TDostElementy WHERE "
+                                           "CoDostarczono = 'Kabel'")).toInt(),
+              0);
+    EXPECT_EQ(licznik(), 3);
+    EXPECT_EQ(z().fieldByName(QStringLiteral("Opis")).asString(), QStringLiteral("Nie drukuje"));
+    EXPECT_EQ(dost.recordCount(), 1);
+    EXPECT_TRUE(z().editing());
+    z().fieldByName(QStringLiteral("Diagnoza")).setAsString(QStringLiteral("Po błędzie"));
+    EXPECT_EQ(dost.recordCount(), 1);
+    inne().execute(QStringLiteral("DROP TRIGGER blokada"));
+    kliknij("BitBtnZapisz");
+    EXPECT_FALSE(okno->isVisible());
+    okno->Zakoncz(okno->result());
+    EXPECT_EQ(inne().scalar(QStringLiteral("SELECT Opis FROM zlec_kasy WHERE nr = 3")).toString(),
+              QStringLiteral("Nie drukuje"));
+    EXPECT_EQ(inne().scalar(QStringLiteral("SELECT COUNT(*) FROM TDostElementy WHERE "
+                                           "CoDostarczono = 'Kabel'")).toInt(),
+              1);
+}
