@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QSettings>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -16,6 +17,7 @@
 #include "core/Funkcje.h"
 #include "core/FunkcjeBazy.h"
 #include "core/UiServices.h"
+#include "core/Ustawienia.h"
 #include "core/Uprawnienia.h"
 #include "core/Wyjatki.h"
 #include "core/db/DzienSerial.h"
@@ -294,6 +296,27 @@ TFormZlecKas::TFormZlecKas(QWidget* parent)
     };
     finishCreate();
     UstawTryb(true);
+    wczytajSzerokosci();
+}
+
+namespace {
+// The stored widths: the taxpayer filter panel and both filter boxes.
+QList<QWidget*> zapamietane(Ui::ZlecKasSzczegoly& u) {
+    return {u.PanelFiltry, u.JvDBLookupComboFiltrPodatnik, u.JvDBLookupComboFiltrReparant};
+}
+}  // namespace
+
+void TFormZlecKas::wczytajSzerokosci() {
+    auto s = OtworzUstawienia(QStringLiteral("FormZlecKas"));
+    for (QWidget* w : zapamietane(*ui_)) {
+        const int szerokosc = s->value(w->objectName() + QStringLiteral(".Width"), 0).toInt();
+        if (szerokosc > 0) w->setMinimumWidth(szerokosc);
+    }
+}
+
+void TFormZlecKas::zapiszSzerokosci() const {
+    auto s = OtworzUstawienia(QStringLiteral("FormZlecKas"));
+    for (QWidget* w : zapamietane(*ui_)) s->setValue(w->objectName() + QStringLiteral(".Width"), w->width());
 }
 
 TFormZlecKas::~TFormZlecKas() = default;
@@ -543,6 +566,7 @@ void TFormZlecKas::listShown() {
 
 void TFormZlecKas::listClosed() {
     statusyKas_.reset();
+    Bezpiecznie([this] { zapiszSzerokosci(); });
 }
 
 void ZarejestrujListeZlecen() {

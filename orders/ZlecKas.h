@@ -68,6 +68,8 @@ protected:
 
 private:
     void wypelnijLata();
+    void wczytajSzerokosci();
+    void zapiszSzerokosci() const;
     void zapiszSzczegoly();
     // Runs the order dialog of the mode: cmdType 0 new, 2 new started now, 1 edit.
     void zlec(int cmdType);

@@ -2,10 +2,12 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QSettings>
 #include <QToolBar>
 
 #include "core/Funkcje.h"
 #include "core/UiServices.h"
+#include "core/Ustawienia.h"
 #include "core/Uprawnienia.h"
 #include "core/Wyjatki.h"
 #include "core/moduly/TDMUtils.h"
@@ -136,6 +138,12 @@ TFormZlecenie::TFormZlecenie(QWidget* wlasciciel)
     connect(ui_->BitBtnZapisz, &QPushButton::clicked, this, [this] { done(mrOk); });
     connect(ui_->BitBtnAnuluj, &QPushButton::clicked, this, [this] { done(mrCancel); });
     FormCreate();
+    Bezpiecznie([this] {
+        auto s = OtworzUstawienia(objectName());
+        ui_->DBGridCoDostarczono->restoreLayout(*s);
+        const QSize rozmiar = s->value(QStringLiteral("Size")).toSize();
+        if (rozmiar.isValid()) resize(rozmiar);
+    });
 }
 
 TFormZlecenie::~TFormZlecenie() = default;
@@ -291,6 +299,11 @@ void TFormZlecenie::done(int wynik) {
         dziala_ = !zapisane;
         if (!zapisane) return;
     }
+    Bezpiecznie([this] {
+        auto s = OtworzUstawienia(objectName());
+        ui_->DBGridCoDostarczono->saveLayout(*s);
+        s->setValue(QStringLiteral("Size"), size());
+    });
     Tforma_bazowa::done(wynik);
 }
 

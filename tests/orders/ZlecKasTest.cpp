@@ -270,3 +270,13 @@ TEST_F(ZlecKasTest, NotatkiUsuwaniePytaIMaile) {
     ASSERT_EQ(ui.maile.size(), 1u);
     EXPECT_EQ(ui.maile[0].do_, QStringList{QStringLiteral("biuro@zak.pl")});
 }
+
+TEST_F(ZlecKasTest, SzerokosciFiltrowZapamietane) {
+    auto* podatnik = okno->findChild<QWidget*>(QStringLiteral("JvDBLookupComboFiltrPodatnik"));
+    podatnik->setMinimumWidth(333);
+    podatnik->resize(333, podatnik->height());
+    okno->close();
+    okno = new TFormZlecKas;
+    EXPECT_EQ(okno->findChild<QWidget*>(QStringLiteral("JvDBLookupComboFiltrPodatnik"))->minimumWidth(),
+              333);
+}
