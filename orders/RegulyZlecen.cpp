@@ -21,6 +21,10 @@ const QColor kSzaryTekst(0x65, 0x65, 0x65);
 const QColor kSzareTlo(0xF2, 0xF2, 0xF2);
 }  // namespace
 
+QDateTime CzasDnia(const QDateTime& moment) {
+    return QDateTime(QDate(1899, 12, 30), moment.time());
+}
+
 StatusyListy ParametryStatusow(bool kasy, bool niezakonczone, bool zakonczone) {
     const int otwarte = kasy ? 0 : 2;
     const int zakonczoneSt = otwarte + 1;
@@ -95,7 +99,7 @@ void RegulyZlecen::ZmienStatusZlecenia(int status, const QDateTime& moment) {
     if (moment.isValid()) {
         z.fieldByName(QStringLiteral("DatZakZlec"))
             .setAsDateTime(QDateTime(moment.date(), QTime(0, 0)));
-        z.fieldByName(QStringLiteral("CzasZakZlec")).setAsDateTime(moment);
+        z.fieldByName(QStringLiteral("CzasZakZlec")).setAsDateTime(CzasDnia(moment));
     } else {
         z.fieldByName(QStringLiteral("DatZakZlec")).setValue(0.0);
         z.fieldByName(QStringLiteral("CzasZakZlec")).setValue(0.0);
@@ -146,7 +150,7 @@ bool RegulyZlecen::RozpocznijZlecenie() {
     if (!z.editing()) z.edit();
     z.fieldByName(QStringLiteral("DataRozpZlec"))
         .setAsDateTime(QDateTime(teraz.date(), QTime(0, 0)));
-    z.fieldByName(QStringLiteral("CzasRozpZlec")).setAsDateTime(teraz);
+    z.fieldByName(QStringLiteral("CzasRozpZlec")).setAsDateTime(CzasDnia(teraz));
     z.post();
     return true;
 }
@@ -179,13 +183,13 @@ void RegulyZlecen::NoweLubEdycja(int cmdType) {
         numerTymczasowy_ = nr_.CzytajNr(kNrZleceniaKasy);
         z.insert();
         z.fieldByName(QStringLiteral("DataPrzZlec")).setAsDateTime(dzis);
-        z.fieldByName(QStringLiteral("CzasPrzZlec")).setAsDateTime(teraz);
+        z.fieldByName(QStringLiteral("CzasPrzZlec")).setAsDateTime(CzasDnia(teraz));
         z.fieldByName(QStringLiteral("Rok")).setAsInteger(teraz.date().year());
         z.fieldByName(QStringLiteral("nr")).setAsInteger(numerTymczasowy_);
         z.fieldByName(QStringLiteral("Status")).setAsInteger(0);
         if (cmdType == 2) {
             z.fieldByName(QStringLiteral("DataRozpZlec")).setAsDateTime(dzis);
-            z.fieldByName(QStringLiteral("CzasRozpZlec")).setAsDateTime(teraz);
+            z.fieldByName(QStringLiteral("CzasRozpZlec")).setAsDateTime(CzasDnia(teraz));
         }
         KopiujDaneKasy();
         z.post();

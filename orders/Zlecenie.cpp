@@ -51,6 +51,8 @@ TFormZlecenie::TFormZlecenie(QWidget* wlasciciel)
     m.OtworzBazy({m.ADSZlecKas, m.ADSSerw, m.ADSKasy, m.ADSFirmyAll, m.ADSProducent,
                   m.ADSFirmZlKas, m.ADSLogZlKas, m.ADSKasyF, m.ADSCoDostarczono, m.ADSKasyDZlec,
                   m.ADSMInstaDZlec});
+    for (const char* czas : {"CzasPrzZlec", "CzasRozpZlec"})
+        m.ADSZlecKas->fieldByName(QString::fromLatin1(czas)).displayFormat = QStringLiteral("hh:mm:ss");
     db::bindField(ui_->DBEditUlicaKasy, m.DSMInstaDZlec, QStringLiteral("Ulica"));
     db::bindField(ui_->DBEditMiastoKasy, m.DSMInstaDZlec, QStringLiteral("Miasto"));
     db::bindField(ui_->DBEditzlNrSeryjny, m.DSZlecKasy, QStringLiteral("zlNrSeryjny"));
@@ -106,11 +108,11 @@ TFormZlecenie::TFormZlecenie(QWidget* wlasciciel)
         });
     });
     connect(ui_->SpeedButtonCzasPrz, &QToolButton::clicked, this, [this] {
-        ui_->DBEditCzasPrzZlec->setFocus();
+        ui_->DBTextCzasPrzZlec->setFocus();
         Bezpiecznie([this] { ustawCzas("CzasPrzZlec"); });
     });
     connect(ui_->SpeedButtonCzasRozp, &QToolButton::clicked, this, [this] {
-        ui_->DBEditCzasRozpZlec->setFocus();
+        ui_->DBTextCzasRozpZlec->setFocus();
         Bezpiecznie([this] { ustawCzas("CzasRozpZlec"); });
     });
 
@@ -244,7 +246,9 @@ QString TFormZlecenie::PodpowiedzKasy() const {
 }
 
 void TFormZlecenie::ustawCzas(const char* pole) {
-    ustawPole(pole, QVariant::fromValue(ui().now()));
+    db::DataSet& z = zlecenia();
+    if (!z.editing()) z.edit();
+    z.fieldByName(QString::fromLatin1(pole)).setAsDateTime(CzasDnia(ui().now()));
 }
 
 bool TFormZlecenie::eventFilter(QObject* o, QEvent* e) {

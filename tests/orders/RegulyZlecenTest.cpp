@@ -267,6 +267,9 @@ TEST_F(RegulyZlecenTest, ZakonczenieIWznowienie) {
     EXPECT_DOUBLE_EQ(
         wynik(QStringLiteral("SELECT DatZakZlec FROM zlec_kasy WHERE newID = 1001")).toDouble(),
         db::DoSerialu(QDate(2026, 3, 15)));
+    EXPECT_DOUBLE_EQ(  // the time of day alone
+        wynik(QStringLiteral("SELECT CzasZakZlec FROM zlec_kasy WHERE newID = 1001")).toDouble(),
+        db::DoSerialu(QDateTime(QDate(1899, 12, 30), moment.time())));
     ASSERT_TRUE(z().locate(QStringLiteral("newID"), 1001));
     reguly->ZmienStatusZlecenia(0, QDateTime());
     EXPECT_EQ(wynik(QStringLiteral("SELECT Status FROM zlec_kasy WHERE newID = 1001")).toInt(), 0);
