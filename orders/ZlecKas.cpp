@@ -350,6 +350,16 @@ void TFormZlecKas::UstawTryb(bool kasy) {
         a->setText(kasy ? S("Otwórz nowe zlecenie") : S("Nowe zlecenie"));
     ui_->GroupBoxKasa->setVisible(kasy);
     ui_->GroupBoxUrzadzenie->setVisible(!kasy);
+    polaczMiejsce(kasy);
+}
+
+// The installation place follows the order's register, or in device mode the order's device.
+void TFormZlecKas::polaczMiejsce(bool kasy) {
+    TModul_bazy& m = *Modul_bazy;
+    db::DataSource* zrodlo = kasy ? m.DSKasyDZlec : m.DSUrzadzDZlec;
+    if (!zrodlo || m.ADSMInstaDZlec->masterSource() == zrodlo) return;
+    m.ADSMInstaDZlec->setMasterSource(zrodlo);
+    if (m.ADSMInstaDZlec->active()) m.ADSMInstaDZlec->requery();
 }
 
 void TFormZlecKas::ChBoxWRealizacjiClick() {
@@ -566,6 +576,7 @@ void TFormZlecKas::listShown() {
 
 void TFormZlecKas::listClosed() {
     statusyKas_.reset();
+    Bezpiecznie([this] { polaczMiejsce(true); });
     Bezpiecznie([this] { zapiszSzerokosci(); });
 }
 

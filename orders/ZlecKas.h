@@ -68,6 +68,7 @@ protected:
 
 private:
     void wypelnijLata();
+    void polaczMiejsce(bool kasy);
     void wczytajSzerokosci();
     void zapiszSzerokosci() const;
     void zapiszSzczegoly();

@@ -280,3 +280,25 @@ TEST_F(ZlecKasTest, SzerokosciFiltrowZapamietane) {
     EXPECT_EQ(okno->findChild<QWidget*>(QStringLiteral("JvDBLookupComboFiltrPodatnik"))->minimumWidth(),
               333);
 }
+
+// Device mode: finishing gives status 3, resuming 2; the place is the device's.
+TEST_F(ZlecKasTest, TrybUrzadzen) {
+    modul->ADSUrzadzDZlec->open();
+    okno->UstawTryb(false);
+    okno->ChBoxWRealizacjiClick();
+    ASSERT_TRUE(okno->dataSet().locate(QStringLiteral("newID"), 1003));
+    EXPECT_EQ(modul->ADSMInstaDZlec->fieldByName(QStringLiteral("Nazwa")).asString(),
+              U("Magazyn Żak"));
+    WindowRegistry::global().registerModal(QStringLiteral("TFormZakZlecKas"), [](QWidget*, const QVariantList&) {
+        return QVariant(QDateTime(QDate(2026, 3, 15), QTime(12, 0)));
+    });
+    okno->AcZakonczenieEditExecute();
+    EXPECT_EQ(status(1003), 3);
+    okno->zakonczone()->click();
+    ASSERT_TRUE(okno->dataSet().locate(QStringLiteral("newID"), 1003));
+    ui.odpowiedzi = {mrYes};
+    okno->AcZakonczenieEditExecute();
+    EXPECT_EQ(status(1003), 2);
+    okno->UstawTryb(true);
+    EXPECT_EQ(modul->ADSMInstaDZlec->masterSource(), modul->DSKasyDZlec);
+}
