@@ -158,6 +158,8 @@ void TFormZlecenie::Rozpocznij(int cmdType) {
     poprzednie_ = z.isEmpty() ? QVariant() : z.fieldByName(QStringLiteral("newID")).rawValue();
     podatnikZKasy_.clear();
     reguly_->NoweLubEdycja(cmdType);
+    const QVariant kasa = z.fieldByName(QStringLiteral("KasaID")).rawValue();
+    if (!pusty(kasa) && m.ADSKasy->active()) m.ADSKasy->locate(QStringLiteral("id"), kasa);
     CzyInsert = cmdType;
     dziala_ = true;
 }

@@ -35,6 +35,9 @@ protected:
         WindowRegistry::global().unregister(QStringLiteral("TFormZakZlecKas"));
     }
     QString pasek() { return okno->statusBar()->panelText(0); }
+    TQVDBLookupCombo* filtrPodatnika() {
+        return okno->findChild<TQVDBLookupCombo*>(QStringLiteral("JvDBLookupComboFiltrPodatnik"));
+    }
     int status(int newID) {
         return inne()
             .scalar(QStringLiteral("SELECT Status FROM zlec_kasy WHERE newID = %1").arg(newID))
@@ -71,25 +74,38 @@ TEST_F(ZlecKasTest, RokZZlecenIBiezacy) {
     EXPECT_EQ(okno->rok()->currentText(), QStringLiteral("2026"));
 }
 
+// Finishing through the completion dialog ("Nie": nothing), resuming after the question; in
+// device mode the statuses are 3 and 2.
 TEST_F(ZlecKasTest, ZakonczenieIWznowienie) {
-    QDateTime odpowiedz(QDate(2026, 3, 15), QTime(12, 0));
+    QDateTime odpowiedz;
     WindowRegistry::global().registerModal(
         QStringLiteral("TFormZakZlecKas"),
         [&odpowiedz](QWidget*, const QVariantList&) { return QVariant(odpowiedz); });
-    okno->AcZakonczenieEditExecute();
-    EXPECT_EQ(status(1001), 1);
-    okno->zakonczone()->click();
-    ASSERT_TRUE(okno->dataSet().locate(QStringLiteral("newID"), 1001));
-    ui.odpowiedzi = {mrNo};
-    okno->AcZakonczenieEditExecute();
-    EXPECT_EQ(status(1001), 1);
-    ui.odpowiedzi = {mrYes};
-    okno->AcZakonczenieEditExecute();
-    EXPECT_EQ(status(1001), 0);
-    odpowiedz = QDateTime();  // "Nie"
-    ASSERT_TRUE(okno->dataSet().locate(QStringLiteral("newID"), 1001));
-    okno->AcZakonczenieEditExecute();
-    EXPECT_EQ(status(1001), 0);
+    const struct {
+        bool kasy;
+        int newID, zakonczone, otwarte;
+    } przypadki[] = {{true, 1001, 1, 0}, {false, 1003, 3, 2}};
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.newID);
+        okno->UstawTryb(p.kasy);
+        if (okno->zakonczone()->isChecked()) okno->zakonczone()->click();
+        okno->ChBoxWRealizacjiClick();
+        ASSERT_TRUE(okno->dataSet().locate(QStringLiteral("newID"), p.newID));
+        odpowiedz = QDateTime();  // "Nie"
+        okno->AcZakonczenieEditExecute();
+        EXPECT_EQ(status(p.newID), p.otwarte);
+        odpowiedz = QDateTime(QDate(2026, 3, 15), QTime(12, 0));
+        okno->AcZakonczenieEditExecute();
+        EXPECT_EQ(status(p.newID), p.zakonczone);
+        okno->zakonczone()->click();
+        ASSERT_TRUE(okno->dataSet().locate(QStringLiteral("newID"), p.newID));
+        ui.odpowiedzi = {mrNo};
+        okno->AcZakonczenieEditExecute();
+        EXPECT_EQ(status(p.newID), p.zakonczone);
+        ui.odpowiedzi = {mrYes};
+        okno->AcZakonczenieEditExecute();
+        EXPECT_EQ(status(p.newID), p.otwarte);
+    }
 }
 
 TEST_F(ZlecKasTest, ZakonczoneSzareGdyObaPola) {
@@ -181,8 +197,12 @@ TEST_F(ZlecKasOknaTest, AkcjeOtwierajaOknaZRejestru) {
         okno->UstawTryb(p.kasy);
         okno->ChBoxWRealizacjiClick();
         wywolania.clear();
+        filtrPodatnika()->setKeyValue(1);
         okno->action(QString::fromLatin1(p.akcja))->trigger();
         EXPECT_EQ(wywolania, QStringList{QString::fromLatin1(p.okno)});
+        // A new order empties the taxpayer filter first.
+        EXPECT_EQ(filtrPodatnika()->KeyValue().isNull(),
+                  QByteArray(p.akcja).startsWith("AcNoweZlecenie"));
     }
 }
 
@@ -281,24 +301,14 @@ TEST_F(ZlecKasTest, SzerokosciFiltrowZapamietane) {
               333);
 }
 
-// Device mode: finishing gives status 3, resuming 2; the place is the device's.
-TEST_F(ZlecKasTest, TrybUrzadzen) {
+// In device mode the installation place is the order's device's.
+TEST_F(ZlecKasTest, MiejsceUrzadzenia) {
     modul->ADSUrzadzDZlec->open();
     okno->UstawTryb(false);
     okno->ChBoxWRealizacjiClick();
     ASSERT_TRUE(okno->dataSet().locate(QStringLiteral("newID"), 1003));
     EXPECT_EQ(modul->ADSMInstaDZlec->fieldByName(QStringLiteral("Nazwa")).asString(),
               U("Magazyn Żak"));
-    WindowRegistry::global().registerModal(QStringLiteral("TFormZakZlecKas"), [](QWidget*, const QVariantList&) {
-        return QVariant(QDateTime(QDate(2026, 3, 15), QTime(12, 0)));
-    });
-    okno->AcZakonczenieEditExecute();
-    EXPECT_EQ(status(1003), 3);
-    okno->zakonczone()->click();
-    ASSERT_TRUE(okno->dataSet().locate(QStringLiteral("newID"), 1003));
-    ui.odpowiedzi = {mrYes};
-    okno->AcZakonczenieEditExecute();
-    EXPECT_EQ(status(1003), 2);
     okno->UstawTryb(true);
     EXPECT_EQ(modul->ADSMInstaDZlec->masterSource(), modul->DSKasyDZlec);
 }
