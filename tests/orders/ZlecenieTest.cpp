@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QPushButton>
 #include <QTimer>
 
@@ -300,4 +301,44 @@ TEST_F(ZlecenieTest, NieudanyZapisZostawiaWpisaneDane) {
     EXPECT_EQ(inne().scalar(QStringLiteral("SELECT COUNT(*) FROM TDostElementy WHERE "
                                            "CoDostarczono = 'Kabel'")).toInt(),
               1);
+}
+
+// F3 runs the picker of the control that has the focus, and nothing elsewhere.
+TEST_F(ZlecenieTest, F3WybieraListeKontrolkiZFokusem) {
+    okno->Rozpocznij(0);
+    okno->show();
+    QApplication::setActiveWindow(okno.get());
+    const struct {
+        const char* kontrolka;
+        const char* akcja;
+    } przypadki[] = {{"JvDBLookupComboPodatnik", "AcListaPodatnikow"},
+                     {"JvDBLookupComboKasy", "AcListaKas"},
+                     {"DBMemoOpis", "AcObjawy"}};
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.kontrolka);
+        okno->findChild<QWidget*>(QString::fromLatin1(p.kontrolka))->setFocus();
+        for (const auto& q : przypadki)
+            EXPECT_EQ(okno->findChild<QAction*>(QString::fromLatin1(q.akcja))->shortcut() ==
+                          QKeySequence(Qt::Key_F3),
+                      &q == &p)
+                << q.akcja;
+    }
+    okno->findChild<QWidget*>(QStringLiteral("DBEditnr"))->setFocus();
+    EXPECT_TRUE(okno->findChild<QAction*>(QStringLiteral("AcObjawy"))->shortcut().isEmpty());
+    okno->Zakoncz(mrCancel);
+}
+
+TEST_F(ZlecenieTest, BiezacyCzasZostawiaDate) {
+    ASSERT_TRUE(z().locate(QStringLiteral("newID"), 1001));
+    okno->Rozpocznij(1);
+    const QDate przyjete = z().fieldByName(QStringLiteral("DataPrzZlec")).asDate();
+    for (const char* przycisk : {"SpeedButtonCzasPrz", "SpeedButtonCzasRozp"})
+        okno->findChild<QAbstractButton*>(QString::fromLatin1(przycisk))->click();
+    for (const char* pole : {"CzasPrzZlec", "CzasRozpZlec"})
+        EXPECT_EQ(z().fieldByName(QString::fromLatin1(pole)).asDateTime(),
+                  QDateTime(QDate(1899, 12, 30), ui.now().time()))
+            << pole;
+    EXPECT_EQ(z().fieldByName(QStringLiteral("DataPrzZlec")).asDate(), przyjete);
+    EXPECT_TRUE(z().fieldByName(QStringLiteral("DataRozpZlec")).isNull());
+    okno->Zakoncz(mrCancel);
 }
