@@ -312,3 +312,31 @@ TEST_F(ZlecKasTest, MiejsceUrzadzenia) {
     okno->UstawTryb(true);
     EXPECT_EQ(modul->ADSMInstaDZlec->masterSource(), modul->DSKasyDZlec);
 }
+
+// Phones are edited on the taxpayer and place page; "Zapisz" writes, "Anuluj" drops.
+TEST_F(ZlecKasTest, TelefonyFirmyIMiejsca) {
+    const struct {
+        db::TqvADODataSet* zbior;
+        const char* prefiks;
+        const char* tabela;
+    } przypadki[] = {{modul->ADSFirmZlKas, "AcFirma", "TFirmy"},
+                     {modul->ADSMInstaDZlec, "AcMInstal", "TMInstal"}};
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.tabela);
+        const auto telefon = [&] {
+            return inne()
+                .scalar(QStringLiteral("SELECT coalesce(Telefon1, '') FROM %1 WHERE Id = 1")
+                            .arg(QString::fromLatin1(p.tabela)))
+                .toString();
+        };
+        const auto wpisz = [&](const char* numer, const char* akcja) {
+            p.zbior->edit();
+            p.zbior->fieldByName(QStringLiteral("Telefon1")).setAsString(QString::fromLatin1(numer));
+            okno->action(QString::fromLatin1(p.prefiks) + QString::fromLatin1(akcja))->trigger();
+        };
+        wpisz("42 111", "Anuluj");
+        EXPECT_EQ(telefon(), QString());
+        wpisz("42 222", "Zapisz");
+        EXPECT_EQ(telefon(), QStringLiteral("42 222"));
+    }
+}
