@@ -270,8 +270,7 @@ void ZarejestrujOknoWydrukowZlecen() {
             if (!Modul_bazy) return {};
             db::DataSet& z = *Modul_bazy->ADSZlecKas;
             const QVariant id = args.value(0);
-            if (id.isValid() && z.active() && !z.locate(QStringLiteral("Id"), id))
-                z.locate(QStringLiteral("newID"), id);
+            if (id.isValid() && z.active()) z.locate(QStringLiteral("newID"), id);
             auto* okno = new TFormWydrZlecKas(owner);
             if (args.size() > 1) okno->WybierzFormularz(args.value(1).toInt());
             return PokazOknoWydrukow(okno);

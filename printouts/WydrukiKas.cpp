@@ -639,20 +639,26 @@ void TFormWydruki::closeEvent(QCloseEvent* e) {
 void ZarejestrujOknoWydrukow() {
     WindowRegistry::global().registerModal(
         QStringLiteral("TFormWydruki"), [](QWidget* owner, const QVariantList& args) -> QVariant {
-            // The register's id and, in any order, the proposed additional text.
+            // The register's id, then the proposed additional text and the item to show; a
+            // caller may give the text before the id.
             qint64 id = 0;
             QString tekst;
+            std::optional<int> pozycja;
+            bool jestId = false;
             for (const QVariant& a : args) {
-                bool liczba = false;
-                const qint64 n = a.toLongLong(&liczba);
-                if (liczba && a.typeId() != QMetaType::QString)
-                    id = n;
-                else if (liczba && id == 0)
-                    id = n;
-                else
+                if (a.typeId() == QMetaType::QString) {
                     tekst = a.toString();
+                } else if (!jestId) {
+                    id = a.toLongLong();
+                    jestId = true;
+                } else if (a.isValid() && !a.isNull()) {
+                    pozycja = a.toInt();
+                }
             }
-            return Modul_bazy ? PokazOknoWydrukow(new TFormWydruki(id, tekst, owner)) : QVariant();
+            if (!Modul_bazy) return {};
+            auto* okno = new TFormWydruki(id, tekst, owner);
+            if (pozycja) okno->WybierzPozycje(*pozycja);
+            return PokazOknoWydrukow(okno);
         });
 }
 

@@ -330,8 +330,10 @@ TEST_F(OknaWydrukowTest, OknaWRejestrze) {
     // The caller's reason and id in either order.
     QString tekst;
     qint64 id = 0;
+    int pozycja = -1;
     odpowiedzOkna = [&](QDialog& d) {
         if (auto* w = qobject_cast<TFormWydruki*>(&d)) {
+            pozycja = w->pozycja();
             tekst = k<QComboBox>(w, "cbTekstDodatkowy")->currentText();
             id = w->KasaDoLicznikow().toLongLong();
         }
@@ -343,6 +345,23 @@ TEST_F(OknaWydrukowTest, OknaWRejestrze) {
     r.run("TFormWydruki", nullptr, {3});
     EXPECT_EQ(id, 3);
     EXPECT_EQ(tekst, "");
+    r.run("TFormWydruki", nullptr, {2, QString(), 9});
+    EXPECT_EQ(id, 2);
+    EXPECT_EQ(pozycja, 9);
+    r.run("TFormWydruki", nullptr, {1, 6});
+    EXPECT_EQ(id, 1);
+    EXPECT_EQ(pozycja, 6);
+    // The order by its newID with a form chosen.
+    modul->ADSZlecKas->open();
+    modul->ADSZlecKas->last();
+    QString wzorzec;
+    odpowiedzOkna = [&](QDialog& d) {
+        if (auto* w = qobject_cast<TFormWydrZlecKas*>(&d)) wzorzec = w->NazwaWzorca();
+        return int(QDialog::Rejected);
+    };
+    r.run("TFormWydrZlecKas", nullptr, {1001, int(TFormWydrZlecKas::ProtokolZWycenaF)});
+    EXPECT_EQ(wzorzec, "ZlecKasProt.fr3");
+    EXPECT_EQ(modul->ADSZlecKas->fieldByName("newID").asInteger(), 1001);
     for (const QString& n : {QStringLiteral("TFormWydruki"), QStringLiteral("TFormWydrZlecKas"),
                              QStringLiteral("TFormWydrDodatk"), QStringLiteral("TFormWydrukiFirm"),
                              kProjektantRaportu})
