@@ -80,6 +80,8 @@ TFormWydrZlecKas::TFormWydrZlecKas(QWidget* parent)
     // Showing: the order's manufacturer and taxpayer.
     Modul_bazy->ADSProducent->setSort(QStringLiteral("KodProducenta"));
     UstawSerwis(pole("ProducentID"));
+    db::DataSet& podatnicy = *Modul_bazy->ADSFirmyAll;
+    if (jest && podatnicy.active()) podatnicy.locate(QStringLiteral("Id"), pole("PodatnikID"));
 
     for (QRadioButton* r : Formularze(*ui_))
         connect(r, &QRadioButton::toggled, this, [this] {
