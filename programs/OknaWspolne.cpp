@@ -5,6 +5,7 @@
 #include "orders/ZakZlecKas.h"
 #include "printouts/Rejestracja.h"
 #include "registers/Fiskalizacja.h"
+#include "registers/Historia.h"
 #include "registers/InicjKasy.h"
 #include "registers/Kasy.h"
 #include "registers/ListaKas.h"
@@ -12,6 +13,7 @@
 #include "registers/SzukajKasy.h"
 #include "registers/TypKasy.h"
 #include "registers/WymianaModulu.h"
+#include "registers/ZamianySeryjne.h"
 #include "registries/UstawZNovitus.h"
 
 namespace rpr {
@@ -27,6 +29,8 @@ void ZarejestrujOknaWspolne() {
     ZarejestrujInicjKasy();
     ZarejestrujFiskalizacje();
     ZarejestrujWymianeModulu();
+    ZarejestrujHistorie();
+    ZarejestrujZamianySeryjne();
     ZarejestrujOknaZlecen();
     ZarejestrujEksport();
     ZarejestrujPolaczenieRZS();

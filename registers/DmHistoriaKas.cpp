@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "core/FunkcjeBazy.h"
 #include "core/Wyjatki.h"
@@ -51,6 +52,22 @@ db::DataSet& TdmHistoriaKas::kasy() const {
     return *m_.ADSKasy;
 }
 
+void TdmHistoriaKas::zapiszKase(const std::function<void(db::Connection&, db::DataSet&)>& zmiana) {
+    if (!NaKasie()) throw Wyjatek(QStringLiteral("Nie znaleziono kasy"));
+    db::Connection& c = m_.ADOConReparant;
+    db::DataSet& k = kasy();
+    try {
+        db::Transakcja t(c);
+        if (!k.editing()) k.edit();
+        zmiana(c, k);
+        k.post();
+        t.commit();
+    } catch (...) {
+        if (k.editing()) k.cancel();
+        throw;
+    }
+}
+
 void TdmHistoriaKas::UstawKase(qint64 kasaId) {
     kasaId_ = kasaId;
     fqHistInstal->setParameter(QStringLiteral("ID"), kasaId);
@@ -95,20 +112,13 @@ void TdmHistoriaKas::fuAktualizujDatZHistKas() {
 
 void TdmHistoriaKas::fuUpdDataPrzegl(const QVariant& tryb, const QVariant& naIle,
                                      const QVariant& nast, const QVariant& ost) {
-    if (!NaKasie()) throw Wyjatek(QStringLiteral("Nie znaleziono kasy"));
-    db::DataSet& k = kasy();
-    if (!k.editing()) k.edit();
-    k.fieldByName(QStringLiteral("DataOstPrzegladu")).setValue(ost);
-    k.fieldByName(QStringLiteral("DataNastPrzegladu")).setValue(nast);
-    k.fieldByName(QStringLiteral("TrybZawiadOPrzID")).setValue(tryb);
-    k.fieldByName(QStringLiteral("CoIlePrzeglad")).setValue(naIle);
-    try {
-        k.post();
-    } catch (...) {
-        if (k.editing()) k.cancel();
-        throw;
-    }
-    OdswiezDataSet(k);
+    zapiszKase([&](db::Connection&, db::DataSet& k) {
+        k.fieldByName(QStringLiteral("DataOstPrzegladu")).setValue(ost);
+        k.fieldByName(QStringLiteral("DataNastPrzegladu")).setValue(nast);
+        k.fieldByName(QStringLiteral("TrybZawiadOPrzID")).setValue(tryb);
+        k.fieldByName(QStringLiteral("CoIlePrzeglad")).setValue(naIle);
+    });
+    OdswiezDataSet(kasy());
 }
 
 void TdmHistoriaKas::fuUaktualnijKase() {
@@ -122,18 +132,25 @@ bool TdmHistoriaKas::fuUpdateDatyKasZHistoriPrzegl() {
     return true;
 }
 
+std::pair<QString, QString> TdmHistoriaKas::ReparantPrzegladu(qint64 reparantId) const {
+    const auto w = m_.ADOConReparant.rows(
+        QStringLiteral("SELECT (SELECT NrLegitymacji FROM Legitymacje WHERE IDOsoby = r.ID AND "
+                       "IDProducenta = (SELECT ProducentID FROM kasy WHERE Id = :k) ORDER BY ID "
+                       "DESC LIMIT 1), coalesce(Imie, '') || ' ' || coalesce(Nazwisko, '') "
+                       "FROM Reparanci r WHERE r.ID = :r"),
+        {{QStringLiteral("k"), kasaId_}, {QStringLiteral("r"), reparantId}});
+    if (w.empty()) return {};
+    return {w[0][0].toString(), w[0][1].toString()};
+}
+
 bool TdmHistoriaKas::WycofajOstatniPrzeglad() {
     if (!NaKasie()) throw Wyjatek(QStringLiteral("Nie znaleziono kasy"));
     const qint64 najnowszy = fuMaxIDHistPrzegl();
     if (najnowszy == 0) return false;
-    db::Connection& c = m_.ADOConReparant;
-    db::DataSet& k = kasy();
-    try {
-        db::Transakcja t(c);
+    zapiszKase([&](db::Connection& c, db::DataSet& k) {
         c.execute(QStringLiteral("DELETE FROM HistPrzegladow WHERE IDHistPrzegladow = :id"),
                   db::Params{{QStringLiteral("id"), najnowszy}});
         const qint64 poprzedni = fuMaxIDHistPrzegl();
-        if (!k.editing()) k.edit();
         auto p = [&k](const char* n) -> db::Field& {
             return k.fieldByName(QString::fromLatin1(n));
         };
@@ -151,12 +168,7 @@ bool TdmHistoriaKas::WycofajOstatniPrzeglad() {
             p("TrybZawiadOPrzID").setAsInteger(d.tryb);
             p("CoIlePrzeglad").setAsInteger(d.okres);
         }
-        k.post();
-        t.commit();
-    } catch (...) {
-        if (k.editing()) k.cancel();
-        throw;
-    }
+    });
     poZmianieKasy();
     return true;
 }
@@ -171,24 +183,15 @@ bool TdmHistoriaKas::WycofajOstatniaWymiane() {
     if (!NaKasie()) throw Wyjatek(QStringLiteral("Nie znaleziono kasy"));
     const qint64 id = NajnowszaWymiana(kasaId_);
     if (id == 0) return false;
-    db::Connection& c = m_.ADOConReparant;
-    db::DataSet& k = kasy();
-    try {
-        db::Transakcja t(c);
+    zapiszKase([&](db::Connection& c, db::DataSet& k) {
         const auto w =
             c.rows(QStringLiteral("SELECT StaryNrUn, DataPoprzFisk FROM WymModulow WHERE id = :id"),
                    {{QStringLiteral("id"), id}});
-        if (!k.editing()) k.edit();
         k.fieldByName(QStringLiteral("NrUnikatowy")).setValue(w[0][0]);
         k.fieldByName(QStringLiteral("DataFiskalizacji")).setValue(w[0][1]);
         c.execute(QStringLiteral("DELETE FROM WymModulow WHERE id = :id"),
                   db::Params{{QStringLiteral("id"), id}});
-        k.post();
-        t.commit();
-    } catch (...) {
-        if (k.editing()) k.cancel();
-        throw;
-    }
+    });
     poZmianieKasy();
     return true;
 }
@@ -299,7 +302,7 @@ void KoniecKasy::Wylicz() {
     const Zapelnienie z =
         SzacujZapelnienie(MaxIloscRap, IloscRap, IloscRapNaDobe, IleDni, DataWpisuIlosciRap);
     PozostIloscRap = z.pozostalo;
-    DataKonca = z.data;
+    DataKonca = DataWpisuIlosciRap > 0 ? z.data : 0;  // no count date: no fill date
 }
 
 bool KoniecKasy::UstawDni(DniTygodnia& dni) {
@@ -351,7 +354,10 @@ void ZapiszKoniecKasy(TModul_bazy& m, const KoniecKasy& w) {
             p("DataWpisuIlosciRap").clear();
         p("IloscRapNaDobe").setAsInteger(w.IloscRapNaDobe);
         p("PozostIloscRap").setAsInteger(w.PozostIloscRap);
-        p("DataWyliczRap").setAsFloat(w.DataKonca);
+        if (w.DataKonca > 0)
+            p("DataWyliczRap").setAsFloat(w.DataKonca);
+        else
+            p("DataWyliczRap").clear();
         k.post();
         t.commit();
     } catch (...) {

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QVariant>
+#include <functional>
 
 #include "core/db/Command.h"
 #include "core/db/DataSet.h"
@@ -53,6 +54,8 @@ public:
     void fuUaktualnijKase();
     // Only for the newest row: its values written to the register. Whether it wrote.
     bool fuUpdateDatyKasZHistoriPrzegl();
+    // The card number of the technician at the register's manufacturer and his name.
+    std::pair<QString, QString> ReparantPrzegladu(qint64 reparantId) const;
     // "Wycofaj": the newest inspection deleted and the register given the one before (its date,
     // next mode and months) or, with none left, its fiscalisation date and the preference
     // defaults. False when the register has no inspection.
@@ -90,6 +93,9 @@ public:
 
 private:
     db::DataSet& kasy() const;
+    // The register current in ADSKasy, put into edit, changed and posted in one transaction
+    // with what `zmiana` writes; a failure cancels the edit and rethrows.
+    void zapiszKase(const std::function<void(db::Connection&, db::DataSet&)>& zmiana);
     void poZmianieKasy();
     TModul_bazy& m_;
     qint64 kasaId_ = 0;
@@ -107,7 +113,7 @@ struct KoniecKasy {
     int IleDni = kDniDomyslnie;
 
     // Remaining := capacity - made; fill date := count date + whole days of remaining * 7 /
-    // (per day * open days), a divisor of 0 taken as 1.
+    // (per day * open days), a divisor of 0 taken as 1; no count date gives no fill date.
     void Wylicz();
     // The ticked days: their sum and count; none ticked ticks Monday. True when it did so.
     bool UstawDni(DniTygodnia& dni);

@@ -166,38 +166,33 @@ QString TdmZamianySeryjne::SqlCzestotliwosci(const Czestotliwosc& c) {
     return sql;
 }
 
+int TdmZamianySeryjne::wTransakcji(const QString& sql, const db::Params& p) {
+    db::Transakcja t(c_);
+    const int n = c_.execute(sql, p);
+    t.commit();
+    return n;
+}
+
 int TdmZamianySeryjne::ZmienCzestotliwosc(const Czestotliwosc& c) {
     db::Params p{{QStringLiteral("n"), c.miesiecy}, {QStringLiteral("data"), c.od}};
     if (Wybrany(c.producent)) p.insert(QStringLiteral("producent"), c.producent);
     if (Wybrany(c.podatnik)) p.insert(QStringLiteral("podatnik"), c.podatnik);
-    db::Transakcja t(c_);
-    const int n = c_.execute(SqlCzestotliwosci(c), p);
-    t.commit();
-    return n;
+    return wTransakcji(SqlCzestotliwosci(c), p);
 }
 
 int TdmZamianySeryjne::ZamienStawkeVat(const QVariant& z, const QVariant& na) {
-    db::Transakcja t(c_);
-    const int n = c_.execute(QStringLiteral("UPDATE TTowary SET VATID = :na WHERE (VATID = :z);"),
-                             {{QStringLiteral("na"), na}, {QStringLiteral("z"), z}});
-    t.commit();
-    return n;
+    return wTransakcji(QStringLiteral("UPDATE TTowary SET VATID = :na WHERE (VATID = :z);"),
+                       {{QStringLiteral("na"), na}, {QStringLiteral("z"), z}});
 }
 
 int TdmZamianySeryjne::UstawPocztaZaKodemFirm(bool poczta) {
-    db::Transakcja t(c_);
-    const int n = c_.execute(QStringLiteral("UPDATE TFirmy SET tFirmyPocztaZaKodem = :v"),
-                             db::Params{{QStringLiteral("v"), poczta ? 1 : 0}});
-    t.commit();
-    return n;
+    return wTransakcji(QStringLiteral("UPDATE TFirmy SET tFirmyPocztaZaKodem = :v"),
+                       {{QStringLiteral("v"), poczta ? 1 : 0}});
 }
 
 int TdmZamianySeryjne::UstawPocztaZaKodemMiejsc(bool poczta) {
-    db::Transakcja t(c_);
-    const int n = c_.execute(QStringLiteral("UPDATE tMInstal SET tMInstalPocztaZaKodem = :v"),
-                             db::Params{{QStringLiteral("v"), poczta ? 1 : 0}});
-    t.commit();
-    return n;
+    return wTransakcji(QStringLiteral("UPDATE tMInstal SET tMInstalPocztaZaKodem = :v"),
+                       {{QStringLiteral("v"), poczta ? 1 : 0}});
 }
 
 void TdmZamianySeryjne::WykonajSQL(const QString& tekst) {

@@ -76,6 +76,8 @@ public:
     void WykonajSQL(const QString& tekst);
 
 private:
+    // One statement written by code, its values bound, in a transaction of its own.
+    int wTransakcji(const QString& sql, const db::Params& p);
     db::Connection& c_;
     SerwisanciKasy* serwisanci_;
 };

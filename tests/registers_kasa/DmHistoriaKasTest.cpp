@@ -5,33 +5,14 @@
 #include <functional>
 
 #include "BazaModulu.h"
+#include "OknoTestowe.h"
 #include "core/FunkcjeBazy.h"
 #include "core/Wyjatki.h"
 #include "core/db/DzienSerial.h"
-#include "core/moduly/OknaListy.h"
 #include "registers/DmHistoriaKas.h"
 
 namespace rpr::test {
 namespace {
-
-// A preferences window that answers the two defaults.
-class Preferencje : public OknoModulu {
-public:
-    QVariant okres, tryb;
-    bool widoczne() const override { return false; }
-    void ustawWlaczone(const QString&, bool) override {}
-    void ustawTekst(const QString&, const QString&) override {}
-    void ustawAkcje(const QString&, const QString&) override {}
-    void ustawSkrot(const QString&, const QString&) override {}
-    void ustawPanelStatusu(const QString&, int, const QString&) override {}
-    void ustawKolumneSiatki(const QString&, const QString&) override {}
-    QVariant wartosc(const QString& n) const override {
-        if (n == QLatin1String("JvSpECoIlePrzegladEdit")) return okres;
-        if (n == QLatin1String("CBoxTrybPrzegladowEdit")) return tryb;
-        return {};
-    }
-    QObject* kotwica(const QString&) override { return nullptr; }
-};
 
 class HistoriaKas : public ModulBazyTest {
 protected:
@@ -69,12 +50,13 @@ TEST_F(HistoriaKas, JedynyPrzegladWycofanyDajeFiskalizacjeIDomyslne) {
                            "VALUES (1, 1, 46000, 2, 13); UPDATE kasy SET DataFiskalizacji = 45000, "
                            "DataOstPrzegladu = 46000, TrybZawiadOPrzID = 2 WHERE Id = 1"));
         OdswiezDataSet(*modul->ADSKasy);
-        Preferencje pref;
-        pref.okres = p.okres;
-        pref.tryb = p.tryb;
-        if (p.okres.isValid()) ZarejestrujOkno(OknoListy::FormPreferencje, &pref);
+        std::unique_ptr<OknoTestowe> pref;
+        if (p.okres.isValid()) {
+            pref = std::make_unique<OknoTestowe>(OknoListy::FormPreferencje);
+            pref->wartosci[QStringLiteral("JvSpECoIlePrzegladEdit")] = p.okres;
+            pref->wartosci[QStringLiteral("CBoxTrybPrzegladowEdit")] = p.tryb;
+        }
         const bool wycofano = dm->WycofajOstatniPrzeglad();
-        if (p.okres.isValid()) WyrejestrujOkno(OknoListy::FormPreferencje, &pref);
         EXPECT_TRUE(wycofano);
         EXPECT_EQ(w(QStringLiteral("SELECT count(*) FROM HistPrzegladow")).toInt(), 0);
         EXPECT_EQ(kasa("DataOstPrzegladu").toDouble(), 45000);
@@ -283,6 +265,9 @@ TEST(KoniecKasyTest, WyliczenieIDniOtwarcia) {
     k.IloscRapNaDobe = 0;  // taken as 1
     k.Wylicz();
     EXPECT_EQ(k.DataKonca, 46000 + 2520);
+    k.DataWpisuIlosciRap = 0;
+    k.Wylicz();
+    EXPECT_EQ(k.DataKonca, 0);
 }
 
 TEST_F(HistoriaKas, ZapisKoncaKasy) {
