@@ -81,13 +81,17 @@ TFormHistoria::TFormHistoria(QWidget* parent, qint64 kasaId, bool zListyDoPrzegl
     brakMiejsca_ = Puste(kasy) || kasy.fieldByName(QStringLiteral("MInstalacjiID")).isNull();
     ustawDane();
     FormCreate();
-    for (list::ListGrid* g : findChildren<list::ListGrid*>()) g->setReadOnly(true);
+    for (list::ListGrid* g : findChildren<list::ListGrid*>()) {
+        g->setReadOnly(true);
+        g->setCanAppend(false);
+    }
 }
 
 TFormHistoria::~TFormHistoria() = default;
 
-void TFormHistoria::polacz(QAction* akcja, void (TFormHistoria::*metoda)()) {
-    addAction(akcja);
+void TFormHistoria::polacz(QWidget* strona, QAction* akcja, void (TFormHistoria::*metoda)()) {
+    strona->addAction(akcja);
+    akcja->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     connect(akcja, &QAction::triggered, this,
             [this, metoda] { Bezpiecznie([&] { (this->*metoda)(); }); });
 }
@@ -234,10 +238,12 @@ void TFormHistoria::ustawDane() {
     u.btWykonajPrzeglad->setDefaultAction(u.AcWykonPrzegladEditInsert);
     u.btWycofajPrzeglad->setDefaultAction(u.AcAnulujOstPrzegladEditDelete);
     u.btEdytujDaty->setDefaultAction(u.acEditDatePrzegladu);
-    polacz(u.AcWykonPrzegladEditInsert, &TFormHistoria::AcWykonPrzegladExecute);
-    polacz(u.AcAnulujOstPrzegladEditDelete, &TFormHistoria::AcAnulujOstPrzegladExecute);
-    polacz(u.acEditDatePrzegladu, &TFormHistoria::AcEdytujDatyExecute);
+    polacz(u.tsPrzeglady, u.AcWykonPrzegladEditInsert, &TFormHistoria::AcWykonPrzegladExecute);
+    polacz(u.tsPrzeglady, u.AcAnulujOstPrzegladEditDelete,
+           &TFormHistoria::AcAnulujOstPrzegladExecute);
+    polacz(u.tsPrzeglady, u.acEditDatePrzegladu, &TFormHistoria::AcEdytujDatyExecute);
     u.lbUwaga->setVisible(false);
+    u.DBMemoUwagiEdit->installEventFilter(this);
 
     // Page 2.
     db::bindField(u.DBMemoUwagiWymEdit, m.DSWymMod, QStringLiteral("Uwagi"));
@@ -247,8 +253,8 @@ void TFormHistoria::ustawDane() {
             [this] { Bezpiecznie([this] { DoKsiazkiWymianyClick(); }); });
     u.btWymien->setDefaultAction(u.AcWymienEditInsert);
     u.btWycofajWymiane->setDefaultAction(u.AcAnulujOstWymEditDelete);
-    polacz(u.AcWymienEditInsert, &TFormHistoria::AcWymienExecute);
-    polacz(u.AcAnulujOstWymEditDelete, &TFormHistoria::AcAnulujOstWymExecute);
+    polacz(u.tsWymiany, u.AcWymienEditInsert, &TFormHistoria::AcWymienExecute);
+    polacz(u.tsWymiany, u.AcAnulujOstWymEditDelete, &TFormHistoria::AcAnulujOstWymExecute);
 
     // Page 3.
     const std::pair<QWidget*, const char*> miejsca[] = {
@@ -261,8 +267,8 @@ void TFormHistoria::ustawDane() {
             [this] { Bezpiecznie([this] { DoKsiazkiMIClick(); }); });
     u.btZmienMI->setDefaultAction(u.acZmienMI_Edit_Insert);
     u.btWycofajZmianeMI->setDefaultAction(u.acWycofajZmianeMI_Edit_Delete);
-    polacz(u.acZmienMI_Edit_Insert, &TFormHistoria::AcZmienMIExecute);
-    polacz(u.acWycofajZmianeMI_Edit_Delete, &TFormHistoria::AcWycofajZmianeMIExecute);
+    polacz(u.tsZmianyMI, u.acZmienMI_Edit_Insert, &TFormHistoria::AcZmienMIExecute);
+    polacz(u.tsZmianyMI, u.acWycofajZmianeMI_Edit_Delete, &TFormHistoria::AcWycofajZmianeMIExecute);
     connect(u.acHistZmMIPostEdit, &QAction::triggered, u.BitBtnZapiszMI, &QToolButton::click);
 
     // Page 4.
@@ -279,10 +285,11 @@ void TFormHistoria::ustawDane() {
     u.btNowaInstalacja->setDefaultAction(u.acNowaInstalacjaEditInsert);
     u.btWyczyscZKasy->setDefaultAction(u.acWyczyscZKasyEdit);
     u.btWycofajInstalacje->setDefaultAction(u.acWycofajInstalacjeEditDelete);
-    polacz(u.acUsunZHistoriiDelete, &TFormHistoria::AcUsunZHistoriiExecute);
-    polacz(u.acNowaInstalacjaEditInsert, &TFormHistoria::AcNowaInstalacjaExecute);
-    polacz(u.acWyczyscZKasyEdit, &TFormHistoria::AcWyczyscZKasyExecute);
-    polacz(u.acWycofajInstalacjeEditDelete, &TFormHistoria::AcWycofajInstalacjeExecute);
+    polacz(u.tsInstalacje, u.acUsunZHistoriiDelete, &TFormHistoria::AcUsunZHistoriiExecute);
+    polacz(u.tsInstalacje, u.acNowaInstalacjaEditInsert, &TFormHistoria::AcNowaInstalacjaExecute);
+    polacz(u.tsInstalacje, u.acWyczyscZKasyEdit, &TFormHistoria::AcWyczyscZKasyExecute);
+    polacz(u.tsInstalacje, u.acWycofajInstalacjeEditDelete,
+           &TFormHistoria::AcWycofajInstalacjeExecute);
     auto archiwum = [this] {
         const bool sa = !Puste(*dm_->fqHistInstal);
         ui_->acUsunZHistoriiDelete->setEnabled(sa && PrawaUzytkownika.CanDelete);
@@ -328,7 +335,7 @@ void TFormHistoria::ustawDane() {
         });
     u.BitBtnZapiszWyl->setDefaultAction(u.acZapiszWyliczeniaEdit);
     u.BitBtnAnulujWyl->setText(QStringLiteral("Anuluj"));
-    polacz(u.acZapiszWyliczeniaEdit, &TFormHistoria::ZapiszWyliczenia);
+    polacz(u.tsWyliczenia, u.acZapiszWyliczeniaEdit, &TFormHistoria::ZapiszWyliczenia);
     connect(u.BitBtnAnulujWyl, &QToolButton::clicked, this,
             [this] { Bezpiecznie([this] { AnulujWyliczenia(); }); });
 
@@ -341,6 +348,24 @@ void TFormHistoria::ustawDane() {
     connect(u.PageControl1, &QTabWidget::currentChanged, this,
             [this](int s) { Bezpiecznie([&] { stronaZmieniona(s); }); });
     connect(u.BitBtnZamknij, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+bool TFormHistoria::eventFilter(QObject* o, QEvent* e) {
+    // Leaving the inspection's notes posts the row; without an inspection they are read-only.
+    if (o == ui_->DBMemoUwagiEdit) {
+        db::DataSet& h = *M().ADSHPrzegl;
+        if (e->type() == QEvent::FocusIn) ui_->DBMemoUwagiEdit->setReadOnly(Puste(h));
+        if (e->type() == QEvent::FocusOut)
+            QMetaObject::invokeMethod(
+                this,
+                [&h] {
+                    Bezpiecznie([&h] {
+                        if (h.editing()) h.post();
+                    });
+                },
+                Qt::QueuedConnection);
+    }
+    return Tforma_bazowa::eventFilter(o, e);
 }
 
 void TFormHistoria::PokazStrone(int strona) {

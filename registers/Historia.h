@@ -69,10 +69,12 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     void done(int wynik) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void ustawDane();
-    void polacz(QAction* akcja, void (TFormHistoria::*metoda)());
+    // The action runs `metoda` (errors to the handler); its shortcut works on its page.
+    void polacz(QWidget* strona, QAction* akcja, void (TFormHistoria::*metoda)());
     void stronaZmieniona(int strona);
     void pokazWyliczenia();
     std::unique_ptr<Ui::TFormHistoria> ui_;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -151,6 +152,35 @@ TEST_F(ZamianyOkno, OkresSlowoIZmiana) {
     EXPECT_EQ(sql(QStringLiteral("SELECT group_concat(CoIlePrzeglad) FROM kasy")),
               QStringLiteral("12,24,12"));
     EXPECT_EQ(ui.okna().back().tytul, QStringLiteral("Zmiana dokonana"));
+}
+
+TEST_F(ZamianyOkno, UstawieniaStronyOkresuZostaja) {
+    otworz(TfrmZamianySeryjne::Czestotliwosc);
+    w<QSpinBox>("JvSpinEditCoIle")->setValue(13);
+    w<QCheckBox>("cbZlikwidowane")->setChecked(false);
+    w<QDateEdit>("DateEditOdDaty")->setDate(QDate(2021, 5, 6));
+    okno->reject();
+    delete okno.data();
+    otworz(TfrmZamianySeryjne::Czestotliwosc);
+    EXPECT_EQ(w<QSpinBox>("JvSpinEditCoIle")->value(), 13);
+    EXPECT_EQ(w<QLabel>("lbMiesiecy")->text(), QStringLiteral(" miesięcy"));
+    EXPECT_FALSE(w<QCheckBox>("cbZlikwidowane")->isChecked());
+    EXPECT_TRUE(w<QCheckBox>("cbAktualizujNastepny")->isChecked());
+    EXPECT_EQ(w<QDateEdit>("DateEditOdDaty")->date(), QDate(2021, 5, 6));
+}
+
+TEST_F(ZamianyOkno, WyliczeniaZapelnienia) {
+    con().executeScript(QStringLiteral(
+        "UPDATE kasy SET IloscRap = 30, DataWpisuIlosciRap = 46000, IloscRapNaDobe = 1, "
+        "PozostIloscRap = NULL, DataWyliczRap = NULL"));
+    modul->ADSKasy->open();
+    otworz(TfrmZamianySeryjne::Wyliczenia);
+    w<QDateEdit>("DateEditOdDatyWyl")->setDate(QDate(2020, 1, 1));
+    ui.odpowiedzi = {mrYes};
+    okno->BtWyliczClick();
+    EXPECT_EQ(sql(QStringLiteral("SELECT PozostIloscRap FROM kasy WHERE Id = 1")).toInt(), 1800);
+    EXPECT_EQ(ui.okna().back().tekst, QStringLiteral("Przeliczono"));
+    EXPECT_EQ(modul->ADSKasy->fieldByName(QStringLiteral("PozostIloscRap")).asInteger(), 1800);
 }
 
 TEST_F(ZamianyOkno, PocztaWFirmachIMiejscach) {
