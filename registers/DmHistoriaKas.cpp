@@ -132,17 +132,6 @@ bool TdmHistoriaKas::fuUpdateDatyKasZHistoriPrzegl() {
     return true;
 }
 
-std::pair<QString, QString> TdmHistoriaKas::ReparantPrzegladu(qint64 reparantId) const {
-    const auto w = m_.ADOConReparant.rows(
-        QStringLiteral("SELECT (SELECT NrLegitymacji FROM Legitymacje WHERE IDOsoby = r.ID AND "
-                       "IDProducenta = (SELECT ProducentID FROM kasy WHERE Id = :k) ORDER BY ID "
-                       "DESC LIMIT 1), coalesce(Imie, '') || ' ' || coalesce(Nazwisko, '') "
-                       "FROM Reparanci r WHERE r.ID = :r"),
-        {{QStringLiteral("k"), kasaId_}, {QStringLiteral("r"), reparantId}});
-    if (w.empty()) return {};
-    return {w[0][0].toString(), w[0][1].toString()};
-}
-
 bool TdmHistoriaKas::WycofajOstatniPrzeglad() {
     if (!NaKasie()) throw Wyjatek(QStringLiteral("Nie znaleziono kasy"));
     const qint64 najnowszy = fuMaxIDHistPrzegl();

@@ -54,8 +54,6 @@ public:
     void fuUaktualnijKase();
     // Only for the newest row: its values written to the register. Whether it wrote.
     bool fuUpdateDatyKasZHistoriPrzegl();
-    // The card number of the technician at the register's manufacturer and his name.
-    std::pair<QString, QString> ReparantPrzegladu(qint64 reparantId) const;
     // "Wycofaj": the newest inspection deleted and the register given the one before (its date,
     // next mode and months) or, with none left, its fiscalisation date and the preference
     // defaults. False when the register has no inspection.

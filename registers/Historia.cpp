@@ -13,6 +13,7 @@
 #include "core/db/DzienSerial.h"
 #include "core/db/Field.h"
 #include "core/moduly/OknaListy.h"
+#include "core/moduly/RegulyKasy.h"
 #include "core/moduly/TModul_bazy.h"
 #include "registers/EdytujDatyPrzegladow.h"
 #include "registers/ListaKas.h"
@@ -474,10 +475,7 @@ void TFormHistoria::StanEdytorowPrzegladu() {
 void TFormHistoria::ZmianaReparantaPrzegladu() {
     db::DataSet& h = *M().ADSHPrzegl;
     if (Puste(h) || !h.editing()) return;
-    const qint64 reparant = h.fieldByName(QStringLiteral("ReparantID")).asLargeInt();
-    const auto [legitymacja, nazwa] = dm_->ReparantPrzegladu(reparant);
-    h.fieldByName(QStringLiteral("hpRprLegitymacja")).setAsString(legitymacja);
-    h.fieldByName(QStringLiteral("hpReparant")).setAsString(nazwa);
+    UzupelnijReparantaPrzegladu(h, kasaId_);
 }
 
 void TFormHistoria::AcWykonPrzegladExecute() {

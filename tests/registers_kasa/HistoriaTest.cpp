@@ -171,6 +171,22 @@ TEST_F(Historia, WycofaniePrzegladuPytaOk) {
     EXPECT_FALSE(w("DBEditNrFakturyEdit")->isEnabled());
 }
 
+TEST_F(Historia, ZmianaReparantaWypelniaLegitymacjeINazwisko) {
+    otworz(1, false, TFormHistoria::Przeglady);
+    db::DataSet& h = *modul->ADSHPrzegl;
+    h.edit();
+    h.fieldByName(QStringLiteral("ReparantID")).setAsInteger(2);
+    okno->ZmianaReparantaPrzegladu();
+    EXPECT_EQ(h.fieldByName(QStringLiteral("hpRprLegitymacja")).asString(),
+              QStringLiteral("N-200"));
+    EXPECT_EQ(h.fieldByName(QStringLiteral("hpReparant")).asString(), QStringLiteral("Ewa Lis"));
+    w<QToolButton>("BitBtnZapiszPrzegl")->click();
+    EXPECT_FALSE(h.editing());
+    EXPECT_EQ(
+        wartosc(QStringLiteral("SELECT hpReparant FROM HistPrzegladow WHERE IDHistPrzegladow = 1")),
+        QStringLiteral("Ewa Lis"));
+}
+
 TEST_F(Historia, WycofanieWymianyZKorektaWydruku) {
     sql(QStringLiteral("UPDATE WymModulow SET DataPoprzFisk = 45100"));
     otworz(1, false, TFormHistoria::Wymiany);
