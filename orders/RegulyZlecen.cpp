@@ -277,7 +277,6 @@ bool RegulyZlecen::Zatwierdz() {
     } catch (const std::exception& e) {
         if (c.inTransaction()) c.rollbackTrans();
         if (nowe) nr_.ZmniejszNr(rodzajNumeru(kasy_), numer);
-        if (nowe) nr_.ZmniejszNr(kNrZleceniaKasy, numer);
         // Still detached: the dialog goes on editing the order as typed.
         if (!z.editing()) z.edit();
         ObsluzWyjatek(e);

@@ -147,7 +147,6 @@ void ListGrid::setColumns(const QList<ListColumn>& columns) {
     }
     dataSetModel()->setColumns(names);
     // Declared after the reset, so that an open dataset's columns take the declared hiding.
-    // The reset above kept the old declaration's hidden columns; the new one decides.
     columns_ = columns;
     for (int c = 0; c < model()->columnCount(); ++c)
         if (const ListColumn* d = declared(fieldAt(c))) setColumnHidden(c, d->hidden);
