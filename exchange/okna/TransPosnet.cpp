@@ -52,9 +52,7 @@ TfrmTransPosnet::TfrmTransPosnet(QWidget* parent, qint64 prID, double d1, double
       d1_(d1),
       d2_(d2) {
     setObjectName(QStringLiteral("frmTransPosnet"));
-    auto* okno = new QWidget(choicePage());
-    ui_->setupUi(okno);
-    choicePage()->layout()->addWidget(okno);
+    ui_->setupUi(choiceWidget());
     choicePage()->layout()->setContentsMargins(0, 0, 0, 0);
     resize(1100, 680);
     frmTransPosnet = this;
