@@ -390,16 +390,15 @@ void TGlowneForm::odznaczPoZamknieciu(QWidget* okno, const QStringList& akcje) {
 void TGlowneForm::otworzListeKas(bool doPrzegladu) {
     Klepsydra k;
     auto& r = WindowRegistry::global();
-    if (!doPrzegladu) {
-        const bool byla = r.instance(ListaKas) != nullptr;
-        if (!otworzListe(ListaKas, QStringLiteral("AcListaKasTC"))) return;
-        if (byla) r.runOperation(ListaKas, QStringLiteral("pglpKasyAktywne"));
-        return;
+    const bool byla = r.instance(ListaKas) != nullptr;
+    // An existing list comes to the front on either page.
+    if (!otworzListe(ListaKas, QStringLiteral("AcListaKasTC"))) return;
+    if (doPrzegladu) {
+        r.runOperation(ListaKas, QStringLiteral("pglpKasyDPrzegladu"));
+        akcja(QStringLiteral("AcDPrzegladu"))->setChecked(true);
+    } else if (byla) {
+        r.runOperation(ListaKas, QStringLiteral("pglpKasyAktywne"));
     }
-    if (!r.instance(ListaKas)) otworzListeKas(false);
-    if (!r.instance(ListaKas)) return;
-    r.runOperation(ListaKas, QStringLiteral("pglpKasyDPrzegladu"));
-    akcja(QStringLiteral("AcDPrzegladu"))->setChecked(true);
 }
 
 void TGlowneForm::otworzZlecenia(bool kasy) {

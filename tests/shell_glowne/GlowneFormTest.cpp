@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QStackedLayout>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTest>
@@ -206,6 +207,27 @@ TEST_F(GlowneTest, KasyDoPrzegladuTworzaListe) {
     EXPECT_EQ(utworzone.value(QStringLiteral("TFrmListaKasTC")), 1);
     EXPECT_EQ(dziennik, QStringList{QStringLiteral("pglpKasyDPrzegladu")});
     EXPECT_TRUE(g->akcja(QStringLiteral("AcDPrzegladu"))->isChecked());
+}
+
+// The register list under another embedded window comes to the front on either page.
+TEST_F(GlowneTest, IstniejacaListaKasWychodziNaWierzch) {
+    listaKas();
+    lista(QStringLiteral("TFormListaUS"));
+    auto g = glowne();
+    auto* stos = qobject_cast<QStackedLayout*>(g->PanelGl()->layout());
+    ASSERT_TRUE(stos);
+    wyzwol(*g, "AcListaKasTC");
+    QWidget* kasy = r.instance(QStringLiteral("TFrmListaKasTC"));
+    for (const char* akcja : {"AcDPrzegladu", "AcListaKasTC"}) {
+        SCOPED_TRACE(akcja);
+        wyzwol(*g, "AcListaUS");
+        ASSERT_EQ(stos->currentWidget(), r.instance(QStringLiteral("TFormListaUS")));
+        wyzwol(*g, akcja);
+        EXPECT_EQ(stos->currentWidget(), kasy);
+    }
+    EXPECT_EQ(utworzone.value(QStringLiteral("TFrmListaKasTC")), 1);
+    EXPECT_EQ(dziennik, (QStringList{QStringLiteral("pglpKasyDPrzegladu"),
+                                     QStringLiteral("pglpKasyAktywne")}));
 }
 
 TEST_F(GlowneTest, ZleceniaUrzadzenNaLiscieKasPrzelaczajaTryb) {
