@@ -443,7 +443,9 @@ void TGlowneForm::Zlec(int cmdDoBazy, bool cmdCo) {
 }
 
 void TGlowneForm::AcWymianyPFExecute(QObject* sender) {
-    uruchom(QStringLiteral("TFormHistoria"), this, {sender ? sender->property("Tag").toInt() : 0});
+    // The page, the register (0: the current one of ADSKasy), not from the list of registers due.
+    uruchom(QStringLiteral("TFormHistoria"), this,
+            {sender ? sender->property("Tag").toInt() : 0, 0, false});
 }
 
 void TGlowneForm::AcWymModuluExecute() {

@@ -347,7 +347,7 @@ TEST_F(GlowneTest, DialogiDostajaStroneZTagu) {
     g->AcWymianyPFExecute(&nadawca);
     ASSERT_EQ(wywolania.size(), 1u);
     EXPECT_EQ(wywolania[0].klasa, QStringLiteral("TFormHistoria"));
-    EXPECT_EQ(wywolania[0].argumenty, QVariantList{2});
+    EXPECT_EQ(wywolania[0].argumenty, (QVariantList{2, 0, false}));
 }
 
 TEST_F(GlowneTest, NowaKasaOdnajdywanaNaLiscie) {
@@ -537,6 +537,35 @@ TEST_F(GlowneTest, AkcjeUruchamiajaSwojeOkna) {
     g->Wstazka()->findChild<QToolButton*>(QStringLiteral("HelpButton"))->click();
     ASSERT_EQ(wywolania.size(), 1u);
     EXPECT_EQ(wywolania[0].klasa, QStringLiteral("TOProgramieForm"));
+}
+
+// Each list action needs only its own window's name in the registry and embeds that window.
+TEST_F(GlowneTest, AkcjeListOsadzajaSwojeOkna) {
+    const std::pair<const char*, const char*> przypadki[] = {
+        {"AcStart", "TFormStart"},           {"AcListaKasTC", "TFrmListaKasTC"},
+        {"AcDPrzegladu", "TFrmListaKasTC"},  {"AcTblZlecKas", "TFormZlecKas"},
+        {"AcZlecUrzadzen", "TFormZlecKas"},  {"AcUrzadzenia", "TFormListaUrzadzen"},
+        {"AcListaFirm", "TFormListaFirm"},   {"AcTypKasy", "TFormTypKasy"},
+        {"AcUprawnienia", "TFormReparanci"}, {"AcProducenci", "TFormProducenci"},
+        {"acVat", "TfrmListaVAT"},           {"AcRodzUrzadzen", "TFormRodzUrzadzen"},
+        {"AcListaTowarow", "TFormListaTowarow"}, {"AcListaUS", "TFormListaUS"},
+        {"ACKody", "TFormKody"},             {"AcGminy", "TFormGminy"},
+        {"AcPowiaty", "TFormPowiaty"},
+    };
+    for (const auto& [akcja, klasa] : przypadki) {
+        SCOPED_TRACE(akcja);
+        const QString nazwa = QString::fromLatin1(klasa);
+        lista(nazwa);
+        auto g = glowne();
+        ASSERT_TRUE(g->akcja(QString::fromLatin1(akcja))->isEnabled());
+        wyzwol(*g, akcja);
+        QWidget* okno = r.instance(nazwa);
+        ASSERT_TRUE(okno);
+        EXPECT_EQ(okno->parentWidget(), g->PanelGl());
+        EXPECT_EQ(qobject_cast<QStackedLayout*>(g->PanelGl()->layout())->currentWidget(), okno);
+        g.reset();
+        r.unregister(nazwa);
+    }
 }
 
 TEST_F(GlowneTest, PierwszePokazanieOtwieraStartIZwalniaWinietke) {
