@@ -184,9 +184,12 @@ protected:
 
 private:
     void syncFromDataSet(int row);
+    // A column shown for the first time is made at least as wide as its title.
+    void fitNewTitles();
     bool canAppend_ = false;
     DataSetModel* model_;
     bool syncing_ = false;
+    QStringList fittedTitles_;
 };
 
 // Binds any data-aware control above to a field; false for a control without a field link.
