@@ -184,12 +184,11 @@ protected:
 
 private:
     void syncFromDataSet(int row);
-    // A column shown for the first time is made at least as wide as its title.
-    void fitNewTitles();
+    // A column at the default width (new, or its rows reloaded) is made as wide as its title.
+    void fitTitles();
     bool canAppend_ = false;
     DataSetModel* model_;
     bool syncing_ = false;
-    QStringList fittedTitles_;
 };
 
 // Binds any data-aware control above to a field; false for a control without a field link.

@@ -200,7 +200,8 @@ TEST_F(KontrolkiTest, ZlaWartoscWSiatceToKomunikatNieWyjatek) {
     EXPECT_EQ(ds.fieldByName(QStringLiteral("USID")).asInteger(), 2);  // the value stays
 }
 
-// A column shown for the first time is as wide as its title; a width set later survives a requery.
+// A column at the default width is as wide as its title, also after its dataset was closed and
+// opened again; a width set by hand survives a requery.
 TEST_F(KontrolkiTest, KolumnaSiatkiNieObcinaTytulu) {
     DBGrid siatka;
     QHeaderView* h = siatka.horizontalHeader();
@@ -211,6 +212,9 @@ TEST_F(KontrolkiTest, KolumnaSiatkiNieObcinaTytulu) {
     const int kol = siatka.dataSetModel()->columnOf(QStringLiteral("Nazwa"));
     ASSERT_EQ(siatka.model()->headerData(kol, Qt::Horizontal).toString(), dlugi);
     EXPECT_GT(h->sectionSize(kol), h->defaultSectionSize());
+    EXPECT_GE(h->sectionSize(kol), h->fontMetrics().horizontalAdvance(dlugi));
+    ds.close();
+    ds.open();
     EXPECT_GE(h->sectionSize(kol), h->fontMetrics().horizontalAdvance(dlugi));
     h->resizeSection(kol, 40);
     ds.requery();
