@@ -360,6 +360,16 @@ void TGlowneForm::OsadzForme(QWidget* forma) {
     if (forma->parentWidget() != ui_->PanelGl) forma->setParent(ui_->PanelGl);
     forma->setWindowFlags(Qt::Widget);
     forma->setAutoFillBackground(true);  // windows below stay open: the raised one covers them
+    // A window larger than the screen leaves under the ribbon is clipped by the panel instead of
+    // pushing the main window past the screen.
+    if (QScreen* ekran = screen()) {
+        const QSize wolne = ekran->availableGeometry().size() - (frameGeometry().size() - size()) -
+                            QSize(0, minimumSizeHint().height() -
+                                         ui_->PanelGl->minimumSizeHint().height());
+        const QSize potrzebne = forma->minimumSizeHint();
+        if (potrzebne.width() > wolne.width() || potrzebne.height() > wolne.height())
+            forma->setMinimumSize(potrzebne.boundedTo(wolne).expandedTo(QSize(1, 1)));
+    }
     stos_->addWidget(forma);
     stos_->setCurrentWidget(forma);
 }

@@ -8,12 +8,14 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStackedLayout>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include "core/Aplikacja.h"
 #include "core/Edycja.h"
@@ -267,6 +269,29 @@ TEST_F(GlowneTest, OsadzenieZamykaOknoOTejSamejNazwie) {
     EXPECT_EQ(nowe->parentWidget(), g->PanelGl());
     EXPECT_FALSE(nowe->isWindow());
     EXPECT_EQ(inne->parentWidget(), g->PanelGl());
+}
+
+// A window larger than the screen is clipped by the panel; the main window stays on the screen.
+// A window that fits keeps its own minimum.
+TEST_F(GlowneTest, OsadzoneOknoNieWychodziPozaEkran) {
+    auto g = glowne();
+    g->show();
+    const QSize ekran = g->screen()->availableGeometry().size();
+    const auto osadz = [&](const char* nazwa, QSize minimum) {
+        auto* forma = new FakeOkno(QString::fromLatin1(nazwa), dziennik, nullptr);
+        auto* uklad = new QVBoxLayout(forma);
+        auto* srodek = new QWidget(forma);
+        srodek->setMinimumSize(minimum);
+        uklad->addWidget(srodek);
+        g->OsadzForme(forma);
+        return forma;
+    };
+    FakeOkno* male = osadz("FormMala", QSize(200, 150));
+    EXPECT_EQ(male->minimumSize(), QSize(0, 0));
+    EXPECT_GE(g->minimumSizeHint().height(), 150);
+    FakeOkno* duze = osadz("FormDuza", ekran * 3);
+    EXPECT_LE(g->minimumSizeHint().height(), ekran.height());
+    EXPECT_LE(duze->minimumSize().width(), ekran.width());  // the ribbon keeps its own width
 }
 
 TEST_F(GlowneTest, NiezarejestrowaneCeleWylaczajaAkcje) {
