@@ -448,8 +448,19 @@ void TGlowneForm::otworzZlecenia(bool kasy) {
 void TGlowneForm::Zlec(int cmdDoBazy, bool cmdCo) {
     if (cmdCo && !BiezacaEdycja().zave) return;
     QWidget* wlasciciel = WindowRegistry::global().instance(ListaZlecen);
-    uruchom(cmdCo ? QStringLiteral("TFormZlecenieUrzadzen") : QStringLiteral("TFormZlecenie"),
-            wlasciciel ? wlasciciel : this, {cmdDoBazy, PrawaUzytkownika.CanPrint});
+    if (!wlasciciel) wlasciciel = this;
+    if (!cmdCo) {
+        uruchom(QStringLiteral("TFormZlecenie"), wlasciciel, {cmdDoBazy, PrawaUzytkownika.CanPrint});
+        return;
+    }
+    // The device order dialog takes the order's newID (0: none), whether it is a new order, and
+    // whether to print after saving.
+    QVariant zlecenie = 0;
+    db::TqvADODataSet* zlecenia = Modul_bazy ? Modul_bazy->ADSZlecKas : nullptr;
+    if (cmdDoBazy == 1 && zlecenia && zlecenia->active() && !zlecenia->isEmpty())
+        zlecenie = zlecenia->fieldValue(QStringLiteral("newID"));
+    uruchom(QStringLiteral("TFormZlecenieUrzadzen"), wlasciciel,
+            {zlecenie, cmdDoBazy != 1, PrawaUzytkownika.CanPrint});
 }
 
 void TGlowneForm::AcWymianyPFExecute(QObject* sender) {

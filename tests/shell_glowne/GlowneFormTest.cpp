@@ -348,7 +348,8 @@ TEST_F(GlowneTest, EdycjaZaveTytulIZlecenieUrzadzenia) {
     ASSERT_EQ(wywolania.size(), 1u);
     EXPECT_EQ(wywolania[0].klasa, QStringLiteral("TFormZlecenieUrzadzen"));
     EXPECT_EQ(wywolania[0].wlasciciel, r.instance(QStringLiteral("TFormZlecKas")));
-    EXPECT_EQ(wywolania[0].argumenty, (QVariantList{2, false}));
+    // The device order dialog's arguments: the order (none), a new order, the print right.
+    EXPECT_EQ(wywolania[0].argumenty, (QVariantList{0, true, false}));
 }
 
 TEST_F(GlowneTest, DialogiDostajaStroneZTagu) {
