@@ -1,6 +1,7 @@
 #include "shell/Program.h"
 
 #include <QApplication>
+#include <QLocale>
 #include <QTimer>
 
 #include "core/Aplikacja.h"
@@ -19,6 +20,8 @@ namespace rpr {
 
 int UruchomProgram(int argc, char** argv, const Edycja& edycja, FunkcjaUrzadzen* urzadzenia) {
     QApplication app(argc, argv);
+    // Dates, numbers and month names in the controls are Polish whatever the system language.
+    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
     UstawEdycje(edycja);
     ZarejestrujUrzadzenia(urzadzenia);
     QtUiServices uslugi;
