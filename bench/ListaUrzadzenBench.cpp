@@ -100,8 +100,8 @@ void Filtruj_PetlaZwykla(benchmark::State& s) {
 }
 BENCHMARK(Filtruj_PetlaZwykla)->Unit(benchmark::kMillisecond);
 
-// Due up to the end of the generated dates, modes 2 and 3, active devices.
-const double kWarunek = db::DoSerialu(QDate(2025, 12, 31));
+// Due within a year after the generated dates, modes 2 and 3, active devices.
+const double kWarunek = db::DoSerialu(QDate(2026, 12, 31));
 
 void DoPrzegladu_Lista(benchmark::State& s) {
     db::DataSet& ds = urzadzenia();
