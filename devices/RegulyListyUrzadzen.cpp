@@ -1,5 +1,6 @@
 #include "devices/RegulyListyUrzadzen.h"
 
+#include "core/moduly/RegulyWspolne.h"
 #include "shell/list/ListFilter.h"
 
 namespace rpr {
@@ -23,6 +24,14 @@ const std::array<KolumnaFiltraUrzadzen, 6> kKolumnyFiltraUrzadzen = {{
     {"ChBModelUrzEdit", "Model", true},
     {"ChBNrGwarancjiEdit", "NrGwar", false},
 }};
+
+QStringList KolumnyZPreferencji() {
+    QStringList w;
+    for (const KolumnaFiltraUrzadzen& c : kKolumnyFiltraUrzadzen)
+        if (reguly::Preferencja(QString::fromLatin1(c.preferencja)).toBool())
+            w << QString::fromLatin1(c.pole);
+    return w;
+}
 
 QString FiltrListyUrzadzen(const WarunkiFiltraUrzadzen& w) {
     QStringList ograniczenia;

@@ -29,6 +29,8 @@ struct KolumnaFiltraUrzadzen {
     bool oznaczana;
 };
 extern const std::array<KolumnaFiltraUrzadzen, 6> kKolumnyFiltraUrzadzen;
+// The columns ticked in the preferences.
+QStringList KolumnyZPreferencji();
 
 // What the search box of the device list holds.
 struct WarunkiFiltraUrzadzen {

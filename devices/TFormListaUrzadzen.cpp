@@ -63,24 +63,6 @@ QList<list::ListColumn> KolumnyDoPrzegladu() {
            Ukryte();
 }
 
-// The data controls of a panel whose names are their kind, `prefiks` and a field.
-void Powiaz(QWidget* panel, const QString& prefiks, db::DataSource* zrodlo) {
-    for (auto* t : panel->findChildren<db::DBText*>()) {
-        const QString nazwa = t->objectName().mid(6);
-        if (nazwa.startsWith(prefiks)) {
-            t->setDataSource(zrodlo);
-            t->setDataField(nazwa.mid(prefiks.size()));
-        }
-    }
-    for (auto* e : panel->findChildren<db::DBEdit*>()) {
-        const QString nazwa = e->objectName().mid(6);
-        if (nazwa.startsWith(prefiks)) {
-            e->setDataSource(zrodlo);
-            e->setDataField(nazwa.mid(prefiks.size()));
-        }
-    }
-}
-
 const QString kPusta = QStringLiteral("Aktualna lista urządzeń jest pusta!");
 
 }  // namespace
@@ -126,10 +108,8 @@ TFormListaUrzadzen::TFormListaUrzadzen(QWidget* parent)
     auto* panele = new QWidget(this);
     ui_->setupUi(panele);
     detailArea()->addWidget(panele);
-    Powiaz(ui_->ndokDaneFirmy, QStringLiteral("Firma"), m.DSFirmyUrz);
-    Powiaz(ui_->ndokEditFirma, QStringLiteral("Firma"), m.DSFirmyUrz);
-    Powiaz(ui_->ndokDaneMInst, QStringLiteral("MInst"), m.DSMInstUrz);
-    Powiaz(ui_->ndokEditMInst, QStringLiteral("MInst"), m.DSMInstUrz);
+    list::bindFieldsByName(panele, m.DSFirmyUrz, QStringLiteral("Firma"));
+    list::bindFieldsByName(panele, m.DSMInstUrz, QStringLiteral("MInst"));
     list::bindFieldsByName(ui_->ndokSzczegoly, dataSource());
     list::installEnterAsTab(ui_->pgPopraw);
     list::onClick(ui_->DBTextFirmaWWW, [this] { list::openWebAddress(ui_->DBTextFirmaWWW->text()); });
@@ -159,12 +139,7 @@ TFormListaUrzadzen::TFormListaUrzadzen(QWidget* parent)
                      QStringLiteral("Nazwisko;Imie"), QStringLiteral("Wszyscy reparanci"));
     for (TQVDBLookupCombo* c : {ui_->JvDBLookupComboRUrzadzenia, ui_->QVDBLookupComboReparant})
         c->OnChange = [this] { Bezpiecznie([this] { runFilter(); }); };
-    for (QLineEdit* e : {ui_->EdUlica, ui_->EdKodP, ui_->EdMiasto}) {
-        list::forceUpperCase(e);
-        connect(e, &QLineEdit::textChanged, this, [this] {
-            if (filterMode()) filterTimer()->start(1000);
-        });
-    }
+    addFilterEdits({ui_->EdUlica, ui_->EdKodP, ui_->EdMiasto});
     const auto trybAdresu = [this] {
         const bool f = filterMode();
         for (QWidget* w : std::initializer_list<QWidget*>{ui_->EdUlica, ui_->EdKodP, ui_->EdMiasto,
@@ -271,22 +246,18 @@ WarunkiFiltraUrzadzen TFormListaUrzadzen::warunki() const {
     w.reparant = ui_->QVDBLookupComboReparant->KeyValue();
     if (w.rodzaj.toString().isEmpty()) w.rodzaj = QVariant();
     if (w.reparant.toString().isEmpty() || w.reparant.toInt() == 0) w.reparant = QVariant();
+    w.kolumny = KolumnyZPreferencji();
     w.ulica = ui_->EdUlica->text();
     w.kodP = ui_->EdKodP->text();
     w.miasto = ui_->EdMiasto->text();
-    for (const KolumnaFiltraUrzadzen& c : kKolumnyFiltraUrzadzen)
-        if (reguly::Preferencja(QString::fromLatin1(c.preferencja)).toBool())
-            w.kolumny << QString::fromLatin1(c.pole);
     return w;
 }
 
 void TFormListaUrzadzen::UstawStatus() {
-    const StatusKas s = ParametryStatusu(ui_->chboxUrzadzAktywne->isChecked(),
-                                         ui_->chboxUrzadzZlikwidowane->isChecked());
-    ui_->chboxUrzadzAktywne->setChecked(s.aktywne);
+    ui_->chboxUrzadzAktywne->setChecked(
+        UstawParametryStatusu(dataSet(), ui_->chboxUrzadzAktywne->isChecked(),
+                              ui_->chboxUrzadzZlikwidowane->isChecked()));
     db::DataSet& ds = dataSet();
-    ds.setParameter(QStringLiteral("Status"), s.Status);
-    ds.setParameter(QStringLiteral("Status2"), s.Status2);
     if (ds.active()) {
         const QVariant id = ds.isEmpty() ? QVariant() : ds.fieldByName(QStringLiteral("ID")).value();
         ds.requery();
@@ -416,19 +387,7 @@ void TFormListaUrzadzen::AcDeleteUrzadzenieExecute() {
                                               "uczynić?"),
                             QStringLiteral("Usuwanie kasy")) != mrYes)
         return;
-    Klepsydra k;
-    db::DataSet& ds = dataSet();
-    const bool usuniete = Bezpiecznie([&] {
-        try {
-            ds.deleteRecord();
-        } catch (...) {
-            if (ds.editing()) ds.cancel();
-            throw;
-        }
-    });
-    if (!usuniete)
-        KomunikatBledu(QString::fromUtf8("Usunięcie urządzenia się nie powiodło!!!"),
-                       QStringLiteral("Błąd"));
+    deleteCurrentRow(QString::fromUtf8("Usunięcie urządzenia się nie powiodło!!!"));
     pokazLiczbe();
 }
 
@@ -478,21 +437,8 @@ void TFormListaUrzadzen::AcPrintExecute() {
 }
 
 void TFormListaUrzadzen::AcWyszukajWGFirmExecute() {
-    db::DataSet& ds = dataSet();
-    const QString kod = ds.active() && !ds.isEmpty()
-                            ? ds.fieldByName(QStringLiteral("Kodfirmy")).asString()
-                            : QString();
-    const QString wybrany = WindowRegistry::global()
-                                .pick(QStringLiteral("TFormListaFirm"),
-                                      QStringLiteral("ExecuteStr"), nullptr, kod)
-                                .toString();
-    if (wybrany.isEmpty()) return;
-    {
-        const QSignalBlocker b(searchBox());
-        searchBox()->clear();
-    }
-    if (!filterMode()) ds.setSort(QStringLiteral("Kodfirmy"));
-    searchBox()->setText(wybrany);
+    searchThrough(QStringLiteral("TFormListaFirm"), QStringLiteral("ExecuteStr"),
+                  QStringLiteral("Kodfirmy"));
 }
 
 void ZarejestrujListeUrzadzen() {

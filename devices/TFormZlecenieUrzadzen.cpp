@@ -20,16 +20,6 @@ namespace rpr {
 
 namespace {
 
-// The data texts of `panel` whose names are "DBText", `prefiks` and a field.
-void Powiaz(QWidget* panel, const QString& prefiks, db::DataSource* zrodlo) {
-    const QString poczatek = QStringLiteral("DBText") + prefiks;
-    for (auto* t : panel->findChildren<db::DBText*>())
-        if (t->objectName().startsWith(poczatek)) {
-            t->setDataSource(zrodlo);
-            t->setDataField(t->objectName().mid(poczatek.size()));
-        }
-}
-
 bool Pusta(const QVariant& v) {
     return v.isNull() || !v.isValid() || v.toString().isEmpty() || v.toInt() == 0;
 }
@@ -48,8 +38,8 @@ TFormZlecenieUrzadzen::TFormZlecenieUrzadzen(QWidget* wlasciciel)
     list::bindFieldsByName(ui_->GroupBoxZlecenie, m.DSZlecKasy);
     ui_->DBMemo1Edit->setDataSource(m.DSZlecKasy);
     ui_->DBMemo1Edit->setDataField(QStringLiteral("Opis"));
-    Powiaz(ui_->GroupBoxFirma, QStringLiteral("Firma"), m.DSFirmZlKas);
-    Powiaz(this, QStringLiteral("Urz"), m.DSUrzadzDZlec);
+    list::bindFieldsByName(this, m.DSFirmZlKas, QStringLiteral("Firma"));
+    list::bindFieldsByName(this, m.DSUrzadzDZlec, QStringLiteral("Urz"));
     list::bindLookup(ui_->JvDBLookupComboPodatnikEdit, m.DSZlecKasy, QStringLiteral("PodatnikID"),
                      m.DSFirmyALL, QStringLiteral("Id"), QStringLiteral("Kodfirmy;NazwaFirmy;NIP"),
                      QStringLiteral("Wybierz firmę"));

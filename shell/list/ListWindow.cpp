@@ -22,6 +22,7 @@
 #include "core/Ustawienia.h"
 #include "core/Wyjatki.h"
 #include "core/db/TekstPL.h"
+#include "shell/WindowRegistry.h"
 #include "shell/list/LetterCase.h"
 #include "shell/list/ListFilter.h"
 #include "shell/list/ModalRun.h"
@@ -470,6 +471,47 @@ void ListWindow::cancelFilter() {
     if (d_.clearOwnBoxes) d_.clearOwnBoxes();
     runFilter();
     if (key.isValid()) Bezpiecznie([&] { ds.locate(d_.keyField, key); });
+}
+
+void ListWindow::searchThrough(const QString& listClass, const QString& entry,
+                               const QString& codeField) {
+    Klepsydra k;
+    db::DataSet& ds = dataSet();
+    const QString code =
+        ds.active() && !ds.isEmpty() ? ds.fieldByName(codeField).asString() : QString();
+    const QString picked =
+        WindowRegistry::global().pick(listClass, entry, nullptr, code).toString();
+    if (picked.isEmpty() || !box_) return;
+    {
+        const QSignalBlocker b(box_);
+        box_->clear();
+    }
+    if (!filterMode()) ds.setSort(codeField);
+    box_->setText(picked);
+}
+
+void ListWindow::addFilterEdits(std::initializer_list<QLineEdit*> edits) {
+    for (QLineEdit* e : edits) {
+        forceUpperCase(e);
+        connect(e, &QLineEdit::textChanged, this, [this] {
+            if (filterMode() && timer_) timer_->start(1000);
+        });
+    }
+}
+
+bool ListWindow::deleteCurrentRow(const QString& failure) {
+    Klepsydra k;
+    db::DataSet& ds = dataSet();
+    const bool deleted = Bezpiecznie([&] {
+        try {
+            ds.deleteRecord();
+        } catch (...) {
+            if (ds.editing()) ds.cancel();
+            throw;
+        }
+    });
+    if (!deleted) KomunikatBledu(failure, QStringLiteral("Błąd"));
+    return deleted;
 }
 
 void ListWindow::refresh() {
