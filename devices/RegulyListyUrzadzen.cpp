@@ -16,6 +16,11 @@ QString SqlUrzadzenDoPrzegladu(const QString& sqlKartoteki) {
                               "(TUrzadzenia.CoIlePrzeglad > 0)");
 }
 
+QString PodpowiedzListyUrzadzen(const QString& strona) {
+    return strona + QString::fromUtf8(" \r\n- wpisywany tekst automatycznie\r\npojawi się w "
+                                      "okienku wyszukiwania");
+}
+
 const std::array<KolumnaFiltraUrzadzen, 6> kKolumnyFiltraUrzadzen = {{
     {"ChBNrSeryjnyEdit", "NrSeryjny", true},
     {"ChBKodFirmyEdit", "Kodfirmy", true},

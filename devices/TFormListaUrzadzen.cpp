@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -15,6 +16,7 @@
 #include "core/db/DzienSerial.h"
 #include "core/moduly/RegulyWspolne.h"
 #include "core/moduly/TModul_bazy.h"
+#include "registers/PodpowiedzKas.h"
 #include "shell/WindowRegistry.h"
 #include "shell/db/Kontrolki.h"
 #include "shell/list/LetterCase.h"
@@ -161,6 +163,7 @@ TFormListaUrzadzen::TFormListaUrzadzen(QWidget* parent)
             });
     trybAdresu();
 
+    UstawPodpowiedziSiatki(grid(), PodpowiedzListyUrzadzen(ui_->pglistUrzadzenia->tabText(0)));
     grid()->cellColours = [this](int wiersz, const QString& pole, list::CellColours& c) {
         db::DataSet& ds = dataSet();
         const auto wartosc = [&](const char* p) {
@@ -312,6 +315,9 @@ void TFormListaUrzadzen::UstawStrone(int s) {
     if (!dataSet().sort().isEmpty()) stary = dataSet().sort();
     strona_ = s;
     grid()->setColumns(s == StronaDoPrzegladu ? KolumnyDoPrzegladu() : KolumnyKartoteki());
+    const QString podpowiedz = PodpowiedzListyUrzadzen(ui_->pglistUrzadzenia->tabText(s));
+    grid()->horizontalHeader()->setToolTip(podpowiedz);
+    grid()->verticalHeader()->setToolTip(podpowiedz);
     if (s == StronaDoPrzegladu)
         PokazDoPrzegladu();
     else

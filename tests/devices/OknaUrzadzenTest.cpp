@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -126,6 +127,9 @@ TEST_F(ListaUrzadzenTest, StatusyNaObuStronach) {
         EXPECT_EQ(okno->statusBar()->panelText(1), QString::number(p.wiersze.size()));
     }
     EXPECT_EQ(c<QDateEdit>("DateEdDokadPatrzec")->date(), QDate(2026, 3, 23));
+    EXPECT_EQ(okno->grid()->horizontalHeader()->toolTip(),
+              QStringLiteral("Urządzenia do przeglądu \r\n- wpisywany tekst automatycznie\r\n"
+                             "pojawi się w okienku wyszukiwania"));
 }
 
 TEST_F(ListaUrzadzenTest, FiltrRodzajuZostajePoAnulowaniu) {
