@@ -8,8 +8,10 @@
 #include "core/moduly/TDMUtils.h"
 #include "core/moduly/TModul_bazy.h"
 #include "devices/RegulyPrzegladowUrzadzen.h"
+#include "devices/Wybor.h"
 #include "orders/Objawy.h"
 #include "orders/RegulyZlecen.h"
+#include "registers/PodpowiedzKas.h"
 #include "shell/WindowRegistry.h"
 #include "shell/list/ModalRun.h"
 #include "shell/list/RecordWindow.h"
@@ -48,6 +50,10 @@ TFormZlecenieUrzadzen::TFormZlecenieUrzadzen(QWidget* wlasciciel)
     list::bindLookup(ui_->JvDBLookupCombo1Edit, m.DSZlecKasy, QStringLiteral("ReparantID"),
                      m.DSSerw, QStringLiteral("ID"), QStringLiteral("Reparant"),
                      QStringLiteral("Reparant wpisywany ręcznie"));
+    UstawFiltrZPreferencji(ui_->JvDBLookupComboPodatnikEdit, QStringLiteral("RadioButtonPodatnicyF"),
+                           QStringLiteral("DelayPodatnicyEdit"));
+    UstawFiltrZPreferencji(ui_->JvDBLookupComboUrzadzeniaEdit, QStringLiteral("RadioButtonKasyF"),
+                           QStringLiteral("DelayKasyEdit"));
     ui_->JvDBLookupComboPodatnikEdit->OnChange = [this] {
         Bezpiecznie([this] { ZmianaPodatnika(); });
     };
@@ -129,7 +135,21 @@ void TFormZlecenieUrzadzen::UstawListeUrzadzen() {
     if (!sa && !Pusta(pole("KasaID"))) ustawPole("KasaID", QVariant());
     wTrakcie_ = false;
     c->setEnabled(sa && PrawaUzytkownika.CanEdit && PrawaUzytkownika.CanInsert);
-    ui_->btPoprawUrzadzenieEdit->setEnabled(!Pusta(pole("KasaID")));
+    podpowiedzUrzadzenia();
+}
+
+void TFormZlecenieUrzadzen::podpowiedzUrzadzenia() {
+    const QVariant u = pole("KasaID");
+    ui_->btPoprawUrzadzenieEdit->setEnabled(!Pusta(u));
+    const QString podpowiedz =
+        Pusta(u) ? QString::fromUtf8("Wybierz nr unikatowy kasy\r\nktórej dotyczy zlecenie")
+                 : PodpowiedzUwag(Modul_bazy->ADOConReparant
+                                      .scalar(QStringLiteral("SELECT Uwagi FROM TUrzadzenia WHERE "
+                                                             "ID = :id"),
+                                              {{QStringLiteral("id"), u}})
+                                      .toString());
+    if (ui_->JvDBLookupComboUrzadzeniaEdit->toolTip() != podpowiedz)
+        ui_->JvDBLookupComboUrzadzeniaEdit->setToolTip(podpowiedz);
 }
 
 void TFormZlecenieUrzadzen::ZmianaPodatnika() {
@@ -144,7 +164,7 @@ void TFormZlecenieUrzadzen::ZmianaPodatnika() {
 void TFormZlecenieUrzadzen::ZmianaUrzadzenia() {
     if (wTrakcie_) return;
     const QVariant u = pole("KasaID");
-    ui_->btPoprawUrzadzenieEdit->setEnabled(!Pusta(u));
+    podpowiedzUrzadzenia();
     if (Pusta(u) || !Pusta(pole("PodatnikID"))) return;
     const QVariant firma = Modul_bazy->ADOConReparant.scalar(
         QStringLiteral("SELECT FirmaID FROM TUrzadzenia WHERE ID = :id"), {{QStringLiteral("id"), u}});

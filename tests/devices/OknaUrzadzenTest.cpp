@@ -310,6 +310,7 @@ TEST_F(ZlecenieUrzadzenOknoTest, PodatnikIUrzadzenieSprzezone) {
     z("KasaID").setAsInteger(2);
     okno->ZmianaUrzadzenia();
     EXPECT_EQ(z("PodatnikID").asInteger(), 1);
+    EXPECT_EQ(urz->toolTip(), QStringLiteral("Brak uwag"));
     // Another taxpayer empties the device; one without devices disables the combo.
     z("PodatnikID").setAsInteger(7);
     okno->ZmianaPodatnika();
