@@ -32,6 +32,9 @@ struct KoloryWiersza {
 KoloryWiersza KolorZlecenia(int status, const QDate& przyjete, const QDate& dzis,
                             bool niezakonczone, bool zakonczone, bool zaznaczona);
 
+// The time-of-day part of a moment as the order's time columns keep it (day serial 0).
+QDateTime CzasDnia(const QDateTime& moment);
+
 // Whether the register was under warranty at the acceptance moment: strictly later warranty end;
 // no warranty end gives false.
 bool Gwarancyjne(const QDateTime& koniecGwarancji, const QDateTime& przyjecie);
@@ -82,6 +85,8 @@ public:
     void Porzuc();
     // Copies the register snapshot columns from the order's register.
     void KopiujDaneKasy();
+    // A column (named by the code) of the order's register; null without a register.
+    QVariant ZKasy(const QString& kolumna) const;
     // The provisional number of a new order (0 when none).
     int numerTymczasowy() const { return numerTymczasowy_; }
 

@@ -2,6 +2,7 @@
 
 #include "exchange/hub/TransferDProd.h"
 #include "exchange/rzs/PolaczenieRZS.h"
+#include "orders/PozycjeDZlecen.h"
 #include "orders/ZakZlecKas.h"
 #include "printouts/Rejestracja.h"
 #include "registers/Fiskalizacja.h"
@@ -9,9 +10,11 @@
 #include "registers/Kasy.h"
 #include "registers/ListaKas.h"
 #include "registers/NowaKasa.h"
+#include "registers/PoprDanePrzeglKasy.h"
 #include "registers/ProtOdczytu.h"
 #include "registers/SzukajKasy.h"
 #include "registers/TypKasy.h"
+#include "registers/WykPrzegladu.h"
 #include "registers/WymianaModulu.h"
 #include "registers/Zlikwiduj.h"
 #include "registries/UstawZNovitus.h"
@@ -31,7 +34,10 @@ void ZarejestrujOknaWspolne() {
     ZarejestrujWymianeModulu();
     ZarejestrujZlikwiduj();
     ZarejestrujProtOdczytu();
+    ZarejestrujWykPrzegladu();
+    ZarejestrujPoprDanePrzeglKasy();
     ZarejestrujOknaZlecen();
+    ZarejestrujPozycjeZlecen();
     ZarejestrujEksport();
     ZarejestrujPolaczenieRZS();
 }

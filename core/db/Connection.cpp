@@ -352,6 +352,7 @@ void Connection::close() {
     zapomnijOtwarte(this);
     finalizeAll();
     writers_.clear();
+    batchWriters_.clear();
     db_ = nullptr;
     {
         QSqlDatabase baza = QSqlDatabase::database(qtName_, false);
@@ -487,6 +488,7 @@ void Connection::beginTrans(TransMode mode) {
     else
         executeScript(QStringLiteral("SAVEPOINT rpr_%1").arg(writers_.size()));
     writers_.emplace_back();
+    batchWriters_.emplace_back();
 }
 
 void Connection::commitTrans() {
@@ -497,9 +499,16 @@ void Connection::commitTrans() {
         executeScript(QStringLiteral("RELEASE rpr_%1").arg(writers_.size() - 1));
     auto poziom = std::move(writers_.back());
     writers_.pop_back();
+    auto partie = std::move(batchWriters_.back());
+    batchWriters_.pop_back();
     // A committed inner level's writers belong to the outer level now.
-    if (!writers_.empty())
+    if (!writers_.empty()) {
         for (auto& w : poziom) writers_.back().push_back(w);
+        for (auto& w : partie) batchWriters_.back().push_back(w);
+        return;
+    }
+    for (auto& w : partie)
+        if (w) w->forgetBatch();
 }
 
 void Connection::rollbackTrans() {
@@ -514,11 +523,28 @@ void Connection::rollbackTrans() {
     }
     auto poziom = std::move(writers_.back());
     writers_.pop_back();
-    std::vector<DataSet*> doOdswiezenia;
+    auto partie = std::move(batchWriters_.back());
+    batchWriters_.pop_back();
+    auto jest = [](const std::vector<DataSet*>& v, DataSet* d) {
+        return std::find(v.begin(), v.end(), d) != v.end();
+    };
+    std::vector<DataSet*> przywroc, doOdswiezenia;
+    for (auto& w : partie)
+        if (w && !jest(przywroc, w.data())) przywroc.push_back(w.data());
     for (auto& w : poziom)
-        if (w && std::find(doOdswiezenia.begin(), doOdswiezenia.end(), w.data()) == doOdswiezenia.end())
+        if (w && !jest(przywroc, w.data()) && !jest(doOdswiezenia, w.data()))
             doOdswiezenia.push_back(w.data());
+    // Details first: their pending rows are back before a master's restore notifies them.
+    for (auto it = przywroc.rbegin(); it != przywroc.rend(); ++it) (*it)->restoreBatch();
     for (DataSet* ds : doOdswiezenia) ds->afterRollback();
+}
+
+void Connection::noteBatchWriter(DataSet* dataset) {
+    if (batchWriters_.empty()) return;
+    auto& poziom = batchWriters_.back();
+    for (auto& w : poziom)
+        if (w == dataset) return;
+    poziom.emplace_back(dataset);
 }
 
 void Connection::noteWriter(DataSet* dataset) {

@@ -115,6 +115,10 @@ public:
     int transLevel() const { return static_cast<int>(writers_.size()); }
     bool inTransaction() const { return !writers_.empty(); }
     void noteWriter(DataSet* dataset);
+    // A cached dataset whose batch was written inside the open transaction: a rollback of that
+    // level gives it back its pending changes (DataSet::restoreBatch) instead of a re-query; the
+    // outermost commit lets it forget them (DataSet::forgetBatch).
+    void noteBatchWriter(DataSet* dataset);
 
     // Schema.
     bool tableExists(const QString& name);
@@ -168,6 +172,7 @@ private:
     };
     QHash<QString, Cached> cache_;
     std::vector<std::vector<QPointer<DataSet>>> writers_;
+    std::vector<std::vector<QPointer<DataSet>>> batchWriters_;
     QHash<QString, QString> baseTables_;
     QHash<QString, QString> primaryKeys_;
     QHash<QString, QList<ColumnInfo>> tableInfos_;

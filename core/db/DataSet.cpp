@@ -523,6 +523,7 @@ void DataSet::destroyRow(Row* r) {
 }
 
 void DataSet::clearRows() {
+    batchCopy_.reset();
     ++version_;
     view_.clear();
     cur_ = -1;
@@ -1566,6 +1567,8 @@ void DataSet::updateBatch(BatchScope scope) {
     Row* const biezacy =
         cur_ >= 0 && cur_ < static_cast<int>(view_.size()) ? view_[cur_] : nullptr;
     auto objety = [&](const Row* r) { return scope == BatchScope::All || r == biezacy; };
+    // Inside a transaction the cache is kept until it ends: a rollback gives it back.
+    if (conn_->inTransaction()) keepBatchCopy();
     // All or nothing: on a failure the cache keeps every change.
     conn_->executeScript(QStringLiteral("SAVEPOINT rpr_batch"));
     std::vector<std::pair<Row*, std::vector<QVariant>>> kopie;
@@ -1616,6 +1619,61 @@ void DataSet::updateBatch(BatchScope scope) {
     }
     ++version_;
     notifyDataSet();
+}
+
+void DataSet::keepBatchCopy() {
+    // The first batch of the transaction holds the state to go back to.
+    if (batchCopy_) return;
+    auto kopia = std::make_unique<BatchCopy>();
+    kopia->rows.reserve(rows_.size());
+    auto wlasne = [](const std::vector<QVariant>& v) {
+        std::vector<QVariant> w;
+        w.reserve(v.size());
+        for (const QVariant& x : v) w.push_back(WlasnaKopia(x));
+        return w;
+    };
+    for (const Row* r : rows_)
+        kopia->rows.push_back(CachedRow{
+            r->id, r->status, wlasne(r->v.kopia()),
+            r->orig ? std::make_unique<std::vector<QVariant>>(wlasne(*r->orig)) : nullptr});
+    if (cur_ >= 0 && cur_ < static_cast<int>(view_.size())) kopia->currentId = view_[cur_]->id;
+    batchCopy_ = std::move(kopia);
+    conn_->noteBatchWriter(this);
+}
+
+void DataSet::restoreBatch() {
+    if (!batchCopy_ || !active()) {
+        batchCopy_.reset();
+        afterRollback();
+        return;
+    }
+    if (editing()) cancel();
+    auto kopia = std::move(batchCopy_);
+    view_.clear();
+    cur_ = -1;
+    for (Row* r : rows_) destroyRow(r);
+    rows_.clear();
+    Row* biezacy = nullptr;
+    for (CachedRow& c : kopia->rows) {
+        Row* r = newRow();
+        r->id = c.id;
+        r->status = c.status;
+        r->v = c.values;
+        r->orig = std::move(c.orig);
+        rows_.push_back(r);
+        if (c.id == kopia->currentId) biezacy = r;
+    }
+    ++version_;
+    if (filtered_ && !filterText_.isEmpty()) filtr_ = std::make_unique<Filtr>(filterText_, *this);
+    rebuildView(biezacy);
+    if (cur_ < 0 && !view_.empty()) cur_ = 0;
+    bof_ = cur_ <= 0;
+    eof_ = view_.empty();
+    notifyDataSet();
+}
+
+void DataSet::forgetBatch() {
+    batchCopy_.reset();
 }
 
 void DataSet::cancelBatch(BatchScope scope) {
@@ -1683,6 +1741,17 @@ void DataSet::masterRecordChanged(Field* f) {
         if (!parametr) return;
     }
     if (!master_->dataSet()->active()) return;
+    // A cache with pending changes stays while the master stands on the same row: a post or a
+    // re-reading of the master does not throw the typing away.
+    if (lockType == LockType::BatchOptimistic && hasPendingChanges()) {
+        DataSet* m = master_->dataSet();
+        bool inny = false;
+        for (const QString& p : parameterNames()) {
+            const Field* mf = m->findField(p);
+            inny |= mf && !takieSame(mf->rawValue(), parameter(p));
+        }
+        if (!inny) return;
+    }
     // Called from the master's notifications: a failed re-reading is reported, not thrown through them.
     Bezpiecznie([this] { doMasterChanged(); });
 }

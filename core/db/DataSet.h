@@ -189,6 +189,12 @@ public:
 
     // Called by the connection after a rollback of a transaction this dataset wrote in.
     virtual void afterRollback();
+    // Called by the connection when a transaction level holding this dataset's batch write is
+    // rolled back: the cache is as it was before the batch (pending rows and statuses, new rows
+    // without the keys the rolled-back INSERTs gave them). Without a kept cache: afterRollback.
+    void restoreBatch();
+    // The transaction holding the batch committed: the kept cache goes.
+    void forgetBatch();
 
 Q_SIGNALS:
     void stateChanged();
@@ -300,6 +306,19 @@ private:
         QString keys;
         QHash<QString, Row*> map;
     } lookupCache_;
+    // The cache as it stood before a batch written inside a transaction (see restoreBatch).
+    struct CachedRow {
+        quint64 id;
+        UpdateStatus status;
+        std::vector<QVariant> values;
+        std::unique_ptr<std::vector<QVariant>> orig;
+    };
+    struct BatchCopy {
+        std::vector<CachedRow> rows;
+        quint64 currentId = 0;
+    };
+    std::unique_ptr<BatchCopy> batchCopy_;
+    void keepBatchCopy();
 };
 
 // A variant whose text owns its characters (fetched texts point into the dataset's arena).

@@ -479,3 +479,98 @@ void ZlikwidujKase(qint64 kasaId, const QDate& data) {
 }
 
 }  // namespace rpr
+
+// --- Inspection ----------------------------------------------------------------------------
+namespace rpr {
+
+int DniDoZapelnienia(double pozostale, double naDobe, double dniWTygodniu) {
+    if (naDobe == 0) naDobe = 1;
+    if (dniWTygodniu == 0) dniWTygodniu = 1;
+    return static_cast<int>(std::floor(pozostale * 7.0 / (dniWTygodniu * naDobe)));
+}
+
+void ZmienionoPozostale(RaportyPrzegladu& r) {
+    r.iloscRap = r.pojemnosc - r.pozostale;
+}
+
+void ZmienionoIloscRaportow(RaportyPrzegladu& r) {
+    r.pozostale = r.pojemnosc - r.iloscRap;
+    r.dataWyliczenia = r.dataWpisu + DniDoZapelnienia(r.pozostale, r.naDobe, r.dniWTygodniu);
+}
+
+void UzupelnijReparantaPrzegladu(db::DataSet& przeglad, qint64 kasaId) {
+    const QVariant s = przeglad.fieldByName(QStringLiteral("ReparantID")).rawValue();
+    const QString legitymacja = WynikZapytania(
+        QStringLiteral("SELECT Legitymacje.NrLegitymacji AS sWynik FROM kasy LEFT JOIN Legitymacje "
+                       "ON kasy.ProducentID = Legitymacje.IDProducenta WHERE Legitymacje.IDOsoby = :s "
+                       "AND kasy.Id = :k"),
+        {{QStringLiteral("s"), s}, {QStringLiteral("k"), kasaId}});
+    const QString reparant = WynikZapytania(
+        QStringLiteral("SELECT Imie || ' ' || Nazwisko AS sWynik FROM Reparanci WHERE ID = :s"),
+        {{QStringLiteral("s"), s}});
+    doEdycji(przeglad);
+    przeglad.fieldByName(QStringLiteral("hpRprLegitymacja")).setAsString(legitymacja);
+    przeglad.fieldByName(QStringLiteral("hpReparant")).setAsString(reparant);
+}
+
+qint64 ZapiszPrzeglad(db::DataSet& przeglady, qint64 kasaId, const RaportyPrzegladu& r,
+                      bool aktualizujKase, db::DataSet* kasyRekordu) {
+    // The typed row, to be put back after a failure.
+    std::vector<std::pair<QString, QVariant>> wpisane;
+    if (przeglady.state() == db::DataSetState::Insert)
+        for (int i = 0; i < przeglady.fieldCount(); ++i)
+            if (!przeglady.fieldReadOnly(przeglady.field(i)))
+                wpisane.emplace_back(przeglady.field(i).fieldName(), przeglady.field(i).rawValue());
+    auto wartosc = [&](const char* pole) { return przeglady.fieldByName(QString::fromLatin1(pole)).rawValue(); };
+    try {
+        db::Transakcja t(PolaczenieGlowne());
+        if (przeglady.editing()) przeglady.post();
+        const qint64 klucz = przeglady.fieldByName(QStringLiteral("IDHistPrzegladow")).asLargeInt();
+        OdswiezDataSet(przeglady);
+        przeglady.locate(QStringLiteral("IDHistPrzegladow"), klucz);
+        if (aktualizujKase) {
+            const double data = wartosc("DataWykonania").toDouble();
+            const int miesiace = static_cast<int>(wartosc("NaIleMiesiecy").toDouble());
+            const db::Params p{
+                {QStringLiteral("IloscRap"), r.iloscRap},
+                {QStringLiteral("PozostIloscRap"), r.pozostale},
+                {QStringLiteral("DataWpisuIlosciRap"), r.dataWpisu > 0 ? QVariant(r.dataWpisu) : QVariant()},
+                {QStringLiteral("DataWyliczRap"), r.dataWyliczenia > 0 ? QVariant(r.dataWyliczenia) : QVariant()},
+                {QStringLiteral("DataOstPrzegladu"), data},
+                {QStringLiteral("DataNastPrzegladu"), db::DodajDoDaty(QStringLiteral("m"), miesiace, data)},
+                {QStringLiteral("CoIlePrzeglad"), miesiace},
+                {QStringLiteral("TrybZawiadOPrzID"), wartosc("TrybNastID")},
+                {QStringLiteral("IDSerwDoPrzegl"), wartosc("ReparantID")},
+                {QStringLiteral("ID"), kasaId}};
+            if (kasyRekordu) {
+                doEdycji(*kasyRekordu);
+                for (auto it = p.cbegin(); it != p.cend(); ++it)
+                    if (it.key() != QLatin1String("ID")) kasyRekordu->fieldByName(it.key()).setValue(it.value());
+            } else {
+                PolaczenieGlowne().execute(
+                    QStringLiteral("UPDATE kasy SET \r\n  IloscRap = :IloscRap,\r\n  PozostIloscRap = :PozostIloscRap,\r\n"
+                                   "  DataWpisuIlosciRap = :DataWpisuIlosciRap,\r\n  DataWyliczRap = :DataWyliczRap,\r\n"
+                                   "  DataOstPrzegladu = :DataOstPrzegladu,\r\n  DataNastPrzegladu = :DataNastPrzegladu,\r\n"
+                                   "  CoIlePrzeglad = :CoIlePrzeglad,\r\n  TrybZawiadOPrzID = :TrybZawiadOPrzID,\r\n"
+                                   "  IDSerwDoPrzegl = :IDSerwDoPrzegl \r\nWHERE ID = :ID"),
+                    p);
+            }
+        }
+        t.commit();
+        return klucz;
+    } catch (...) {
+        // The rolled-back row was read again without it: the typed values come back in insert.
+        if (!wpisane.empty() && przeglady.active() && przeglady.state() != db::DataSetState::Insert) {
+            try {
+                przeglady.append();
+                for (const auto& [pole, v] : wpisane)
+                    if (!pole.startsWith(QLatin1String("IDHistPrzegladow"), Qt::CaseInsensitive))
+                        przeglady.fieldByName(pole).setValue(v);
+            } catch (...) {
+            }
+        }
+        throw;
+    }
+}
+
+}  // namespace rpr

@@ -168,3 +168,40 @@ void OdrzucProtokol(db::DataSet& protokol, db::DataSet& linie);
 void ZlikwidujKase(qint64 kasaId, const QDate& data);
 
 }  // namespace rpr
+
+// --- Inspection ----------------------------------------------------------------------------
+namespace rpr {
+
+// The report counts of an inspection: capacity of the model, days a week of the place, reports a
+// day, reports made, reports remaining, the count date and the estimated fill date (serials).
+struct RaportyPrzegladu {
+    double pojemnosc = 0;
+    double dniWTygodniu = 0;
+    double naDobe = 0;
+    double iloscRap = 0;
+    double pozostale = 0;
+    double dataWpisu = 0;
+    double dataWyliczenia = 0;
+};
+// Whole days until the fiscal memory fills: remaining × 7 / (days a week × reports a day), each
+// divisor 0 counted as 1.
+int DniDoZapelnienia(double pozostale, double naDobe, double dniWTygodniu);
+// The remaining reports changed: reports made = capacity − remaining.
+void ZmienionoPozostale(RaportyPrzegladu& r);
+// The reports made or the count date changed: remaining = capacity − made, fill date estimated.
+void ZmienionoIloscRaportow(RaportyPrzegladu& r);
+
+// The technician columns of an inspection row (hpRprLegitymacja, hpReparant) for its ReparantID at
+// register `kasaId`'s manufacturer.
+void UzupelnijReparantaPrzegladu(db::DataSet& przeglad, qint64 kasaId);
+
+// Records the inspection row of `przeglady` (in insert or edit) for register `kasaId`. With
+// `aktualizujKase` the register takes the counts, the last and next inspection, the period, the
+// mode and the technician: into the register row of `kasyRekordu` (put into edit, posted by its
+// window) when given, else written at once. The row and the register update go in one transaction
+// that joins the caller's; on a failure neither is written and the row is in insert again with
+// the values typed. Gives the row's key.
+qint64 ZapiszPrzeglad(db::DataSet& przeglady, qint64 kasaId, const RaportyPrzegladu& r,
+                      bool aktualizujKase, db::DataSet* kasyRekordu);
+
+}  // namespace rpr

@@ -476,6 +476,14 @@ void TModul_bazy::UstawPolaWyliczane() {
     Dolacz(ADSZlecKas->onCalcFields, DniZlecenia);
 
     ADSPozDZlec->addRecNoField(QStringLiteral("Lp"));
+    ADSPozDZlec->addLookupField(QStringLiteral("SymbolVAT"), FieldType::String, ADSVat,
+                                QStringLiteral("VATID"), QStringLiteral("IDVat"), QStringLiteral("Symbol"));
+    ADSPozDZlec->addLookupField(QStringLiteral("KodTowaruL"), FieldType::String, ADSTowary,
+                                QStringLiteral("IDTowaru"), QStringLiteral("IDTowaru"),
+                                QStringLiteral("KodTowaru"));
+    ADSPozDZlec->addLookupField(QStringLiteral("Specjalny"), FieldType::Integer, ADSTowary,
+                                QStringLiteral("IDTowaru"), QStringLiteral("IDTowaru"),
+                                QStringLiteral("RodzajID"));
     ADSCechyUrz->addRecNoField(QStringLiteral("Lp"));
 
     for (const char* pole : {"OstCenaNetto", "Wartosc", "WartoscBrutto"})

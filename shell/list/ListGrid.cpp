@@ -146,7 +146,7 @@ void ListGrid::setColumns(const QList<ListColumn>& columns) {
         if (!c.title.isNull()) dataSetModel()->setColumnTitle(c.field, c.title);
     }
     dataSetModel()->setColumns(names);
-    // The reset above kept the old declaration's hidden columns; the new one decides.
+    // Declared after the reset, so that an open dataset's columns take the declared hiding.
     columns_ = columns;
     for (int c = 0; c < model()->columnCount(); ++c)
         if (const ListColumn* d = declared(fieldAt(c))) setColumnHidden(c, d->hidden);

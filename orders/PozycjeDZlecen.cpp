@@ -1,0 +1,225 @@
+#include "orders/PozycjeDZlecen.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+
+#include "core/Uprawnienia.h"
+#include "core/Wyjatki.h"
+#include "core/db/DzienSerial.h"
+#include "core/moduly/TModul_bazy.h"
+#include "shell/WindowRegistry.h"
+#include "shell/list/ModalRun.h"
+#include "shell/list/NamedWindow.h"
+#include "ui_PozycjeDZlecen.h"
+
+namespace rpr {
+
+QPointer<TFormPozycjeDZlecen> FormPozycjeDZlecen;
+
+namespace {
+db::DataSet& pozycje() {
+    return *Modul_bazy->ADSPozDZlec;
+}
+db::DataSet& zlecenie() {
+    return *Modul_bazy->ADSZlecKas;
+}
+QString kwota(const db::Currency& c) {
+    return db::FormatujLiczbe(c.toDouble(), QStringLiteral("#,##0.00"));
+}
+}  // namespace
+
+TFormPozycjeDZlecen::TFormPozycjeDZlecen(QWidget* parent)
+    : Tforma_bazowa(parent),
+      ui_(std::make_unique<Ui::TFormPozycjeDZlecen>()),
+      reguly_(*Modul_bazy) {
+    ui_->setupUi(this);
+    setObjectName(QStringLiteral("FormPozycjeDZlecen"));
+    TModul_bazy& m = *Modul_bazy;
+    list::ListGrid* siatka = ui_->JvDBGridPozDZlecen;
+    siatka->setDataSource(m.DSPozDZlec);
+    siatka->setColumns({{QStringLiteral("Lp")},
+                        {QStringLiteral("Towar")},
+                        {QStringLiteral("KodTowaruL"), QStringLiteral("Kod/kod kreskowy")},
+                        {QStringLiteral("Ilosc")},
+                        {QStringLiteral("CenaNetto")},
+                        {QStringLiteral("Upust")},
+                        {QStringLiteral("OstCenaNetto")},
+                        {QStringLiteral("Wartosc")},
+                        {QStringLiteral("SymbolVAT")},
+                        {QStringLiteral("WartoscBrutto")}});
+    siatka->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    siatka->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ui_->DBDateEditDataWpisania->setDataSource(m.DSPozDZlec);
+    ui_->DBDateEditDataWpisania->setDataField(QStringLiteral("DataWpisania"));
+    ui_->DBEditRabat->setDataSource(m.DSZlecKasy);
+    ui_->DBEditRabat->setDataField(QStringLiteral("Rabat"));
+
+    auto akcja = [this](const char* nazwa, const QKeySequence& skrot, auto&& wykonaj) {
+        auto* a = new QAction(this);
+        a->setObjectName(QString::fromLatin1(nazwa));
+        a->setShortcut(skrot);
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        connect(a, &QAction::triggered, this, [this, wykonaj] { Bezpiecznie([&] { wykonaj(); }); });
+        addAction(a);
+        return a;
+    };
+    akcja("AcDataSetInsertPoz", QKeySequence(Qt::Key_Insert), [this] { NowaPozycjaClick(); });
+    akcja("AcInsertTowar", QKeySequence(), [] {});
+    akcja("AcSkasujPozycje", QKeySequence(Qt::CTRL | Qt::Key_Delete),
+          [this] { SkasujPozycjeClick(); });
+    akcja("AcListaCzesci", QKeySequence(Qt::Key_F3), [this] { ListaCzesciClick(); });
+    akcja("AcPoprawTowar", QKeySequence(Qt::Key_F4), [] {});
+    akcja("AcZapisz", QKeySequence(Qt::CTRL | Qt::Key_Return), [this] { ZapiszClick(); });
+    akcja("AcWyjscieZTabli", QKeySequence(Qt::Key_F6), [this] { ui_->DBEditRabat->setFocus(); });
+    akcja("AcAutoDopasowanie", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_A),
+          [this] { ui_->CheckBoxAutoDopasowanie->toggle(); });
+
+    connect(ui_->BtnZapisz, &QPushButton::clicked, this, [this] { ZapiszClick(); });
+    connect(ui_->BtnAnuluj, &QPushButton::clicked, this, [this] { AnulujClick(); });
+    connect(ui_->BtnNowaPozycja, &QPushButton::clicked, this,
+            [this] { Bezpiecznie([this] { NowaPozycjaClick(); }); });
+    connect(ui_->BtnSkasujPozycje, &QPushButton::clicked, this,
+            [this] { Bezpiecznie([this] { SkasujPozycjeClick(); }); });
+    connect(ui_->BtnListaCzesci, &QPushButton::clicked, this,
+            [this] { Bezpiecznie([this] { ListaCzesciClick(); }); });
+    connect(ui_->CheckBoxAutoDopasowanie, &QCheckBox::toggled, this, [siatka](bool wl) {
+        siatka->horizontalHeader()->setSectionResizeMode(wl ? QHeaderView::Stretch
+                                                            : QHeaderView::Interactive);
+    });
+    connect(ui_->CheckBoxNawigacjaTab, &QCheckBox::toggled, this,
+            [siatka](bool wl) { siatka->setTabKeyNavigation(wl); });
+    siatka->setTabKeyNavigation(false);
+    // The footer follows the items and the order's discount.
+    connect(m.DSPozDZlec, &db::DataSource::dataSetChanged, this, [this] { odswiezStopke(); });
+    connect(m.DSPozDZlec, &db::DataSource::recordChanged, this, [this] { odswiezStopke(); });
+    connect(m.DSZlecKasy, &db::DataSource::recordChanged, this, [this] { odswiezStopke(); });
+    connect(ui_->DBEditRabat, &QLineEdit::editingFinished, this, [this] {
+        Bezpiecznie([this] {
+            ui_->DBEditRabat->updateRecord();
+            db::Field& rabat = zlecenie().fieldByName(QStringLiteral("Rabat"));
+            if (rabat.isNull()) {
+                if (!zlecenie().editing()) zlecenie().edit();
+                rabat.setAsFloat(0);
+            }
+            odswiezStopke();
+        });
+    });
+
+    nazwy_ = std::make_unique<list::NamedWindow>(this);
+    nazwy_->registerAs(OknoListy::FormPozycjeDZlecen);
+    FormCreate();
+}
+
+TFormPozycjeDZlecen::~TFormPozycjeDZlecen() = default;
+
+bool TFormPozycjeDZlecen::trybKasy() const {
+    return zlecenie().fieldByName(QStringLiteral("zlec_kasy.Status")).asInteger() < 2;
+}
+
+SumyZlecenia TFormPozycjeDZlecen::Podsumuj() {
+    return reguly_.Podsumuj();
+}
+
+void TFormPozycjeDZlecen::odswiezStopke() {
+    SumyZlecenia s;
+    Bezpiecznie([&] { s = Podsumuj(); });
+    ui_->LabelSumaNetto->setText(kwota(s.netto));
+    ui_->LabelSumaBrutto->setText(kwota(s.brutto));
+}
+
+bool TFormPozycjeDZlecen::ExecuteForm(bool czyPrint) {
+    zapisane_ = false;
+    try {
+        reguly_.Otworz();
+    } catch (...) {
+    }
+    odswiezStopke();
+    list::runModal(*this);
+    reguly_.Zakoncz(zapisane_);
+    if (zapisane_ && czyPrint)
+        WindowRegistry::global().run(QStringLiteral("TFormWydrZlecKas"), parentWidget(),
+                                     {reguly_.kluczZlecenia(), 4});
+    return zapisane_;
+}
+
+void TFormPozycjeDZlecen::ZapiszClick() {
+    if (zapisane_) return;
+    ui_->BtnZapisz->setFocus();
+    ui_->DBEditRabat->updateRecord();
+    if (reguly_.Zapisz(trybKasy())) {
+        zapisane_ = true;
+        accept();
+        return;
+    }
+    odswiezStopke();
+}
+
+void TFormPozycjeDZlecen::AnulujClick() {
+    reject();
+}
+
+void TFormPozycjeDZlecen::done(int wynik) {
+    // Only a committed save closes with OK.
+    if (wynik == QDialog::Accepted && !zapisane_) return;
+    Tforma_bazowa::done(wynik);
+}
+
+void TFormPozycjeDZlecen::NowaPozycjaClick() {
+    pozycje().append();
+    ui_->JvDBGridPozDZlecen->setFocus();
+}
+
+void TFormPozycjeDZlecen::SkasujPozycjeClick() {
+    QList<db::Bookmark> zaznaczone;
+    const auto wiersze = ui_->JvDBGridPozDZlecen->selectionModel()
+                             ? ui_->JvDBGridPozDZlecen->selectionModel()->selectedRows()
+                             : QModelIndexList();
+    // One row selected is the current row: deleted without a question.
+    if (wiersze.size() > 1) {
+        for (const QModelIndex& i : wiersze) {
+            pozycje().setRecNo(i.row() + 1);
+            zaznaczone << pozycje().bookmark();
+        }
+    }
+    reguly_.UsunPozycje(zaznaczone);
+    if (ui_->JvDBGridPozDZlecen->selectionModel())
+        ui_->JvDBGridPozDZlecen->selectionModel()->clearSelection();
+    odswiezStopke();
+}
+
+void TFormPozycjeDZlecen::ListaCzesciClick() {
+    const QVariant obecny = pozycje().isEmpty()
+                                ? QVariant(0)
+                                : pozycje().fieldByName(QStringLiteral("IDTowaru")).rawValue();
+    const int id = WindowRegistry::global()
+                       .pick(QStringLiteral("TFormListaTowarow"), QStringLiteral("ExecuteID"), this,
+                             obecny.toInt())
+                       .toInt();
+    if (id <= 0) return;
+    if (pozycje().isEmpty())
+        pozycje().append();
+    else if (!pozycje().editing())
+        pozycje().edit();
+    pozycje().fieldByName(QStringLiteral("IDTowaru")).setAsInteger(id);
+    pozycje().post();
+}
+
+void ZarejestrujPozycjeZlecen() {
+    WindowRegistry::global().registerModal(
+        QStringLiteral("TFormPozycjeDZlecen"), [](QWidget* owner, const QVariantList& args) {
+            db::DataSet& z = zlecenie();
+            const QVariant klucz = args.value(0);
+            if (klucz.isValid() &&
+                (z.isEmpty() || z.fieldByName(QStringLiteral("newID")).rawValue() != klucz) &&
+                !z.locate(QStringLiteral("newID"), klucz))
+                return QVariant(false);
+            if (!FormPozycjeDZlecen) FormPozycjeDZlecen = new TFormPozycjeDZlecen(owner);
+            TFormPozycjeDZlecen* okno = FormPozycjeDZlecen;
+            const bool zapisano = okno->ExecuteForm(PrawaUzytkownika.CanPrint);
+            okno->deleteLater();
+            return QVariant(zapisano);
+        });
+}
+
+}  // namespace rpr

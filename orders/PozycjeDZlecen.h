@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QPointer>
+#include <memory>
+
+#include "orders/RegulyPozycji.h"
+#include "shell/FormaBazowa.h"
+
+namespace Ui {
+class TFormPozycjeDZlecen;
+}
+
+namespace rpr {
+
+namespace list {
+class NamedWindow;
+}
+
+// "Pozycje do zleceń": the items of the current order of ADSZlecKas with their totals; "Zapisz"
+// saves them with the register events of the special services (RegulyPozycji).
+class TFormPozycjeDZlecen : public Tforma_bazowa {
+    Q_OBJECT
+public:
+    explicit TFormPozycjeDZlecen(QWidget* parent = nullptr);
+    ~TFormPozycjeDZlecen() override;
+
+    // Edits the items of the current order; true when they were saved. With czyPrint the order
+    // printout follows a save.
+    bool ExecuteForm(bool czyPrint);
+    // Net and gross totals of the order's items, shown in the footer.
+    SumyZlecenia Podsumuj();
+
+    // "Zapisz" (also Ctrl+Enter): closes with OK after a committed save, else stays open.
+    void ZapiszClick();
+    void AnulujClick();
+    // "Skasuj pozycje" (Ctrl+Del) on the selected rows, or on the current one.
+    void SkasujPozycjeClick();
+    // "Nowa pozycja" (Ins).
+    void NowaPozycjaClick();
+    // "Lista części" (F3): the goods list picks the item's goods.
+    void ListaCzesciClick();
+    // The register mode of the order (its status below 2).
+    bool trybKasy() const;
+    RegulyPozycji& reguly() { return reguly_; }
+
+protected:
+    void done(int wynik) override;
+
+private:
+    void odswiezStopke();
+    std::unique_ptr<Ui::TFormPozycjeDZlecen> ui_;
+    std::unique_ptr<list::NamedWindow> nazwy_;
+    RegulyPozycji reguly_;
+    bool zapisane_ = false;
+};
+
+extern QPointer<TFormPozycjeDZlecen> FormPozycjeDZlecen;
+
+// Registers "TFormPozycjeDZlecen" (the order's newID; true when saved).
+void ZarejestrujPozycjeZlecen();
+
+}  // namespace rpr
