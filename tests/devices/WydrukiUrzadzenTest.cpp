@@ -2,6 +2,9 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QTabWidget>
 
 #include "OknoTestowe.h"
@@ -108,6 +111,42 @@ TEST_F(WydrukiUrzadzenTest, ZmienionyReparantWProtokoleIZapisPoWydruku) {
     ASSERT_TRUE(okno.Drukuj());
     EXPECT_EQ(zapisany(), 2);
     EXPECT_TRUE(okno.mayClose());
+}
+
+// Every choice of both windows prepares the program's default template on the test company.
+TEST_F(WydrukiUrzadzenTest, DomyslneWzorcePrzygotowane) {
+    const QDir fabryczne(QCoreApplication::applicationDirPath() + QStringLiteral("/DefaultReport"));
+    ASSERT_TRUE(fabryczne.exists(QStringLiteral("TblUrzadzen.fr3")));
+    for (const QString& n : fabryczne.entryList({QStringLiteral("*Urzadz*.fr3"),
+                                                 QStringLiteral("TblZlecenU*.fr3")})) {
+        QFile::remove(folderWzorcow() + QLatin1Char('/') + n);
+        ASSERT_TRUE(QFile::copy(fabryczne.filePath(n), folderWzorcow() + QLatin1Char('/') + n)) << n.toStdString();
+    }
+    modul->OtworzBazy({modul->ADSUrzadzenia});
+    {
+        TFormWydrukiUrzadzen okno(1);
+        for (const char* r : {"RadioButtonTabProsta", "RadioButtonTabRozbudowana",
+                              "RadioButtonProtLikwidacji", "RadioButtonZlecPrzeglad"}) {
+            okno.wybierz(QString::fromLatin1(r));
+            okno.KopiujUrzadzenia();
+            const int przed = podgladow;
+            EXPECT_TRUE(okno.ActionPodgladExecute()) << r;
+            EXPECT_EQ(podgladow, przed + 1) << r;
+        }
+    }
+    TFormWydrZlecUrzadzen okno(1003);
+    okno.findChild<TQVDBLookupCombo*>(QStringLiteral("JvDBLookupCombo1"))->setKeyValue(1);
+    for (const char* r : {"RadioZlecZPokw", "RadioZlecBezPokw", "RadioRapDlaSerw",
+                          "RadioProtZWycena", "RadioPokwZaKase"}) {
+        okno.wybierz(QString::fromLatin1(r));
+        EXPECT_TRUE(okno.ActionPodgladExecute()) << r;
+    }
+    auto* strony = okno.findChild<QTabWidget*>(QStringLiteral("pcZlecenia"));
+    strony->setCurrentIndex(1);
+    for (const char* r : {"RButtonProsta", "RButtonRozbudowana"}) {
+        okno.wybierz(QString::fromLatin1(r));
+        EXPECT_TRUE(okno.ActionPodgladExecute()) << r;
+    }
 }
 
 }  // namespace
