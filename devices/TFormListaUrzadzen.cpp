@@ -105,6 +105,9 @@ TFormListaUrzadzen::TFormListaUrzadzen(QWidget* parent)
     d.statePanel = 3;
     d.countCaption = QStringLiteral("Liczba urządzeń:");
     d.storeSettings = true;
+    d.storedBoxes = {QStringLiteral("CheckBoxBezWezwania"), QStringLiteral("CheckBoxNaTelefon"),
+                     QStringLiteral("CheckBoxNaWezwanie"), QStringLiteral("CheckBoxNieWykonywac"),
+                     QStringLiteral("chboxUrzadzAktywne"), QStringLiteral("chboxUrzadzZlikwidowane")};
     declare(std::move(d));
 
     auto* panele = new QWidget(this);

@@ -1,6 +1,7 @@
 #include "shell/list/ListWindow.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -658,6 +659,8 @@ void ListWindow::saveSettings() {
         s->setValue(d_.filterRadioName + QLatin1String(".Checked"), filterRadio_->isChecked());
         s->setValue(d_.searchRadioName + QLatin1String(".Checked"), searchRadio_->isChecked());
     }
+    for (const QString& n : d_.storedBoxes)
+        if (auto* b = findChild<QCheckBox*>(n)) s->setValue(n + QLatin1String(".Checked"), b->isChecked());
     for (ListGrid* g : findChildren<ListGrid*>()) g->saveLayout(*s);
 }
 
@@ -666,6 +669,11 @@ void ListWindow::restoreSettings() {
     if (searchRadio_ && s->value(d_.filterRadioName + QLatin1String(".Checked")).toBool()) {
         filterRadio_->setChecked(true);
         setState(QStringLiteral("Filtrowanie wyłączone"));
+    }
+    for (const QString& n : d_.storedBoxes) {
+        auto* b = findChild<QCheckBox*>(n);
+        const QString key = n + QLatin1String(".Checked");
+        if (b && s->contains(key)) b->setChecked(s->value(key).toBool());
     }
     for (ListGrid* g : findChildren<ListGrid*>()) g->restoreLayout(*s);
 }

@@ -134,6 +134,7 @@ struct ListDeclaration {
     bool hidePickWithoutRight = false;
 
     bool storeSettings = false;  // radio buttons and grid layouts under the window's name
+    QStringList storedBoxes;     // with storeSettings: the list's own check boxes ("<name>.Checked")
 };
 
 // The list window of a registry: one shared dataset shown in a generated grid with the search

@@ -132,6 +132,18 @@ TEST_F(ListaUrzadzenTest, StatusyNaObuStronach) {
                              "pojawi się w okienku wyszukiwania"));
 }
 
+TEST_F(ListaUrzadzenTest, PolaZapamietanePoZamknieciu) {
+    c<QCheckBox>("chboxUrzadzZlikwidowane")->click();
+    c<QCheckBox>("CheckBoxNaWezwanie")->click();
+    okno->close();
+    delete okno.data();
+    okno = static_cast<TFormListaUrzadzen*>(
+        WindowRegistry::global().open(QStringLiteral("TFormListaUrzadzen"), nullptr));
+    EXPECT_TRUE(c<QCheckBox>("chboxUrzadzZlikwidowane")->isChecked());
+    EXPECT_TRUE(c<QCheckBox>("CheckBoxNaWezwanie")->isChecked());
+    EXPECT_EQ(okno->dataSet().parameter(QStringLiteral("Status")).toInt(), 2);
+}
+
 TEST_F(ListaUrzadzenTest, FiltrRodzajuZostajePoAnulowaniu) {
     c<QRadioButton>("RadioButtonFiltrowanie")->click();
     c<TQVDBLookupCombo>("JvDBLookupComboRUrzadzenia")->setKeyValue(2);
