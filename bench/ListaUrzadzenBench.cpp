@@ -94,7 +94,10 @@ void DoPrzegladu_Lista(benchmark::State& s) {
     const std::array<int, 4> tryby = ParametryTrybow({false, true, true, false});
     for (int i = 0; i < 4; ++i) ds.setParameter(QStringLiteral("Tryb%1").arg(i + 1), tryby[i]);
     for (auto _ : s) {
-        if (ds.active()) ds.requery(); else ds.open();
+        if (ds.active())
+            ds.requery();
+        else
+            ds.open();
         benchmark::DoNotOptimize(ds.recordCount());
     }
     s.counters["do przegladu"] = ds.recordCount();

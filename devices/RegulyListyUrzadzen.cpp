@@ -17,8 +17,9 @@ QString SqlUrzadzenDoPrzegladu(const QString& sqlKartoteki) {
 }
 
 QString PodpowiedzListyUrzadzen(const QString& strona) {
-    return strona + QString::fromUtf8(" \r\n- wpisywany tekst automatycznie\r\npojawi się w "
-                                      "okienku wyszukiwania");
+    return strona + QString::fromUtf8(
+                        " \r\n- wpisywany tekst automatycznie\r\npojawi się w "
+                        "okienku wyszukiwania");
 }
 
 const std::array<KolumnaFiltraUrzadzen, 6> kKolumnyFiltraUrzadzen = {{
@@ -40,7 +41,8 @@ QStringList KolumnyZPreferencji() {
 
 QString FiltrListyUrzadzen(const WarunkiFiltraUrzadzen& w) {
     QStringList ograniczenia;
-    if (!w.rodzaj.isNull()) ograniczenia << QStringLiteral("RodzajID = %1").arg(w.rodzaj.toLongLong());
+    if (!w.rodzaj.isNull())
+        ograniczenia << QStringLiteral("RodzajID = %1").arg(w.rodzaj.toLongLong());
     if (!w.reparant.isNull())
         ograniczenia << QStringLiteral("OpiekunID = %1").arg(w.reparant.toLongLong());
     const std::pair<const char*, const QString*> adres[] = {

@@ -34,34 +34,39 @@ QPointer<TFormListaUrzadzen> FormListaUrzadzen;
 
 namespace {
 
-list::ListColumn k(const char* pole, const char* tytul, bool ukryta = false) {
-    return list::ListColumn{QString::fromLatin1(pole), QString::fromUtf8(tytul), ukryta};
-}
-
 QList<list::ListColumn> Ukryte() {
-    return {k("Firma", "Firma", true),           k("Opiekun", "Opiekun", true),
-            k("CoIlePrzeglad", "Co ile przegląd", true), k("NrGwar", "Nr gwarancji", true),
-            k("Ulica", "Ulica", true),           k("KodPocztowy", "Kod pocztowy", true),
-            k("Miasto", "Miasto", true),         k("DataSprzedazy", "Data sprzedaży", true),
-            k("OkresGwarancji", "Okres gwarancji", true),
-            k("DataOstPrzeglad", "Ostatni przegląd", true),
-            k("TrybZawiadOPrz", "Tryb przeglądu", true)};
+    return {list::column("Firma", "Firma", true),
+            list::column("Opiekun", "Opiekun", true),
+            list::column("CoIlePrzeglad", "Co ile przegląd", true),
+            list::column("NrGwar", "Nr gwarancji", true),
+            list::column("Ulica", "Ulica", true),
+            list::column("KodPocztowy", "Kod pocztowy", true),
+            list::column("Miasto", "Miasto", true),
+            list::column("DataSprzedazy", "Data sprzedaży", true),
+            list::column("OkresGwarancji", "Okres gwarancji", true),
+            list::column("DataOstPrzeglad", "Ostatni przegląd", true),
+            list::column("TrybZawiadOPrz", "Tryb przeglądu", true)};
 }
 
 QList<list::ListColumn> KolumnyKartoteki() {
-    return QList<list::ListColumn>{k("NrSeryjny", "Nr seryjny"), k("Rodzaj", "Rodzaj"),
-                                   k("Model", "Model"), k("Kodfirmy", "Kod firmy"),
-                                   k("Oddzial", "Miejsce instalacji"),
-                                   k("DataKoncaGwarancji", "Koniec gwarancji"),
-                                   k("DataNastPrzegl", "Nast.przegl.", true)} +
+    return QList<list::ListColumn>{list::column("NrSeryjny", "Nr seryjny"),
+                                   list::column("Rodzaj", "Rodzaj"),
+                                   list::column("Model", "Model"),
+                                   list::column("Kodfirmy", "Kod firmy"),
+                                   list::column("Oddzial", "Miejsce instalacji"),
+                                   list::column("DataKoncaGwarancji", "Koniec gwarancji"),
+                                   list::column("DataNastPrzegl", "Nast.przegl.", true)} +
            Ukryte();
 }
 
 QList<list::ListColumn> KolumnyDoPrzegladu() {
-    return QList<list::ListColumn>{k("DataNastPrzegl", "Nast.przegl."), k("NrSeryjny", "Nr seryjny"),
-                                   k("Rodzaj", "Rodzaj"), k("Model", "Model"),
-                                   k("Kodfirmy", "Kod firmy"), k("Oddzial", "Miejsce instalacji"),
-                                   k("DataKoncaGwarancji", "Koniec gwarancji", true)} +
+    return QList<list::ListColumn>{list::column("DataNastPrzegl", "Nast.przegl."),
+                                   list::column("NrSeryjny", "Nr seryjny"),
+                                   list::column("Rodzaj", "Rodzaj"),
+                                   list::column("Model", "Model"),
+                                   list::column("Kodfirmy", "Kod firmy"),
+                                   list::column("Oddzial", "Miejsce instalacji"),
+                                   list::column("DataKoncaGwarancji", "Koniec gwarancji", true)} +
            Ukryte();
 }
 
@@ -105,9 +110,10 @@ TFormListaUrzadzen::TFormListaUrzadzen(QWidget* parent)
     d.statePanel = 3;
     d.countCaption = QStringLiteral("Liczba urządzeń:");
     d.storeSettings = true;
-    d.storedBoxes = {QStringLiteral("CheckBoxBezWezwania"), QStringLiteral("CheckBoxNaTelefon"),
-                     QStringLiteral("CheckBoxNaWezwanie"), QStringLiteral("CheckBoxNieWykonywac"),
-                     QStringLiteral("chboxUrzadzAktywne"), QStringLiteral("chboxUrzadzZlikwidowane")};
+    d.storedBoxes = {
+        QStringLiteral("CheckBoxBezWezwania"), QStringLiteral("CheckBoxNaTelefon"),
+        QStringLiteral("CheckBoxNaWezwanie"),  QStringLiteral("CheckBoxNieWykonywac"),
+        QStringLiteral("chboxUrzadzAktywne"),  QStringLiteral("chboxUrzadzZlikwidowane")};
     declare(std::move(d));
 
     auto* panele = new QWidget(this);
@@ -117,7 +123,8 @@ TFormListaUrzadzen::TFormListaUrzadzen(QWidget* parent)
     list::bindFieldsByName(panele, m.DSMInstUrz, QStringLiteral("MInst"));
     list::bindFieldsByName(ui_->ndokSzczegoly, dataSource());
     list::installEnterAsTab(ui_->pgPopraw);
-    list::onClick(ui_->DBTextFirmaWWW, [this] { list::openWebAddress(ui_->DBTextFirmaWWW->text()); });
+    list::onClick(ui_->DBTextFirmaWWW,
+                  [this] { list::openWebAddress(ui_->DBTextFirmaWWW->text()); });
     for (db::DBText* t : {ui_->DBTextFirmaEmail, ui_->DBTextMInstEmail})
         list::onClick(t, [t] {
             if (t->text().contains(QLatin1Char('@'))) list::composeMailTo(t->text());
@@ -147,9 +154,9 @@ TFormListaUrzadzen::TFormListaUrzadzen(QWidget* parent)
     addFilterEdits({ui_->EdUlica, ui_->EdKodP, ui_->EdMiasto});
     const auto trybAdresu = [this] {
         const bool f = filterMode();
-        for (QWidget* w : std::initializer_list<QWidget*>{ui_->EdUlica, ui_->EdKodP, ui_->EdMiasto,
-                                                          ui_->LabelUlica, ui_->LabelKodP,
-                                                          ui_->LabelMiasto})
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{ui_->EdUlica, ui_->EdKodP, ui_->EdMiasto,
+                                             ui_->LabelUlica, ui_->LabelKodP, ui_->LabelMiasto})
             w->setEnabled(f);
         ui_->ndokpSzukanie->setTitle(f ? QStringLiteral("Szukanie przez filtrowanie")
                                        : QStringLiteral("Szukanie po pierwszych literach "
@@ -184,8 +191,8 @@ TFormListaUrzadzen::TFormListaUrzadzen(QWidget* parent)
         const WierszKasy w{QString(), wartosc("Status").toInt(),
                            data > 0 ? db::DataZSerialu(data) : QDate()};
         const db::Field* f = ds.findField(pole);
-        const KoloryKomorkiKas kol =
-            KoloryKomorkiKasy(s, w, pole, f ? ds.rowValue(wiersz, f->index()).toString() : QString());
+        const KoloryKomorkiKas kol = KoloryKomorkiKasy(
+            s, w, pole, f ? ds.rowValue(wiersz, f->index()).toString() : QString());
         if (kol.tlo.isValid()) c.background = kol.tlo;
         if (kol.czcionka.isValid()) c.text = kol.czcionka;
     };
@@ -265,7 +272,8 @@ void TFormListaUrzadzen::UstawStatus() {
                               ui_->chboxUrzadzZlikwidowane->isChecked()));
     db::DataSet& ds = dataSet();
     if (ds.active()) {
-        const QVariant id = ds.isEmpty() ? QVariant() : ds.fieldByName(QStringLiteral("ID")).value();
+        const QVariant id =
+            ds.isEmpty() ? QVariant() : ds.fieldByName(QStringLiteral("ID")).value();
         ds.requery();
         if (id.isValid()) ds.locate(QStringLiteral("ID"), id);
     }
@@ -312,7 +320,8 @@ void TFormListaUrzadzen::UstawParametryDoPrzegladu() {
 }
 
 void TFormListaUrzadzen::UstawStrone(int s) {
-    if (ui_->pglistUrzadzenia->currentIndex() != s) return ui_->pglistUrzadzenia->setCurrentIndex(s);
+    if (ui_->pglistUrzadzenia->currentIndex() != s)
+        return ui_->pglistUrzadzenia->setCurrentIndex(s);
     if (s == strona_ && dataSet().active()) return;
     QString& stary = strona_ == StronaDoPrzegladu ? sortDoPrzegladu_ : sortKartoteki_;
     if (!dataSet().sort().isEmpty()) stary = dataSet().sort();

@@ -32,9 +32,12 @@ PrintoutWindow::Settings Ustawienia() {
 
 QString WarunekStatusuZlecenUrzadzen(int indeks) {
     switch (indeks) {
-        case 0: return QStringLiteral(" zlec_kasy.Status = 2");
-        case 1: return QStringLiteral(" zlec_kasy.Status = 3");
-        default: return QStringLiteral(" zlec_kasy.Status > 1");
+        case 0:
+            return QStringLiteral(" zlec_kasy.Status = 2");
+        case 1:
+            return QStringLiteral(" zlec_kasy.Status = 3");
+        default:
+            return QStringLiteral(" zlec_kasy.Status > 1");
     }
 }
 
@@ -57,7 +60,9 @@ TFormWydrZlecUrzadzen::TFormWydrZlecUrzadzen(const QVariant& newID, QWidget* par
                        "zlec_kasy.Status > 1"),
         {{QStringLiteral("n"), newID}});
     ui_->JvDBLookupCombo1->setKeyValue(serwis.toInt() != 0 ? serwis : QVariant());
-    const auto stanSerwisu = [this] { ui_->JvDBLookupCombo1->setEnabled(ui_->RadioRapDlaSerw->isChecked()); };
+    const auto stanSerwisu = [this] {
+        ui_->JvDBLookupCombo1->setEnabled(ui_->RadioRapDlaSerw->isChecked());
+    };
     connect(ui_->RadioRapDlaSerw, &QRadioButton::toggled, this, stanSerwisu);
     stanSerwisu();
     // "Wzorzec" and "Domyślne" are refused like printing without a service firm.
@@ -126,8 +131,8 @@ void TFormWydrZlecUrzadzen::UstawWarunkiZlecen() {
         z.setCommandText(projekt + QStringLiteral(" WHERE") +
                          WarunekStatusuZlecenUrzadzen(ui_->ComboBoxStatus->currentIndex()));
     } else {
-        z.setCommandText(projekt +
-                         QStringLiteral(" WHERE zlec_kasy.newID = :newID AND zlec_kasy.Status > 1"));
+        z.setCommandText(
+            projekt + QStringLiteral(" WHERE zlec_kasy.newID = :newID AND zlec_kasy.Status > 1"));
         z.setParameter(QStringLiteral("newID"), newID_);
     }
     z.open();

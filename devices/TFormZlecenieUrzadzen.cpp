@@ -2,8 +2,8 @@
 
 #include <QToolButton>
 
-#include "core/Uprawnienia.h"
 #include "core/UiServices.h"
+#include "core/Uprawnienia.h"
 #include "core/Wyjatki.h"
 #include "core/moduly/TDMUtils.h"
 #include "core/moduly/TModul_bazy.h"
@@ -50,7 +50,8 @@ TFormZlecenieUrzadzen::TFormZlecenieUrzadzen(QWidget* wlasciciel)
     list::bindLookup(ui_->JvDBLookupCombo1Edit, m.DSZlecKasy, QStringLiteral("ReparantID"),
                      m.DSSerw, QStringLiteral("ID"), QStringLiteral("Reparant"),
                      QStringLiteral("Reparant wpisywany ręcznie"));
-    UstawFiltrZPreferencji(ui_->JvDBLookupComboPodatnikEdit, QStringLiteral("RadioButtonPodatnicyF"),
+    UstawFiltrZPreferencji(ui_->JvDBLookupComboPodatnikEdit,
+                           QStringLiteral("RadioButtonPodatnicyF"),
                            QStringLiteral("DelayPodatnicyEdit"));
     UstawFiltrZPreferencji(ui_->JvDBLookupComboUrzadzeniaEdit, QStringLiteral("RadioButtonKasyF"),
                            QStringLiteral("DelayKasyEdit"));
@@ -69,10 +70,18 @@ TFormZlecenieUrzadzen::TFormZlecenieUrzadzen(QWidget* wlasciciel)
         connect(b, &QToolButton::clicked, this, [f] { Bezpiecznie(f); });
     };
     przycisk(ui_->btDostNowyInsert, [d] { d->append(); });
-    przycisk(ui_->btDostPoprawEdit, [d] { if (!d->isEmpty()) d->edit(); });
-    przycisk(ui_->btDostUsunDelete, [d] { if (!d->isEmpty()) d->deleteRecord(); });
-    przycisk(ui_->btDostZapiszEdit, [d] { if (d->editing()) d->post(); });
-    przycisk(ui_->btDostAnulujEdit, [d] { if (d->editing()) d->cancel(); });
+    przycisk(ui_->btDostPoprawEdit, [d] {
+        if (!d->isEmpty()) d->edit();
+    });
+    przycisk(ui_->btDostUsunDelete, [d] {
+        if (!d->isEmpty()) d->deleteRecord();
+    });
+    przycisk(ui_->btDostZapiszEdit, [d] {
+        if (d->editing()) d->post();
+    });
+    przycisk(ui_->btDostAnulujEdit, [d] {
+        if (d->editing()) d->cancel();
+    });
     przycisk(ui_->btDostOdswiez, [d] { d->requery(); });
     przycisk(ui_->btNoweUrzadzenieInsert, [this] { AcNoweUrzadzenieInsertExecute(); });
     przycisk(ui_->btPoprawUrzadzenieEdit, [this] { AcPoprawUrzadzenieEditExecute(); });
@@ -167,7 +176,8 @@ void TFormZlecenieUrzadzen::ZmianaUrzadzenia() {
     podpowiedzUrzadzenia();
     if (Pusta(u) || !Pusta(pole("PodatnikID"))) return;
     const QVariant firma = Modul_bazy->ADOConReparant.scalar(
-        QStringLiteral("SELECT FirmaID FROM TUrzadzenia WHERE ID = :id"), {{QStringLiteral("id"), u}});
+        QStringLiteral("SELECT FirmaID FROM TUrzadzenia WHERE ID = :id"),
+        {{QStringLiteral("id"), u}});
     if (Pusta(firma)) return;
     potwierdzony_ = firma;
     wTrakcie_ = true;

@@ -25,10 +25,10 @@ protected:
         UstawEdycje(Edycja::Zave());
         PrawaUzytkownika.CanEditPrn = true;
         UstawGlowneOkno(&glowne);
-        modul->ADOConReparant.executeScript(QStringLiteral(
-            "INSERT INTO zlec_kasy (Id, newID, nr, Rok, Status, KasaID) VALUES "
-            "(4, 1004, 2, 2026, 3, 1), (5, 1005, 3, 2026, 3, 1);"
-            "UPDATE TUrzadzenia SET IDSerwDoPrzegl = 1 WHERE ID = 1;"));
+        modul->ADOConReparant.executeScript(
+            QStringLiteral("INSERT INTO zlec_kasy (Id, newID, nr, Rok, Status, KasaID) VALUES "
+                           "(4, 1004, 2, 2026, 3, 1), (5, 1005, 3, 2026, 3, 1);"
+                           "UPDATE TUrzadzenia SET IDSerwDoPrzegl = 1 WHERE ID = 1;"));
         for (const char* n : {"Przeglad_Urzadzenia.fr3", "ZlecUrzadzenSZ.fr3", "TblZlecenU.fr3"})
             ZapiszWzorzec(folderWzorcow() + QLatin1Char('/') + QLatin1String(n),
                           WzorzecListy(QStringLiteral("frDSProducent"),
@@ -117,10 +117,11 @@ TEST_F(WydrukiUrzadzenTest, ZmienionyReparantWProtokoleIZapisPoWydruku) {
 TEST_F(WydrukiUrzadzenTest, DomyslneWzorcePrzygotowane) {
     const QDir fabryczne(QCoreApplication::applicationDirPath() + QStringLiteral("/DefaultReport"));
     ASSERT_TRUE(fabryczne.exists(QStringLiteral("TblUrzadzen.fr3")));
-    for (const QString& n : fabryczne.entryList({QStringLiteral("*Urzadz*.fr3"),
-                                                 QStringLiteral("TblZlecenU*.fr3")})) {
+    for (const QString& n :
+         fabryczne.entryList({QStringLiteral("*Urzadz*.fr3"), QStringLiteral("TblZlecenU*.fr3")})) {
         QFile::remove(folderWzorcow() + QLatin1Char('/') + n);
-        ASSERT_TRUE(QFile::copy(fabryczne.filePath(n), folderWzorcow() + QLatin1Char('/') + n)) << n.toStdString();
+        ASSERT_TRUE(QFile::copy(fabryczne.filePath(n), folderWzorcow() + QLatin1Char('/') + n))
+            << n.toStdString();
     }
     modul->OtworzBazy({modul->ADSUrzadzenia});
     {
