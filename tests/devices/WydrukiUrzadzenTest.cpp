@@ -42,21 +42,23 @@ protected:
     OknoTestowe preferencje{OknoListy::FormPreferencje};
 };
 
-TEST(WarunekStatusuZlecenUrzadzenTest, TrzyPozycje) {
-    EXPECT_EQ(WarunekStatusuZlecenUrzadzen(0), QStringLiteral(" zlec_kasy.Status = 2"));
-    EXPECT_EQ(WarunekStatusuZlecenUrzadzen(1), QStringLiteral(" zlec_kasy.Status = 3"));
-    EXPECT_EQ(WarunekStatusuZlecenUrzadzen(2), QStringLiteral(" zlec_kasy.Status > 1"));
-}
-
 TEST_F(WydrukiUrzadzenTest, TabeleZlecenUrzadzenBezZlecenKas) {
     TFormWydrZlecUrzadzen okno(1003);
     okno.findChild<QTabWidget*>(QStringLiteral("pcZlecenia"))->setCurrentIndex(1);
     auto* status = okno.findChild<QComboBox*>(QStringLiteral("ComboBoxStatus"));
-    const int wiersze[] = {1, 2, 3};  // order 1003 open; 1004 and 1005 finished; registers never
+    // order 1003 open; 1004 and 1005 finished; registers never
+    const struct {
+        int wiersze;
+        const char* warunek;
+    } przypadki[] = {
+        {1, " zlec_kasy.Status = 2"}, {2, " zlec_kasy.Status = 3"}, {3, " zlec_kasy.Status > 1"}};
     for (int i = 0; i < 3; ++i) {
         status->setCurrentIndex(i);
         okno.UstawWarunkiZlecen();
-        EXPECT_EQ(DMRaporty->ADSZleceniaU->recordCount(), wiersze[i]) << i;
+        EXPECT_EQ(DMRaporty->ADSZleceniaU->recordCount(), przypadki[i].wiersze) << i;
+        EXPECT_TRUE(DMRaporty->ADSZleceniaU->commandText().endsWith(
+            QString::fromLatin1(przypadki[i].warunek)))
+            << i;
     }
     EXPECT_EQ(okno.NazwaWzorca(), QStringLiteral("TblZlecenU.fr3"));
     EXPECT_TRUE(DMRaporty->CoDrukowac(&okno));
