@@ -6,6 +6,7 @@
 #include "orders/ZakZlecKas.h"
 #include "printouts/Rejestracja.h"
 #include "registers/Fiskalizacja.h"
+#include "registers/Historia.h"
 #include "registers/InicjKasy.h"
 #include "registers/Kasy.h"
 #include "registers/ListaKas.h"
@@ -16,6 +17,7 @@
 #include "registers/TypKasy.h"
 #include "registers/WykPrzegladu.h"
 #include "registers/WymianaModulu.h"
+#include "registers/ZamianySeryjne.h"
 #include "registers/Zlikwiduj.h"
 #include "registries/UstawZNovitus.h"
 
@@ -32,6 +34,8 @@ void ZarejestrujOknaWspolne() {
     ZarejestrujInicjKasy();
     ZarejestrujFiskalizacje();
     ZarejestrujWymianeModulu();
+    ZarejestrujHistorie();
+    ZarejestrujZamianySeryjne();
     ZarejestrujZlikwiduj();
     ZarejestrujProtOdczytu();
     ZarejestrujWykPrzegladu();
