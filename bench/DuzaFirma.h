@@ -1,10 +1,13 @@
 #pragma once
 
+#include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <QCoreApplication>
+#include <QStringList>
 #include <QString>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <variant>
@@ -13,6 +16,8 @@
 #include "Generator.h"
 #include "core/Sciezki.h"
 #include "core/db/Connection.h"
+#include "core/db/DataSet.h"
+#include "core/db/TekstPL.h"
 #include "core/moduly/TModul_bazy.h"
 #include "core/upgrade/Aktualizacja.h"
 #include "core/upgrade/BazaPusta.h"
@@ -103,6 +108,35 @@ inline size_t SurowePobranie(sqlite3* db, const QByteArray& sql) {
     sqlite3_bind_int(st, sqlite3_bind_parameter_index(st, ":Status"), 1);
     sqlite3_bind_int(st, sqlite3_bind_parameter_index(st, ":Status2"), 2);
     return PobierzWiersze(st);
+}
+
+// A list's way of filtering: the filter set on the dataset and applied, each iteration.
+inline void FiltrujZbior(benchmark::State& s, db::DataSet& ds, const QString& filtr) {
+    for (auto _ : s) {
+        ds.setFiltered(false);
+        ds.setFilter(filtr);
+        ds.setFiltered(true);
+        benchmark::DoNotOptimize(ds.recordCount());
+    }
+    s.counters["widoczne"] = ds.recordCount();
+    ds.setFiltered(false);
+}
+
+// The plain way of a list filter: the searched columns of every row read once in Polish
+// capitals, then a loop counting the rows where any of them contains the text.
+inline std::vector<std::vector<QString>> KolumnyWielkimi(db::DataSet& ds, const QStringList& pola) {
+    std::vector<std::vector<QString>> wiersze(ds.recordCount(), std::vector<QString>(pola.size()));
+    for (qsizetype k = 0; k < pola.size(); ++k) {
+        const int f = ds.fieldByName(pola[k]).index();
+        for (int i = 0; i < ds.recordCount(); ++i) wiersze[i][k] = db::WielkiePL(ds.rowValue(i, f).toString());
+    }
+    return wiersze;
+}
+inline size_t IleZawiera(const std::vector<std::vector<QString>>& wiersze, const QString& szukany) {
+    size_t n = 0;
+    for (const auto& w : wiersze)
+        n += std::any_of(w.begin(), w.end(), [&](const QString& t) { return t.contains(szukany); });
+    return n;
 }
 
 }  // namespace rpr::bench

@@ -57,36 +57,16 @@ void Kartoteka_SurowySQLite(benchmark::State& s) {
 BENCHMARK(Kartoteka_SurowySQLite)->Unit(benchmark::kMillisecond);
 
 void Filtruj_Lista(benchmark::State& s) {
-    db::DataSet& ds = kasy();
-    const QString filtr = FiltrListyKas(WszystkieKolumny());
-    for (auto _ : s) {
-        ds.setFiltered(false);
-        ds.setFilter(filtr);
-        ds.setFiltered(true);
-        benchmark::DoNotOptimize(ds.recordCount());
-    }
-    s.counters["widoczne"] = ds.recordCount();
-    ds.setFiltered(false);
+    FiltrujZbior(s, kasy(), FiltrListyKas(WszystkieKolumny()));
 }
 BENCHMARK(Filtruj_Lista)->Unit(benchmark::kMillisecond);
 
 // The eight columns read once into vectors; a plain loop with the Polish contains.
 void Filtruj_PetlaZwykla(benchmark::State& s) {
-    db::DataSet& ds = kasy();
-    std::vector<std::array<QString, 8>> wiersze(ds.recordCount());
-    for (size_t k = 0; k < kKolumnyFiltraKas.size(); ++k) {
-        const int f = ds.fieldByName(QString::fromLatin1(kKolumnyFiltraKas[k].pole)).index();
-        for (int i = 0; i < ds.recordCount(); ++i)
-            wiersze[i][k] = db::WielkiePL(ds.rowValue(i, f).toString());
-    }
+    const auto wiersze = KolumnyWielkimi(kasy(), WszystkieKolumny().kolumny);
     const QString szukany = db::WielkiePL(kTekst);
     size_t n = 0;
-    for (auto _ : s) {
-        n = 0;
-        for (const auto& w : wiersze)
-            n += std::any_of(w.begin(), w.end(),
-                             [&](const QString& t) { return t.contains(szukany); });
-    }
+    for (auto _ : s) n = IleZawiera(wiersze, szukany);
     s.counters["widoczne"] = static_cast<double>(n);
 }
 BENCHMARK(Filtruj_PetlaZwykla)->Unit(benchmark::kMillisecond);

@@ -66,42 +66,22 @@ WarunkiFiltraUrzadzen SzescKolumn() {
 }
 
 void Filtruj_Lista(benchmark::State& s) {
-    db::DataSet& ds = urzadzenia();
-    const QString filtr = FiltrListyUrzadzen(SzescKolumn());
-    for (auto _ : s) {
-        ds.setFiltered(false);
-        ds.setFilter(filtr);
-        ds.setFiltered(true);
-        benchmark::DoNotOptimize(ds.recordCount());
-    }
-    s.counters["widoczne"] = ds.recordCount();
-    ds.setFiltered(false);
+    FiltrujZbior(s, urzadzenia(), FiltrListyUrzadzen(SzescKolumn()));
 }
 BENCHMARK(Filtruj_Lista)->Unit(benchmark::kMillisecond);
 
 // The six columns read once into vectors; a plain loop with the Polish contains.
 void Filtruj_PetlaZwykla(benchmark::State& s) {
-    db::DataSet& ds = urzadzenia();
-    std::vector<std::array<QString, 6>> wiersze(ds.recordCount());
-    for (size_t k = 0; k < kKolumnyFiltraUrzadzen.size(); ++k) {
-        const int f = ds.fieldByName(QString::fromLatin1(kKolumnyFiltraUrzadzen[k].pole)).index();
-        for (int i = 0; i < ds.recordCount(); ++i)
-            wiersze[i][k] = db::WielkiePL(ds.rowValue(i, f).toString());
-    }
+    const auto wiersze = KolumnyWielkimi(urzadzenia(), SzescKolumn().kolumny);
     const QString szukany = db::WielkiePL(kTekst);
     size_t n = 0;
-    for (auto _ : s) {
-        n = 0;
-        for (const auto& w : wiersze)
-            n += std::any_of(w.begin(), w.end(),
-                             [&](const QString& t) { return t.contains(szukany); });
-    }
+    for (auto _ : s) n = IleZawiera(wiersze, szukany);
     s.counters["widoczne"] = static_cast<double>(n);
 }
 BENCHMARK(Filtruj_PetlaZwykla)->Unit(benchmark::kMillisecond);
 
-// Due up to the end of the generated dates, modes 2 and 3, active devices.
-const double kWarunek = db::DoSerialu(QDate(2025, 12, 31));
+// Due within a year after the generated dates, modes 2 and 3, active devices.
+const double kWarunek = db::DoSerialu(QDate(2026, 12, 31));
 
 void DoPrzegladu_Lista(benchmark::State& s) {
     db::DataSet& ds = urzadzenia();
@@ -114,7 +94,10 @@ void DoPrzegladu_Lista(benchmark::State& s) {
     const std::array<int, 4> tryby = ParametryTrybow({false, true, true, false});
     for (int i = 0; i < 4; ++i) ds.setParameter(QStringLiteral("Tryb%1").arg(i + 1), tryby[i]);
     for (auto _ : s) {
-        if (ds.active()) ds.requery(); else ds.open();
+        if (ds.active())
+            ds.requery();
+        else
+            ds.open();
         benchmark::DoNotOptimize(ds.recordCount());
     }
     s.counters["do przegladu"] = ds.recordCount();

@@ -75,12 +75,19 @@ void ZarejestrujOknaUrzadzen() {
                         list::runModal(okno);
                         return {};
                     });
-    // The device-order printouts for an order (newID); optionally the radio button chosen first.
+    // The device-order printouts for an order (newID); optionally the printout chosen first
+    // (0-4 in the order of the radio buttons, or a radio button's name).
     r.registerModal(QStringLiteral("TFormWydrZlecUrzadzen"),
                     [](QWidget* wlasciciel, const QVariantList& a) -> QVariant {
+                        static const char* const wydruki[] = {"RadioZlecZPokw", "RadioZlecBezPokw",
+                                                              "RadioRapDlaSerw", "RadioProtZWycena",
+                                                              "RadioPokwZaKase"};
                         TFormWydrZlecUrzadzen okno(a.value(0), wlasciciel);
-                        if (a.size() > 1 && a.value(1).typeId() == QMetaType::QString)
-                            okno.wybierz(a.value(1).toString());
+                        const QVariant w = a.value(1);
+                        if (w.typeId() == QMetaType::QString)
+                            okno.wybierz(w.toString());
+                        else if (w.isValid() && w.toInt() >= 0 && w.toInt() < 5)
+                            okno.wybierz(QString::fromLatin1(wydruki[w.toInt()]));
                         list::runModal(okno);
                         return {};
                     });

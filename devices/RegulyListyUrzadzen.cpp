@@ -1,5 +1,6 @@
 #include "devices/RegulyListyUrzadzen.h"
 
+#include "core/moduly/RegulyWspolne.h"
 #include "shell/list/ListFilter.h"
 
 namespace rpr {
@@ -15,6 +16,12 @@ QString SqlUrzadzenDoPrzegladu(const QString& sqlKartoteki) {
                               "(TUrzadzenia.CoIlePrzeglad > 0)");
 }
 
+QString PodpowiedzListyUrzadzen(const QString& strona) {
+    return strona + QString::fromUtf8(
+                        " \r\n- wpisywany tekst automatycznie\r\npojawi się w "
+                        "okienku wyszukiwania");
+}
+
 const std::array<KolumnaFiltraUrzadzen, 6> kKolumnyFiltraUrzadzen = {{
     {"ChBNrSeryjnyEdit", "NrSeryjny", true},
     {"ChBKodFirmyEdit", "Kodfirmy", true},
@@ -24,9 +31,18 @@ const std::array<KolumnaFiltraUrzadzen, 6> kKolumnyFiltraUrzadzen = {{
     {"ChBNrGwarancjiEdit", "NrGwar", false},
 }};
 
+QStringList KolumnyZPreferencji() {
+    QStringList w;
+    for (const KolumnaFiltraUrzadzen& c : kKolumnyFiltraUrzadzen)
+        if (reguly::Preferencja(QString::fromLatin1(c.preferencja)).toBool())
+            w << QString::fromLatin1(c.pole);
+    return w;
+}
+
 QString FiltrListyUrzadzen(const WarunkiFiltraUrzadzen& w) {
     QStringList ograniczenia;
-    if (!w.rodzaj.isNull()) ograniczenia << QStringLiteral("RodzajID = %1").arg(w.rodzaj.toLongLong());
+    if (!w.rodzaj.isNull())
+        ograniczenia << QStringLiteral("RodzajID = %1").arg(w.rodzaj.toLongLong());
     if (!w.reparant.isNull())
         ograniczenia << QStringLiteral("OpiekunID = %1").arg(w.reparant.toLongLong());
     const std::pair<const char*, const QString*> adres[] = {

@@ -21,6 +21,9 @@ class DataSet;
 // and a period. A device without a next date (0 or NULL) or without a period is never due.
 QString SqlUrzadzenDoPrzegladu(const QString& sqlKartoteki);
 
+// The hint over a device grid's titles for the shown page's caption.
+QString PodpowiedzListyUrzadzen(const QString& strona);
+
 // The columns the filter may search, in the order of their preference boxes; `oznaczana` tells
 // whether a match is drawn blue in the grid.
 struct KolumnaFiltraUrzadzen {
@@ -29,6 +32,8 @@ struct KolumnaFiltraUrzadzen {
     bool oznaczana;
 };
 extern const std::array<KolumnaFiltraUrzadzen, 6> kKolumnyFiltraUrzadzen;
+// The columns ticked in the preferences.
+QStringList KolumnyZPreferencji();
 
 // What the search box of the device list holds.
 struct WarunkiFiltraUrzadzen {

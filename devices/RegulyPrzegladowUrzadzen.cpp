@@ -30,9 +30,10 @@ struct DaneUrzadzenia {
 };
 
 std::optional<DaneUrzadzenia> Urzadzenie(db::Connection& c, int id) {
-    const auto w = c.rows(QStringLiteral("SELECT Status, CoIlePrzeglad, TrybZawiadOPrzID, "
-                                         "IDSerwDoPrzegl, OpiekunID FROM TUrzadzenia WHERE ID = :id"),
-                          {{QStringLiteral("id"), id}});
+    const auto w =
+        c.rows(QStringLiteral("SELECT Status, CoIlePrzeglad, TrybZawiadOPrzID, "
+                              "IDSerwDoPrzegl, OpiekunID FROM TUrzadzenia WHERE ID = :id"),
+               {{QStringLiteral("id"), id}});
     if (w.empty()) return std::nullopt;
     return DaneUrzadzenia{w[0][0].toInt(), w[0][1], w[0][2], w[0][3], w[0][4]};
 }
@@ -134,15 +135,16 @@ bool WycofajPrzeglad(TModul_bazy& m, int id) {
             const auto& p = przeglady[1];
             const double data = SerialDaty(p[1]);
             const bool nastepny = u && u->status == 1 && data > 0 && !p[3].isNull();
-            c.execute(QStringLiteral("UPDATE TUrzadzenia SET DataOstPrzeglad = :d, "
-                                     "TrybZawiadOPrzID = :t, CoIlePrzeglad = :p, DataNastPrzegl = "
-                                     "CASE WHEN :nowa THEN :n ELSE DataNastPrzegl END WHERE ID = :id"),
-                      {{QStringLiteral("d"), DataLubNull(data)},
-                       {QStringLiteral("t"), p[2]},
-                       {QStringLiteral("p"), p[3]},
-                       {QStringLiteral("nowa"), nastepny ? 1 : 0},
-                       {QStringLiteral("n"), DataLubNull(DataPoMiesiacach(data, p[3].toInt()))},
-                       {QStringLiteral("id"), id}});
+            c.execute(
+                QStringLiteral("UPDATE TUrzadzenia SET DataOstPrzeglad = :d, "
+                               "TrybZawiadOPrzID = :t, CoIlePrzeglad = :p, DataNastPrzegl = "
+                               "CASE WHEN :nowa THEN :n ELSE DataNastPrzegl END WHERE ID = :id"),
+                {{QStringLiteral("d"), DataLubNull(data)},
+                 {QStringLiteral("t"), p[2]},
+                 {QStringLiteral("p"), p[3]},
+                 {QStringLiteral("nowa"), nastepny ? 1 : 0},
+                 {QStringLiteral("n"), DataLubNull(DataPoMiesiacach(data, p[3].toInt()))},
+                 {QStringLiteral("id"), id}});
         } else {
             c.execute(QStringLiteral("UPDATE TUrzadzenia SET CoIlePrzeglad = 0, DataOstPrzeglad = "
                                      "NULL, TrybZawiadOPrzID = NULL, DataNastPrzegl = CASE WHEN "

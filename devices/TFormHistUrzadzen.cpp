@@ -22,7 +22,8 @@ namespace {
 const char* kSqlZlecen =
     "SELECT zlec_kasy.*, TFirmy.Kodfirmy, coalesce(Reparanci.Imie, '') || ' ' || "
     "coalesce(Reparanci.Nazwisko, '') AS Reparant\r\nFROM zlec_kasy LEFT JOIN TFirmy ON "
-    "zlec_kasy.PodatnikID = TFirmy.Id LEFT JOIN Reparanci ON zlec_kasy.ReparantID = Reparanci.ID\r\n"
+    "zlec_kasy.PodatnikID = TFirmy.Id LEFT JOIN Reparanci ON zlec_kasy.ReparantID = "
+    "Reparanci.ID\r\n"
     "WHERE KasaID = :IDUrzadzenia and (status = :stat1 or status = :stat2);";
 const char* kSqlLogu = "SELECT* FROM LogZlecKas WHERE newIDZlecenia = :newID";
 const char* kSqlPrzegladow =
@@ -37,10 +38,6 @@ db::DataSet* Zbior(QObject* wlasciciel, const char* sql) {
     ds->setConnection(&Modul_bazy->ADOConReparant);
     ds->setCommandText(QString::fromUtf8(sql));
     return ds;
-}
-
-list::ListColumn k(const char* pole, const char* tytul) {
-    return list::ListColumn{QString::fromLatin1(pole), QString::fromUtf8(tytul), false};
 }
 
 }  // namespace
@@ -59,20 +56,21 @@ TFormHistUrzadzen::TFormHistUrzadzen(QWidget* wlasciciel)
     log_->afterOpen = [](db::DataSet& ds) { ds.setSort(QStringLiteral("DataWyst")); };
     auto* zrPrzegladow = new db::DataSource(this, przeglady_);
     ui_->JvDBGridZlecenia->setDataSource(zrZlecen);
-    ui_->JvDBGridZlecenia->setColumns({k("nr", "Nr zlecenia"), k("DataPrzZlec", "Data przyjęcia"),
-                                       k("DataRozPZlec", "Data rozpoczęcia"),
-                                       k("DatZakZlec", "Data zakończenia"),
-                                       k("Kodfirmy", "Kod firmy")});
+    ui_->JvDBGridZlecenia->setColumns(
+        {list::column("nr", "Nr zlecenia"), list::column("DataPrzZlec", "Data przyjęcia"),
+         list::column("DataRozPZlec", "Data rozpoczęcia"),
+         list::column("DatZakZlec", "Data zakończenia"), list::column("Kodfirmy", "Kod firmy")});
     ui_->JvDBGridLog->setDataSource(new db::DataSource(this, log_));
-    ui_->JvDBGridLog->setColumns({k("DataWyst", "Data"), k("Opis", "Opis")});
+    ui_->JvDBGridLog->setColumns({list::column("DataWyst", "Data"), list::column("Opis", "Opis")});
     ui_->JvDBGridPrzeglady->setDataSource(zrPrzegladow);
     ui_->JvDBGridPrzeglady->setColumns(
-        {k("DataWykonania", "Wykonano"), k("TrybWykonania", "W trybie"),
-         k("NaIleMiesiecy", "Okres"), k("DataNastepnego", "Następny"),
-         k("TrybNastepnego", "Tryb wyk. nast.")});
+        {list::column("DataWykonania", "Wykonano"), list::column("TrybWykonania", "W trybie"),
+         list::column("NaIleMiesiecy", "Okres"), list::column("DataNastepnego", "Następny"),
+         list::column("TrybNastepnego", "Tryb wyk. nast.")});
     for (list::ListGrid* g : {ui_->JvDBGridZlecenia, ui_->JvDBGridLog, ui_->JvDBGridPrzeglady}) {
         g->setReadOnly(true);
-        g->unfocusedSelection = {QGuiApplication::palette().buttonText().color(), QColor(0xEA, 0xEF, 0xFB)};
+        g->unfocusedSelection = {QGuiApplication::palette().buttonText().color(),
+                                 QColor(0xEA, 0xEF, 0xFB)};
     }
     list::bindFieldsByName(ui_->pgSzczegolyZlecenia, zrZlecen);
     ui_->DBCheckBoxWarunkowa->setEnabled(false);
@@ -122,7 +120,8 @@ void TFormHistUrzadzen::WycofajClick() {
 
 void TFormHistUrzadzen::WykonajClick() {
     if (id_ == 0) {
-        KomunikatBledu(QString::fromUtf8("Aktualna lista urządzeń jest pusta!"), QStringLiteral("Błąd!"));
+        KomunikatBledu(QString::fromUtf8("Aktualna lista urządzeń jest pusta!"),
+                       QStringLiteral("Błąd!"));
         return;
     }
     const QVariant w =

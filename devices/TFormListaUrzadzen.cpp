@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -15,6 +16,7 @@
 #include "core/db/DzienSerial.h"
 #include "core/moduly/RegulyWspolne.h"
 #include "core/moduly/TModul_bazy.h"
+#include "registers/PodpowiedzKas.h"
 #include "shell/WindowRegistry.h"
 #include "shell/db/Kontrolki.h"
 #include "shell/list/LetterCase.h"
@@ -32,53 +34,40 @@ QPointer<TFormListaUrzadzen> FormListaUrzadzen;
 
 namespace {
 
-list::ListColumn k(const char* pole, const char* tytul, bool ukryta = false) {
-    return list::ListColumn{QString::fromLatin1(pole), QString::fromUtf8(tytul), ukryta};
-}
-
 QList<list::ListColumn> Ukryte() {
-    return {k("Firma", "Firma", true),           k("Opiekun", "Opiekun", true),
-            k("CoIlePrzeglad", "Co ile przegląd", true), k("NrGwar", "Nr gwarancji", true),
-            k("Ulica", "Ulica", true),           k("KodPocztowy", "Kod pocztowy", true),
-            k("Miasto", "Miasto", true),         k("DataSprzedazy", "Data sprzedaży", true),
-            k("OkresGwarancji", "Okres gwarancji", true),
-            k("DataOstPrzeglad", "Ostatni przegląd", true),
-            k("TrybZawiadOPrz", "Tryb przeglądu", true)};
+    return {list::column("Firma", "Firma", true),
+            list::column("Opiekun", "Opiekun", true),
+            list::column("CoIlePrzeglad", "Co ile przegląd", true),
+            list::column("NrGwar", "Nr gwarancji", true),
+            list::column("Ulica", "Ulica", true),
+            list::column("KodPocztowy", "Kod pocztowy", true),
+            list::column("Miasto", "Miasto", true),
+            list::column("DataSprzedazy", "Data sprzedaży", true),
+            list::column("OkresGwarancji", "Okres gwarancji", true),
+            list::column("DataOstPrzeglad", "Ostatni przegląd", true),
+            list::column("TrybZawiadOPrz", "Tryb przeglądu", true)};
 }
 
 QList<list::ListColumn> KolumnyKartoteki() {
-    return QList<list::ListColumn>{k("NrSeryjny", "Nr seryjny"), k("Rodzaj", "Rodzaj"),
-                                   k("Model", "Model"), k("Kodfirmy", "Kod firmy"),
-                                   k("Oddzial", "Miejsce instalacji"),
-                                   k("DataKoncaGwarancji", "Koniec gwarancji"),
-                                   k("DataNastPrzegl", "Nast.przegl.", true)} +
+    return QList<list::ListColumn>{list::column("NrSeryjny", "Nr seryjny"),
+                                   list::column("Rodzaj", "Rodzaj"),
+                                   list::column("Model", "Model"),
+                                   list::column("Kodfirmy", "Kod firmy"),
+                                   list::column("Oddzial", "Miejsce instalacji"),
+                                   list::column("DataKoncaGwarancji", "Koniec gwarancji"),
+                                   list::column("DataNastPrzegl", "Nast.przegl.", true)} +
            Ukryte();
 }
 
 QList<list::ListColumn> KolumnyDoPrzegladu() {
-    return QList<list::ListColumn>{k("DataNastPrzegl", "Nast.przegl."), k("NrSeryjny", "Nr seryjny"),
-                                   k("Rodzaj", "Rodzaj"), k("Model", "Model"),
-                                   k("Kodfirmy", "Kod firmy"), k("Oddzial", "Miejsce instalacji"),
-                                   k("DataKoncaGwarancji", "Koniec gwarancji", true)} +
+    return QList<list::ListColumn>{list::column("DataNastPrzegl", "Nast.przegl."),
+                                   list::column("NrSeryjny", "Nr seryjny"),
+                                   list::column("Rodzaj", "Rodzaj"),
+                                   list::column("Model", "Model"),
+                                   list::column("Kodfirmy", "Kod firmy"),
+                                   list::column("Oddzial", "Miejsce instalacji"),
+                                   list::column("DataKoncaGwarancji", "Koniec gwarancji", true)} +
            Ukryte();
-}
-
-// The data controls of a panel whose names are their kind, `prefiks` and a field.
-void Powiaz(QWidget* panel, const QString& prefiks, db::DataSource* zrodlo) {
-    for (auto* t : panel->findChildren<db::DBText*>()) {
-        const QString nazwa = t->objectName().mid(6);
-        if (nazwa.startsWith(prefiks)) {
-            t->setDataSource(zrodlo);
-            t->setDataField(nazwa.mid(prefiks.size()));
-        }
-    }
-    for (auto* e : panel->findChildren<db::DBEdit*>()) {
-        const QString nazwa = e->objectName().mid(6);
-        if (nazwa.startsWith(prefiks)) {
-            e->setDataSource(zrodlo);
-            e->setDataField(nazwa.mid(prefiks.size()));
-        }
-    }
 }
 
 const QString kPusta = QStringLiteral("Aktualna lista urządzeń jest pusta!");
@@ -121,18 +110,21 @@ TFormListaUrzadzen::TFormListaUrzadzen(QWidget* parent)
     d.statePanel = 3;
     d.countCaption = QStringLiteral("Liczba urządzeń:");
     d.storeSettings = true;
+    d.storedBoxes = {
+        QStringLiteral("CheckBoxBezWezwania"), QStringLiteral("CheckBoxNaTelefon"),
+        QStringLiteral("CheckBoxNaWezwanie"),  QStringLiteral("CheckBoxNieWykonywac"),
+        QStringLiteral("chboxUrzadzAktywne"),  QStringLiteral("chboxUrzadzZlikwidowane")};
     declare(std::move(d));
 
     auto* panele = new QWidget(this);
     ui_->setupUi(panele);
     detailArea()->addWidget(panele);
-    Powiaz(ui_->ndokDaneFirmy, QStringLiteral("Firma"), m.DSFirmyUrz);
-    Powiaz(ui_->ndokEditFirma, QStringLiteral("Firma"), m.DSFirmyUrz);
-    Powiaz(ui_->ndokDaneMInst, QStringLiteral("MInst"), m.DSMInstUrz);
-    Powiaz(ui_->ndokEditMInst, QStringLiteral("MInst"), m.DSMInstUrz);
+    list::bindFieldsByName(panele, m.DSFirmyUrz, QStringLiteral("Firma"));
+    list::bindFieldsByName(panele, m.DSMInstUrz, QStringLiteral("MInst"));
     list::bindFieldsByName(ui_->ndokSzczegoly, dataSource());
     list::installEnterAsTab(ui_->pgPopraw);
-    list::onClick(ui_->DBTextFirmaWWW, [this] { list::openWebAddress(ui_->DBTextFirmaWWW->text()); });
+    list::onClick(ui_->DBTextFirmaWWW,
+                  [this] { list::openWebAddress(ui_->DBTextFirmaWWW->text()); });
     for (db::DBText* t : {ui_->DBTextFirmaEmail, ui_->DBTextMInstEmail})
         list::onClick(t, [t] {
             if (t->text().contains(QLatin1Char('@'))) list::composeMailTo(t->text());
@@ -159,17 +151,12 @@ TFormListaUrzadzen::TFormListaUrzadzen(QWidget* parent)
                      QStringLiteral("Nazwisko;Imie"), QStringLiteral("Wszyscy reparanci"));
     for (TQVDBLookupCombo* c : {ui_->JvDBLookupComboRUrzadzenia, ui_->QVDBLookupComboReparant})
         c->OnChange = [this] { Bezpiecznie([this] { runFilter(); }); };
-    for (QLineEdit* e : {ui_->EdUlica, ui_->EdKodP, ui_->EdMiasto}) {
-        list::forceUpperCase(e);
-        connect(e, &QLineEdit::textChanged, this, [this] {
-            if (filterMode()) filterTimer()->start(1000);
-        });
-    }
+    addFilterEdits({ui_->EdUlica, ui_->EdKodP, ui_->EdMiasto});
     const auto trybAdresu = [this] {
         const bool f = filterMode();
-        for (QWidget* w : std::initializer_list<QWidget*>{ui_->EdUlica, ui_->EdKodP, ui_->EdMiasto,
-                                                          ui_->LabelUlica, ui_->LabelKodP,
-                                                          ui_->LabelMiasto})
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{ui_->EdUlica, ui_->EdKodP, ui_->EdMiasto,
+                                             ui_->LabelUlica, ui_->LabelKodP, ui_->LabelMiasto})
             w->setEnabled(f);
         ui_->ndokpSzukanie->setTitle(f ? QStringLiteral("Szukanie przez filtrowanie")
                                        : QStringLiteral("Szukanie po pierwszych literach "
@@ -186,6 +173,7 @@ TFormListaUrzadzen::TFormListaUrzadzen(QWidget* parent)
             });
     trybAdresu();
 
+    UstawPodpowiedziSiatki(grid(), PodpowiedzListyUrzadzen(ui_->pglistUrzadzenia->tabText(0)));
     grid()->cellColours = [this](int wiersz, const QString& pole, list::CellColours& c) {
         db::DataSet& ds = dataSet();
         const auto wartosc = [&](const char* p) {
@@ -203,8 +191,8 @@ TFormListaUrzadzen::TFormListaUrzadzen(QWidget* parent)
         const WierszKasy w{QString(), wartosc("Status").toInt(),
                            data > 0 ? db::DataZSerialu(data) : QDate()};
         const db::Field* f = ds.findField(pole);
-        const KoloryKomorkiKas kol =
-            KoloryKomorkiKasy(s, w, pole, f ? ds.rowValue(wiersz, f->index()).toString() : QString());
+        const KoloryKomorkiKas kol = KoloryKomorkiKasy(
+            s, w, pole, f ? ds.rowValue(wiersz, f->index()).toString() : QString());
         if (kol.tlo.isValid()) c.background = kol.tlo;
         if (kol.czcionka.isValid()) c.text = kol.czcionka;
     };
@@ -271,24 +259,21 @@ WarunkiFiltraUrzadzen TFormListaUrzadzen::warunki() const {
     w.reparant = ui_->QVDBLookupComboReparant->KeyValue();
     if (w.rodzaj.toString().isEmpty()) w.rodzaj = QVariant();
     if (w.reparant.toString().isEmpty() || w.reparant.toInt() == 0) w.reparant = QVariant();
+    w.kolumny = KolumnyZPreferencji();
     w.ulica = ui_->EdUlica->text();
     w.kodP = ui_->EdKodP->text();
     w.miasto = ui_->EdMiasto->text();
-    for (const KolumnaFiltraUrzadzen& c : kKolumnyFiltraUrzadzen)
-        if (reguly::Preferencja(QString::fromLatin1(c.preferencja)).toBool())
-            w.kolumny << QString::fromLatin1(c.pole);
     return w;
 }
 
 void TFormListaUrzadzen::UstawStatus() {
-    const StatusKas s = ParametryStatusu(ui_->chboxUrzadzAktywne->isChecked(),
-                                         ui_->chboxUrzadzZlikwidowane->isChecked());
-    ui_->chboxUrzadzAktywne->setChecked(s.aktywne);
+    ui_->chboxUrzadzAktywne->setChecked(
+        UstawParametryStatusu(dataSet(), ui_->chboxUrzadzAktywne->isChecked(),
+                              ui_->chboxUrzadzZlikwidowane->isChecked()));
     db::DataSet& ds = dataSet();
-    ds.setParameter(QStringLiteral("Status"), s.Status);
-    ds.setParameter(QStringLiteral("Status2"), s.Status2);
     if (ds.active()) {
-        const QVariant id = ds.isEmpty() ? QVariant() : ds.fieldByName(QStringLiteral("ID")).value();
+        const QVariant id =
+            ds.isEmpty() ? QVariant() : ds.fieldByName(QStringLiteral("ID")).value();
         ds.requery();
         if (id.isValid()) ds.locate(QStringLiteral("ID"), id);
     }
@@ -335,12 +320,16 @@ void TFormListaUrzadzen::UstawParametryDoPrzegladu() {
 }
 
 void TFormListaUrzadzen::UstawStrone(int s) {
-    if (ui_->pglistUrzadzenia->currentIndex() != s) return ui_->pglistUrzadzenia->setCurrentIndex(s);
+    if (ui_->pglistUrzadzenia->currentIndex() != s)
+        return ui_->pglistUrzadzenia->setCurrentIndex(s);
     if (s == strona_ && dataSet().active()) return;
     QString& stary = strona_ == StronaDoPrzegladu ? sortDoPrzegladu_ : sortKartoteki_;
     if (!dataSet().sort().isEmpty()) stary = dataSet().sort();
     strona_ = s;
     grid()->setColumns(s == StronaDoPrzegladu ? KolumnyDoPrzegladu() : KolumnyKartoteki());
+    const QString podpowiedz = PodpowiedzListyUrzadzen(ui_->pglistUrzadzenia->tabText(s));
+    grid()->horizontalHeader()->setToolTip(podpowiedz);
+    grid()->verticalHeader()->setToolTip(podpowiedz);
     if (s == StronaDoPrzegladu)
         PokazDoPrzegladu();
     else
@@ -416,19 +405,7 @@ void TFormListaUrzadzen::AcDeleteUrzadzenieExecute() {
                                               "uczynić?"),
                             QStringLiteral("Usuwanie kasy")) != mrYes)
         return;
-    Klepsydra k;
-    db::DataSet& ds = dataSet();
-    const bool usuniete = Bezpiecznie([&] {
-        try {
-            ds.deleteRecord();
-        } catch (...) {
-            if (ds.editing()) ds.cancel();
-            throw;
-        }
-    });
-    if (!usuniete)
-        KomunikatBledu(QString::fromUtf8("Usunięcie urządzenia się nie powiodło!!!"),
-                       QStringLiteral("Błąd"));
+    deleteCurrentRow(QString::fromUtf8("Usunięcie urządzenia się nie powiodło!!!"));
     pokazLiczbe();
 }
 
@@ -478,21 +455,8 @@ void TFormListaUrzadzen::AcPrintExecute() {
 }
 
 void TFormListaUrzadzen::AcWyszukajWGFirmExecute() {
-    db::DataSet& ds = dataSet();
-    const QString kod = ds.active() && !ds.isEmpty()
-                            ? ds.fieldByName(QStringLiteral("Kodfirmy")).asString()
-                            : QString();
-    const QString wybrany = WindowRegistry::global()
-                                .pick(QStringLiteral("TFormListaFirm"),
-                                      QStringLiteral("ExecuteStr"), nullptr, kod)
-                                .toString();
-    if (wybrany.isEmpty()) return;
-    {
-        const QSignalBlocker b(searchBox());
-        searchBox()->clear();
-    }
-    if (!filterMode()) ds.setSort(QStringLiteral("Kodfirmy"));
-    searchBox()->setText(wybrany);
+    searchThrough(QStringLiteral("TFormListaFirm"), QStringLiteral("ExecuteStr"),
+                  QStringLiteral("Kodfirmy"));
 }
 
 void ZarejestrujListeUrzadzen() {

@@ -6,10 +6,12 @@
 #include <QTabWidget>
 
 #include "core/Funkcje.h"
+#include "core/UiServices.h"
 #include "core/Wyjatki.h"
 #include "core/moduly/RegulyWspolne.h"
 #include "core/moduly/TModul_bazy.h"
 #include "printouts/DMRaporty.h"
+#include "printouts/RegulyWydrukow.h"
 #include "shell/list/RecordWindow.h"
 #include "shell/lookup/QVDBLookupCombo.h"
 #include "ui_WydrZlecUrzadzenWybor.h"
@@ -30,14 +32,6 @@ PrintoutWindow::Settings Ustawienia() {
 
 }  // namespace
 
-QString WarunekStatusuZlecenUrzadzen(int indeks) {
-    switch (indeks) {
-        case 0: return QStringLiteral(" zlec_kasy.Status = 2");
-        case 1: return QStringLiteral(" zlec_kasy.Status = 3");
-        default: return QStringLiteral(" zlec_kasy.Status > 1");
-    }
-}
-
 TFormWydrZlecUrzadzen::TFormWydrZlecUrzadzen(const QVariant& newID, QWidget* parent)
     : PrintoutWindow(Ustawienia(), parent),
       ui_(std::make_unique<Ui::WydrZlecUrzadzenWybor>()),
@@ -57,7 +51,9 @@ TFormWydrZlecUrzadzen::TFormWydrZlecUrzadzen(const QVariant& newID, QWidget* par
                        "zlec_kasy.Status > 1"),
         {{QStringLiteral("n"), newID}});
     ui_->JvDBLookupCombo1->setKeyValue(serwis.toInt() != 0 ? serwis : QVariant());
-    const auto stanSerwisu = [this] { ui_->JvDBLookupCombo1->setEnabled(ui_->RadioRapDlaSerw->isChecked()); };
+    const auto stanSerwisu = [this] {
+        ui_->JvDBLookupCombo1->setEnabled(ui_->RadioRapDlaSerw->isChecked());
+    };
     connect(ui_->RadioRapDlaSerw, &QRadioButton::toggled, this, stanSerwisu);
     stanSerwisu();
     // "Wzorzec" and "Domyślne" are refused like printing without a service firm.
@@ -123,11 +119,17 @@ void TFormWydrZlecUrzadzen::UstawWarunkiZlecen() {
     z.close();
     const QString projekt = DMRaporty->SqlProjektu(&z);
     if (tabele()) {
-        z.setCommandText(projekt + QStringLiteral(" WHERE") +
-                         WarunekStatusuZlecenUrzadzen(ui_->ComboBoxStatus->currentIndex()));
+        // The status combo: open, finished, or both; device orders only.
+        wydruki::WarunkiZlecen w;
+        w.rodzaj = ui_->ComboBoxStatus->currentIndex();
+        w.urzadzenia = true;
+        const wydruki::Zapytanie q = wydruki::UstawWarunkiZlecen(projekt, w, ui().now().date());
+        z.setCommandText(q.sql);
+        for (auto it = q.parametry.cbegin(); it != q.parametry.cend(); ++it)
+            z.setParameter(it.key(), it.value());
     } else {
-        z.setCommandText(projekt +
-                         QStringLiteral(" WHERE zlec_kasy.newID = :newID AND zlec_kasy.Status > 1"));
+        z.setCommandText(
+            projekt + QStringLiteral(" WHERE zlec_kasy.newID = :newID AND zlec_kasy.Status > 1"));
         z.setParameter(QStringLiteral("newID"), newID_);
     }
     z.open();

@@ -11,10 +11,6 @@ class WydrZlecUrzadzenWybor;
 
 namespace rpr {
 
-// The status condition of the device-order tables by the status combo's index: open, finished,
-// or both (never register orders).
-QString WarunekStatusuZlecenUrzadzen(int indeks);
-
 // The device-order printouts: the documents of one device order and tables of device orders.
 class TFormWydrZlecUrzadzen : public PrintoutWindow {
     Q_OBJECT

@@ -41,7 +41,9 @@ bool Pusty(const QVariant& v) {
 }  // namespace
 
 TFormWydrukiUrzadzen::TFormWydrukiUrzadzen(int id, QWidget* parent)
-    : PrintoutWindow(Ustawienia(), parent), ui_(std::make_unique<Ui::WydrukiUrzadzenWybor>()), id_(id) {
+    : PrintoutWindow(Ustawienia(), parent),
+      ui_(std::make_unique<Ui::WydrukiUrzadzenWybor>()),
+      id_(id) {
     auto* wybor = new QWidget(choicePage());
     ui_->setupUi(wybor);
     choicePage()->layout()->addWidget(wybor);
@@ -153,8 +155,8 @@ bool TFormWydrukiUrzadzen::mayClose() {
     const QString tekst = Pusty(reparant())
                               ? QStringLiteral("Anulowano przypisanie reparanta do przeglądu!")
                               : QStringLiteral("Przypisano lub zmieniono reparanta do przeglądu!");
-    const int odp = PytanieTakNieAnuluj(tekst + QStringLiteral("\r\nCzy zapisać?"),
-                                        QStringLiteral("Pytanie"));
+    const int odp =
+        PytanieTakNieAnuluj(tekst + QStringLiteral("\r\nCzy zapisać?"), QStringLiteral("Pytanie"));
     if (odp == mrCancel) return false;
     if (odp == mrYes) zapiszReparanta();
     return true;

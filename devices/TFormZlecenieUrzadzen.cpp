@@ -2,14 +2,16 @@
 
 #include <QToolButton>
 
-#include "core/Uprawnienia.h"
 #include "core/UiServices.h"
+#include "core/Uprawnienia.h"
 #include "core/Wyjatki.h"
 #include "core/moduly/TDMUtils.h"
 #include "core/moduly/TModul_bazy.h"
 #include "devices/RegulyPrzegladowUrzadzen.h"
+#include "devices/Wybor.h"
 #include "orders/Objawy.h"
 #include "orders/RegulyZlecen.h"
+#include "registers/PodpowiedzKas.h"
 #include "shell/WindowRegistry.h"
 #include "shell/list/ModalRun.h"
 #include "shell/list/RecordWindow.h"
@@ -19,16 +21,6 @@
 namespace rpr {
 
 namespace {
-
-// The data texts of `panel` whose names are "DBText", `prefiks` and a field.
-void Powiaz(QWidget* panel, const QString& prefiks, db::DataSource* zrodlo) {
-    const QString poczatek = QStringLiteral("DBText") + prefiks;
-    for (auto* t : panel->findChildren<db::DBText*>())
-        if (t->objectName().startsWith(poczatek)) {
-            t->setDataSource(zrodlo);
-            t->setDataField(t->objectName().mid(poczatek.size()));
-        }
-}
 
 bool Pusta(const QVariant& v) {
     return v.isNull() || !v.isValid() || v.toString().isEmpty() || v.toInt() == 0;
@@ -48,8 +40,8 @@ TFormZlecenieUrzadzen::TFormZlecenieUrzadzen(QWidget* wlasciciel)
     list::bindFieldsByName(ui_->GroupBoxZlecenie, m.DSZlecKasy);
     ui_->DBMemo1Edit->setDataSource(m.DSZlecKasy);
     ui_->DBMemo1Edit->setDataField(QStringLiteral("Opis"));
-    Powiaz(ui_->GroupBoxFirma, QStringLiteral("Firma"), m.DSFirmZlKas);
-    Powiaz(this, QStringLiteral("Urz"), m.DSUrzadzDZlec);
+    list::bindFieldsByName(this, m.DSFirmZlKas, QStringLiteral("Firma"));
+    list::bindFieldsByName(this, m.DSUrzadzDZlec, QStringLiteral("Urz"));
     list::bindLookup(ui_->JvDBLookupComboPodatnikEdit, m.DSZlecKasy, QStringLiteral("PodatnikID"),
                      m.DSFirmyALL, QStringLiteral("Id"), QStringLiteral("Kodfirmy;NazwaFirmy;NIP"),
                      QStringLiteral("Wybierz firmę"));
@@ -58,6 +50,11 @@ TFormZlecenieUrzadzen::TFormZlecenieUrzadzen(QWidget* wlasciciel)
     list::bindLookup(ui_->JvDBLookupCombo1Edit, m.DSZlecKasy, QStringLiteral("ReparantID"),
                      m.DSSerw, QStringLiteral("ID"), QStringLiteral("Reparant"),
                      QStringLiteral("Reparant wpisywany ręcznie"));
+    UstawFiltrZPreferencji(ui_->JvDBLookupComboPodatnikEdit,
+                           QStringLiteral("RadioButtonPodatnicyF"),
+                           QStringLiteral("DelayPodatnicyEdit"));
+    UstawFiltrZPreferencji(ui_->JvDBLookupComboUrzadzeniaEdit, QStringLiteral("RadioButtonKasyF"),
+                           QStringLiteral("DelayKasyEdit"));
     ui_->JvDBLookupComboPodatnikEdit->OnChange = [this] {
         Bezpiecznie([this] { ZmianaPodatnika(); });
     };
@@ -73,10 +70,18 @@ TFormZlecenieUrzadzen::TFormZlecenieUrzadzen(QWidget* wlasciciel)
         connect(b, &QToolButton::clicked, this, [f] { Bezpiecznie(f); });
     };
     przycisk(ui_->btDostNowyInsert, [d] { d->append(); });
-    przycisk(ui_->btDostPoprawEdit, [d] { if (!d->isEmpty()) d->edit(); });
-    przycisk(ui_->btDostUsunDelete, [d] { if (!d->isEmpty()) d->deleteRecord(); });
-    przycisk(ui_->btDostZapiszEdit, [d] { if (d->editing()) d->post(); });
-    przycisk(ui_->btDostAnulujEdit, [d] { if (d->editing()) d->cancel(); });
+    przycisk(ui_->btDostPoprawEdit, [d] {
+        if (!d->isEmpty()) d->edit();
+    });
+    przycisk(ui_->btDostUsunDelete, [d] {
+        if (!d->isEmpty()) d->deleteRecord();
+    });
+    przycisk(ui_->btDostZapiszEdit, [d] {
+        if (d->editing()) d->post();
+    });
+    przycisk(ui_->btDostAnulujEdit, [d] {
+        if (d->editing()) d->cancel();
+    });
     przycisk(ui_->btDostOdswiez, [d] { d->requery(); });
     przycisk(ui_->btNoweUrzadzenieInsert, [this] { AcNoweUrzadzenieInsertExecute(); });
     przycisk(ui_->btPoprawUrzadzenieEdit, [this] { AcPoprawUrzadzenieEditExecute(); });
@@ -139,7 +144,21 @@ void TFormZlecenieUrzadzen::UstawListeUrzadzen() {
     if (!sa && !Pusta(pole("KasaID"))) ustawPole("KasaID", QVariant());
     wTrakcie_ = false;
     c->setEnabled(sa && PrawaUzytkownika.CanEdit && PrawaUzytkownika.CanInsert);
-    ui_->btPoprawUrzadzenieEdit->setEnabled(!Pusta(pole("KasaID")));
+    podpowiedzUrzadzenia();
+}
+
+void TFormZlecenieUrzadzen::podpowiedzUrzadzenia() {
+    const QVariant u = pole("KasaID");
+    ui_->btPoprawUrzadzenieEdit->setEnabled(!Pusta(u));
+    const QString podpowiedz =
+        Pusta(u) ? QString::fromUtf8("Wybierz nr unikatowy kasy\r\nktórej dotyczy zlecenie")
+                 : PodpowiedzUwag(Modul_bazy->ADOConReparant
+                                      .scalar(QStringLiteral("SELECT Uwagi FROM TUrzadzenia WHERE "
+                                                             "ID = :id"),
+                                              {{QStringLiteral("id"), u}})
+                                      .toString());
+    if (ui_->JvDBLookupComboUrzadzeniaEdit->toolTip() != podpowiedz)
+        ui_->JvDBLookupComboUrzadzeniaEdit->setToolTip(podpowiedz);
 }
 
 void TFormZlecenieUrzadzen::ZmianaPodatnika() {
@@ -154,10 +173,11 @@ void TFormZlecenieUrzadzen::ZmianaPodatnika() {
 void TFormZlecenieUrzadzen::ZmianaUrzadzenia() {
     if (wTrakcie_) return;
     const QVariant u = pole("KasaID");
-    ui_->btPoprawUrzadzenieEdit->setEnabled(!Pusta(u));
+    podpowiedzUrzadzenia();
     if (Pusta(u) || !Pusta(pole("PodatnikID"))) return;
     const QVariant firma = Modul_bazy->ADOConReparant.scalar(
-        QStringLiteral("SELECT FirmaID FROM TUrzadzenia WHERE ID = :id"), {{QStringLiteral("id"), u}});
+        QStringLiteral("SELECT FirmaID FROM TUrzadzenia WHERE ID = :id"),
+        {{QStringLiteral("id"), u}});
     if (Pusta(firma)) return;
     potwierdzony_ = firma;
     wTrakcie_ = true;

@@ -50,6 +50,8 @@ protected:
 
 private:
     QVariant pole(const char* nazwa) const;
+    // The device combo's hint: the prompt, or the chosen device's notes.
+    void podpowiedzUrzadzenia();
     void ustawPole(const char* nazwa, const QVariant& v);
     std::unique_ptr<Ui::TFormZlecenieUrzadzen> ui_;
     std::unique_ptr<RegulyZlecen> reguly_;

@@ -156,12 +156,7 @@ TFrmListaKasTC::TFrmListaKasTC(QWidget* parent)
     ui_->setupUi(panele);
     detailArea()->addWidget(panele);
     list::bindFieldsByName(ui_->pglpKasyDPrzegladu, dataSource());
-    for (QLineEdit* e : {ui_->EdUlica, ui_->EdKodP, ui_->EdMiasto}) {
-        list::forceUpperCase(e);
-        connect(e, &QLineEdit::textChanged, this, [this] {
-            if (filterMode()) filterTimer()->start(1000);
-        });
-    }
+    addFilterEdits({ui_->EdUlica, ui_->EdKodP, ui_->EdMiasto});
     ui_->DateEditOdkadPatrzec->setDate(ui().now().date());
     const auto kombi = [this](TQVDBLookupCombo* c, db::DataSource* lista, const char* pola,
                               const char* pusty) {
@@ -343,12 +338,8 @@ WarunkiFiltraKas TFrmListaKasTC::warunki() const {
 }
 
 void TFrmListaKasTC::UstawStatus() {
-    const StatusKas s = ParametryStatusu(ui_->chboxKasyAktywne->isChecked(),
-                                         ui_->chboxKasyZlikwidowane->isChecked());
-    ui_->chboxKasyAktywne->setChecked(s.aktywne);
-    db::DataSet& ds = dataSet();
-    ds.setParameter(QStringLiteral("Status"), s.Status);
-    ds.setParameter(QStringLiteral("Status2"), s.Status2);
+    ui_->chboxKasyAktywne->setChecked(UstawParametryStatusu(
+        dataSet(), ui_->chboxKasyAktywne->isChecked(), ui_->chboxKasyZlikwidowane->isChecked()));
     Modul_bazy->ZrobRequery(QStringLiteral("k_Kasy"), QString());
     pokazLiczbe();
 }
@@ -463,22 +454,8 @@ void TFrmListaKasTC::AcPoprawKaseExecute() {
 }
 
 void TFrmListaKasTC::AcWyszukajWGFirmExecute() {
-    Klepsydra k;
-    db::DataSet& ds = dataSet();
-    const QString kod = ds.active() && !ds.isEmpty()
-                            ? ds.fieldByName(QStringLiteral("Kodfirmy")).asString()
-                            : QString();
-    const QString wybrany = WindowRegistry::global()
-                                .pick(QStringLiteral("TFormListaFirm"),
-                                      QStringLiteral("ExecuteStr"), nullptr, kod)
-                                .toString();
-    if (wybrany.isEmpty()) return;
-    {
-        const QSignalBlocker b(searchBox());
-        searchBox()->clear();
-    }
-    if (!filterMode()) ds.setSort(QStringLiteral("Kodfirmy"));
-    searchBox()->setText(wybrany);
+    searchThrough(QStringLiteral("TFormListaFirm"), QStringLiteral("ExecuteStr"),
+                  QStringLiteral("Kodfirmy"));
 }
 
 void TFrmListaKasTC::AcDeleteKaseExecute() {
@@ -488,16 +465,7 @@ void TFrmListaKasTC::AcDeleteKaseExecute() {
                                            "nieodwracalne!!!\r\nCzy na pewno chcesz to uczynić?"),
                             QStringLiteral("Usuwanie kasy")) != mrYes)
         return;
-    Klepsydra k;
-    const bool usunieta = Bezpiecznie([&] {
-        try {
-            ds.deleteRecord();
-        } catch (...) {
-            if (ds.editing()) ds.cancel();
-            throw;
-        }
-    });
-    if (!usunieta) KomunikatBledu(QStringLiteral("Usunięcie kasy się nie powiodło!!!"), QStringLiteral("Błąd"));
+    deleteCurrentRow(QStringLiteral("Usunięcie kasy się nie powiodło!!!"));
     pokazLiczbe();
 }
 

@@ -51,7 +51,10 @@ private:
 }  // namespace
 
 void UstawPodpowiedziKas(list::ListGrid* siatka, const QString& jakich) {
-    const QString naglowek = PodpowiedzListyKas(jakich);
+    UstawPodpowiedziSiatki(siatka, PodpowiedzListyKas(jakich));
+}
+
+void UstawPodpowiedziSiatki(list::ListGrid* siatka, const QString& naglowek) {
     siatka->horizontalHeader()->setToolTip(naglowek);
     siatka->verticalHeader()->setToolTip(naglowek);
     siatka->viewport()->installEventFilter(new PodpowiedziWierszy(siatka));

@@ -14,6 +14,13 @@ StatusKas ParametryStatusu(bool aktywne, bool zlikwidowane) {
     return {1, 1, true};
 }
 
+bool UstawParametryStatusu(db::DataSet& ds, bool aktywne, bool zlikwidowane) {
+    const StatusKas s = ParametryStatusu(aktywne, zlikwidowane);
+    ds.setParameter(QStringLiteral("Status"), s.Status);
+    ds.setParameter(QStringLiteral("Status2"), s.Status2);
+    return s.aktywne;
+}
+
 QString PoleDatyKas(RodzajDatyKas rodzaj) {
     return rodzaj == RodzajDatyKas::Przegladu ? QStringLiteral("DataNastPrzegladu")
                                               : QStringLiteral("DataWyliczRap");

@@ -23,6 +23,8 @@ struct StatusKas {
     bool aktywne = true;  // "Kasy aktywne" as it is to be shown (ticked again when neither is)
 };
 StatusKas ParametryStatusu(bool aktywne, bool zlikwidowane);
+// The same set into the dataset's Status and Status2; whether "aktywne" is to be shown ticked.
+bool UstawParametryStatusu(db::DataSet& ds, bool aktywne, bool zlikwidowane);
 
 // Which date the due page lists by.
 enum class RodzajDatyKas { Przegladu, ZapelnieniaModulu };

@@ -19,6 +19,11 @@ struct ListColumn {
     bool hidden = false;
 };
 
+// A column from a Latin-1 field name and a UTF-8 title.
+inline ListColumn column(const char* field, const char* title, bool hidden = false) {
+    return ListColumn{QString::fromLatin1(field), QString::fromUtf8(title), hidden};
+}
+
 // The colours of one cell; invalid colours leave the style's.
 struct CellColours {
     QColor text;

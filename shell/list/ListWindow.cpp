@@ -1,6 +1,7 @@
 #include "shell/list/ListWindow.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -22,6 +23,7 @@
 #include "core/Ustawienia.h"
 #include "core/Wyjatki.h"
 #include "core/db/TekstPL.h"
+#include "shell/WindowRegistry.h"
 #include "shell/list/LetterCase.h"
 #include "shell/list/ListFilter.h"
 #include "shell/list/ModalRun.h"
@@ -472,6 +474,47 @@ void ListWindow::cancelFilter() {
     if (key.isValid()) Bezpiecznie([&] { ds.locate(d_.keyField, key); });
 }
 
+void ListWindow::searchThrough(const QString& listClass, const QString& entry,
+                               const QString& codeField) {
+    Klepsydra k;
+    db::DataSet& ds = dataSet();
+    const QString code =
+        ds.active() && !ds.isEmpty() ? ds.fieldByName(codeField).asString() : QString();
+    const QString picked =
+        WindowRegistry::global().pick(listClass, entry, nullptr, code).toString();
+    if (picked.isEmpty() || !box_) return;
+    {
+        const QSignalBlocker b(box_);
+        box_->clear();
+    }
+    if (!filterMode()) ds.setSort(codeField);
+    box_->setText(picked);
+}
+
+void ListWindow::addFilterEdits(std::initializer_list<QLineEdit*> edits) {
+    for (QLineEdit* e : edits) {
+        forceUpperCase(e);
+        connect(e, &QLineEdit::textChanged, this, [this] {
+            if (filterMode() && timer_) timer_->start(1000);
+        });
+    }
+}
+
+bool ListWindow::deleteCurrentRow(const QString& failure) {
+    Klepsydra k;
+    db::DataSet& ds = dataSet();
+    const bool deleted = Bezpiecznie([&] {
+        try {
+            ds.deleteRecord();
+        } catch (...) {
+            if (ds.editing()) ds.cancel();
+            throw;
+        }
+    });
+    if (!deleted) KomunikatBledu(failure, QStringLiteral("Błąd"));
+    return deleted;
+}
+
 void ListWindow::refresh() {
     db::DataSet& ds = dataSet();
     Bezpiecznie([&] {
@@ -616,6 +659,8 @@ void ListWindow::saveSettings() {
         s->setValue(d_.filterRadioName + QLatin1String(".Checked"), filterRadio_->isChecked());
         s->setValue(d_.searchRadioName + QLatin1String(".Checked"), searchRadio_->isChecked());
     }
+    for (const QString& n : d_.storedBoxes)
+        if (auto* b = findChild<QCheckBox*>(n)) s->setValue(n + QLatin1String(".Checked"), b->isChecked());
     for (ListGrid* g : findChildren<ListGrid*>()) g->saveLayout(*s);
 }
 
@@ -624,6 +669,11 @@ void ListWindow::restoreSettings() {
     if (searchRadio_ && s->value(d_.filterRadioName + QLatin1String(".Checked")).toBool()) {
         filterRadio_->setChecked(true);
         setState(QStringLiteral("Filtrowanie wyłączone"));
+    }
+    for (const QString& n : d_.storedBoxes) {
+        auto* b = findChild<QCheckBox*>(n);
+        const QString key = n + QLatin1String(".Checked");
+        if (b && s->contains(key)) b->setChecked(s->value(key).toBool());
     }
     for (ListGrid* g : findChildren<ListGrid*>()) g->restoreLayout(*s);
 }

@@ -134,6 +134,7 @@ struct ListDeclaration {
     bool hidePickWithoutRight = false;
 
     bool storeSettings = false;  // radio buttons and grid layouts under the window's name
+    QStringList storedBoxes;     // with storeSettings: the list's own check boxes ("<name>.Checked")
 };
 
 // The list window of a registry: one shared dataset shown in a generated grid with the search
@@ -181,6 +182,16 @@ public:
     void sortGrid(ListGrid* grid, const QString& column);
     QString sortField() const;  // the current sort's field, without direction and brackets
     QString titleText() const { return titleText_; }  // TitleTypeAhead text
+    // Search through another list: its pick entry (`listClass`, `entry`) positioned on the
+    // current row's `codeField`; a returned text goes into the empty search box, and in search
+    // mode the list is sorted by `codeField` first.
+    void searchThrough(const QString& listClass, const QString& entry, const QString& codeField);
+    // The list's own filter edits: capitals, and in filter mode each change restarts the
+    // filter's one-second timer.
+    void addFilterEdits(std::initializer_list<QLineEdit*> edits);
+    // Deletes the current row at once; a failure cancels the row's changes, goes to the
+    // application's handler and shows `failure` (caption "Błąd"). Whether it was deleted.
+    bool deleteCurrentRow(const QString& failure);
 
     // Object names: actions of the toolbar, pick and filter actions.
     QAction* action(const QString& name) const;

@@ -122,14 +122,14 @@ void bindKind(QWidget* form, db::DataSource* src, const QString& kind) {
 }
 }  // namespace
 
-void bindFieldsByName(QWidget* form, db::DataSource* src) {
-    bindKind<db::DBEdit>(form, src, QStringLiteral("DBEdit"));
-    bindKind<db::DBSpinEdit>(form, src, QStringLiteral("DBSpinEdit"));
-    bindKind<db::DBMemo>(form, src, QStringLiteral("DBMemo"));
-    bindKind<db::DBCheckBox>(form, src, QStringLiteral("DBCheckBox"));
-    bindKind<db::DBText>(form, src, QStringLiteral("DBText"));
-    bindKind<db::DBComboBox>(form, src, QStringLiteral("DBComboBox"));
-    bindKind<db::DBDateEdit>(form, src, QStringLiteral("DBDateEdit"));
+void bindFieldsByName(QWidget* form, db::DataSource* src, const QString& prefix) {
+    bindKind<db::DBEdit>(form, src, QStringLiteral("DBEdit") + prefix);
+    bindKind<db::DBSpinEdit>(form, src, QStringLiteral("DBSpinEdit") + prefix);
+    bindKind<db::DBMemo>(form, src, QStringLiteral("DBMemo") + prefix);
+    bindKind<db::DBCheckBox>(form, src, QStringLiteral("DBCheckBox") + prefix);
+    bindKind<db::DBText>(form, src, QStringLiteral("DBText") + prefix);
+    bindKind<db::DBComboBox>(form, src, QStringLiteral("DBComboBox") + prefix);
+    bindKind<db::DBDateEdit>(form, src, QStringLiteral("DBDateEdit") + prefix);
 }
 
 void bindLookup(TQVDBLookupCombo* combo, db::DataSource* src, const QString& field,

@@ -36,7 +36,8 @@ void watchPostalCode(QLineEdit* editor, db::DataSource* src, const PostalTargets
 // Binds every data control of `form` whose name is its kind and a field ("DBEditNazwa",
 // "DBSpinEditRabatNaCzesci", "DBMemoUwagi", "DBCheckBoxGlSerwisKas", "DBTextWWW", "DBComboBoxTyp",
 // "DBDateEditDataOtrzym") to that field of `src`. A control already bound keeps its binding.
-void bindFieldsByName(QWidget* form, db::DataSource* src);
+// With a `prefix` only the controls whose kind is followed by it ("DBTextFirmaUlica").
+void bindFieldsByName(QWidget* form, db::DataSource* src, const QString& prefix = {});
 
 // Binds a lookup combo: the edited field of `src` (null source: the combo only holds a key)
 // takes the key of `list`; `display` names the shown fields ("KodProducenta;Nazwa"); then the

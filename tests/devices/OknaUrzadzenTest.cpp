@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -41,10 +42,11 @@ struct Wywolania {
     std::vector<std::pair<QString, QVariantList>> lista;
     void zastap(const char* nazwa, QVariant wynik = {}) {
         const QString n = QString::fromLatin1(nazwa);
-        WindowRegistry::global().registerModal(n, [this, n, wynik](QWidget*, const QVariantList& a) {
-            lista.emplace_back(n, a);
-            return wynik;
-        });
+        WindowRegistry::global().registerModal(n,
+                                               [this, n, wynik](QWidget*, const QVariantList& a) {
+                                                   lista.emplace_back(n, a);
+                                                   return wynik;
+                                               });
     }
 };
 
@@ -60,12 +62,12 @@ protected:
     ListaUrzadzenTest() {
         Modul_bazy = modul.get();
         sql(QStringLiteral(
-            "INSERT INTO TRodzUrzadzen (ID, Nazwa) VALUES (2, 'Drukarka');"
-            "INSERT INTO TModelUrzadzenia (ID, RodzajID, Nazwa) VALUES (2, 2, 'D-1');"
-            "UPDATE TUrzadzenia SET CoIlePrzeglad = 12, DataNastPrzegl = %1 WHERE ID = 1;"
-            "INSERT INTO TUrzadzenia (ID, ModelID, NrSeryjny, FirmaID, OpiekunID, Status, "
-            "CoIlePrzeglad, TrybZawiadOPrzID, DataNastPrzegl) VALUES "
-            "(2, 2, 'A-2', 1, 1, 1, 12, 2, NULL), (3, 1, 'L-3', 1, 1, 2, 12, 2, %1);")
+                "INSERT INTO TRodzUrzadzen (ID, Nazwa) VALUES (2, 'Drukarka');"
+                "INSERT INTO TModelUrzadzenia (ID, RodzajID, Nazwa) VALUES (2, 2, 'D-1');"
+                "UPDATE TUrzadzenia SET CoIlePrzeglad = 12, DataNastPrzegl = %1 WHERE ID = 1;"
+                "INSERT INTO TUrzadzenia (ID, ModelID, NrSeryjny, FirmaID, OpiekunID, Status, "
+                "CoIlePrzeglad, TrybZawiadOPrzID, DataNastPrzegl) VALUES "
+                "(2, 2, 'A-2', 1, 1, 1, 12, 2, NULL), (3, 1, 'L-3', 1, 1, 2, 12, 2, %1);")
                 .arg(d(2026, 3, 10)));
         preferencje.wartosci[QStringLiteral("ChBNrSeryjnyEdit")] = true;
         preferencje.wartosci[QStringLiteral("JvSpEOIleNaprzodEdit")] = 7;
@@ -78,9 +80,9 @@ protected:
     }
     ~ListaUrzadzenTest() override {
         delete okno.data();
-        for (const char* n : {"TFormListaUrzadzen", "TFormLikwidacjaUrzadzenia",
-                              "TFormWydrukiUrzadzen", "TFormHistUrzadzen",
-                              "TFormWykPrzegladUrzadzenia"})
+        for (const char* n :
+             {"TFormListaUrzadzen", "TFormLikwidacjaUrzadzenia", "TFormWydrukiUrzadzen",
+              "TFormHistUrzadzen", "TFormWykPrzegladUrzadzenia"})
             WindowRegistry::global().unregister(QString::fromLatin1(n));
         Modul_bazy = nullptr;
     }
@@ -106,7 +108,13 @@ TEST_F(ListaUrzadzenTest, StatusyNaObuStronach) {
         int status, status2;
         QStringList wiersze;
     } przypadki[] = {
-        {0, true, true, true, 2, 1, {QStringLiteral("A-2"), QStringLiteral("L-3"), QStringLiteral("W-1")}},
+        {0,
+         true,
+         true,
+         true,
+         2,
+         1,
+         {QStringLiteral("A-2"), QStringLiteral("L-3"), QStringLiteral("W-1")}},
         {0, false, true, false, 2, 2, {QStringLiteral("L-3")}},
         {0, false, false, true, 1, 1, {QStringLiteral("A-2"), QStringLiteral("W-1")}},
         // due up to 23.03.2026: no device without a next date, liquidated by their date
@@ -126,6 +134,21 @@ TEST_F(ListaUrzadzenTest, StatusyNaObuStronach) {
         EXPECT_EQ(okno->statusBar()->panelText(1), QString::number(p.wiersze.size()));
     }
     EXPECT_EQ(c<QDateEdit>("DateEdDokadPatrzec")->date(), QDate(2026, 3, 23));
+    EXPECT_EQ(okno->grid()->horizontalHeader()->toolTip(),
+              QStringLiteral("Urządzenia do przeglądu \r\n- wpisywany tekst automatycznie\r\n"
+                             "pojawi się w okienku wyszukiwania"));
+}
+
+TEST_F(ListaUrzadzenTest, PolaZapamietanePoZamknieciu) {
+    c<QCheckBox>("chboxUrzadzZlikwidowane")->click();
+    c<QCheckBox>("CheckBoxNaWezwanie")->click();
+    okno->close();
+    delete okno.data();
+    okno = static_cast<TFormListaUrzadzen*>(
+        WindowRegistry::global().open(QStringLiteral("TFormListaUrzadzen"), nullptr));
+    EXPECT_TRUE(c<QCheckBox>("chboxUrzadzZlikwidowane")->isChecked());
+    EXPECT_TRUE(c<QCheckBox>("CheckBoxNaWezwanie")->isChecked());
+    EXPECT_EQ(okno->dataSet().parameter(QStringLiteral("Status")).toInt(), 2);
 }
 
 TEST_F(ListaUrzadzenTest, FiltrRodzajuZostajePoAnulowaniu) {
@@ -226,7 +249,8 @@ TEST_F(DialogiUrzadzenTest, PrzegladZerowyOkresIZapis) {
 }
 
 TEST_F(DialogiUrzadzenTest, HistoriaZlecenUrzadzeniaIWycofanie) {
-    sql(QStringLiteral("INSERT INTO zlec_kasy (Id, newID, nr, Rok, Status, KasaID) VALUES "
+    sql(
+        QStringLiteral("INSERT INTO zlec_kasy (Id, newID, nr, Rok, Status, KasaID) VALUES "
                        "(4, 1004, 2, 2026, 3, 1), (5, 1005, 3, 2026, 2, 2);"
                        "UPDATE HistPrzeglUrzadzen SET NaIleMiesiecy = 12;"));
     bool pokazane = false;
@@ -248,7 +272,8 @@ TEST_F(DialogiUrzadzenTest, HistoriaZlecenUrzadzeniaIWycofanie) {
     TFormHistUrzadzen okno;
     okno.Execute(1);
     EXPECT_TRUE(pokazane);
-    EXPECT_EQ(wartosc(QStringLiteral("SELECT CoIlePrzeglad FROM TUrzadzenia WHERE ID = 1")).toInt(), 0);
+    EXPECT_EQ(wartosc(QStringLiteral("SELECT CoIlePrzeglad FROM TUrzadzenia WHERE ID = 1")).toInt(),
+              0);
 }
 
 TEST_F(DialogiUrzadzenTest, LikwidacjaBezDatyZapisujeTylkoStan) {
@@ -306,6 +331,7 @@ TEST_F(ZlecenieUrzadzenOknoTest, PodatnikIUrzadzenieSprzezone) {
     z("KasaID").setAsInteger(2);
     okno->ZmianaUrzadzenia();
     EXPECT_EQ(z("PodatnikID").asInteger(), 1);
+    EXPECT_EQ(urz->toolTip(), QStringLiteral("Brak uwag"));
     // Another taxpayer empties the device; one without devices disables the combo.
     z("PodatnikID").setAsInteger(7);
     okno->ZmianaPodatnika();
@@ -326,12 +352,14 @@ TEST_F(ZlecenieUrzadzenOknoTest, ZapisNowegoIBlokadaSpecjalnych) {
     okno->ZmianaUrzadzenia();
     okno->done(mrOk);
     okno->Zakoncz(mrOk);
-    EXPECT_EQ(inne().scalar(QStringLiteral("SELECT nr || ';' || Status || ';' || PodatnikID FROM "
-                                           "zlec_kasy WHERE Status = 2 AND KasaID = 1 AND nr = 5"))
+    EXPECT_EQ(inne()
+                  .scalar(QStringLiteral("SELECT nr || ';' || Status || ';' || PodatnikID FROM "
+                                         "zlec_kasy WHERE Status = 2 AND KasaID = 1 AND nr = 5"))
                   .toString(),
               QStringLiteral("5;2;1"));
     EXPECT_EQ(z("nr").asInteger(), 5);
-    inne().execute(QStringLiteral("UPDATE zlec_kasy SET Specjalne = 1 WHERE nr = 5 AND Status = 2"));
+    inne().execute(
+        QStringLiteral("UPDATE zlec_kasy SET Specjalne = 1 WHERE nr = 5 AND Status = 2"));
     m().ADSZlecKas->requery();
     ASSERT_TRUE(m().ADSZlecKas->locate(QStringLiteral("nr"), 5));
     okno->Rozpocznij(1);

@@ -310,6 +310,16 @@ TEST(Rejestracja, FunkcjaZaveRejestrujeOkna) {
     EXPECT_TRUE(r.hasList(QStringLiteral("TFormRodzUrzadzen")));
     EXPECT_TRUE(r.hasPick(QStringLiteral("TFormRodzUrzadzen"), QStringLiteral("Execute")));
     EXPECT_TRUE(r.hasModal(QStringLiteral("TFormUrzadzenie")));
+    EXPECT_TRUE(r.hasList(QStringLiteral("TFormListaUrzadzen")));
+    EXPECT_TRUE(r.hasOperation(QStringLiteral("TFormListaUrzadzen"),
+                               QStringLiteral("pgUrzDoPrzegladu")));
+    for (const char* n : {"TFormZlecenieUrzadzen", "TFormWykPrzegladUrzadzenia",
+                          "TFormHistUrzadzen", "TFormLikwidacjaUrzadzenia", "TFormWydrukiUrzadzen",
+                          "TFormWydrZlecUrzadzen"}) {
+        EXPECT_TRUE(r.hasModal(QString::fromLatin1(n))) << n;
+        r.unregister(QString::fromLatin1(n));
+    }
+    r.unregister(QStringLiteral("TFormListaUrzadzen"));
 }
 
 }  // namespace

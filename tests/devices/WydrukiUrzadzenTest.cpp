@@ -2,6 +2,9 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QTabWidget>
 
 #include "OknoTestowe.h"
@@ -22,10 +25,10 @@ protected:
         UstawEdycje(Edycja::Zave());
         PrawaUzytkownika.CanEditPrn = true;
         UstawGlowneOkno(&glowne);
-        modul->ADOConReparant.executeScript(QStringLiteral(
-            "INSERT INTO zlec_kasy (Id, newID, nr, Rok, Status, KasaID) VALUES "
-            "(4, 1004, 2, 2026, 3, 1), (5, 1005, 3, 2026, 3, 1);"
-            "UPDATE TUrzadzenia SET IDSerwDoPrzegl = 1 WHERE ID = 1;"));
+        modul->ADOConReparant.executeScript(
+            QStringLiteral("INSERT INTO zlec_kasy (Id, newID, nr, Rok, Status, KasaID) VALUES "
+                           "(4, 1004, 2, 2026, 3, 1), (5, 1005, 3, 2026, 3, 1);"
+                           "UPDATE TUrzadzenia SET IDSerwDoPrzegl = 1 WHERE ID = 1;"));
         for (const char* n : {"Przeglad_Urzadzenia.fr3", "ZlecUrzadzenSZ.fr3", "TblZlecenU.fr3"})
             ZapiszWzorzec(folderWzorcow() + QLatin1Char('/') + QLatin1String(n),
                           WzorzecListy(QStringLiteral("frDSProducent"),
@@ -39,21 +42,23 @@ protected:
     OknoTestowe preferencje{OknoListy::FormPreferencje};
 };
 
-TEST(WarunekStatusuZlecenUrzadzenTest, TrzyPozycje) {
-    EXPECT_EQ(WarunekStatusuZlecenUrzadzen(0), QStringLiteral(" zlec_kasy.Status = 2"));
-    EXPECT_EQ(WarunekStatusuZlecenUrzadzen(1), QStringLiteral(" zlec_kasy.Status = 3"));
-    EXPECT_EQ(WarunekStatusuZlecenUrzadzen(2), QStringLiteral(" zlec_kasy.Status > 1"));
-}
-
 TEST_F(WydrukiUrzadzenTest, TabeleZlecenUrzadzenBezZlecenKas) {
     TFormWydrZlecUrzadzen okno(1003);
     okno.findChild<QTabWidget*>(QStringLiteral("pcZlecenia"))->setCurrentIndex(1);
     auto* status = okno.findChild<QComboBox*>(QStringLiteral("ComboBoxStatus"));
-    const int wiersze[] = {1, 2, 3};  // order 1003 open; 1004 and 1005 finished; registers never
+    // order 1003 open; 1004 and 1005 finished; registers never
+    const struct {
+        int wiersze;
+        const char* warunek;
+    } przypadki[] = {
+        {1, " zlec_kasy.Status = 2"}, {2, " zlec_kasy.Status = 3"}, {3, " zlec_kasy.Status > 1"}};
     for (int i = 0; i < 3; ++i) {
         status->setCurrentIndex(i);
         okno.UstawWarunkiZlecen();
-        EXPECT_EQ(DMRaporty->ADSZleceniaU->recordCount(), wiersze[i]) << i;
+        EXPECT_EQ(DMRaporty->ADSZleceniaU->recordCount(), przypadki[i].wiersze) << i;
+        EXPECT_TRUE(DMRaporty->ADSZleceniaU->commandText().endsWith(
+            QString::fromLatin1(przypadki[i].warunek)))
+            << i;
     }
     EXPECT_EQ(okno.NazwaWzorca(), QStringLiteral("TblZlecenU.fr3"));
     EXPECT_TRUE(DMRaporty->CoDrukowac(&okno));
@@ -108,6 +113,43 @@ TEST_F(WydrukiUrzadzenTest, ZmienionyReparantWProtokoleIZapisPoWydruku) {
     ASSERT_TRUE(okno.Drukuj());
     EXPECT_EQ(zapisany(), 2);
     EXPECT_TRUE(okno.mayClose());
+}
+
+// Every choice of both windows prepares the program's default template on the test company.
+TEST_F(WydrukiUrzadzenTest, DomyslneWzorcePrzygotowane) {
+    const QDir fabryczne(QCoreApplication::applicationDirPath() + QStringLiteral("/DefaultReport"));
+    ASSERT_TRUE(fabryczne.exists(QStringLiteral("TblUrzadzen.fr3")));
+    for (const QString& n :
+         fabryczne.entryList({QStringLiteral("*Urzadz*.fr3"), QStringLiteral("TblZlecenU*.fr3")})) {
+        QFile::remove(folderWzorcow() + QLatin1Char('/') + n);
+        ASSERT_TRUE(QFile::copy(fabryczne.filePath(n), folderWzorcow() + QLatin1Char('/') + n))
+            << n.toStdString();
+    }
+    modul->OtworzBazy({modul->ADSUrzadzenia});
+    {
+        TFormWydrukiUrzadzen okno(1);
+        for (const char* r : {"RadioButtonTabProsta", "RadioButtonTabRozbudowana",
+                              "RadioButtonProtLikwidacji", "RadioButtonZlecPrzeglad"}) {
+            okno.wybierz(QString::fromLatin1(r));
+            okno.KopiujUrzadzenia();
+            const int przed = podgladow;
+            EXPECT_TRUE(okno.ActionPodgladExecute()) << r;
+            EXPECT_EQ(podgladow, przed + 1) << r;
+        }
+    }
+    TFormWydrZlecUrzadzen okno(1003);
+    okno.findChild<TQVDBLookupCombo*>(QStringLiteral("JvDBLookupCombo1"))->setKeyValue(1);
+    for (const char* r : {"RadioZlecZPokw", "RadioZlecBezPokw", "RadioRapDlaSerw",
+                          "RadioProtZWycena", "RadioPokwZaKase"}) {
+        okno.wybierz(QString::fromLatin1(r));
+        EXPECT_TRUE(okno.ActionPodgladExecute()) << r;
+    }
+    auto* strony = okno.findChild<QTabWidget*>(QStringLiteral("pcZlecenia"));
+    strony->setCurrentIndex(1);
+    for (const char* r : {"RButtonProsta", "RButtonRozbudowana"}) {
+        okno.wybierz(QString::fromLatin1(r));
+        EXPECT_TRUE(okno.ActionPodgladExecute()) << r;
+    }
 }
 
 }  // namespace

@@ -31,13 +31,14 @@ TEST_F(ZlecenieUrzadzenRegulyTest, GwarancjaUrzadzeniaIJegoNumeracja) {
         QVariant koniec;
         int urzadzenie;
         bool gwarancyjne;
-    } przypadki[] = {{dzis, 1, false}, {dzis + 1, 1, true}, {QVariant(), 1, false},
-                     {dzis + 1, 0, false}};
+    } przypadki[] = {
+        {dzis, 1, false}, {dzis + 1, 1, true}, {QVariant(), 1, false}, {dzis + 1, 0, false}};
     int nr = 5;
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.koniec.toString().toStdString());
-        inne().execute(QStringLiteral("UPDATE TUrzadzenia SET DataKoncaGwarancji = :d WHERE ID = 1"),
-                       db::Params{{QStringLiteral("d"), p.koniec}});
+        inne().execute(
+            QStringLiteral("UPDATE TUrzadzenia SET DataKoncaGwarancji = :d WHERE ID = 1"),
+            db::Params{{QStringLiteral("d"), p.koniec}});
         const int registerNr = utils.CzytajNr(kNrZleceniaKasy);
         reguly->NoweLubEdycja(0);
         EXPECT_EQ(pole("nr").asInteger(), nr);

@@ -40,19 +40,33 @@ TEST_F(ListaUrzadzenRegulyTest, FiltrLiteralnyZRodzajemIReparantem) {
         QStringList wiersze;
     };
     const P przypadki[] = {
-        {"kind only", {{}, true, 2, {}, {}, {}, {}, nr}, QStringLiteral("RodzajID = 2"),
+        {"kind only",
+         {{}, true, 2, {}, {}, {}, {}, nr},
+         QStringLiteral("RodzajID = 2"),
          {QStringLiteral("A%1"), QStringLiteral("A_2")}},
-        {"percent literal", {QStringLiteral("%"), true, {}, {}, {}, {}, {}, nr}, {},
+        {"percent literal",
+         {QStringLiteral("%"), true, {}, {}, {}, {}, {}, nr},
+         {},
          {QStringLiteral("A%1")}},
-        {"underscore literal", {QStringLiteral("A_"), true, {}, {}, {}, {}, {}, nr}, {},
+        {"underscore literal",
+         {QStringLiteral("A_"), true, {}, {}, {}, {}, {}, nr},
+         {},
          {QStringLiteral("A_2")}},
-        {"text and technician", {QStringLiteral("A"), true, {}, 1, {}, {}, {}, nr}, {},
+        {"text and technician",
+         {QStringLiteral("A"), true, {}, 1, {}, {}, {}, nr},
+         {},
          {QStringLiteral("A%1"), QStringLiteral("AX2")}},
-        {"search mode keeps restrictions only", {QStringLiteral("A"), false, 2, 2, {}, {}, {}, nr},
-         QStringLiteral("RodzajID = 2 AND OpiekunID = 2"), {QStringLiteral("A_2")}},
-        {"no column ticked", {QStringLiteral("A"), true, 2, {}, {}, {}, {}, {}},
-         QStringLiteral("RodzajID = 2"), {QStringLiteral("A%1"), QStringLiteral("A_2")}},
-        {"nothing", {}, QString(),
+        {"search mode keeps restrictions only",
+         {QStringLiteral("A"), false, 2, 2, {}, {}, {}, nr},
+         QStringLiteral("RodzajID = 2 AND OpiekunID = 2"),
+         {QStringLiteral("A_2")}},
+        {"no column ticked",
+         {QStringLiteral("A"), true, 2, {}, {}, {}, {}, {}},
+         QStringLiteral("RodzajID = 2"),
+         {QStringLiteral("A%1"), QStringLiteral("A_2")}},
+        {"nothing",
+         {},
+         QString(),
          {QStringLiteral("A%1"), QStringLiteral("AX2"), QStringLiteral("A_2"),
           QStringLiteral("W-1")}},
     };
@@ -84,7 +98,8 @@ TEST_F(ListaUrzadzenRegulyTest, FiltrAdresuIKolumnyZaznaczone) {
     EXPECT_EQ(pokazane(FiltrListyUrzadzen(w)), QStringList{QStringLiteral("W-1")});
     // Matches of the warranty card column are not coloured.
     w.kolumny << QStringLiteral("NrGwar");
-    EXPECT_EQ(WarunkiKolorow(w).kolumny, (QStringList{QStringLiteral("NrSeryjny"), QStringLiteral("Model")}));
+    EXPECT_EQ(WarunkiKolorow(w).kolumny,
+              (QStringList{QStringLiteral("NrSeryjny"), QStringLiteral("Model")}));
 }
 
 TEST_F(ListaUrzadzenRegulyTest, DoPrzegladuTylkoZDataIOkresem) {
@@ -121,7 +136,10 @@ TEST_F(ListaUrzadzenRegulyTest, DoPrzegladuTylkoZDataIOkresem) {
         const StatusKas s = ParametryStatusu(p.aktywne, p.zlikwidowane);
         u.setParameter(QStringLiteral("Status"), s.Status);
         u.setParameter(QStringLiteral("Status2"), s.Status2);
-        if (u.active()) u.requery(); else u.open();
+        if (u.active())
+            u.requery();
+        else
+            u.open();
         EXPECT_EQ(pokazane(QString()), p.wiersze);
     }
 }
@@ -175,7 +193,8 @@ TEST_F(PrzegladyUrzadzenTest, PrzegladNaUrzadzeniuZIdentyfikatora) {
                                      "UrzadzenieID = 2"))
                   .toDouble(),
               d(2026, 9, 30));
-    EXPECT_EQ(urzadzenie(1), QStringLiteral("12;%1;%2;2;1").arg(d(2025, 1, 31)).arg(d(2026, 1, 31)));
+    EXPECT_EQ(urzadzenie(1),
+              QStringLiteral("12;%1;%2;2;1").arg(d(2025, 1, 31)).arg(d(2026, 1, 31)));
     EXPECT_EQ(pole(m().ADSUrzadzenia, "ID").asInteger(), 2);
     // A device with a period is not asked about; its inspection technician is proposed.
     ui.wyczysc();
@@ -201,7 +220,8 @@ TEST_F(PrzegladyUrzadzenTest, WycofanieNajnowszegoWgDaty) {
     EXPECT_TRUE(WycofajPrzeglad(m(), 1));
     EXPECT_EQ(wartosc(QStringLiteral("SELECT group_concat(ID) FROM HistPrzeglUrzadzen")).toString(),
               QStringLiteral("2,4"));
-    EXPECT_EQ(urzadzenie(1), QStringLiteral("12;%1;%2;1;1").arg(d(2025, 1, 31)).arg(d(2026, 1, 31)));
+    EXPECT_EQ(urzadzenie(1),
+              QStringLiteral("12;%1;%2;1;1").arg(d(2025, 1, 31)).arg(d(2026, 1, 31)));
     EXPECT_TRUE(WycofajPrzeglad(m(), 1));
     EXPECT_EQ(urzadzenie(1), QStringLiteral("6;%1;%2;3;1").arg(d(2024, 8, 31)).arg(d(2025, 2, 28)));
     ui.odpowiedzi = {mrOk};
@@ -235,10 +255,12 @@ TEST_F(PrzegladyUrzadzenTest, LikwidacjaZDataLubBez) {
                   .toString(),
               QStringLiteral("Stan;Opis;1;-"));
     ZapiszLikwidacje(m(), 1, QDate(2026, 3, 16), QStringLiteral("S"), QString());
-    EXPECT_EQ(urzadzenie(1), QStringLiteral("12;%1;%2;2;2").arg(d(2025, 1, 31)).arg(d(2026, 3, 16)));
+    EXPECT_EQ(urzadzenie(1),
+              QStringLiteral("12;%1;%2;2;2").arg(d(2025, 1, 31)).arg(d(2026, 3, 16)));
     // Restoring recomputes the next date.
     UstawStatusUrzadzenia(1, 1, QDateTime());
-    EXPECT_EQ(urzadzenie(1), QStringLiteral("12;%1;%2;2;1").arg(d(2025, 1, 31)).arg(d(2026, 1, 31)));
+    EXPECT_EQ(urzadzenie(1),
+              QStringLiteral("12;%1;%2;2;1").arg(d(2025, 1, 31)).arg(d(2026, 1, 31)));
 }
 
 TEST_F(PrzegladyUrzadzenTest, UrzadzeniaDlaZleceniaWracajaDoStanuListy) {
