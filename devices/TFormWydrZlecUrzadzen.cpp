@@ -1,61 +1,39 @@
 #include "devices/TFormWydrZlecUrzadzen.h"
 
 #include <QAction>
-#include <QComboBox>
 #include <QRadioButton>
-#include <QTabWidget>
 
 #include "core/Funkcje.h"
-#include "core/UiServices.h"
 #include "core/Wyjatki.h"
-#include "core/moduly/RegulyWspolne.h"
 #include "core/moduly/TModul_bazy.h"
 #include "printouts/DMRaporty.h"
-#include "printouts/RegulyWydrukow.h"
-#include "shell/list/RecordWindow.h"
-#include "shell/lookup/QVDBLookupCombo.h"
-#include "ui_WydrZlecUrzadzenWybor.h"
+#include "printouts/PomocWydrukow.h"
 
 namespace rpr {
 
-namespace {
-
-PrintoutWindow::Settings Ustawienia() {
-    PrintoutWindow::Settings s;
-    s.kind = RodzajOknaWydruku::TFormWydrZlecUrzadzen;
-    s.caption = QStringLiteral("Drukuj");
-    s.printDialogBox = QStringLiteral("CheckBoxPRNDialog");
-    s.ownTemplatesFolder = QStringLiteral("wlasne/ZleceniaUrz");
-    s.settingsKey = QStringLiteral("FormWydrZlecKas");
-    return s;
-}
-
-}  // namespace
-
 TFormWydrZlecUrzadzen::TFormWydrZlecUrzadzen(const QVariant& newID, QWidget* parent)
-    : PrintoutWindow(Ustawienia(), parent),
-      ui_(std::make_unique<Ui::WydrZlecUrzadzenWybor>()),
-      newID_(newID) {
-    auto* wybor = new QWidget(choicePage());
-    ui_->setupUi(wybor);
-    choicePage()->layout()->addWidget(wybor);
-    TModul_bazy& m = *Modul_bazy;
-    m.OtworzBazy({m.adsWzorceWydruku, m.ADSSerw, m.ADSSerwis, m.ADSProducent});
-    list::bindLookup(ui_->JvDBLookupCombo1, nullptr, {}, m.DSProducent, QStringLiteral("Id"),
-                     QStringLiteral("KodProducenta;Nazwa"));
+    : TFormWydrZlecKas(
+          Wariant{Settings{RodzajOknaWydruku::TFormWydrZlecUrzadzen, QStringLiteral("Drukuj"),
+                           QStringLiteral("checkBoxPRNDialog"), false,
+                           QStringLiteral("Projektowanie"), QStringLiteral("wlasne/ZleceniaUrz"),
+                           QStringLiteral("FormWydrZlecKas"), false, true},
+                  newID.isValid() ? newID : QVariant(0), true, QStringLiteral("ZlecUrzadzen"),
+                  QStringLiteral("TblZlecenU"),
+                  {QStringLiteral("Zlecenie dla urządzenia z pokwitowaniem"),
+                   QStringLiteral("Zlecenie dla urządzenia bez pokwitowania"),
+                   QStringLiteral("Raport dla serwisu zewnętrznego"),
+                   QStringLiteral("Protokół zlecenia z wyceną"),
+                   QStringLiteral("Powkitowanie za urządzenie")},
+                  QStringLiteral("Opcje dla frDSZleceniaU")},
+          parent) {
     // The service firm of the order's device model.
-    const QVariant serwis = m.ADOConReparant.scalar(
+    const QVariant serwis = Modul_bazy->ADOConReparant.scalar(
         QStringLiteral("SELECT TModelUrzadzenia.SerwisID FROM zlec_kasy JOIN TUrzadzenia ON "
                        "TUrzadzenia.ID = zlec_kasy.KasaID JOIN TModelUrzadzenia ON "
                        "TModelUrzadzenia.ID = TUrzadzenia.ModelID WHERE zlec_kasy.newID = :n AND "
                        "zlec_kasy.Status > 1"),
-        {{QStringLiteral("n"), newID}});
-    ui_->JvDBLookupCombo1->setKeyValue(serwis.toInt() != 0 ? serwis : QVariant());
-    const auto stanSerwisu = [this] {
-        ui_->JvDBLookupCombo1->setEnabled(ui_->RadioRapDlaSerw->isChecked());
-    };
-    connect(ui_->RadioRapDlaSerw, &QRadioButton::toggled, this, stanSerwisu);
-    stanSerwisu();
+        {{QStringLiteral("n"), wariant().newID}});
+    UstawSerwis(serwis.toInt() != 0 ? serwis : QVariant());
     // "Wzorzec" and "Domyślne" are refused like printing without a service firm.
     for (const char* n : {"acPrzywrocDomyslne_EdtPrn", "acWybierzWzorzec_EdtPrn"}) {
         auto* a = findChild<QAction*>(QString::fromLatin1(n));
@@ -72,7 +50,6 @@ TFormWydrZlecUrzadzen::TFormWydrZlecUrzadzen(const QVariant& newID, QWidget* par
             });
         });
     }
-    finishCreate();
 }
 
 TFormWydrZlecUrzadzen::~TFormWydrZlecUrzadzen() = default;
@@ -81,29 +58,11 @@ void TFormWydrZlecUrzadzen::wybierz(const QString& radio) {
     if (auto* r = findChild<QRadioButton*>(radio)) r->setChecked(true);
 }
 
-bool TFormWydrZlecUrzadzen::tabele() const {
-    return ui_->pcZlecenia->currentWidget() == ui_->tsTabele;
-}
-
-QString TFormWydrZlecUrzadzen::NazwaWzorca() const {
-    if (ownPageActive()) return {};
-    if (tabele())
-        return ui_->RButtonProsta->isChecked() ? QStringLiteral("TblZlecenU.fr3")
-                                               : QStringLiteral("TblZlecenUR.fr3");
-    if (ui_->RadioZlecZPokw->isChecked())
-        return reguly::Preferencja(QStringLiteral("CzyPokwitNaDoleEdit")).toBool()
-                   ? QStringLiteral("ZlecUrzadzenZPD.fr3")
-                   : QStringLiteral("ZlecUrzadzenZP.fr3");
-    if (ui_->RadioZlecBezPokw->isChecked()) return QStringLiteral("ZlecUrzadzen.fr3");
-    if (ui_->RadioRapDlaSerw->isChecked()) return QStringLiteral("ZlecUrzadzenSZ.fr3");
-    if (ui_->RadioProtZWycena->isChecked()) return QStringLiteral("ZlecUrzadzenProt.fr3");
-    return QStringLiteral("ZlecUrzadzenP.fr3");
-}
-
 bool TFormWydrZlecUrzadzen::bezSerwisu() const {
-    if (ownPageActive() || tabele() || !ui_->RadioRapDlaSerw->isChecked()) return false;
-    const QVariant s = ui_->JvDBLookupCombo1->KeyValue();
-    if (!s.isNull() && s.isValid() && !s.toString().isEmpty()) return false;
+    if (ownPageActive() || StronaTabel() ||
+        !findChild<QRadioButton*>(QStringLiteral("RadioRapDlaSerw"))->isChecked())
+        return false;
+    if (!Serwis().isNull()) return false;
     KomunikatBledu(QStringLiteral("Wybierz serwis dla którego wystawiasz zlecenie!"),
                    QStringLiteral("Błąd!"));
     return true;
@@ -111,33 +70,15 @@ bool TFormWydrZlecUrzadzen::bezSerwisu() const {
 
 bool TFormWydrZlecUrzadzen::CoDrukowac() {
     if (bezSerwisu()) return false;
-    return PrintoutWindow::CoDrukowac();
+    return TFormWydrZlecKas::CoDrukowac();
 }
 
-void TFormWydrZlecUrzadzen::UstawWarunkiZlecen() {
-    db::DataSet& z = *DMRaporty->ADSZleceniaU;
-    z.close();
-    const QString projekt = DMRaporty->SqlProjektu(&z);
-    if (tabele()) {
-        // The status combo: open, finished, or both; device orders only.
-        wydruki::WarunkiZlecen w;
-        w.rodzaj = ui_->ComboBoxStatus->currentIndex();
-        w.urzadzenia = true;
-        const wydruki::Zapytanie q = wydruki::UstawWarunkiZlecen(projekt, w, ui().now().date());
-        z.setCommandText(q.sql);
-        for (auto it = q.parametry.cbegin(); it != q.parametry.cend(); ++it)
-            z.setParameter(it.key(), it.value());
-    } else {
-        z.setCommandText(
-            projekt + QStringLiteral(" WHERE zlec_kasy.newID = :newID AND zlec_kasy.Status > 1"));
-        z.setParameter(QStringLiteral("newID"), newID_);
-    }
-    z.open();
-}
-
-bool TFormWydrZlecUrzadzen::PrzygotujDane() {
-    UstawWarunkiZlecen();
-    return true;
+// No parameters of the inspection services: the order itself.
+void TFormWydrZlecUrzadzen::PrzygotujFormularz() {
+    OtworzZapytanie(Zlecenia(),
+                    {SqlZlecen() + QStringLiteral(
+                                       " WHERE zlec_kasy.newID = :newID AND zlec_kasy.Status > 1"),
+                     {{QStringLiteral("newID"), wariant().newID}}});
 }
 
 }  // namespace rpr

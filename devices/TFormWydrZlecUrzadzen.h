@@ -1,39 +1,30 @@
 #pragma once
 
 #include <QVariant>
-#include <memory>
 
-#include "printouts/PrintoutWindow.h"
-
-namespace Ui {
-class WydrZlecUrzadzenWybor;
-}
+#include "printouts/WydrZlecDlaKas.h"
 
 namespace rpr {
 
-// The device-order printouts: the documents of one device order and tables of device orders.
-class TFormWydrZlecUrzadzen : public PrintoutWindow {
+// The device-order printouts: the register-order window over device orders (statuses 2 and 3),
+// with the device templates and the service firm of the order's device.
+class TFormWydrZlecUrzadzen : public TFormWydrZlecKas {
     Q_OBJECT
 public:
     // `newID`: the order of the documents.
     explicit TFormWydrZlecUrzadzen(const QVariant& newID, QWidget* parent = nullptr);
     ~TFormWydrZlecUrzadzen() override;
 
-    QString NazwaWzorca() const override;
     // The external-service report without a service firm: the error box, and no action runs.
     bool CoDrukowac() override;
+    // Checks the radio button of that name.
     void wybierz(const QString& radio);
-    // The tables' query on ADSZleceniaU from its design query.
-    void UstawWarunkiZlecen();
-    bool tabele() const;
 
 protected:
-    bool PrzygotujDane() override;
+    void PrzygotujFormularz() override;
 
 private:
     bool bezSerwisu() const;
-    std::unique_ptr<Ui::WydrZlecUrzadzenWybor> ui_;
-    QVariant newID_;
 };
 
 }  // namespace rpr

@@ -35,14 +35,28 @@ QList<QRadioButton*> Formularze(Ui::TFormWydrZlecKas& u) {
 }  // namespace
 
 TFormWydrZlecKas::TFormWydrZlecKas(QWidget* parent)
-    : PrintoutWindow(Settings{RodzajOknaWydruku::TFormWydrZlecKas, QStringLiteral("Drukuj"),
-                              QStringLiteral("checkBoxPRNDialog"), false,
-                              QStringLiteral("Projektowanie"), QStringLiteral("wlasne/ZleceniaKas"),
-                              QStringLiteral("FormWydrZlecKas"), false, true},
-                     parent),
-      ui_(std::make_unique<Ui::TFormWydrZlecKas>()) {
-    setObjectName(QStringLiteral("FormWydrZlecKas"));
+    : TFormWydrZlecKas(Wariant{Settings{RodzajOknaWydruku::TFormWydrZlecKas, QStringLiteral("Drukuj"),
+                                        QStringLiteral("checkBoxPRNDialog"), false,
+                                        QStringLiteral("Projektowanie"),
+                                        QStringLiteral("wlasne/ZleceniaKas"),
+                                        QStringLiteral("FormWydrZlecKas"), false, true},
+                               QVariant(), false, QStringLiteral("ZlecKas"),
+                               QStringLiteral("TblZlecen"), {}, {}},
+                       parent) {
+    FormWydrZlecKas = this;
+}
+
+TFormWydrZlecKas::TFormWydrZlecKas(Wariant w, QWidget* parent)
+    : PrintoutWindow(w.ustawienia, parent),
+      ui_(std::make_unique<Ui::TFormWydrZlecKas>()),
+      wariant_(std::move(w)) {
+    setObjectName(wariant_.urzadzenia ? QStringLiteral("FormWydrZlecUrzadzen")
+                                      : QStringLiteral("FormWydrZlecKas"));
     ui_->setupUi(choiceWidget());
+    const auto radia = Formularze(*ui_);
+    for (int i = 0; i < wariant_.podpisy.size() && i < radia.size(); ++i)
+        radia[i]->setText(wariant_.podpisy[i]);
+    if (!wariant_.opcje.isEmpty()) ui_->pnldblokupFirmy->setTitle(wariant_.opcje);
     ownPage()->layout()->addWidget(ui_->pnldblokupFirmy);
     ui_->btnFirmy->setText(QStringLiteral("..."));
     ui_->btnFirmy->setToolTip(QStringLiteral("Otwórz listę podaników"));
@@ -62,14 +76,21 @@ TFormWydrZlecKas::TFormWydrZlecKas(QWidget* parent)
              QStringLiteral("SELECT Id, KodProducenta || ' - ' || COALESCE(Nazwa, '') FROM Producent "
                             "ORDER BY KodProducenta"));
 
-    // The order of the shared orders dataset.
+    // The order of the forms: the one given, else the shared orders dataset's.
     const db::DataSet& zlecenie = *Modul_bazy->ADSZlecKas;
-    const bool jest = zlecenie.active() && !zlecenie.isEmpty();
+    const bool biezace = !wariant_.newID.isValid() && zlecenie.active() && !zlecenie.isEmpty();
     const auto pole = [&](const char* n) {
-        return jest ? Modul_bazy->ADSZlecKas->fieldValue(QString::fromLatin1(n)) : QVariant();
+        const QString nazwa = QString::fromLatin1(n);
+        if (biezace) return Modul_bazy->ADSZlecKas->fieldValue(nazwa);
+        if (!wariant_.newID.isValid()) return QVariant();
+        return Modul_bazy->ADOConReparant.scalar(
+            QStringLiteral("SELECT %1 FROM zlec_kasy WHERE newID = :n").arg(nazwa),
+            {{QStringLiteral("n"), wariant_.newID}});
     };
-    czyUpust_ = jest && wydruki::CzyUpust(Modul_bazy->ADOConReparant, pole("newID"));
-    sqlZlecen_ = DMRaporty->SqlProjektu(DMRaporty->ADSZlecenia);
+    const QVariant newID = pole("newID");
+    czyUpust_ = !newID.isNull() && newID.isValid() &&
+                wydruki::CzyUpust(Modul_bazy->ADOConReparant, newID);
+    sqlZlecen_ = DMRaporty->SqlProjektu(&Zlecenia());
     const QVariant najwczesniejsza = Modul_bazy->ADOConReparant.scalar(
         QStringLiteral("SELECT MIN(DataPrzZlec) AS DataPrz FROM zlec_kasy"));
     const QDate od = db::DataZSerialu(najwczesniejsza.toDouble());
@@ -77,18 +98,22 @@ TFormWydrZlecKas::TFormWydrZlecKas(QWidget* parent)
     for (QDateEdit* d : {ui_->DataOD, ui_->deOD}) d->setDate(od.isValid() ? od : dzis);
     for (QDateEdit* d : {ui_->DataDO, ui_->deDo}) d->setDate(dzis);
 
-    // Showing: the order's manufacturer and taxpayer.
+    // Showing: the order's manufacturer (a device window sets its service firm) and taxpayer.
     Modul_bazy->ADSProducent->setSort(QStringLiteral("KodProducenta"));
-    UstawSerwis(pole("ProducentID"));
+    if (!wariant_.urzadzenia) UstawSerwis(pole("ProducentID"));
     db::DataSet& podatnicy = *Modul_bazy->ADSFirmyAll;
-    if (jest && podatnicy.active()) podatnicy.locate(QStringLiteral("Id"), pole("PodatnikID"));
+    const QVariant podatnik = pole("PodatnikID");
+    if (podatnicy.active() && podatnik.isValid() && !podatnik.isNull())
+        podatnicy.locate(QStringLiteral("Id"), podatnik);
 
-    for (QRadioButton* r : Formularze(*ui_))
-        connect(r, &QRadioButton::toggled, this, [this] {
-            const bool serwis = ui_->RadioRapDlaSerw->isChecked();
-            ui_->lbSerwis->setEnabled(serwis);
-            ui_->JvDBLookupCombo1->setEnabled(serwis);
-        });
+    // The label "Serwis:" follows the radio buttons only for registers.
+    const auto stanSerwisu = [this] {
+        const bool serwis = ui_->RadioRapDlaSerw->isChecked();
+        ui_->lbSerwis->setEnabled(serwis || wariant_.urzadzenia);
+        ui_->JvDBLookupCombo1->setEnabled(serwis);
+    };
+    for (QRadioButton* r : radia) connect(r, &QRadioButton::toggled, this, stanSerwisu);
+    stanSerwisu();
     connect(ui_->JvDBLookupCombo1, &QComboBox::activated, this,
             [this] { UstawSerwis(ui_->JvDBLookupCombo1->currentData()); });
     Mirror();
@@ -97,7 +122,6 @@ TFormWydrZlecKas::TFormWydrZlecKas(QWidget* parent)
     finishCreate();
     const auto s = OtworzUstawienia(QStringLiteral("FormWydrZlecKas"));
     ui_->CheckBoxTekst->setChecked(s->value(QStringLiteral("CheckBoxTekst/Checked"), true).toBool());
-    FormWydrZlecKas = this;
 }
 
 TFormWydrZlecKas::~TFormWydrZlecKas() {
@@ -143,8 +167,7 @@ void TFormWydrZlecKas::Mirror() {
     // The dates follow their twins only while their own page is the shown one.
     const auto data = [this](QDateEdit* a, QDateEdit* b, bool naTabeli) {
         connect(a, &QDateEdit::dateChanged, this, [this, b, naTabeli](const QDate& d) {
-            const bool tabela = !ownPageActive() && ui_->pgrMain->currentIndex() == 1;
-            if (tabela == naTabeli) b->setDate(d);
+            if (StronaTabel() == naTabeli) b->setDate(d);
         });
     };
     data(ui_->DataOD, ui_->deOD, true);
@@ -179,6 +202,18 @@ void TFormWydrZlecKas::UstawSerwis(const QVariant& producentId) {
         p.locate(QStringLiteral("Id"), producentId);
 }
 
+QVariant TFormWydrZlecKas::Serwis() const {
+    return WyborKombo(ui_->JvDBLookupCombo1);
+}
+
+bool TFormWydrZlecKas::StronaTabel() const {
+    return !ownPageActive() && ui_->pgrMain->currentIndex() == 1;
+}
+
+db::DataSet& TFormWydrZlecKas::Zlecenia() const {
+    return wariant_.urzadzenia ? *DMRaporty->ADSZleceniaU : *DMRaporty->ADSZlecenia;
+}
+
 void TFormWydrZlecKas::UstawWarunki(const wydruki::WarunkiZlecen& w) {
     ui_->ComboBoxRodzajZlecenia->setCurrentIndex(w.rodzaj);
     ui_->ChBoxGwarancyjne->setChecked(w.gwarancyjne);
@@ -199,12 +234,12 @@ wydruki::WarunkiZlecen TFormWydrZlecKas::Warunki() const {
     w.reparant = ui_->JvDBLookupComboListaReparantow->currentData();
     if (ui_->ChBoxOdDatyDoDaty->isChecked())
         w.daty = wydruki::ZakresDat{DataPola(ui_->DataOD), DataPola(ui_->DataDO)};
+    w.urzadzenia = wariant_.urzadzenia;
     return w;
 }
 
 void TFormWydrZlecKas::UstawWarunkiZlecen() {
-    OtworzZapytanie(*DMRaporty->ADSZlecenia,
-                    wydruki::UstawWarunkiZlecen(sqlZlecen_, Warunki(), ui().now().date()));
+    OtworzZapytanie(Zlecenia(), wydruki::UstawWarunkiZlecen(sqlZlecen_, Warunki(), ui().now().date()));
 }
 
 void TFormWydrZlecKas::WybierzTabele(bool rozbudowana) {
@@ -214,17 +249,20 @@ void TFormWydrZlecKas::WybierzTabele(bool rozbudowana) {
 
 QString TFormWydrZlecKas::NazwaWzorca() const {
     if (ownPageActive()) return {};
-    if (ui_->pgrMain->currentIndex() == 1)
-        return ui_->RButtonRozbudowana->isChecked() ? QStringLiteral("TblZlecenR.fr3")
-                                                    : QStringLiteral("TblZlecen.fr3");
+    const QString fr3 = QStringLiteral(".fr3");
+    if (StronaTabel())
+        return wariant_.tabele + (ui_->RButtonRozbudowana->isChecked() ? QStringLiteral("R") : QString()) + fr3;
+    QString rodzaj = QStringLiteral("P");
     if (ui_->RadioZlecZPokw->isChecked())
-        return reguly::Preferencja(QStringLiteral("CzyPokwitNaDoleEdit")).toBool()
-                   ? QStringLiteral("ZlecKasZPD.fr3")
-                   : QStringLiteral("ZlecKasZP.fr3");
-    if (ui_->RadioZlecBezPokw->isChecked()) return QStringLiteral("ZlecKas.fr3");
-    if (ui_->RadioRapDlaSerw->isChecked()) return QStringLiteral("ZlecKasSZ.fr3");
-    if (ui_->RadioProtZWycena->isChecked()) return QStringLiteral("ZlecKasProt.fr3");
-    return QStringLiteral("ZlecKasP.fr3");
+        rodzaj = reguly::Preferencja(QStringLiteral("CzyPokwitNaDoleEdit")).toBool() ? QStringLiteral("ZPD")
+                                                                                   : QStringLiteral("ZP");
+    else if (ui_->RadioZlecBezPokw->isChecked())
+        rodzaj.clear();
+    else if (ui_->RadioRapDlaSerw->isChecked())
+        rodzaj = QStringLiteral("SZ");
+    else if (ui_->RadioProtZWycena->isChecked())
+        rodzaj = QStringLiteral("Prot");
+    return wariant_.formularze + rodzaj + fr3;
 }
 
 bool TFormWydrZlecKas::ProtokolZWycena() const {
@@ -233,25 +271,29 @@ bool TFormWydrZlecKas::ProtokolZWycena() const {
 
 bool TFormWydrZlecKas::PrzygotujDane() {
     TDMRaporty& m = *DMRaporty;
-    if (ownPageActive() || ui_->pgrMain->currentIndex() == 1) {
+    if (ownPageActive() || ui_->pgrMain->currentIndex() == 1)
         UstawWarunkiZlecen();
-    } else {
-        m.ADSSerwDPrzegl->close();
-        const db::DataSet& kasa = *Modul_bazy->ADSKasyDZlec;
-        const db::DataSet& zlecenie = *Modul_bazy->ADSZlecKas;
-        m.ADSSerwDPrzegl->setParameter(
-            QStringLiteral("TypKasyID"),
-            kasa.active() && !kasa.isEmpty() ? Modul_bazy->ADSKasyDZlec->fieldValue(QStringLiteral("RodzajKasyID"))
-                                             : QVariant(0));
-        m.ADSSerwDPrzegl->setParameter(
-            QStringLiteral("ReparantID"),
-            zlecenie.active() && !zlecenie.isEmpty()
-                ? Modul_bazy->ADSZlecKas->fieldValue(QStringLiteral("ReparantID"))
-                : QVariant(0));
-    }
+    else
+        PrzygotujFormularz();
     m.frxReport1.setVariable(QStringLiteral("CzyUpust"), czyUpust_);
     m.frxReport1.setVariable(QStringLiteral("CzyTekst"), ui_->CheckBoxTekst->isChecked() ? 1 : 0);
     return true;
+}
+
+void TFormWydrZlecKas::PrzygotujFormularz() {
+    TDMRaporty& m = *DMRaporty;
+    m.ADSSerwDPrzegl->close();
+    const db::DataSet& kasa = *Modul_bazy->ADSKasyDZlec;
+    const db::DataSet& zlecenie = *Modul_bazy->ADSZlecKas;
+    m.ADSSerwDPrzegl->setParameter(
+        QStringLiteral("TypKasyID"),
+        kasa.active() && !kasa.isEmpty() ? Modul_bazy->ADSKasyDZlec->fieldValue(QStringLiteral("RodzajKasyID"))
+                                         : QVariant(0));
+    m.ADSSerwDPrzegl->setParameter(
+        QStringLiteral("ReparantID"),
+        zlecenie.active() && !zlecenie.isEmpty()
+            ? Modul_bazy->ADSZlecKas->fieldValue(QStringLiteral("ReparantID"))
+            : QVariant(0));
 }
 
 void TFormWydrZlecKas::AcFirmyExecute() {

@@ -6,11 +6,15 @@
 #include <QDir>
 #include <QFile>
 #include <QTabWidget>
+#include <algorithm>
+#include <optional>
 
 #include "OknoTestowe.h"
 #include "Wydruki.h"
 #include "core/Edycja.h"
 #include "core/Uprawnienia.h"
+#include "core/db/DzienSerial.h"
+#include "printouts/DMRaporty.h"
 #include "devices/TFormWydrZlecUrzadzen.h"
 #include "devices/TFormWydrukiUrzadzen.h"
 #include "shell/FormaBazowa.h"
@@ -44,8 +48,8 @@ protected:
 
 TEST_F(WydrukiUrzadzenTest, TabeleZlecenUrzadzenBezZlecenKas) {
     TFormWydrZlecUrzadzen okno(1003);
-    okno.findChild<QTabWidget*>(QStringLiteral("pcZlecenia"))->setCurrentIndex(1);
-    auto* status = okno.findChild<QComboBox*>(QStringLiteral("ComboBoxStatus"));
+    okno.PokazStrone(1);
+    auto* status = okno.findChild<QComboBox*>(QStringLiteral("ComboBoxRodzajZlecenia"));
     // order 1003 open; 1004 and 1005 finished; registers never
     const struct {
         int wiersze;
@@ -64,15 +68,87 @@ TEST_F(WydrukiUrzadzenTest, TabeleZlecenUrzadzenBezZlecenKas) {
     EXPECT_TRUE(DMRaporty->CoDrukowac(&okno));
 }
 
+// The register-order conditions on device orders, bound as parameters, never register orders.
+TEST_F(WydrukiUrzadzenTest, WarunkiTabelZlecenUrzadzen) {
+    // device orders: 1003 open; 1004, 1005 finished; register orders 1001, 1002 match the rest
+    modul->ADOConReparant.executeScript(QStringLiteral(
+        "UPDATE zlec_kasy SET Warunkowa = 1, ReparantID = 1, PodatnikID = 1 WHERE newID = 1003;"
+        "UPDATE zlec_kasy SET Warunkowa = 0, ReparantID = 2, PodatnikID = 2, DataPrzZlec = 46070 "
+        "WHERE newID = 1004;"
+        "UPDATE zlec_kasy SET Warunkowa = 1, ReparantID = 2, PodatnikID = 1, DataPrzZlec = 46100 "
+        "WHERE newID = 1005;"
+        "UPDATE zlec_kasy SET Warunkowa = 1, ReparantID = 2 WHERE newID IN (1001, 1002);"));
+    const auto dzien = [](int serial) { return db::DataZSerialu(serial); };
+    const std::optional<wydruki::ZakresDat> bezDat;
+    const wydruki::ZakresDat marzec{dzien(46080), dzien(46090)};
+    const wydruki::ZakresDat doPoczatku{QDate(), dzien(46075)};
+    const struct {
+        int rodzaj;
+        bool gwarancyjne;
+        QVariant podatnik, reparant;
+        std::optional<wydruki::ZakresDat> daty;
+        QList<int> zlecenia;
+    } przypadki[] = {
+        {2, false, {}, {}, bezDat, {1003, 1004, 1005}},
+        {2, true, {}, {}, bezDat, {1003, 1005}},
+        {2, false, 1, {}, bezDat, {1003, 1005}},
+        {2, false, {}, 2, bezDat, {1004, 1005}},
+        {2, true, 1, 2, bezDat, {1005}},
+        {2, false, {}, {}, marzec, {1003}},
+        {2, false, {}, {}, doPoczatku, {1004}},
+        {2, true, 1, 1, marzec, {1003}},
+        {2, true, 2, {}, bezDat, {}},
+        {1, false, {}, 2, bezDat, {1004, 1005}},
+        {0, true, {}, {}, bezDat, {1003}},
+        {1, true, 1, 2, wydruki::ZakresDat{dzien(46100), dzien(46100)}, {1005}},
+    };
+    TFormWydrZlecUrzadzen okno(1003);
+    okno.PokazStrone(1);
+    EXPECT_EQ(okno.NazwaWzorca(), QStringLiteral("TblZlecenU.fr3"));
+    for (const auto& p : przypadki) {
+        wydruki::WarunkiZlecen w;
+        w.rodzaj = p.rodzaj;
+        w.gwarancyjne = p.gwarancyjne;
+        w.podatnik = p.podatnik;
+        w.reparant = p.reparant;
+        w.daty = p.daty;
+        okno.UstawWarunki(w);
+        ASSERT_TRUE(DMRaporty->CoDrukowac(&okno));
+        db::DataSet& z = *DMRaporty->ADSZleceniaU;
+        QList<int> wiersze;
+        for (z.first(); !z.eof(); z.next())
+            wiersze << z.fieldByName(QStringLiteral("newID")).asInteger();
+        std::sort(wiersze.begin(), wiersze.end());
+        const QString sql = z.commandText();
+        const std::string opis = sql.toStdString();
+        EXPECT_EQ(wiersze, p.zlecenia) << opis;
+        // keys and dates are parameters, never text of the query
+        EXPECT_EQ(sql.contains(QStringLiteral(":PodatnikID")), !p.podatnik.isNull()) << opis;
+        if (!p.podatnik.isNull()) {
+            EXPECT_EQ(z.parameter(QStringLiteral("PodatnikID")), p.podatnik);
+        }
+        EXPECT_EQ(sql.contains(QStringLiteral(":ReparantID")), !p.reparant.isNull()) << opis;
+        if (!p.reparant.isNull()) {
+            EXPECT_EQ(z.parameter(QStringLiteral("ReparantID")), p.reparant);
+        }
+        EXPECT_EQ(sql.contains(QStringLiteral(":DataOd AND :DataDo")), p.daty.has_value()) << opis;
+        // the own-template page shows the same conditions
+        EXPECT_EQ(okno.findChild<QComboBox*>(QStringLiteral("cboxZakonczone"))->currentIndex(),
+                  p.rodzaj);
+        EXPECT_EQ(okno.findChild<QCheckBox*>(QStringLiteral("chboxGwaranc"))->isChecked(),
+                  p.gwarancyjne);
+    }
+}
+
 TEST_F(WydrukiUrzadzenTest, RaportSerwisuBezSerwisuNicNieRobi) {
     TFormWydrZlecUrzadzen okno(1003);
     EXPECT_EQ(okno.NazwaWzorca(), QStringLiteral("ZlecUrzadzenZP.fr3"));
     preferencje.wartosci[QStringLiteral("CzyPokwitNaDoleEdit")] = true;
     EXPECT_EQ(okno.NazwaWzorca(), QStringLiteral("ZlecUrzadzenZPD.fr3"));
     okno.wybierz(QStringLiteral("RadioRapDlaSerw"));
-    auto* serwis = okno.findChild<TQVDBLookupCombo*>(QStringLiteral("JvDBLookupCombo1"));
+    auto* serwis = okno.findChild<QComboBox*>(QStringLiteral("JvDBLookupCombo1"));
     EXPECT_TRUE(serwis->isEnabled());
-    EXPECT_TRUE(serwis->KeyValue().toString().isEmpty());  // the model has no service firm
+    EXPECT_TRUE(okno.Serwis().isNull());  // the model has no service firm
     EXPECT_FALSE(okno.ActionPodgladExecute());
     okno.findChild<QAction*>(QStringLiteral("acPrzywrocDomyslne_EdtPrn"))->trigger();
     ASSERT_EQ(ui.pokazane.size(), 2u);
@@ -82,7 +158,7 @@ TEST_F(WydrukiUrzadzenTest, RaportSerwisuBezSerwisuNicNieRobi) {
     }
     EXPECT_EQ(podgladow, 0);
     EXPECT_TRUE(DMRaporty->WczytanyWzorzec().isEmpty());
-    serwis->setKeyValue(1);
+    okno.UstawSerwis(1);
     EXPECT_TRUE(okno.ActionPodgladExecute());
     EXPECT_EQ(DMRaporty->ADSZleceniaU->recordCount(), 1);
 }
@@ -138,14 +214,13 @@ TEST_F(WydrukiUrzadzenTest, DomyslneWzorcePrzygotowane) {
         }
     }
     TFormWydrZlecUrzadzen okno(1003);
-    okno.findChild<TQVDBLookupCombo*>(QStringLiteral("JvDBLookupCombo1"))->setKeyValue(1);
+    okno.UstawSerwis(1);
     for (const char* r : {"RadioZlecZPokw", "RadioZlecBezPokw", "RadioRapDlaSerw",
                           "RadioProtZWycena", "RadioPokwZaKase"}) {
         okno.wybierz(QString::fromLatin1(r));
         EXPECT_TRUE(okno.ActionPodgladExecute()) << r;
     }
-    auto* strony = okno.findChild<QTabWidget*>(QStringLiteral("pcZlecenia"));
-    strony->setCurrentIndex(1);
+    okno.PokazStrone(1);
     for (const char* r : {"RButtonProsta", "RButtonRozbudowana"}) {
         okno.wybierz(QString::fromLatin1(r));
         EXPECT_TRUE(okno.ActionPodgladExecute()) << r;
