@@ -10,6 +10,7 @@
 #include "devices/TFormWykPrzegladUrzadzenia.h"
 #include "devices/TFormZlecenieUrzadzen.h"
 #include "core/moduly/TModul_bazy.h"
+#include "printouts/PomocWydrukow.h"
 #include "shell/list/ListRegistration.h"
 #include "shell/list/ModalRun.h"
 
@@ -82,14 +83,13 @@ void ZarejestrujOknaUrzadzen() {
                         static const char* const wydruki[] = {"RadioZlecZPokw", "RadioZlecBezPokw",
                                                               "RadioRapDlaSerw", "RadioProtZWycena",
                                                               "RadioPokwZaKase"};
-                        TFormWydrZlecUrzadzen okno(a.value(0), wlasciciel);
+                        auto* okno = new TFormWydrZlecUrzadzen(a.value(0), wlasciciel);
                         const QVariant w = a.value(1);
                         if (w.typeId() == QMetaType::QString)
-                            okno.wybierz(w.toString());
+                            okno->wybierz(w.toString());
                         else if (w.isValid() && w.toInt() >= 0 && w.toInt() < 5)
-                            okno.wybierz(QString::fromLatin1(wydruki[w.toInt()]));
-                        list::runModal(okno);
-                        return {};
+                            okno->wybierz(QString::fromLatin1(wydruki[w.toInt()]));
+                        return PokazOknoWydrukow(okno);
                     });
 }
 

@@ -15,9 +15,11 @@
 #include "core/Uprawnienia.h"
 #include "core/db/DzienSerial.h"
 #include "printouts/DMRaporty.h"
+#include "devices/FunkcjaUrzadzenZave.h"
 #include "devices/TFormWydrZlecUrzadzen.h"
 #include "devices/TFormWydrukiUrzadzen.h"
 #include "shell/FormaBazowa.h"
+#include "shell/WindowRegistry.h"
 #include "shell/lookup/QVDBLookupCombo.h"
 
 namespace rpr::test {
@@ -138,6 +140,31 @@ TEST_F(WydrukiUrzadzenTest, WarunkiTabelZlecenUrzadzen) {
         EXPECT_EQ(okno.findChild<QCheckBox*>(QStringLiteral("chboxGwaranc"))->isChecked(),
                   p.gwarancyjne);
     }
+}
+
+// The registry entry: the order, and the printout by its index or its radio button's name.
+TEST_F(WydrukiUrzadzenTest, OknoZlecenUrzadzenWRejestrze) {
+    ZarejestrujOknaUrzadzen();
+    QStringList wzorce;
+    odpowiedzOkna = [&](QDialog& d) {
+        if (auto* w = qobject_cast<TFormWydrZlecUrzadzen*>(&d)) wzorce << w->NazwaWzorca();
+        return int(QDialog::Rejected);
+    };
+    WindowRegistry& r = WindowRegistry::global();
+    r.run(QStringLiteral("TFormWydrZlecUrzadzen"), nullptr, {1003});
+    r.run(QStringLiteral("TFormWydrZlecUrzadzen"), nullptr, {1003, 3});
+    r.run(QStringLiteral("TFormWydrZlecUrzadzen"), nullptr,
+          {1003, QStringLiteral("RadioPokwZaKase")});
+    r.run(QStringLiteral("TFormWydrZlecUrzadzen"), nullptr, {1003, 7});
+    EXPECT_EQ(wzorce, QStringList({QStringLiteral("ZlecUrzadzenZP.fr3"),
+                                   QStringLiteral("ZlecUrzadzenProt.fr3"),
+                                   QStringLiteral("ZlecUrzadzenP.fr3"),
+                                   QStringLiteral("ZlecUrzadzenZP.fr3")}));
+    for (const char* n : {"TFormRodzUrzadzen", "TFormUrzadzenie", "TFormListaUrzadzen",
+                          "TFormZlecenieUrzadzen", "TFormWykPrzegladUrzadzenia",
+                          "TFormHistUrzadzen", "TFormLikwidacjaUrzadzenia",
+                          "TFormWydrukiUrzadzen", "TFormWydrZlecUrzadzen"})
+        r.unregister(QString::fromLatin1(n));
 }
 
 TEST_F(WydrukiUrzadzenTest, RaportSerwisuBezSerwisuNicNieRobi) {
