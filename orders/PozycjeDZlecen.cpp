@@ -135,6 +135,7 @@ bool TFormPozycjeDZlecen::ExecuteForm(bool czyPrint) {
     } catch (...) {
     }
     odswiezStopke();
+    ui_->JvDBGridPozDZlecen->resizeColumnsToContents();
     list::runModal(*this);
     reguly_.Zakoncz(zapisane_);
     if (zapisane_ && czyPrint)
