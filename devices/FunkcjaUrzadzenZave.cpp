@@ -1,8 +1,17 @@
 #include "devices/FunkcjaUrzadzenZave.h"
 
+#include "devices/TFormHistUrzadzen.h"
+#include "devices/TFormLikwidacjaUrzadzenia.h"
+#include "devices/TFormListaUrzadzen.h"
 #include "devices/TFormRodzUrzadzen.h"
 #include "devices/TFormUrzadzenie.h"
+#include "devices/TFormWydrZlecUrzadzen.h"
+#include "devices/TFormWydrukiUrzadzen.h"
+#include "devices/TFormWykPrzegladUrzadzenia.h"
+#include "devices/TFormZlecenieUrzadzen.h"
+#include "core/moduly/TModul_bazy.h"
 #include "shell/list/ListRegistration.h"
+#include "shell/list/ModalRun.h"
 
 namespace rpr {
 
@@ -34,6 +43,47 @@ void ZarejestrujOknaUrzadzen() {
             if (!FormUrzadzenie) FormUrzadzenie = new TFormUrzadzenie;
             return FormUrzadzenie->ExecuteForm(a.value(0).toInt(), a.value(1).toBool());
         });
+    ZarejestrujListeUrzadzen();
+    ZarejestrujZlecenieUrzadzen();
+    WindowRegistry& r = WindowRegistry::global();
+    // The three dialogs of a device's life, each on the device whose ID it gets.
+    r.registerModal(QStringLiteral("TFormWykPrzegladUrzadzenia"),
+                    [](QWidget* wlasciciel, const QVariantList& a) -> QVariant {
+                        TFormWykPrzegladUrzadzenia okno(wlasciciel);
+                        return okno.Execute(a.value(0).toInt());
+                    });
+    r.registerModal(QStringLiteral("TFormHistUrzadzen"),
+                    [](QWidget*, const QVariantList& a) -> QVariant {
+                        TFormHistUrzadzen okno;
+                        okno.Execute(a.value(0).toInt());
+                        return {};
+                    });
+    r.registerModal(QStringLiteral("TFormLikwidacjaUrzadzenia"),
+                    [](QWidget*, const QVariantList& a) -> QVariant {
+                        TFormLikwidacjaUrzadzenia okno;
+                        return okno.Execute(a.value(0).toInt());
+                    });
+    // The device printouts for the current device; optionally the radio button chosen first.
+    r.registerModal(QStringLiteral("TFormWydrukiUrzadzen"),
+                    [](QWidget*, const QVariantList& a) -> QVariant {
+                        db::DataSet& u = *Modul_bazy->ADSUrzadzenia;
+                        const int id = u.active() && !u.isEmpty()
+                                           ? u.fieldByName(QStringLiteral("ID")).asInteger()
+                                           : 0;
+                        TFormWydrukiUrzadzen okno(id);
+                        if (!a.isEmpty()) okno.wybierz(a.value(0).toString());
+                        list::runModal(okno);
+                        return {};
+                    });
+    // The device-order printouts for an order (newID); optionally the radio button chosen first.
+    r.registerModal(QStringLiteral("TFormWydrZlecUrzadzen"),
+                    [](QWidget* wlasciciel, const QVariantList& a) -> QVariant {
+                        TFormWydrZlecUrzadzen okno(a.value(0), wlasciciel);
+                        if (a.size() > 1 && a.value(1).typeId() == QMetaType::QString)
+                            okno.wybierz(a.value(1).toString());
+                        list::runModal(okno);
+                        return {};
+                    });
 }
 
 }  // namespace rpr

@@ -21,6 +21,10 @@ const QColor kSzaryTekst(0x65, 0x65, 0x65);
 const QColor kSzareTlo(0xF2, 0xF2, 0xF2);
 }  // namespace
 
+QDateTime CzasDnia(const QDateTime& moment) {
+    return QDateTime(QDate(1899, 12, 30), moment.time());
+}
+
 StatusyListy ParametryStatusow(bool kasy, bool niezakonczone, bool zakonczone) {
     const int otwarte = kasy ? 0 : 2;
     const int zakonczoneSt = otwarte + 1;
@@ -78,7 +82,8 @@ StatusyKas::~StatusyKas() {
 
 // --- rules
 
-RegulyZlecen::RegulyZlecen(TModul_bazy& modul, TDMUtils& numeracja) : m_(modul), nr_(numeracja) {}
+RegulyZlecen::RegulyZlecen(TModul_bazy& modul, TDMUtils& numeracja, bool kasy)
+    : m_(modul), nr_(numeracja), kasy_(kasy) {}
 
 DataSet& RegulyZlecen::zlecenia() const {
     return *m_.ADSZlecKas;
@@ -95,7 +100,7 @@ void RegulyZlecen::ZmienStatusZlecenia(int status, const QDateTime& moment) {
     if (moment.isValid()) {
         z.fieldByName(QStringLiteral("DatZakZlec"))
             .setAsDateTime(QDateTime(moment.date(), QTime(0, 0)));
-        z.fieldByName(QStringLiteral("CzasZakZlec")).setAsDateTime(moment);
+        z.fieldByName(QStringLiteral("CzasZakZlec")).setAsDateTime(CzasDnia(moment));
     } else {
         z.fieldByName(QStringLiteral("DatZakZlec")).setValue(0.0);
         z.fieldByName(QStringLiteral("CzasZakZlec")).setValue(0.0);
@@ -146,7 +151,7 @@ bool RegulyZlecen::RozpocznijZlecenie() {
     if (!z.editing()) z.edit();
     z.fieldByName(QStringLiteral("DataRozpZlec"))
         .setAsDateTime(QDateTime(teraz.date(), QTime(0, 0)));
-    z.fieldByName(QStringLiteral("CzasRozpZlec")).setAsDateTime(teraz);
+    z.fieldByName(QStringLiteral("CzasRozpZlec")).setAsDateTime(CzasDnia(teraz));
     z.post();
     return true;
 }
@@ -176,18 +181,18 @@ void RegulyZlecen::NoweLubEdycja(int cmdType) {
     if (cmdType != 1) {
         const QDateTime teraz = ui().now();
         const QDateTime dzis(teraz.date(), QTime(0, 0));
-        numerTymczasowy_ = nr_.CzytajNr(kNrZleceniaKasy);
+        numerTymczasowy_ = nr_.CzytajNr(rodzajNumeru(kasy_));
         z.insert();
         z.fieldByName(QStringLiteral("DataPrzZlec")).setAsDateTime(dzis);
-        z.fieldByName(QStringLiteral("CzasPrzZlec")).setAsDateTime(teraz);
+        z.fieldByName(QStringLiteral("CzasPrzZlec")).setAsDateTime(CzasDnia(teraz));
         z.fieldByName(QStringLiteral("Rok")).setAsInteger(teraz.date().year());
         z.fieldByName(QStringLiteral("nr")).setAsInteger(numerTymczasowy_);
-        z.fieldByName(QStringLiteral("Status")).setAsInteger(0);
+        z.fieldByName(QStringLiteral("Status")).setAsInteger(kasy_ ? 0 : 2);
         if (cmdType == 2) {
             z.fieldByName(QStringLiteral("DataRozpZlec")).setAsDateTime(dzis);
-            z.fieldByName(QStringLiteral("CzasRozpZlec")).setAsDateTime(teraz);
+            z.fieldByName(QStringLiteral("CzasRozpZlec")).setAsDateTime(CzasDnia(teraz));
         }
-        KopiujDaneKasy();
+        if (kasy_) KopiujDaneKasy();
         z.post();
     }
     z.edit();
@@ -195,7 +200,6 @@ void RegulyZlecen::NoweLubEdycja(int cmdType) {
 
 void RegulyZlecen::KopiujDaneKasy() {
     DataSet& z = zlecenia();
-    const QVariant kasa = z.fieldByName(QStringLiteral("KasaID")).rawValue();
     const struct {
         const char* zKasy;
         const char* doZlecenia;
@@ -204,24 +208,38 @@ void RegulyZlecen::KopiujDaneKasy() {
                    {"NrEwidencyjny", "zlNrEwidencyjny"},
                    {"DataSprzedazy", "zlDtSprzedazy"},
                    {"DataFiskalizacji", "zlDtFiskalizacji"}};
-    for (const auto& k : kolumny) {
-        QVariant v;
-        if (!kasa.isNull() && kasa.isValid())
-            v = m_.ADOConReparant.scalar(QStringLiteral("SELECT %1 FROM kasy WHERE Id = :k")
-                                             .arg(QString::fromLatin1(k.zKasy)),
-                                         {{QStringLiteral("k"), kasa}});
-        z.fieldByName(QString::fromLatin1(k.doZlecenia)).setValue(v);
-    }
+    for (const auto& k : kolumny)
+        z.fieldByName(QString::fromLatin1(k.doZlecenia))
+            .setValue(ZKasy(QString::fromLatin1(k.zKasy)));
+}
+
+QVariant RegulyZlecen::ZKasy(const QString& kolumna) const {
+    const QVariant kasa = zlecenia().fieldByName(QStringLiteral("KasaID")).rawValue();
+    if (kasa.isNull() || !kasa.isValid()) return {};
+    return m_.ADOConReparant.scalar(QStringLiteral("SELECT %1 FROM kasy WHERE Id = :k").arg(kolumna),
+                                    {{QStringLiteral("k"), kasa}});
 }
 
 bool RegulyZlecen::Zatwierdz() {
     DataSet& z = zlecenia();
     DataSet* dostarczone = m_.ADSCoDostarczono;
     const bool nowe = z.updateStatus() == db::UpdateStatus::Inserted;
+    // Editing and posting the order would re-read the delivered items and drop their pending
+    // changes; detached meanwhile. The order is written first, so a failed write leaves both
+    // caches as typed.
+    db::DataSource* master = dostarczone ? dostarczone->masterSource() : nullptr;
+    struct Odlaczone {
+        DataSet* d;
+        db::DataSource* m;
+        ~Odlaczone() {
+            if (d) d->setMasterSource(m);
+        }
+    } odlaczone{master ? dostarczone : nullptr, master};
+    if (master) dostarczone->setMasterSource(nullptr);
     int numer = 0;
     if (nowe) {
         for (;;) {
-            numer = nr_.ZapiszNr(kNrZleceniaKasy);
+            numer = nr_.ZapiszNr(rodzajNumeru(kasy_));
             if (numer != 0) break;
             if (PytanieTakNieAnuluj(
                     S("Wystąpił błąd przy nadawaniu numeru zlecenia!\r\n\r\nMożliwe, że nastąpił "
@@ -239,9 +257,10 @@ bool RegulyZlecen::Zatwierdz() {
     const int kasa = z.fieldByName(QStringLiteral("KasaID")).asInteger();
     QDateTime koniec;
     if (kasa != 0) {
-        const QVariant v =
-            m_.ADOConReparant.scalar(QStringLiteral("SELECT DataKoncaGw FROM kasy WHERE Id = :k"),
-                                     {{QStringLiteral("k"), kasa}});
+        const QVariant v = m_.ADOConReparant.scalar(
+            kasy_ ? QStringLiteral("SELECT DataKoncaGw FROM kasy WHERE Id = :k")
+                  : QStringLiteral("SELECT DataKoncaGwarancji FROM TUrzadzenia WHERE ID = :k"),
+            {{QStringLiteral("k"), kasa}});
         if (!v.isNull() && v.isValid() && v.toDouble() != 0) koniec = db::ZSerialu(v.toDouble());
     }
     z.fieldByName(QStringLiteral("Gwarancyjne"))
@@ -251,14 +270,15 @@ bool RegulyZlecen::Zatwierdz() {
     db::Connection& c = m_.ADOConReparant;
     try {
         c.beginTrans();
-        // The delivered items first: posting the order refreshes its details.
-        if (dostarczone && dostarczone->active()) dostarczone->updateBatch();
         z.post();
         z.updateBatch();
+        if (dostarczone && dostarczone->active()) dostarczone->updateBatch();
         c.commitTrans();
     } catch (const std::exception& e) {
         if (c.inTransaction()) c.rollbackTrans();
-        if (nowe) nr_.ZmniejszNr(kNrZleceniaKasy, numer);
+        if (nowe) nr_.ZmniejszNr(rodzajNumeru(kasy_), numer);
+        // Still detached: the dialog goes on editing the order as typed.
+        if (!z.editing()) z.edit();
         ObsluzWyjatek(e);
         return false;
     }

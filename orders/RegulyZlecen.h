@@ -32,6 +32,9 @@ struct KoloryWiersza {
 KoloryWiersza KolorZlecenia(int status, const QDate& przyjete, const QDate& dzis,
                             bool niezakonczone, bool zakonczone, bool zaznaczona);
 
+// The time-of-day part of a moment as the order's time columns keep it (day serial 0).
+QDateTime CzasDnia(const QDateTime& moment);
+
 // Whether the register was under warranty at the acceptance moment: strictly later warranty end;
 // no warranty end gives false.
 bool Gwarancyjne(const QDateTime& koniecGwarancji, const QDateTime& przyjecie);
@@ -56,7 +59,8 @@ private:
 // numbering database.
 class RegulyZlecen {
 public:
-    RegulyZlecen(TModul_bazy& modul, TDMUtils& numeracja);
+    // `kasy` false: device orders (their numbering series, statuses 2 and 3, device warranty).
+    RegulyZlecen(TModul_bazy& modul, TDMUtils& numeracja, bool kasy = true);
 
     // --- order list
     // Sets the order's status and completion moment, writes the order and requeries the list.
@@ -81,6 +85,8 @@ public:
     void Porzuc();
     // Copies the register snapshot columns from the order's register.
     void KopiujDaneKasy();
+    // A column (named by the code) of the order's register; null without a register.
+    QVariant ZKasy(const QString& kolumna) const;
     // The provisional number of a new order (0 when none).
     int numerTymczasowy() const { return numerTymczasowy_; }
 
@@ -96,6 +102,7 @@ private:
     TModul_bazy& m_;
     TDMUtils& nr_;
     int numerTymczasowy_ = 0;
+    bool kasy_ = true;
 };
 
 }  // namespace rpr

@@ -8,6 +8,10 @@
 class QCheckBox;
 class QComboBox;
 
+namespace Ui {
+class ZlecKasSzczegoly;
+}
+
 namespace rpr {
 
 class RegulyZlecen;
@@ -29,9 +33,30 @@ public:
     void ComboBoxRokChange(bool przezUzytkownika);
     // Status bar: the count and the current order's state.
     void Edit1Change();
+    // The taxpayer and technician boxes as the orders' filter.
+    void UstawFiltr();
+    // Opens the order printout window with one printout chosen (0-4; another value keeps it).
+    void PrzygotujWydruk(int wybor);
+    // Fills the technician columns of the current order.
+    void lfuLegitymacja();
 
+    // Actions (each writes a pending edit of the details first).
+    void AcNoweZlecenieExecute();
+    void AcNoweZlecenieZDataRozpExecute();
+    void AcPoprawZlecenieExecute();
+    void AcRozpocznijZlecenieExecute();
     void AcZakonczenieEditExecute();
     void AcDeleteZlecenieExecute();
+    void AcPozycjeZleceniaExecute();
+    // The register history on a page (0 orders, 1 inspections, 2 fiscal memory replacements).
+    void HistoriaKasy(int strona);
+    void AcZmianaMInstalacjiExecute();
+    void AcKsiazkaSerwisowaExecute();
+    void AcHistoriaZlecenExecute();
+    void WybierzPodatnikaFiltru();
+    // The details page's "Zapisz": a pending edit of the order is written, any other change
+    // cancelled.
+    void AcZapiszZlecExecute();
 
     QCheckBox* niezakonczone() const { return niezak_; }
     QCheckBox* zakonczone() const { return zak_; }
@@ -43,7 +68,15 @@ protected:
 
 private:
     void wypelnijLata();
+    void polaczMiejsce(bool kasy);
+    void wczytajSzerokosci();
+    void zapiszSzerokosci() const;
+    void zapiszSzczegoly();
+    // Runs the order dialog of the mode: cmdType 0 new, 2 new started now, 1 edit.
+    void zlec(int cmdType);
+    QVariant biezace(const char* pole) const;
     RegulyZlecen& reguly();
+    std::unique_ptr<Ui::ZlecKasSzczegoly> ui_;
     std::unique_ptr<RegulyZlecen> reguly_;
     std::unique_ptr<StatusyKas> statusyKas_;
     QCheckBox* niezak_ = nullptr;

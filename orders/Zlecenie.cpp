@@ -1,16 +1,45 @@
 #include "orders/Zlecenie.h"
 
+#include <QAction>
+#include <QEvent>
+#include <QSettings>
+#include <QToolBar>
+
+#include "core/Funkcje.h"
 #include "core/UiServices.h"
+#include "core/Ustawienia.h"
+#include "core/Uprawnienia.h"
+#include "core/Wyjatki.h"
 #include "core/moduly/TDMUtils.h"
 #include "core/moduly/TModul_bazy.h"
 #include "orders/Objawy.h"
 #include "orders/RegulyZlecen.h"
+#include "orders/RowActions.h"
+#include "registers/PodpowiedzKas.h"
 #include "shell/WindowRegistry.h"
+#include "shell/list/FocusShortcuts.h"
 #include "shell/list/ModalRun.h"
 #include "shell/list/RecordWindow.h"
 #include "ui_Zlecenie.h"
 
 namespace rpr {
+
+namespace {
+QString S(const char* t) {
+    return QString::fromUtf8(t);
+}
+bool pusty(const QVariant& v) {
+    return !v.isValid() || v.isNull() || v.toLongLong() == 0;
+}
+db::DataSet& zlecenia() {
+    return *Modul_bazy->ADSZlecKas;
+}
+void ustawPole(const char* pole, const QVariant& v) {
+    db::DataSet& z = zlecenia();
+    if (!z.editing()) z.edit();
+    z.fieldByName(QString::fromLatin1(pole)).setValue(v);
+}
+}  // namespace
 
 TFormZlecenie::TFormZlecenie(QWidget* wlasciciel)
     : Tforma_bazowa(wlasciciel),
@@ -19,29 +48,104 @@ TFormZlecenie::TFormZlecenie(QWidget* wlasciciel)
     ui_->setupUi(this);
     setObjectName(QStringLiteral("FormZlecenie"));
     TModul_bazy& m = *Modul_bazy;
-    m.OtworzBazy({m.ADSZlecKas, m.ADSSerw, m.ADSKasy, m.ADSFirmyAll, m.ADSCoDostarczono});
+    m.OtworzBazy({m.ADSZlecKas, m.ADSSerw, m.ADSKasy, m.ADSFirmyAll, m.ADSProducent,
+                  m.ADSFirmZlKas, m.ADSLogZlKas, m.ADSKasyF, m.ADSCoDostarczono, m.ADSKasyDZlec,
+                  m.ADSMInstaDZlec});
+    for (const char* czas : {"CzasPrzZlec", "CzasRozpZlec"})
+        m.ADSZlecKas->fieldByName(QString::fromLatin1(czas)).displayFormat = QStringLiteral("hh:mm:ss");
+    db::bindField(ui_->DBEditUlicaKasy, m.DSMInstaDZlec, QStringLiteral("Ulica"));
+    db::bindField(ui_->DBEditMiastoKasy, m.DSMInstaDZlec, QStringLiteral("Miasto"));
+    db::bindField(ui_->DBEditzlNrSeryjny, m.DSZlecKasy, QStringLiteral("zlNrSeryjny"));
+    list::bindFieldsByName(ui_->PanelPodatnik, m.DSFirmZlKas);
+    list::bindFieldsByName(ui_->PanelKasa, m.DSKasyDZlec);
     list::bindFieldsByName(this, m.DSZlecKasy);
     list::bindLookup(ui_->JvDBLookupComboPodatnik, m.DSZlecKasy, QStringLiteral("PodatnikID"),
                      m.DSFirmyALL, QStringLiteral("Id"), QStringLiteral("Kodfirmy;NazwaFirmy;NIP"),
-                     QStringLiteral("Wybierz firmę"));
+                     S("Wybierz firmę"));
     list::bindLookup(ui_->JvDBLookupComboKasy, m.DSZlecKasy, QStringLiteral("KasaID"), m.DSKasy,
-                     QStringLiteral("Id"), QStringLiteral("NrUnikatowy;Status;NrSeryjny"),
-                     QStringLiteral("Wybierz kasę"));
+                     QStringLiteral("Id"), QStringLiteral("NrUnikatowy;Status;NrSeryjny;Nazwa;NazwaFirmy"),
+                     S("Wybierz kasę"));
     list::bindLookup(ui_->JvDBLookupComboReparant, m.DSZlecKasy, QStringLiteral("ReparantID"),
                      m.DSSerw, QStringLiteral("ID"), QStringLiteral("Reparant"),
-                     QStringLiteral("Reparant nieprzydzielony"));
+                     S("Reparant nieprzydzielony"));
+    ui_->JvDBLookupComboKasy->setToolTip(PodpowiedzKasy());
+    ui_->JvDBLookupComboKasy->installEventFilter(this);
+    ui_->JvDBLookupComboPodatnik->installEventFilter(this);
+    ui_->JvDBLookupComboPodatnik->OnChange = [this] {
+        if (dziala_) Bezpiecznie([this] { PodatnikChange(); });
+    };
+    ui_->JvDBLookupComboKasy->OnChange = [this] {
+        if (dziala_) Bezpiecznie([this] { KasaChange(); });
+    };
+    ui_->JvDBLookupComboReparant->OnChange = [this] {
+        if (dziala_) Bezpiecznie([this] { reguly_->lfuLegitymacja(); });
+    };
     list::installEnterAsTab(this);
-    connect(ui_->SpeedButtonObjawy, &QPushButton::clicked, this,
-            [this] { Bezpiecznie([this] { PokazObjawy(); }); });
+
+    // Pickers: their buttons, and F3 while their control has the focus.
+    const auto akcja = [this](const char* nazwa, const char* opis, auto&& cel) {
+        auto* a = new QAction(S(opis), this);
+        a->setObjectName(QString::fromLatin1(nazwa));
+        connect(a, &QAction::triggered, this, [cel] { Bezpiecznie(cel); });
+        addAction(a);
+        return a;
+    };
+    QAction* podatnik = akcja("AcListaPodatnikow", "Otwiera okno z listą podatników",
+                              [this] { WybierzPodatnika(); });
+    QAction* kasa =
+        akcja("AcListaKas", "Wybierz kasę za pomocą listy kas", [this] { WybierzKase(); });
+    QAction* objawy = akcja("AcObjawy", "Lista najczęściej występujących awarii",
+                            [this] { PokazObjawy(); });
+    list::shortcutsFollowFocus(ui_->JvDBLookupComboPodatnik, {{podatnik, Qt::Key_F3}});
+    list::shortcutsFollowFocus(ui_->JvDBLookupComboKasy, {{kasa, Qt::Key_F3}});
+    list::shortcutsFollowFocus(ui_->DBMemoOpis, {{objawy, Qt::Key_F3}});
+    connect(ui_->SpeedButtonPodatnik, &QToolButton::clicked, podatnik, &QAction::trigger);
+    connect(ui_->SpeedButtonKasy, &QToolButton::clicked, kasa, &QAction::trigger);
+    connect(ui_->SpeedButtonObjawy, &QPushButton::clicked, objawy, &QAction::trigger);
     connect(ui_->SpeedButtonDodajObjaw, &QPushButton::clicked, this, [this] {
         Bezpiecznie([this] {
-            reguly_->DodajObjaw(
-                Modul_bazy->ADSZlecKas->fieldByName(QStringLiteral("Opis")).asString());
+            reguly_->DodajObjaw(zlecenia().fieldByName(QStringLiteral("Opis")).asString());
         });
     });
+    connect(ui_->SpeedButtonCzasPrz, &QToolButton::clicked, this, [this] {
+        ui_->DBTextCzasPrzZlec->setFocus();
+        Bezpiecznie([this] { ustawCzas("CzasPrzZlec"); });
+    });
+    connect(ui_->SpeedButtonCzasRozp, &QToolButton::clicked, this, [this] {
+        ui_->DBTextCzasRozpZlec->setFocus();
+        Bezpiecznie([this] { ustawCzas("CzasRozpZlec"); });
+    });
+
+    // Items delivered with the register, written with the order.
+    ui_->DBGridCoDostarczono->setDataSource(m.DSCoDostarczono);
+    ui_->DBGridCoDostarczono->setColumns({{QStringLiteral("CoDostarczono"), S("Rodzaj elementu")},
+                                          {QStringLiteral("Opis"), S("Opis")}});
+    ui_->DBGridCoDostarczono->setReadOnly(false);
+    addRowActions(this, ui_->ToolBarDostarczone, [] { return Modul_bazy->ADSCoDostarczono; },
+                  {{QStringLiteral("AcDostNowy"), S("Nowy"), {}, RowOp::Append},
+                   {QStringLiteral("AcDostPopraw"), S("Popraw"), {}, RowOp::Edit},
+                   {QStringLiteral("AcDostZapisz"), S("Zapisz"), {}, RowOp::Post},
+                   {QStringLiteral("AcDostAnuluj"), S("Anuluj"), {}, RowOp::Cancel},
+                   {QStringLiteral("AcDostUsun"), S("Usuń"), {}, RowOp::Delete},
+                   {QStringLiteral("AcDostOdswiez"), S("Odśwież"), {}, RowOp::Refresh}});
+
+    auto* zapisz = new QAction(S("Zapisz"), this);
+    zapisz->setObjectName(QStringLiteral("AcZapisz"));
+    zapisz->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return));
+    connect(zapisz, &QAction::triggered, this, [this] {
+        ui_->BitBtnZapisz->setFocus();
+        done(mrOk);
+    });
+    addAction(zapisz);
     connect(ui_->BitBtnZapisz, &QPushButton::clicked, this, [this] { done(mrOk); });
     connect(ui_->BitBtnAnuluj, &QPushButton::clicked, this, [this] { done(mrCancel); });
     FormCreate();
+    Bezpiecznie([this] {
+        auto s = OtworzUstawienia(objectName());
+        ui_->DBGridCoDostarczono->restoreLayout(*s);
+        const QSize rozmiar = s->value(QStringLiteral("Size")).toSize();
+        if (rozmiar.isValid()) resize(rozmiar);
+    });
 }
 
 TFormZlecenie::~TFormZlecenie() = default;
@@ -52,28 +156,142 @@ void TFormZlecenie::Rozpocznij(int cmdType) {
     statusyKas_ = std::make_unique<StatusyKas>(*m.ADSKasy);
     statusyKas_->WszystkieKasy();
     poprzednie_ = z.isEmpty() ? QVariant() : z.fieldByName(QStringLiteral("newID")).rawValue();
+    podatnikZKasy_.clear();
     reguly_->NoweLubEdycja(cmdType);
+    const QVariant kasa = z.fieldByName(QStringLiteral("KasaID")).rawValue();
+    if (!pusty(kasa) && m.ADSKasy->active()) m.ADSKasy->locate(QStringLiteral("id"), kasa);
     CzyInsert = cmdType;
+    dziala_ = true;
+}
+
+void TFormZlecenie::UstawListeKas() {
+    TModul_bazy& m = *Modul_bazy;
+    TQVDBLookupCombo* kasy = ui_->JvDBLookupComboKasy;
+    const QVariant podatnik = ui_->JvDBLookupComboPodatnik->KeyValue();
+    const bool zPodatnika = !pusty(podatnik);
+    if (zPodatnika) {
+        if (!m.ADSFirmyAll->active()) m.ADSFirmyAll->open();
+        m.ADSFirmyAll->locate(QStringLiteral("Id"), podatnik.toLongLong());
+    }
+    db::DataSource* zrodlo = zPodatnika ? m.DSKasyF : m.DSKasy;
+    if (kasy->LookupSource() != zrodlo) {
+        kasy->setLookupSource(zrodlo);
+        kasy->setLookupDisplay(zPodatnika ? QStringLiteral("NrUnikatowy;Status;NrSeryjny;Nazwa;Miasto;Ulica")
+                                          : QStringLiteral("NrUnikatowy;Status;NrSeryjny;Nazwa;NazwaFirmy"));
+    }
+    db::DataSet* lista = zrodlo->dataSet();
+    if (lista && lista->active() && lista->isEmpty()) {
+        kasy->setDisplayEmpty(S("Brak kas"));
+        db::DataSet& z = zlecenia();
+        if (z.active() && !z.fieldByName(QStringLiteral("KasaID")).isNull() && dziala_)
+            ustawPole("KasaID", QVariant());
+        kasy->setEnabled(false);
+    } else {
+        kasy->setDisplayEmpty(S("Wybierz kasę"));
+        kasy->setEnabled(PrawaUzytkownika.CanInsert && PrawaUzytkownika.CanEdit);
+    }
+}
+
+void TFormZlecenie::PodatnikChange() {
+    if (ui_->JvDBLookupComboPodatnik->Value() != podatnikZKasy_ &&
+        !zlecenia().fieldByName(QStringLiteral("KasaID")).isNull())
+        ustawPole("KasaID", QVariant());
+    UstawListeKas();
+}
+
+void TFormZlecenie::KasaChange() {
+    db::DataSet& z = zlecenia();
+    if (!z.editing()) z.edit();
+    reguly_->KopiujDaneKasy();
+    reguly_->lfuLegitymacja();
+}
+
+void TFormZlecenie::KasaExit() {
+    db::DataSet& z = zlecenia();
+    if (!dziala_ || !pusty(z.fieldByName(QStringLiteral("PodatnikID")).rawValue())) return;
+    if (pusty(z.fieldByName(QStringLiteral("KasaID")).rawValue())) return;
+    const QVariant podatnik = reguly_->ZKasy(QStringLiteral("PodatnikID"));
+    if (pusty(podatnik)) return;
+    podatnikZKasy_ = QString::number(podatnik.toLongLong());
+    ustawPole("PodatnikID", podatnik);
+}
+
+void TFormZlecenie::WybierzPodatnika() {
+    Klepsydra k;
+    TModul_bazy& m = *Modul_bazy;
+    QString kod;
+    if (m.ADSFirmZlKas->active() && !m.ADSFirmZlKas->isEmpty())
+        kod = m.ADSFirmZlKas->fieldByName(QStringLiteral("Kodfirmy")).asString();
+    const QVariant id =
+        WindowRegistry::global().pick(QStringLiteral("TFormListaFirm"), QStringLiteral("Execute"),
+                                      this, kod);
+    if (!pusty(id)) ustawPole("PodatnikID", id);
+    ui_->JvDBLookupComboPodatnik->setFocus();
+}
+
+void TFormZlecenie::WybierzKase() {
+    ui_->JvDBLookupComboKasy->setFocus();
+    db::DataSet& z = zlecenia();
+    const QVariant podatnik = z.fieldByName(QStringLiteral("PodatnikID")).rawValue();
+    const bool zPodatnika = !pusty(podatnik);
+    const QVariant id = WindowRegistry::global().run(
+        QStringLiteral("TFormSzukajKasy"), this,
+        {z.fieldByName(QStringLiteral("KasaID")).rawValue(), zPodatnika ? podatnik : QVariant(),
+         zPodatnika ? QStringLiteral("ADSKasyF") : QString()});
+    if (!pusty(id)) ustawPole("KasaID", id);
+}
+
+QString TFormZlecenie::PodpowiedzKasy() const {
+    if (!zlecenia().active() || pusty(zlecenia().fieldByName(QStringLiteral("KasaID")).rawValue()))
+        return S("Wybierz nr unikatowy kasy\r\nktórej dotyczy zlecenie");
+    return PodpowiedzUwag(reguly_->ZKasy(QStringLiteral("Uwagi")).toString());
+}
+
+void TFormZlecenie::ustawCzas(const char* pole) {
+    db::DataSet& z = zlecenia();
+    if (!z.editing()) z.edit();
+    z.fieldByName(QString::fromLatin1(pole)).setAsDateTime(CzasDnia(ui().now()));
+}
+
+bool TFormZlecenie::eventFilter(QObject* o, QEvent* e) {
+    if (o == ui_->JvDBLookupComboKasy) {
+        if (e->type() == QEvent::ToolTip || e->type() == QEvent::Enter)
+            ui_->JvDBLookupComboKasy->setToolTip(PodpowiedzKasy());
+        else if (e->type() == QEvent::FocusOut)
+            Bezpiecznie([this] { KasaExit(); });
+    } else if (o == ui_->JvDBLookupComboPodatnik && e->type() == QEvent::FocusIn) {
+        Bezpiecznie([] {
+            if (!Modul_bazy->ADSFirmyAll->active()) Modul_bazy->ADSFirmyAll->open();
+        });
+    }
+    return Tforma_bazowa::eventFilter(o, e);
 }
 
 void TFormZlecenie::FormActivate() {
     const bool blokada =
-        CzyInsert == 1 &&
-        Modul_bazy->ADSZlecKas->fieldByName(QStringLiteral("Specjalne")).asInteger() != 0;
-    ui_->JvDBLookupComboPodatnik->setEnabled(!blokada);
-    ui_->JvDBLookupComboKasy->setEnabled(!blokada);
-    if (blokada)
-        ui().balloonHint(ui_->JvDBLookupComboPodatnik, RodzajDymka::Ostrzezenie,
-                         QStringLiteral("Blokada zmian"),
-                         QString::fromUtf8(
-                             "W pozycjach wyceny tego zlecenia są usługi specjalne!!!\r\nMożliwość "
-                             "zmiany podatnika i kasy w zleceniu został zablokowana."),
-                         10000);
+        CzyInsert == 1 && zlecenia().fieldByName(QStringLiteral("Specjalne")).asInteger() != 0;
+    // The register box was set up by UstawListeKas.
+    if (blokada) ui_->JvDBLookupComboKasy->setEnabled(false);
+    for (QWidget* w : {static_cast<QWidget*>(ui_->JvDBLookupComboPodatnik),
+                       static_cast<QWidget*>(ui_->SpeedButtonPodatnik),
+                       static_cast<QWidget*>(ui_->SpeedButtonKasy)})
+        w->setEnabled(!blokada);
+    for (const char* a : {"AcListaPodatnikow", "AcListaKas"})
+        if (auto* akcja = findChild<QAction*>(QString::fromLatin1(a))) akcja->setEnabled(!blokada);
+    if (!blokada) return;
+    ui().balloonHint(ui_->JvDBLookupComboPodatnik, RodzajDymka::Ostrzezenie,
+                     QStringLiteral("Blokada zmian"),
+                     S("W pozycjach wyceny tego zlecenia są usługi specjalne!!!\r\nMożliwość "
+                       "zmiany podatnika i kasy w zleceniu został zablokowana."),
+                     10000);
 }
 
 void TFormZlecenie::showEvent(QShowEvent* e) {
     Tforma_bazowa::showEvent(e);
-    Bezpiecznie([this] { FormActivate(); });
+    Bezpiecznie([this] {
+        UstawListeKas();
+        FormActivate();
+    });
 }
 
 void TFormZlecenie::PokazObjawy() {
@@ -81,12 +299,23 @@ void TFormZlecenie::PokazObjawy() {
 }
 
 void TFormZlecenie::done(int wynik) {
-    if (wynik == mrOk && !reguly_->Zatwierdz()) return;
+    if (wynik == mrOk) {
+        dziala_ = false;
+        const bool zapisane = reguly_->Zatwierdz();
+        dziala_ = !zapisane;
+        if (!zapisane) return;
+    }
+    Bezpiecznie([this] {
+        auto s = OtworzUstawienia(objectName());
+        ui_->DBGridCoDostarczono->saveLayout(*s);
+        s->setValue(QStringLiteral("Size"), size());
+    });
     Tforma_bazowa::done(wynik);
 }
 
 void TFormZlecenie::Zakoncz(int wynik) {
-    db::DataSet& z = *Modul_bazy->ADSZlecKas;
+    dziala_ = false;
+    db::DataSet& z = zlecenia();
     if (wynik != mrOk) reguly_->Porzuc();
     const QVariant klucz =
         wynik == mrOk ? z.fieldByName(QStringLiteral("newID")).rawValue() : poprzednie_;
@@ -96,7 +325,6 @@ void TFormZlecenie::Zakoncz(int wynik) {
 }
 
 void TFormZlecenie::ExecuteForm(int cmdType, bool czyPrint) {
-    Q_UNUSED(czyPrint);
     Rozpocznij(cmdType);
     int wynik = mrCancel;
     try {
@@ -106,6 +334,10 @@ void TFormZlecenie::ExecuteForm(int cmdType, bool czyPrint) {
         throw;
     }
     Zakoncz(wynik);
+    if (czyPrint && wynik == mrOk)
+        WindowRegistry::global().run(
+            QStringLiteral("TFormWydrZlecKas"), nullptr,
+            {zlecenia().fieldByName(QStringLiteral("newID")).rawValue()});
 }
 
 void ZarejestrujZlecenie() {

@@ -22,7 +22,8 @@ public:
     explicit TFormZlecenie(QWidget* wlasciciel = nullptr);
     ~TFormZlecenie() override;
 
-    // The whole dialog: Rozpocznij, the modal run, Zakoncz.
+    // The whole dialog: Rozpocznij, the modal run, Zakoncz, and after OK with `czyPrint` the
+    // order printout window.
     void ExecuteForm(int cmdType, bool czyPrint);
     // Before the modal run: every register selectable, the order row in edit mode.
     void Rozpocznij(int cmdType);
@@ -34,19 +35,37 @@ public:
 
     // Editing an order with special services locks its taxpayer and register (balloon).
     void FormActivate();
+    // The register box's list: the chosen taxpayer's registers or all; "Brak kas" when none.
+    void UstawListeKas();
+    // The taxpayer box changed: another taxpayer than the one taken from a register empties the
+    // register.
+    void PodatnikChange();
+    // The register box changed: the register's snapshot and the technician columns.
+    void KasaChange();
+    // Leaving the register box without a taxpayer takes the register's taxpayer.
+    void KasaExit();
+    // The pickers ("Otwiera okno z listą podatników", "Wybierz kasę za pomocą listy kas").
+    void WybierzPodatnika();
+    void WybierzKase();
     // The frequent symptoms window, modal.
     void PokazObjawy();
+    // The register box's hint for the order's register.
+    QString PodpowiedzKasy() const;
 
     int CzyInsert = 0;
 
 protected:
     void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    void ustawCzas(const char* pole);
     std::unique_ptr<Ui::TFormZlecenie> ui_;
     std::unique_ptr<RegulyZlecen> reguly_;
     std::unique_ptr<StatusyKas> statusyKas_;
     QVariant poprzednie_;
+    QString podatnikZKasy_;  // the taxpayer id last taken from a register
+    bool dziala_ = false;    // between Rozpocznij and Zakoncz: the boxes' changes are the user's
 };
 
 // Registers the dialog's modal entry "TFormZlecenie" (cmdType, czyPrint).

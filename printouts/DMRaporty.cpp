@@ -962,10 +962,13 @@ void TDMRaporty::PoWydruku() {
     if (w->DrukZaznaczonych()) {
         ZwiekszLiczniki(QStringLiteral("kasy"), QStringLiteral("WHERE Wybrana <> 0"), {kolumna});
     } else {
-        if (!kasy.active() || kasy.isEmpty()) return;
-        ZwiekszLiczniki(
-            QStringLiteral("kasy"), QStringLiteral("WHERE ID = :id"), {kolumna},
-            db::Params{{QStringLiteral("id"), kasy.fieldByName(QStringLiteral("ID")).value()}});
+        QVariant id = w->KasaDoLicznikow();
+        if (id.isNull()) {
+            if (!kasy.active() || kasy.isEmpty()) return;
+            id = kasy.fieldByName(QStringLiteral("ID")).value();
+        }
+        ZwiekszLiczniki(QStringLiteral("kasy"), QStringLiteral("WHERE ID = :id"), {kolumna},
+                        db::Params{{QStringLiteral("id"), id}});
     }
     if (kasy.active()) OdswiezDataSet(kasy);
 }

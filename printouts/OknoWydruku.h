@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 #include <optional>
 
 class QWidget;
@@ -42,6 +43,9 @@ public:
     virtual std::optional<int> WydrukDoLicznikow() const { return std::nullopt; }
     // The ticked registers are printed, not the current one.
     virtual bool DrukZaznaczonych() const { return false; }
+    // The register the window was opened for (its single-register counter); null: the register
+    // list's current row.
+    virtual QVariant KasaDoLicznikow() const { return {}; }
 };
 
 }  // namespace rpr

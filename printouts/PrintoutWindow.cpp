@@ -97,6 +97,10 @@ QWidget* PrintoutWindow::choicePage() const {
     return ui_->tsWbudowane;
 }
 
+QWidget* PrintoutWindow::ownPage() const {
+    return ui_->tsWlasne;
+}
+
 void PrintoutWindow::finishCreate() {
     FormCreate();
     applyDesignerState();
@@ -169,6 +173,7 @@ void PrintoutWindow::pageChanged() {
     for (const char* n : {"acPrzywrocDomyslne_EdtPrn", "acWybierzWzorzec_EdtPrn"})
         findChild<QAction*>(QString::fromLatin1(n))
             ->setEnabled(!own && PrawaUzytkownika.CanEditPrn);
+    pageShown(own);
 }
 
 // --- The contract --------------------------------------------------------------------------------
@@ -184,9 +189,10 @@ bool PrintoutWindow::CoDrukowac() {
         }
         sciezka = QDir(ownFolder()).filePath(plik);
     } else {
-        sciezka = NazwaWzorcaWydruku(SciezkaWzorca(NazwaWzorca()));
+        const QString nazwa = NazwaWzorca();
+        if (!nazwa.isEmpty()) sciezka = NazwaWzorcaWydruku(SciezkaWzorca(nazwa));
     }
-    if (!QFileInfo::exists(sciezka)) {
+    if (sciezka.isEmpty() || !QFileInfo(sciezka).isFile()) {
         ui().messageBox(QStringLiteral("Brak pliku wzoru wydruku"),
                         QGuiApplication::applicationDisplayName(), mb::Ok);
         return false;

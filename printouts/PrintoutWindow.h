@@ -71,9 +71,13 @@ public:
 protected:
     // The built-in page where the derived window puts its choice.
     QWidget* choicePage() const;
+    // The own-template page, where a window may add its options.
+    QWidget* ownPage() const;
     // Opens the datasets and sets the report variables of the current choice; false when
     // nothing is to be printed.
     virtual bool PrzygotujDane() { return true; }
+    // After the built-in or the own-template page became the shown one.
+    virtual void pageShown(bool /*own*/) {}
     // Right after the derived constructor: rights, stored settings.
     void finishCreate();
     void closeEvent(QCloseEvent* e) override;

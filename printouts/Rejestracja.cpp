@@ -2,13 +2,25 @@
 
 #include "printouts/DMRaporty.h"
 #include "printouts/Modalne.h"
+#include "printouts/WydrDodat.h"
+#include "printouts/WydrZlecDlaKas.h"
+#include "printouts/WydrukiKas.h"
+#include "printouts/WzorceDomyslne.h"
 #include "printouts/PrintoutWindow.h"
 #include "printouts/engine/ui/ReportDesigner.h"
 #include "shell/WindowRegistry.h"
+#include "shell/start/Start.h"
 
 namespace rpr {
 
 void ZarejestrujWydruki() {
+    // At start-up the templates folder gets the factory templates and letters it lacks.
+    UstawPrzygotowanieWzorcow([](const QString& folder) {
+        UzupelnijFolderWzorcow(FolderWzorcowFabrycznych(), folder);
+    });
+    ZarejestrujOknoWydrukow();
+    ZarejestrujOknoWydrukowZlecen();
+    ZarejestrujOknaWydrukowDodatkowych();
     // The designer on a template the module loaded: its sources, fields and variables offered,
     // the preview on the module's live data.
     WindowRegistry::global().registerModal(

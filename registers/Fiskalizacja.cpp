@@ -1,5 +1,6 @@
 #include "registers/Fiskalizacja.h"
 
+#include <QCheckBox>
 #include <QShortcut>
 #include <QShowEvent>
 
@@ -31,11 +32,9 @@ TFormFiskalizacja::TFormFiskalizacja(QWidget* parent)
     setObjectName(QStringLiteral("FormFiskalizacja"));
     TModul_bazy& m = *Modul_bazy;
     if (!kasy().active()) kasy().open();
-    if (OtwarteOkno(OknoListy::FormPozycjeDZlecen) && m.ADSZlecKas->active()) {
-        const QVariant id = m.ADSZlecKas->fieldByName(QStringLiteral("KasaID")).value();
-        if (!kasy().locate(QStringLiteral("Id"), id))
-            throw Wyjatek(QStringLiteral("Brak kasy zlecenia"));
-    }
+    if (OtwarteOkno(OknoListy::FormPozycjeDZlecen) && m.ADSZlecKas->active() &&
+        NaKasie(kasy(), m.ADSZlecKas->fieldByName(QStringLiteral("KasaID")).asLargeInt()) == 0)
+        throw Wyjatek(QStringLiteral("Brak kasy zlecenia"));
     kasaId_ = kasy().fieldByName(QStringLiteral("Id")).asLargeInt();
     if (!kasy().editing()) kasy().edit();
     const double data = kasy().fieldByName(QStringLiteral("DataFiskalizacji")).asFloat();
@@ -60,15 +59,19 @@ void TFormFiskalizacja::showEvent(QShowEvent* e) {
     }
 }
 
-void TFormFiskalizacja::FormShow() {
+void UstawOpcjeFiskalizacji(QCheckBox* aktualizujPrzeglad, QCheckBox* zainicjujZapelnienie) {
     OknoModulu* pref = OtwarteOkno(OknoListy::FormPreferencje);
-    ui_->CheckBoxAktDatePrzegl->setChecked(
+    aktualizujPrzeglad->setChecked(
         pref && pref->wartosc(QStringLiteral("CheckBoxAktDatePrzeglEdit")).toBool());
     if (kasy().fieldByName(QStringLiteral("MInstalacjiID")).asLargeInt() == 0) {
-        ui_->CheckBoxInitDateZapelnienia->setChecked(false);
-        ui_->CheckBoxInitDateZapelnienia->setEnabled(false);
-        ui_->CheckBoxInitDateZapelnienia->setText(QStringLiteral("Brak miejsca instalacji"));
+        zainicjujZapelnienie->setChecked(false);
+        zainicjujZapelnienie->setEnabled(false);
+        zainicjujZapelnienie->setText(QStringLiteral("Brak miejsca instalacji"));
     }
+}
+
+void TFormFiskalizacja::FormShow() {
+    UstawOpcjeFiskalizacji(ui_->CheckBoxAktDatePrzegl, ui_->CheckBoxInitDateZapelnienia);
 }
 
 void TFormFiskalizacja::ButtonUfiskalnijClick() {
@@ -106,7 +109,9 @@ void ZarejestrujFiskalizacje() {
     WindowRegistry::global().registerModal(
         QStringLiteral("TFormFiskalizacja"), [](QWidget*, const QVariantList&) {
             FormFiskalizacja = new TFormFiskalizacja;
-            return QVariant(list::runModal(*FormFiskalizacja));
+            const int wynik = list::runModal(*FormFiskalizacja);
+            delete FormFiskalizacja.data();
+            return QVariant(wynik);
         });
 }
 

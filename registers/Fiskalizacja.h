@@ -5,6 +5,8 @@
 
 #include "shell/FormaBazowa.h"
 
+class QCheckBox;
+
 namespace Ui {
 class TFormFiskalizacja;
 }
@@ -37,7 +39,13 @@ private:
 
 extern QPointer<TFormFiskalizacja> FormFiskalizacja;
 
-// Registers "TFormFiskalizacja" (no arguments; result: the dialog's result).
+// The options of the fiscalisation and the replacement window on showing: "Aktualizuj datę
+// przeglądu" from the preference, and without an installation place of the register the memory
+// estimate unticked, disabled and captioned "Brak miejsca instalacji".
+void UstawOpcjeFiskalizacji(QCheckBox* aktualizujPrzeglad, QCheckBox* zainicjujZapelnienie);
+
+// Registers "TFormFiskalizacja" (no arguments; result: the dialog's result); the window is freed
+// after it.
 void ZarejestrujFiskalizacje();
 
 }  // namespace rpr

@@ -1,15 +1,19 @@
 #include "registers/InicjKasy.h"
 
+#include <QLabel>
 #include <QShowEvent>
 
 #include "core/FunkcjeBazy.h"
+#include "core/UiServices.h"
 #include "core/Wyjatki.h"
 #include "core/moduly/RegulyKasy.h"
 #include "core/moduly/TModul_bazy.h"
 #include "core/moduly/TdmKasaData.h"
+#include "registers/Kasy.h"
 #include "registers/NowaKasa.h"
 #include "shell/WindowRegistry.h"
 #include "shell/list/ModalRun.h"
+#include "shell/list/RecordWindow.h"
 #include "ui_InicjKasy.h"
 
 namespace rpr {
@@ -27,6 +31,7 @@ TfrmInicjKasy::TfrmInicjKasy(QWidget* parent)
     setObjectName(QStringLiteral("frmInicjKasy"));
     connect(ui_->btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
     connect(ui_->btnAnuluj, &QPushButton::clicked, this, &QDialog::reject);
+    list::installEnterAsTab(this);
     FormCreate();
 }
 
@@ -65,9 +70,18 @@ void TfrmInicjKasy::btnOKClick() {
     const bool zapisano = Bezpiecznie([this] {
         db::DataSet& k = *Modul_bazy->ADSKasy;
         PrzepiszInstalacjeDoKasy(*dmKasaData->fqKasy, k);
+        if (FormKasy)
+            if (auto* technik = FormKasy->findChild<QLabel*>(QStringLiteral("IReparant")))
+                technik->setText(NazwaReparanta(k.fieldByName(QStringLiteral("IReparantID")).asLargeInt()));
         if (!bInitNew) return;
         ZapiszNowaInstalacje(*dmKasaData, k);
         OdswiezDataSet(k);
+        if (FormKasy) {
+            ui().balloonHint(FormKasy->findChild<QWidget*>(QStringLiteral("btnZapisz")),
+                             RodzajDymka::Informacja, QStringLiteral("Informacja"),
+                             QStringLiteral("Zapisano dane kasy"), 5000);
+            if (!k.editing()) k.edit();
+        }
     });
     if (zapisano) accept();
 }
@@ -83,7 +97,9 @@ void ZarejestrujInicjKasy() {
         QStringLiteral("TfrmInicjKasy"), [](QWidget* owner, const QVariantList& a) {
             frmInicjKasy = new TfrmInicjKasy(owner);
             frmInicjKasy->bInitNew = a.value(0).toInt() == 1;
-            return QVariant(list::runModal(*frmInicjKasy));
+            const int wynik = list::runModal(*frmInicjKasy);
+            delete frmInicjKasy.data();
+            return QVariant(wynik);
         });
 }
 

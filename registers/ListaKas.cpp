@@ -2,11 +2,18 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
 #include <QRadioButton>
+#include <QSplitter>
+#include <QToolBar>
+#include <QToolButton>
 
 #include "core/Funkcje.h"
 #include "core/FunkcjeBazy.h"
 #include "core/UiServices.h"
+#include "core/Ustawienia.h"
 #include "core/db/DzienSerial.h"
 #include "core/moduly/RegulyWspolne.h"
 #include "core/moduly/TModul_bazy.h"
@@ -14,10 +21,14 @@
 #include "shell/WindowRegistry.h"
 #include "shell/list/LetterCase.h"
 #include "shell/list/ListRegistration.h"
+#include "shell/list/NamedWindow.h"
 #include "shell/list/StatusPanels.h"
 #include "shell/list/RecordWindow.h"
+#include "shell/list/SafeLinks.h"
+#include "shell/lookup/QVDBLookupCombo.h"
 #include "shell/lookup/ZegarJednorazowy.h"
 #include "ui_ListaKasPanele.h"
+#include "ui_ListaKasSzczegoly.h"
 
 namespace rpr {
 
@@ -25,10 +36,11 @@ QPointer<TFrmListaKasTC> FrmListaKasTC;
 
 namespace {
 
+list::ListColumn k(const char* pole, const char* tytul, bool ukryta = false) {
+    return list::ListColumn{QString::fromLatin1(pole), QString::fromUtf8(tytul), ukryta};
+}
+
 QList<list::ListColumn> KolumnyKartoteki() {
-    const auto k = [](const char* pole, const char* tytul, bool ukryta = false) {
-        return list::ListColumn{QString::fromLatin1(pole), QString::fromUtf8(tytul), ukryta};
-    };
     return {k("NrUnikatowy", "Nr unikatowy"), k("NrSeryjny", "Nr seryjny"), k("Nazwa", "Model"),
             k("Kodfirmy", "Kod firmy"), k("KodMInst", "Miejsce instalacji"),
             k("DataOstPrzegladu", "Ostatni przegląd"), k("DataSprzedazy", "Data sprzedaży"),
@@ -43,13 +55,74 @@ QList<list::ListColumn> KolumnyKartoteki() {
             k("PozostIloscRap", "Pozostało raportów", true)};
 }
 
+const QString kUstawieniaSiatki = QStringLiteral("FrmListaKasTCGrid");
+const QString kFiltrZaznaczonych = QStringLiteral("Wybrana = TRUE");
+
+// Data-aware controls of a panel named after their field and the panel's suffix
+// ("DBEditTelefon1Firmy": Telefon1), bound to the source.
+template <class Kontrolka>
+void PowiazPola(QWidget* panel, db::DataSource* zrodlo, const QString& przedrostek,
+                const QString& przyrostek) {
+    for (Kontrolka* k : panel->findChildren<Kontrolka*>()) {
+        QString pole = k->objectName();
+        if (!pole.startsWith(przedrostek)) continue;
+        pole = pole.mid(przedrostek.size());
+        if (!przyrostek.isEmpty() && pole.endsWith(przyrostek)) pole.chop(przyrostek.size());
+        k->setDataSource(zrodlo);
+        k->setDataField(pole);
+    }
+}
+
+void PowiazPanel(QWidget* panel, db::DataSource* zrodlo, const QString& przyrostek) {
+    PowiazPola<db::DBText>(panel, zrodlo, QStringLiteral("DBText"), przyrostek);
+    PowiazPola<db::DBEdit>(panel, zrodlo, QStringLiteral("DBEdit"), przyrostek);
+}
+
+QVariant IdKasy(db::DataSet& ds) {
+    return ds.active() && !ds.isEmpty() ? ds.fieldByName(QStringLiteral("ID")).value() : QVariant();
+}
+
+qint64 Klucz(db::DataSet& ds, const char* pole) {
+    return ds.active() && !ds.isEmpty() ? ds.fieldByName(QString::fromLatin1(pole)).asLargeInt()
+                                        : 0;
+}
+
+QList<list::ListColumn> KolumnyDoPrzegladu() {
+    return {k("DataNastPrzegladu", "Następny przegląd"), k("DataWyliczRap", "Koniec modułu"),
+            k("NrUnikatowy", "Nr unikatowy"), k("NrSeryjny", "Nr seryjny"),
+            k("DataOstPrzegladu", "Ostatni przegląd"), k("Kodfirmy", "Kod firmy"),
+            k("NazwaFirmy", "Nazwa firmy"), k("Miasto", "Miasto"), k("Nip", "NIP", true),
+            k("KodMInst", "Miejsce instalacji", true), k("Ulica", "Ulica", true),
+            k("KodPocztowy", "Kod pocztowy", true), k("IReparant", "Reparant", true),
+            k("IIReparant", "II reparant", true), k("Nazwa", "Model", true),
+            k("CoIlePrzeglad", "Co ile przegląd", true),
+            k("NrEwidencyjny", "Nr ewidencyjny", true),
+            k("DataSprzedazy", "Data sprzedaży", true),
+            k("DataFiskalizacji", "Data fiskalizacji", true), k("NrGwar", "Nr gwarancji", true),
+            k("Wybrana", "Wybrana", true), k("IloscRap", "Ilość raportów", true),
+            k("PozostIloscRap", "Pozostało raportów", true)};
+}
+
+// The details panels whose widths are stored.
+const char* const kPaneleSzczegolow[] = {"ndokpDaneFirmy", "ndokpOgolne", "ndokpDanePodatnikaEdit"};
+
+const QString kSiatkaKartoteki = QStringLiteral("gridListaKas");
+const QString kSiatkaDoPrzegladu = QStringLiteral("gridKasy2Przegl");
+
 }  // namespace
 
 TFrmListaKasTC::TFrmListaKasTC(QWidget* parent)
-    : ListWindow(parent), ui_(std::make_unique<Ui::ListaKasPanele>()) {
+    : ListWindow(parent),
+      ui_(std::make_unique<Ui::ListaKasPanele>()),
+      szczegoly_(std::make_unique<Ui::ListaKasSzczegoly>()) {
     TModul_bazy& m = *Modul_bazy;
     m.OtworzBazy({m.ADSKasy, m.ADSProducent, m.ADSFirmyAll, m.ADSTypKasyAll, m.ADSFirmy,
-                  m.ADSMInstal});
+                  m.ADSMInstal, m.ADSSerw, m.adsSerwisnKas});
+    {
+        const auto s = OtworzUstawienia(kUstawieniaSiatki);
+        sortAktywne_ = s->value(QStringLiteral("SortAktywne"), sortAktywne_).toString();
+        sortDoPrzegladu_ = s->value(QStringLiteral("SortDoPrzegladu"), sortDoPrzegladu_).toString();
+    }
     sqlKartoteki_ = m.ADSKasy->commandText();
     list::ListDeclaration d;
     d.name = QStringLiteral("FrmListaKasTC");
@@ -57,12 +130,14 @@ TFrmListaKasTC::TFrmListaKasTC(QWidget* parent)
     d.sideLabel = QStringLiteral("Kartoteka kas ");
     d.moduleWindow = OknoListy::FrmListaKasTC;
     d.dataSet = m.ADSKasy;
-    d.gridName = QStringLiteral("gridListaKas");
+    d.gridName = kSiatkaKartoteki;
     d.columns = KolumnyKartoteki();
     d.keyField = QStringLiteral("ID");
     d.initialSort = sortAktywne_;
     d.search = list::SearchKind::SearchOrFilter;
-    d.filterText = [this](const QString&) { return FiltrListyKas(warunki()); };
+    d.filterText = [this](const QString&) {
+        return ui_->chkZaznaczone->isChecked() ? kFiltrZaznaczonych : FiltrListyKas(warunki());
+    };
     d.gridKeysLeftToGrid = QStringLiteral("\"'");
     d.boxRefusedChars = QStringLiteral("'");
     d.cancelFilterName = QStringLiteral("ActionAnulujFiltr");
@@ -88,6 +163,30 @@ TFrmListaKasTC::TFrmListaKasTC(QWidget* parent)
         });
     }
     ui_->DateEditOdkadPatrzec->setDate(ui().now().date());
+    const auto kombi = [this](TQVDBLookupCombo* c, db::DataSource* lista, const char* pola,
+                              const char* pusty) {
+        list::bindLookup(c, nullptr, QString(), lista, QStringLiteral("ID"),
+                         QString::fromLatin1(pola), QString::fromUtf8(pusty));
+        c->OnChange = [this] { Bezpiecznie([this] { runFilter(); }); };
+    };
+    kombi(ui_->JvDBLookupComboProducent, m.DSProducent, "KodProducenta;Nazwa",
+          "Wszyscy producenci");
+    kombi(ui_->QVDBLookupComboReparant, m.DSSerw, "Nazwisko;Imie", "Wszyscy reparanci");
+    // The producer list filters as it is typed when the preferences say so.
+    ui_->JvDBLookupComboProducent->setUseFilter(
+        reguly::Preferencja(QStringLiteral("RadioButtonProducenciF")).toBool());
+    ui_->JvDBLookupComboProducent->setDelayFilterTime(
+        reguly::Preferencja(QStringLiteral("DelayProducenciEdit")).toInt());
+    connect(ui_->chkZaznaczone, &QCheckBox::toggled, this,
+            [this] { Bezpiecznie([this] { TylkoZaznaczone(); }); });
+    list::onClick(ui_->LabelZaznaczone, [this] {
+        if (ui_->chkZaznaczone->isEnabled()) ui_->chkZaznaczone->toggle();
+    });
+    for (const char* n : {"RadioButtonWyszukiwanie", "RadioButtonFiltrowanie"})
+        if (auto* r = findChild<QRadioButton*>(QString::fromLatin1(n)))
+            connect(r, &QRadioButton::clicked, this, [this] { wlaczWyszukiwanie(true); });
+    connect(dataSource(), &db::DataSource::scrolled, this, [this] { pokazStatus(); });
+    connect(dataSource(), &db::DataSource::dataSetChanged, this, [this] { pokazStatus(); });
     UstawPodpowiedziKas(grid(), jakichKas());
     grid()->cellColours = [this](int wiersz, const QString& pole, list::CellColours& c) {
         db::DataSet& ds = dataSet();
@@ -101,6 +200,7 @@ TFrmListaKasTC::TFrmListaKasTC(QWidget* parent)
                                                           : RodzajDatyKas::ZapelnieniaModulu;
         s.filtr = warunki();
         s.poleSortu = sortField();
+        s.tylkoWybrane = ui_->chkZaznaczone->isChecked();
         s.obaStatusy =
             ui_->chboxKasyAktywne->isChecked() && ui_->chboxKasyZlikwidowane->isChecked();
         s.dzis = ui().now().date();
@@ -167,9 +267,41 @@ TFrmListaKasTC::TFrmListaKasTC(QWidget* parent)
     zaznaczanie("acOdznaczWszystkie", "Odznacz wszystkie",
                 [] { OdznaczWszystkieKasy(Modul_bazy->ADOConReparant); });
 
+    addListAction({QStringLiteral("AcPrint"), QStringLiteral("Wydruki"),
+                   QKeySequence(Qt::CTRL | Qt::Key_P), [this] { AcPrintExecute(); }});
+    akcja("AcWykPrzegladEdit", "Wykonaj przegląd", {}, &TFrmListaKasTC::AcWykPrzegladEditExecute);
+    akcja("ActionLikwidacjaEdit", "Zlikwiduj kasę", {},
+          &TFrmListaKasTC::ActionLikwidacjaEditExecute);
+    akcja("AcFormLikwidacji", "Formularz likwidacji", {}, &TFrmListaKasTC::AcFormLikwidacjiExecute);
+    akcja("AcFiskalizacjaEdit", "Ufiskalnienie kasy", {},
+          &TFrmListaKasTC::AcFiskalizacjaEditExecute);
+    QAction* zaznaczanieAkcja =
+        addListAction({QStringLiteral("acZaznaczanie"), QStringLiteral("Zaznacz"), {}, {}});
+    zaznaczanieAkcja->setCheckable(true);
+    connect(zaznaczanieAkcja, &QAction::toggled, this,
+            [this](bool t) { Bezpiecznie([&] { UstawTrybZaznaczania(t); }); });
+    static const std::pair<const char*, const char*> kPodpowiedzi[] = {
+        {"AcInsertKase", "Dodaje nową kasę do kartoteki"},
+        {"AcPoprawKase", "Popraw dane kasy w kartotece"},
+        {"AcDeleteKase", "Usuń kasę z kartoteki"},
+        {"AcPrint", "Otwiera okno z wydrukami"},
+        {"ActionLikwidacjaEdit", "Zlikwiduj bieżącą kasę"},
+        {"acPrzywrocEdit", "Przywróć zlikwidowaną kasę."},
+        {"AcFormLikwidacji", "Wypełnij formularz likwidacji kasy."},
+        {"AcWyszukajWGFirm", "Wyszukaj kasy jednej firmy \r\nkorzystając z okna listy firm"},
+        {"AcRefreshKasy", "Odśwież tabelę kas "},
+    };
+    for (const auto& [nazwa, podpowiedz] : kPodpowiedzi)
+        action(QString::fromLatin1(nazwa))->setToolTip(QString::fromUtf8(podpowiedz));
+    budujSzczegoly();
+    budujMenu();
+
     FrmListaKasTC = this;
     finishCreate();
+    wczytajUstawienia();
     UstawStatus();
+    UstawTrybZaznaczania(zaznaczanieAkcja->isChecked());
+    pokazStatus();
 }
 
 // ADSKasy is left with the file query for the other windows.
@@ -198,6 +330,12 @@ WarunkiFiltraKas TFrmListaKasTC::warunki() const {
     w.ulica = ui_->EdUlica->text();
     w.kodP = ui_->EdKodP->text();
     w.miasto = ui_->EdMiasto->text();
+    const auto klucz = [](const TQVLookupControl* c) {
+        const QString k = c->KeyValue().toString();
+        return k.isEmpty() ? QVariant() : QVariant(k.toLongLong());
+    };
+    w.producent = klucz(ui_->JvDBLookupComboProducent);
+    w.reparant = klucz(ui_->QVDBLookupComboReparant);
     for (const KolumnaFiltraKas& k : kKolumnyFiltraKas)
         if (reguly::Preferencja(QString::fromLatin1(k.preferencja)).toBool())
             w.kolumny << QString::fromLatin1(k.pole);
@@ -270,8 +408,11 @@ void TFrmListaKasTC::UstawStrone(int s) {
         PokazDoPrzegladu();
     else
         PokazKartoteke();
+    ustawSiatkeStrony();
     runFilter();
     UstawPodpowiedziKas(grid(), jakichKas());
+    if (auto* tytul = findChild<QLabel*>(QStringLiteral("LabelBoczny")))
+        tytul->setText(ui_->pglstListaKas->tabToolTip(s));
     const QString sort = s == StronaDoPrzegladu ? sortDoPrzegladu_ : sortAktywne_;
     if (!sort.isEmpty()) Bezpiecznie([&] { dataSet().setSort(sort); });
     Bezpiecznie([&] { dataSet().first(); });
@@ -279,18 +420,11 @@ void TFrmListaKasTC::UstawStrone(int s) {
 }
 
 void TFrmListaKasTC::listClosed() {
+    zapiszUstawienia();
     if (strona_ == StronaDoPrzegladu) Bezpiecznie([&] { PokazKartoteke(); });
     db::DataSet& ds = dataSet();
     if (ds.filtered()) ds.setFiltered(false);
 }
-
-namespace {
-
-QVariant IdKasy(db::DataSet& ds) {
-    return ds.active() && !ds.isEmpty() ? ds.fieldByName(QStringLiteral("ID")).value() : QVariant();
-}
-
-}  // namespace
 
 void TFrmListaKasTC::AcInsertKaseExecute() {
     Klepsydra k;
@@ -385,6 +519,386 @@ void TFrmListaKasTC::acZmianaMIEditExecute() {
 void TFrmListaKasTC::acKsiazkaSerwisowaExecute() {
     const QVariant id = IdKasy(dataSet());
     if (id.isValid()) WindowRegistry::global().run(QStringLiteral("TfrmKSLista"), nullptr, {id});
+}
+
+void TFrmListaKasTC::budujSzczegoly() {
+    TModul_bazy& m = *Modul_bazy;
+    auto* w = new QWidget(this);
+    szczegoly_->setupUi(w);
+    detailArea()->addWidget(w);
+    Ui::ListaKasSzczegoly& u = *szczegoly_;
+    PowiazPanel(u.ndokpDaneFirmy, m.DSFirmy, QStringLiteral("Firmy"));
+    PowiazPanel(u.ndokpDaneMInstal, m.DSMInstal, QStringLiteral("MInst"));
+    PowiazPanel(u.ndokpOgolne, dataSource(), QString());
+    PowiazPanel(u.ndokpDanePodatnikaEdit, m.DSFirmy, QStringLiteral("Firmy"));
+    PowiazPanel(u.ndokpMiejsceInstalacjiEdit, m.DSMInstal, QStringLiteral("MInst"));
+    for (QWidget* p : {u.ndokpDanePodatnikaEdit, u.ndokpMiejsceInstalacjiEdit})
+        list::installEnterAsTab(p);
+    list::onClick(u.DBTextWWWFirmy, [] {
+        list::openWebAddress(Modul_bazy->ADSFirmy->fieldByName(QStringLiteral("WWW")).asString());
+    });
+    list::onClick(u.DBTextEmailFirmy, [] {
+        list::composeMailTo(Modul_bazy->ADSFirmy->fieldByName(QStringLiteral("Email")).asString());
+    });
+    list::onClick(u.DBTextEmailMInst, [] {
+        list::composeMailTo(Modul_bazy->ADSMInstal->fieldByName(QStringLiteral("Email")).asString());
+    });
+    u.gridReparanci->setDataSource(m.DSSerwisnKas);
+    u.gridReparanci->setColumns({{QStringLiteral("sksReparant"), QStringLiteral("Reparant")}});
+    u.gridReparanci->horizontalHeader()->hide();
+    u.gridReparanci->horizontalHeader()->setStretchLastSection(true);
+    u.gridReparanci->setMaximumHeight(u.gridReparanci->verticalHeader()->defaultSectionSize() * 3 + 4);
+
+    // Post, cancel and refresh of the taxpayer and the place, and their own windows.
+    const auto przycisk = [this](QToolButton* b, const char* nazwa, const char* tytul,
+                                 std::function<void()> f) {
+        auto* a = new QAction(QString::fromUtf8(tytul), this);
+        a->setObjectName(QString::fromLatin1(nazwa));
+        addAction(a);
+        connect(a, &QAction::triggered, this, [f = std::move(f)] { Bezpiecznie(f); });
+        b->setDefaultAction(a);
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        return a;
+    };
+    const auto zbior = [](db::TqvADODataSet* ds, bool zapisz) {
+        return [ds, zapisz] {
+            if (!ds->editing()) return;
+            if (zapisz)
+                ds->post();
+            else
+                ds->cancel();
+        };
+    };
+    const auto odswiez = [](db::TqvADODataSet* ds) {
+        return [ds] {
+            if (ds->editing()) ds->cancel();
+            ds->requery();
+        };
+    };
+    przycisk(u.BtAcEdFirme, "AcEdFirme", "Popraw", [this] { AcEdFirmeExecute(); })
+        ->setToolTip(QStringLiteral("Popraw inne dane firmy"));
+    przycisk(u.BtAcDSPostFirmy, "AcDSPostFirmy", "Zapisz", zbior(m.ADSFirmy, true));
+    przycisk(u.BtAcDSRefreshFirmy, "AcDSRefreshFirmy", "Odśwież", odswiez(m.ADSFirmy));
+    przycisk(u.BtAcDSCancelFirmy, "AcDSCancelFirmy", "Anuluj", zbior(m.ADSFirmy, false));
+    przycisk(u.BtAcMiejscInstal, "AcMiejscInstal", "Popraw miejsce instalacji",
+             [this] { AcMiejscInstalExecute(); });
+    przycisk(u.BtAcDSPostMInst, "AcDSPostMInst", "Zapisz", zbior(m.ADSMInstal, true));
+    przycisk(u.BtAcDSRefreshMInstal, "AcDSRefreshMInstal", "Odśwież", odswiez(m.ADSMInstal));
+    przycisk(u.BtAcDSCancelMInstal, "AcDSCancelMInstal", "Anuluj", zbior(m.ADSMInstal, false));
+}
+
+void TFrmListaKasTC::budujMenu() {
+    auto* pasek = findChild<QToolBar*>(QStringLiteral("ToolBar1"));
+    const auto menu = [this](const QList<QAction*>& akcje) {
+        auto* m = new QMenu(this);
+        m->addActions(akcje);
+        return m;
+    };
+    const auto przycisk = [this, pasek](const char* nazwa, const char* tytul, QMenu* m) {
+        auto* b = new QToolButton(this);
+        b->setObjectName(QString::fromLatin1(nazwa));
+        b->setText(QString::fromUtf8(tytul));
+        b->setMenu(m);
+        b->setPopupMode(QToolButton::MenuButtonPopup);
+        if (pasek) pasek->addWidget(b);
+        return b;
+    };
+    // Marking: the selection mode's button drops down the three marking actions.
+    QList<QAction*> znaczenie;
+    for (const char* n : {"acZaznWszystkie", "acOdwrZaznacz", "acOdznaczWszystkie"})
+        znaczenie << action(QString::fromLatin1(n));
+    znaczenie[0]->setToolTip(QStringLiteral("Zaznacza wszystkie z tabeli kasy."));
+    znaczenie[1]->setToolTip(QStringLiteral("Zaznacza kasy niezaznaczone i odznacza zaznaczone."));
+    znaczenie[2]->setToolTip(QStringLiteral("Czyści wszystkie pola wyboru."));
+    QAction* zaznaczanie = action(QStringLiteral("acZaznaczanie"));
+    zaznaczanie->setToolTip(
+        QStringLiteral("Włacza / wyłącza tryb zaznaczania kas do wydruków seryjnych"));
+    // The menu's first item has its own caption; the action keeps "Zaznacz widoczne".
+    auto* menuZaznaczania = new QMenu(this);
+    auto* wybrane = menuZaznaczania->addAction(QStringLiteral("Zaznacz wybrane"));
+    connect(wybrane, &QAction::triggered, znaczenie[0], &QAction::trigger);
+    menuZaznaczania->addAction(znaczenie[1]);
+    menuZaznaczania->addAction(znaczenie[2]);
+    if (pasek) {
+        for (QAction* a : znaczenie) pasek->removeAction(a);
+        if (auto* b = qobject_cast<QToolButton*>(pasek->widgetForAction(zaznaczanie))) {
+            b->setMenu(menuZaznaczania);
+            b->setPopupMode(QToolButton::MenuButtonPopup);
+        }
+    }
+
+    // "Dodatki": the register's history at the item's page.
+    static const struct {
+        const char* tytul;
+        const char* podpowiedz;
+    } kHistoria[] = {
+        {"Lista zleceń dla bieżącej kasy", "Lista przeprowadzonych zleceń"},
+        {"Wykonane przeglądy", "Przeglądy ustawowe wykonane "},
+        {"Wymiany pamięci fiskalnych", "Wymiany pamięci fiskalnej "},
+        {"Zmiany miejsc instalacji",
+         "Historia zmian miejc instalacji aktualnego urządzenia fiskalnego"},
+        {"Historia instalacji", "Historia instalacji kas - wprowadzenia w tryb fiskalny wraz z "
+                                "założeniem nowej książki serwisowej"},
+        {"Wylicz koniec", "Szacunkowe wyliczenia zakończenia modułu fiskalnego w kasie."},
+        {"Liczba wydruków", "Pozwala na sprawdzenie i zmianę licznika wydrukowanych formularzy."},
+    };
+    auto* historia = new QMenu(this);
+    historia->setObjectName(QStringLiteral("PopupMenuHistoria"));
+    historia->setToolTipsVisible(true);
+    for (int tag = 0; tag < 7; ++tag) {
+        QAction* a = historia->addAction(QString::fromUtf8(kHistoria[tag].tytul));
+        a->setObjectName(QStringLiteral("Historia%1").arg(tag));
+        a->setToolTip(QString::fromUtf8(kHistoria[tag].podpowiedz));
+        a->setProperty("Tag", tag);
+        connect(a, &QAction::triggered, this, [this, tag] { Bezpiecznie([&] { PokazHistorie(tag); }); });
+    }
+    QToolButton* dodatki = przycisk("btDodatki", "Dodatki", historia);
+    dodatki->setPopupMode(QToolButton::InstantPopup);
+
+    // "Narzędzia": printouts on a click; liquidation, protocol, fiscalisation and the place.
+    // The liquidation item carries liquidation or restore (the data module's scroll rule).
+    auto* likwidacja = new QAction(this);
+    likwidacja->setObjectName(QStringLiteral("Zlikwiduj1"));
+    list::NamedWindow(this).ustawAkcje(likwidacja->objectName(),
+                                       QStringLiteral("ActionLikwidacjaEdit"));
+    QList<QAction*> narzedzia{action(QStringLiteral("AcFormLikwidacji")), likwidacja,
+                              action(QStringLiteral("AcFiskalizacjaEdit")),
+                              action(QStringLiteral("acZmianaMIEdit"))};
+    QToolButton* bt = przycisk("btNarzedzia", "Narzędzia", menu(narzedzia));
+    connect(bt, &QToolButton::clicked, this, [this] { action(QStringLiteral("AcPrint"))->trigger(); });
+    if (pasek)
+        for (const char* n : {"AcFormLikwidacji", "ActionLikwidacjaEdit", "acPrzywrocEdit",
+                              "AcFiskalizacjaEdit", "acZmianaMIEdit"})
+            pasek->removeAction(action(QString::fromLatin1(n)));
+}
+
+void TFrmListaKasTC::pokazStatus() {
+    if (!statusBar()) return;
+    db::DataSet& ds = dataSet();
+    const db::Field* f = ds.active() && !ds.isEmpty() ? ds.findField(QStringLiteral("Status")) : nullptr;
+    statusBar()->setPanelText(1, f ? f->displayText() : QString());
+}
+
+// One grid serves both pages: it takes the page grid's name, columns and stored layout.
+void TFrmListaKasTC::ustawSiatkeStrony() {
+    list::ListGrid* g = grid();
+    const bool doPrzegladu = strona_ == StronaDoPrzegladu;
+    const QString nazwa = doPrzegladu ? kSiatkaDoPrzegladu : kSiatkaKartoteki;
+    if (g->objectName() == nazwa) return;
+    const auto s = OtworzUstawienia(declaration().name);
+    g->saveLayout(*s);
+    g->setObjectName(nazwa);
+    g->setColumns(doPrzegladu ? KolumnyDoPrzegladu() : KolumnyKartoteki());
+    g->restoreLayout(*s);
+    pokazKolumneWybrana();
+}
+
+void TFrmListaKasTC::pokazKolumneWybrana() {
+    list::ListGrid* g = grid();
+    const int kolumna = g->dataSetModel()->columnOf(QStringLiteral("Wybrana"));
+    if (kolumna < 0) return;
+    g->setColumnHidden(kolumna, !trybZaznaczania());
+    if (trybZaznaczania()) g->setColumnWidth(kolumna, 50);
+}
+
+bool TFrmListaKasTC::trybZaznaczania() const {
+    return action(QStringLiteral("acZaznaczanie"))->isChecked();
+}
+
+void TFrmListaKasTC::UstawTrybZaznaczania(bool wlaczony) {
+    QAction* a = action(QStringLiteral("acZaznaczanie"));
+    if (a->isChecked() != wlaczony) return a->setChecked(wlaczony);  // comes back through toggled
+    list::ListGrid* g = grid();
+    pokazKolumneWybrana();
+    // Only the mark is ticked in the grid: no cell editor opens.
+    g->setReadOnly(!wlaczony);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->setSelectionBehavior(wlaczony ? QAbstractItemView::SelectItems
+                                     : QAbstractItemView::SelectRows);
+    g->setCanAppend(false);
+    {
+        const QSignalBlocker b(ui_->chkZaznaczone);
+        ui_->chkZaznaczone->setChecked(false);
+    }
+    ui_->chkZaznaczone->setEnabled(wlaczony);
+    ui_->LabelZaznaczone->setEnabled(wlaczony);
+    TylkoZaznaczone();
+}
+
+void TFrmListaKasTC::wlaczWyszukiwanie(bool wlaczone) {
+    const bool filtr = filterMode();
+    for (QWidget* w : {static_cast<QWidget*>(ui_->ndokpSzukanie),
+                       static_cast<QWidget*>(ui_->JvDBLookupComboProducent),
+                       static_cast<QWidget*>(ui_->QVDBLookupComboReparant),
+                       static_cast<QWidget*>(searchBox())})
+        if (w) w->setEnabled(wlaczone);
+    for (const char* n : {"RadioButtonWyszukiwanie", "RadioButtonFiltrowanie"})
+        if (auto* r = findChild<QRadioButton*>(QString::fromLatin1(n))) r->setEnabled(wlaczone);
+    for (const char* n : {"ActionAnulujFiltr", "AcWyszukajWGFirm"})
+        if (QAction* a = action(QString::fromLatin1(n))) a->setEnabled(wlaczone);
+    for (QWidget* w : std::initializer_list<QWidget*>{ui_->EdUlica, ui_->EdKodP, ui_->EdMiasto,
+                                                      ui_->LabelUlica, ui_->LabelKodP,
+                                                      ui_->LabelMiasto})
+        w->setEnabled(wlaczone && filtr);
+    ui_->ndokpSzukanie->setTitle(filtr ? QStringLiteral("Szukanie przez filtrowanie")
+                                       : QStringLiteral("Szukanie po pierwszych literach "
+                                                        "posortowanej kolumny"));
+}
+
+void TFrmListaKasTC::TylkoZaznaczone() {
+    const bool tylko = ui_->chkZaznaczone->isChecked();
+    wlaczWyszukiwanie(!tylko);
+    runFilter();
+    pokazLiczbe();
+}
+
+void TFrmListaKasTC::wczytajUstawienia() {
+    const auto s = OtworzUstawienia(declaration().name);
+    const auto zaznacz = [&](QAbstractButton* b) {
+        const QString k = b->objectName() + QStringLiteral(".Checked");
+        if (s->contains(k)) b->setChecked(s->value(k).toBool());
+    };
+    for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{
+             ui_->CheckBox1, ui_->CheckBox2, ui_->CheckBox3, ui_->CheckBox4,
+             ui_->chboxKasyAktywne, ui_->chboxKasyZlikwidowane})
+        zaznacz(b);
+    const QVariant od = s->value(QStringLiteral("DateEditOdkadPatrzec.Date"));
+    if (od.toDate().isValid()) {
+        const QSignalBlocker b(ui_->DateEditOdkadPatrzec);
+        ui_->DateEditOdkadPatrzec->setDate(od.toDate());
+    }
+    for (const char* nazwa : kPaneleSzczegolow)
+        if (const int w = s->value(QString::fromLatin1(nazwa) + QStringLiteral(".Width")).toInt();
+            w > 0)
+            szerokosciPaneli_[QString::fromLatin1(nazwa)] = w;
+    const QSignalBlocker b(action(QStringLiteral("acZaznaczanie")));
+    action(QStringLiteral("acZaznaczanie"))
+        ->setChecked(s->value(QStringLiteral("acZaznaczanie.Checked"), false).toBool());
+}
+
+// The stored widths of the details panels, once the window is laid out; the other panels of a
+// splitter share what is left.
+void TFrmListaKasTC::listShown() {
+    for (QSplitter* podzial : findChildren<QSplitter*>()) {
+        QList<int> rozmiary = podzial->sizes();
+        int razem = 0, stale = 0;
+        QList<int> wolne;
+        for (int i = 0; i < rozmiary.size(); ++i) {
+            razem += rozmiary[i];
+            const int w = szerokosciPaneli_.value(podzial->widget(i)->objectName());
+            if (w > 0) {
+                rozmiary[i] = w;
+                stale += w;
+            } else {
+                wolne << i;
+            }
+        }
+        if (stale == 0) continue;
+        for (int i : wolne)
+            rozmiary[i] = std::max(1, (razem - stale) / static_cast<int>(wolne.size()));
+        podzial->setSizes(rozmiary);
+    }
+    szerokosciPaneli_.clear();
+}
+
+void TFrmListaKasTC::zapiszUstawienia() {
+    {
+        const auto s = OtworzUstawienia(declaration().name);
+        for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{
+                 ui_->CheckBox1, ui_->CheckBox2, ui_->CheckBox3, ui_->CheckBox4,
+                 ui_->chboxKasyAktywne, ui_->chboxKasyZlikwidowane})
+            s->setValue(b->objectName() + QStringLiteral(".Checked"), b->isChecked());
+        s->setValue(QStringLiteral("DateEditOdkadPatrzec.Date"), ui_->DateEditOdkadPatrzec->date());
+        s->setValue(QStringLiteral("acZaznaczanie.Checked"), trybZaznaczania());
+        for (const char* nazwa : kPaneleSzczegolow) {
+            auto* panel = findChild<QWidget*>(QString::fromLatin1(nazwa));
+            auto* podzial = panel ? qobject_cast<QSplitter*>(panel->parentWidget()) : nullptr;
+            const int szerokosc = podzial ? podzial->sizes().value(podzial->indexOf(panel)) : 0;
+            if (szerokosc > 0) s->setValue(QString::fromLatin1(nazwa) + QStringLiteral(".Width"), szerokosc);
+        }
+    }
+    QString& biezacy = strona_ == StronaDoPrzegladu ? sortDoPrzegladu_ : sortAktywne_;
+    if (dataSet().active() && !dataSet().sort().isEmpty()) biezacy = dataSet().sort();
+    const auto s = OtworzUstawienia(kUstawieniaSiatki);
+    s->setValue(QStringLiteral("SortAktywne"), sortAktywne_);
+    s->setValue(QStringLiteral("SortDoPrzegladu"), sortDoPrzegladu_);
+}
+
+void TFrmListaKasTC::ActionLikwidacjaEditExecute() {
+    const QVariant id = IdKasy(dataSet());
+    if (!id.isValid()) return;
+    WindowRegistry& r = WindowRegistry::global();
+    const QVariant wynik = r.run(QStringLiteral("TFormZlikwiduj"), this, {id});
+    // The entry liquidates itself (true), or only gives the date (then: printouts, status 2).
+    const int typ = wynik.typeId();
+    if (typ == QMetaType::QDate || typ == QMetaType::QDateTime) {
+        const QDateTime data = wynik.toDateTime();
+        if (!data.isValid()) return;
+        r.run(QStringLiteral("TFormWydruki"), nullptr, {id});
+        UstawStatusKasy(id.toInt(), 2, data);
+    } else if (!wynik.toBool()) {
+        return;
+    }
+    refresh();
+}
+
+void TFrmListaKasTC::AcFormLikwidacjiExecute() {
+    const QVariant id = IdKasy(dataSet());
+    if (id.isValid()) WindowRegistry::global().run(QStringLiteral("TFormProtOdczytu"), nullptr, {id});
+}
+
+void TFrmListaKasTC::AcWykPrzegladEditExecute() {
+    const QVariant id = IdKasy(dataSet());
+    if (!id.isValid()) return;
+    if (WindowRegistry::global().run(QStringLiteral("TFormWykPrzegladu"), this, {id}).toInt() == 1)
+        refresh();
+}
+
+void TFrmListaKasTC::AcPrintExecute() {
+    const QVariant id = IdKasy(dataSet());
+    if (id.isValid()) WindowRegistry::global().run(QStringLiteral("TFormWydruki"), this, {id});
+}
+
+void TFrmListaKasTC::AcFiskalizacjaEditExecute() {
+    if (IdKasy(dataSet()).isValid())
+        WindowRegistry::global().run(QStringLiteral("TFormFiskalizacja"), nullptr);
+}
+
+void TFrmListaKasTC::PokazHistorie(int tag) {
+    QWidget* glowne = window();
+    const QAction* historia =
+        glowne && glowne != this ? glowne->findChild<QAction*>(QStringLiteral("AcWymianyPF"))
+                                 : nullptr;
+    const bool wlaczona = historia ? historia->isEnabled()
+                                   : WindowRegistry::global().hasModal(QStringLiteral("TFormHistoria"));
+    const QVariant id = IdKasy(dataSet());
+    if (!wlaczona || !id.isValid()) return;
+    WindowRegistry::global().run(QStringLiteral("TFormHistoria"), glowne,
+                                 {tag, id, strona_ == StronaDoPrzegladu});
+}
+
+void TFrmListaKasTC::AcEdFirmeExecute() {
+    TModul_bazy& m = *Modul_bazy;
+    const qint64 podatnik = Klucz(dataSet(), "PodatnikID");
+    if (podatnik == 0 || !m.ADSFirmyAll->locate(QStringLiteral("Id"), podatnik)) return;
+    WindowRegistry::global().run(QStringLiteral("TFormFirma"), nullptr);
+    m.ADSFirmyAll->requery();
+    if (m.ADSFirmy->active()) m.ADSFirmy->requery();
+}
+
+void TFrmListaKasTC::AcMiejscInstalExecute() {
+    TModul_bazy& m = *Modul_bazy;
+    const qint64 podatnik = Klucz(dataSet(), "PodatnikID");
+    const qint64 miejsce = Klucz(dataSet(), "MInstalacjiID");
+    if (podatnik == 0 || miejsce == 0 || !m.ADSFirmyAll->locate(QStringLiteral("Id"), podatnik))
+        return;
+    if (!m.ADSMInstalF->active()) m.ADSMInstalF->open();
+    if (!m.ADSMInstalF->locate(QStringLiteral("Id"), miejsce)) return;
+    m.ADSMInstalF->edit();
+    WindowRegistry::global().run(QStringLiteral("TFormMInstalacji"), nullptr);
+    if (m.ADSMInstalF->editing()) m.ADSMInstalF->cancel();
+    m.ADSFirmyAll->requery();
+    if (m.ADSMInstal->active()) m.ADSMInstal->requery();
 }
 
 void ZarejestrujListeKas() {

@@ -1,13 +1,18 @@
 #pragma once
 
+#include <QHash>
 #include <QPointer>
 #include <memory>
 
 #include "registers/RegulyListyKas.h"
 #include "shell/list/ListWindow.h"
 
+class QMenu;
+class QToolButton;
+
 namespace Ui {
 class ListaKasPanele;
+class ListaKasSzczegoly;
 }
 
 namespace rpr {
@@ -44,24 +49,58 @@ public:
     void acPrzywrocEditExecute();
     void acZmianaMIEditExecute();
     void acKsiazkaSerwisowaExecute();
+    // Liquidation ("TFormZlikwiduj" liquidates and gives true, or gives the liquidation date:
+    // then the printouts and status 2 here), the read-out protocol, the inspection and the
+    // printouts of the current register.
+    void ActionLikwidacjaEditExecute();
+    void AcFormLikwidacjiExecute();
+    void AcWykPrzegladEditExecute();
+    void AcPrintExecute();
+    void AcFiskalizacjaEditExecute();
+    // The history at the page `tag`, only while the main window's history action is enabled.
+    void PokazHistorie(int tag);
+    // The taxpayer and the place of the current register in their own windows.
+    void AcEdFirmeExecute();
+    void AcMiejscInstalExecute();
+    // Selection mode: the column Wybrana shown and ticked in the grid, the selected-only box.
+    void UstawTrybZaznaczania(bool wlaczony);
+    bool trybZaznaczania() const;
+    // The selected-only view (chkZaznaczone) or the list's filter again.
+    void TylkoZaznaczone();
     // The conditions of the search panel.
     WarunkiFiltraKas warunki() const;
 
 protected:
+    void listShown() override;
     void listClosed() override;
 
 private:
     QString jakichKas() const;
     void pokazLiczbe();
+    void pokazStatus();
+    void ustawSiatkeStrony();
+    void pokazKolumneWybrana();
+    void budujSzczegoly();
+    void budujMenu();
+    void wlaczWyszukiwanie(bool wlaczone);
+    void wczytajUstawienia();
+    void zapiszUstawienia();
     std::unique_ptr<Ui::ListaKasPanele> ui_;
+    std::unique_ptr<Ui::ListaKasSzczegoly> szczegoly_;
     QString sqlKartoteki_;
     int strona_ = StronaKartoteki;
     QString sortAktywne_ = QStringLiteral("NrUnikatowy");
     QString sortDoPrzegladu_ = QStringLiteral("DataNastPrzegladu");
+    QHash<QString, int> szerokosciPaneli_;  // stored widths, applied when shown
 };
 
 extern QPointer<TFrmListaKasTC> FrmListaKasTC;
 
+// Reached through the window registry (each does nothing while unregistered): "TFormZlikwiduj",
+// "TFormProtOdczytu", "TFormWykPrzegladu" (the register's Id), "TFormWydruki" (the register's Id),
+// "TFormFiskalizacja", "TFormHistoria" (page, the register's Id, from the due page), "TFormFirma"
+// (the current row of ADSFirmyAll), "TFormMInstalacji" (the current row of ADSMInstalF, in edit).
+//
 // The wizard "TfrmNowaKasa" (returns the saved register's Id), the record window "TFormKasy" (arguments 1, true), the change of place "TFormZmMInstal"
 // (argument: the register's Id) and the service book "TfrmKSLista" (argument: the register's Id)
 // are reached through the window registry and do nothing while unregistered.

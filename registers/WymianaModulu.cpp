@@ -1,11 +1,16 @@
 #include "registers/WymianaModulu.h"
 
+#include <QShortcut>
+#include <QShowEvent>
+
 #include "core/Funkcje.h"
 #include "core/UiServices.h"
 #include "core/Wyjatki.h"
 #include "core/db/DzienSerial.h"
+#include "core/moduly/OknaListy.h"
 #include "core/moduly/RegulyKasy.h"
 #include "core/moduly/TModul_bazy.h"
+#include "registers/Fiskalizacja.h"
 #include "shell/WindowRegistry.h"
 #include "shell/list/ModalRun.h"
 #include "ui_WymianaModulu.h"
@@ -28,36 +33,112 @@ TFormWymianaModulu::TFormWymianaModulu(QWidget* parent)
     ui_->setupUi(this);
     setObjectName(QStringLiteral("FormWymianaModulu"));
     TModul_bazy& m = *Modul_bazy;
+    db::DataSet& kasy = *m.ADSKasy;
+    wZleceniu_ = OtwarteOkno(OknoListy::FormPozycjeDZlecen) && m.ADSZlecKas->active() &&
+                 !m.ADSZlecKas->isEmpty();
+    if (wZleceniu_ &&
+        NaKasie(kasy, m.ADSZlecKas->fieldByName(QStringLiteral("KasaID")).asLargeInt()) == 0)
+        throw Wyjatek(QStringLiteral("Brak kasy zlecenia"));
     if (!wym().active()) wym().open();
     wym().append();
-    pole("StaryNrUn").setValue(m.ADSKasy->fieldByName(QStringLiteral("NrUnikatowy")).rawValue());
-    pole("DataPoprzFisk").setValue(m.ADSKasy->fieldByName(QStringLiteral("DataFiskalizacji")).rawValue());
+    pole("StaryNrUn").setValue(kasy.fieldByName(QStringLiteral("NrUnikatowy")).rawValue());
+    pole("DataPoprzFisk").setValue(kasy.fieldByName(QStringLiteral("DataFiskalizacji")).rawValue());
     const double dzis = db::DoSerialu(ui().now().date());
     pole("DataOdczytu").setAsFloat(dzis);
     pole("DataFiskalizacji").setAsFloat(dzis);
+    if (wZleceniu_) {
+        db::DataSet& z = *m.ADSZlecKas;
+        pole("newIDZlecenia").setValue(z.fieldByName(QStringLiteral("newID")).rawValue());
+        pole("Uwagi").setAsString(
+            QStringLiteral("Wymiana pamięci fiskalnej wykonana przy okazji zlecenia %1/%2")
+                .arg(z.fieldByName(QStringLiteral("nr")).asString(),
+                     z.fieldByName(QStringLiteral("Rok")).asString()));
+        db::DataSet& pozycje = *m.ADSPozDZlec;
+        if (pozycje.active() && !pozycje.isEmpty())
+            pole("DataOdczytu").setValue(pozycje.fieldByName(QStringLiteral("DataWpisania")).rawValue());
+    }
     const std::pair<QWidget*, const char*> pola[] = {
         {ui_->DBDateEditDataOdczytu, "DataOdczytu"},
         {ui_->DBEditNowyNrUn, "NowyNrUn"},
         {ui_->DBDateEditDataFiskalizacji, "DataFiskalizacji"},
-        {ui_->DBMemoUwagi, "Uwagi"}};
+        {ui_->DBMemoUwagi, "Uwagi"},
+        {ui_->DBCheckBoxtWymModuluDoKS, "tWymModuluDoKS"},
+        {ui_->DBMemotWymModuluNotaKS, "tWymModuluNotaKS"}};
     for (const auto& [w, p] : pola) db::bindField(w, m.DSWymMod, QString::fromLatin1(p));
-    if (m.ADSKasy->fieldByName(QStringLiteral("MInstalacjiID")).asLargeInt() == 0) {
-        ui_->CheckBoxInitDateZapelnienia->setChecked(false);
-        ui_->CheckBoxInitDateZapelnienia->setEnabled(false);
-        ui_->CheckBoxInitDateZapelnienia->setText(QStringLiteral("Brak miejsca instalacji"));
-    }
+    ui_->DBMemotWymModuluNotaKS->setEnabled(false);
+    connect(ui_->DBDateEditDataOdczytu, &QDateEdit::editingFinished, this,
+            [this] { DataOdczytuExit(); });
+    connect(ui_->DBDateEditDataFiskalizacji, &QDateEdit::editingFinished, this,
+            [this] { DataFiskalizacjiExit(); });
+    connect(ui_->DBCheckBoxtWymModuluDoKS, &QCheckBox::clicked, this, [this] { DoKsiazkiClick(); });
     connect(ui_->ButtonWymien, &QPushButton::clicked, this, [this] { ButtonWymienClick(); });
     connect(ui_->ButtonAnuluj, &QPushButton::clicked, this, &QDialog::reject);
+    auto* skrot = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), this);
+    connect(skrot, &QShortcut::activated, this, [this] {
+        ui_->ButtonWymien->setFocus();
+        ButtonWymienClick();
+    });
     FormCreate();
 }
 
 TFormWymianaModulu::~TFormWymianaModulu() = default;
 
+void TFormWymianaModulu::showEvent(QShowEvent* e) {
+    Tforma_bazowa::showEvent(e);
+    if (!e->spontaneous() && !pokazany_) {
+        pokazany_ = true;
+        FormShow();
+    }
+}
+
+void TFormWymianaModulu::FormShow() {
+    UstawOpcjeFiskalizacji(ui_->CheckBoxAktDatePrzegl, ui_->CheckBoxInitDateZapelnienia);
+}
+
+namespace {
+// Leaving a date earlier than the one it follows: the balloon at it and the focus back.
+void sprawdzKolejnosc(db::DBDateEdit* edycja, const char* data, const char* poprzednia,
+                      RodzajDymka rodzaj, const QString& tekst) {
+    edycja->updateRecord();
+    const double d = pole(data).asFloat();
+    if (d <= 0 || d >= pole(poprzednia).asFloat()) return;
+    ui().balloonHint(edycja, rodzaj, QStringLiteral("Błędna data!"), tekst, 10000);
+    edycja->setFocus();
+}
+}  // namespace
+
+void TFormWymianaModulu::DataOdczytuExit() {
+    sprawdzKolejnosc(ui_->DBDateEditDataOdczytu, "DataOdczytu", "DataPoprzFisk",
+                     RodzajDymka::Ostrzezenie,
+                     QStringLiteral("Data odczytu nie może wcześniejsza niż data poprzedniej "
+                                    "fiskalizacji!!!"));
+}
+
+void TFormWymianaModulu::DataFiskalizacjiExit() {
+    sprawdzKolejnosc(ui_->DBDateEditDataFiskalizacji, "DataFiskalizacji", "DataOdczytu",
+                     RodzajDymka::Blad,
+                     QStringLiteral("Data fiskalizacji nie może wcześniejsza niż data Odczytu!!!"));
+}
+
+void TFormWymianaModulu::DoKsiazkiClick() {
+    ui_->DBEditNowyNrUn->updateRecord();
+    ui_->DBDateEditDataFiskalizacji->updateRecord();
+    const bool wpisz = pole("tWymModuluDoKS").asBoolean();
+    if (wpisz && pole("tWymModuluNotaKS").asString().isEmpty())
+        pole("tWymModuluNotaKS")
+            .setAsString(QStringLiteral("Wymiana pamięci fiskalnej kasy. Nowy nr unikatowy ") +
+                         pole("NowyNrUn").asString() + QStringLiteral(". Data ufiskalnienia: ") +
+                         pole("DataFiskalizacji").asString() + QStringLiteral("."));
+    ui_->DBMemotWymModuluNotaKS->setEnabled(wpisz);
+}
+
 void TFormWymianaModulu::ButtonWymienClick() {
+    ui_->ButtonWymien->setFocus();
     ui_->DBEditNowyNrUn->updateRecord();
     ui_->DBDateEditDataOdczytu->updateRecord();
     ui_->DBDateEditDataFiskalizacji->updateRecord();
     ui_->DBMemoUwagi->updateRecord();
+    ui_->DBMemotWymModuluNotaKS->updateRecord();
     if (pole("DataOdczytu").isNull()) {
         ui().balloonHint(ui_->DBDateEditDataOdczytu, RodzajDymka::Blad, QStringLiteral("Brak daty!"),
                          QStringLiteral("Data odczytu nie może być pusta!!!"), 10000);
@@ -68,7 +149,8 @@ void TFormWymianaModulu::ButtonWymienClick() {
                          QStringLiteral("Proszę wpisać nowy nr unikatowy kasy!"), 10000);
         return;
     }
-    if (ui().messageBox(QStringLiteral("Czy napewno chcesz dokonać wymiany pamięci fisklanej!!!"),
+    if (!wZleceniu_ &&
+        ui().messageBox(QStringLiteral("Czy napewno chcesz dokonać wymiany pamięci fisklanej!!!"),
                         QStringLiteral("Wymiana PF"), mb::OkCancel | mb::IconExclamation) != mrOk)
         return;
     db::DataSet& kasy = *Modul_bazy->ADSKasy;
@@ -82,7 +164,7 @@ void TFormWymianaModulu::ButtonWymienClick() {
         ZapiszWymianeModulu(wym(), kasy, f);
     });
     if (!zapisano) return;
-    WindowRegistry::global().run(QStringLiteral("TFormWydruki"), nullptr,
+    WindowRegistry::global().run(QStringLiteral("TFormWydruki"), this,
                                  {kasaId, QStringLiteral("Wymiana pamięci fiskalnej")});
     accept();
 }
@@ -96,7 +178,9 @@ void ZarejestrujWymianeModulu() {
     WindowRegistry::global().registerModal(
         QStringLiteral("TFormWymianaModulu"), [](QWidget* owner, const QVariantList&) {
             FormWymianaModulu = new TFormWymianaModulu(owner);
-            return QVariant(list::runModal(*FormWymianaModulu));
+            const int wynik = list::runModal(*FormWymianaModulu);
+            delete FormWymianaModulu.data();
+            return QVariant(wynik);
         });
 }
 

@@ -327,6 +327,15 @@ void ZarejestrujListeFirm() {
          {QStringLiteral("ExecuteStr"), [](TFormListaFirm& l, const QVariant& kod) {
               return QVariant(l.ExecuteStr(kod.toString()));
           }}});
+    // The current taxpayer of ADSFirmyAll edited in its record window (the register list).
+    WindowRegistry::global().registerModal(QStringLiteral("TFormFirma"), [](QWidget*,
+                                                                          const QVariantList&) {
+        db::DataSet& firmy = *Modul_bazy->ADSFirmyAll;
+        if (!firmy.active() || firmy.isEmpty()) return QVariant(false);
+        firmy.edit();
+        return QVariant(list::runModal(list::createdOnFirstUse(FormFirma, nullptr)) ==
+                        QDialog::Accepted);
+    });
 }
 
 }  // namespace rpr

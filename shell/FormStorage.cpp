@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -28,6 +29,8 @@ QVariant Read(QWidget* w, const StoredProperty& p) {
         if (auto* d = qobject_cast<QDoubleSpinBox*>(w)) return d->value();
     } else if (Is(p, "Text")) {
         if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
+    } else if (Is(p, "Date")) {
+        if (auto* d = qobject_cast<QDateEdit*>(w)) return d->date();
     } else if (Is(p, "Color")) {
         return w->palette().color(w->backgroundRole()).name();
     }
@@ -44,6 +47,8 @@ void Write(QWidget* w, const StoredProperty& p, const QVariant& v) {
         if (auto* d = qobject_cast<QDoubleSpinBox*>(w)) d->setValue(v.toDouble());
     } else if (Is(p, "Text")) {
         if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(v.toString());
+    } else if (Is(p, "Date")) {
+        if (auto* d = qobject_cast<QDateEdit*>(w); d && v.toDate().isValid()) d->setDate(v.toDate());
     } else if (Is(p, "Color")) {
         const QColor c(v.toString());
         if (!c.isValid()) return;

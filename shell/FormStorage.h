@@ -8,7 +8,7 @@ class QWidget;
 namespace rpr {
 
 // One stored property of a named control: "Checked" (check box, radio), "ItemIndex" (combo),
-// "Value" (spin edit), "Text" (line edit) or "Color" (the control's background).
+// "Value" (spin edit), "Text" (line edit), "Date" (date edit) or "Color" (the control's background).
 struct StoredProperty {
     const char* control;
     const char* property;

@@ -6,7 +6,9 @@
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QSystemTrayIcon>
 #include <QUrlQuery>
 #include <QWidget>
@@ -121,7 +123,21 @@ QUrl AdresMailto(const Wiadomosc& mail) {
     return url;
 }
 
-bool QtUiServices::composeMail(const Wiadomosc& mail) { return QDesktopServices::openUrl(AdresMailto(mail)); }
+QStringList ArgumentyXdgEmail(const Wiadomosc& mail) {
+    QStringList a{QStringLiteral("--utf8")};
+    if (!mail.temat.isEmpty()) a << QStringLiteral("--subject") << mail.temat;
+    if (!mail.tresc.isEmpty()) a << QStringLiteral("--body") << mail.tresc;
+    for (const QString& z : mail.zalaczniki) a << QStringLiteral("--attach") << z;
+    for (const QString& d : mail.do_)
+        if (!d.trimmed().isEmpty() && !d.trimmed().startsWith(QLatin1Char('-'))) a << d.trimmed();
+    return a;
+}
+
+bool QtUiServices::composeMail(const Wiadomosc& mail) {
+    const QString xdg = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
+    if (!mail.zalaczniki.isEmpty() && !xdg.isEmpty()) return QProcess::startDetached(xdg, ArgumentyXdgEmail(mail));
+    return QDesktopServices::openUrl(AdresMailto(mail));
+}
 
 void QtUiServices::beep() { QApplication::beep(); }
 

@@ -26,5 +26,8 @@ public:
 
 // A mailto: link with every part percent-encoded.
 QUrl AdresMailto(const Wiadomosc& mail);
+// The arguments of xdg-email for a message with attachments (a mailto: link carries none);
+// an address that would read as an option is left out.
+QStringList ArgumentyXdgEmail(const Wiadomosc& mail);
 
 }  // namespace rpr

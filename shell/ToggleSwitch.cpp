@@ -18,6 +18,13 @@ ToggleSwitch::ToggleSwitch(const QString& offChoice, const QString& onChoice, QW
     connect(this, &QAbstractButton::toggled, this, [this](bool on) { setText(on ? on_ : off_); });
 }
 
+void ToggleSwitch::setOffChoice(const QString& choice) {
+    off_ = choice;
+    if (!isChecked()) setText(off_);
+    updateGeometry();
+    update();
+}
+
 QSize ToggleSwitch::trackSize() const {
     const int h = fontMetrics().height() + 4;
     return {2 * h, h};

@@ -14,6 +14,7 @@ public:
 
     const QString& offChoice() const { return off_; }
     const QString& onChoice() const { return on_; }
+    void setOffChoice(const QString& choice);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }

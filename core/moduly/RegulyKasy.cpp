@@ -4,7 +4,9 @@
 
 #include "core/FunkcjeBazy.h"
 #include "core/UiServices.h"
+#include "core/Wyjatki.h"
 #include "core/db/Command.h"
+#include "core/db/DataSource.h"
 #include "core/db/DzienSerial.h"
 #include "core/moduly/TdmKasaData.h"
 
@@ -249,6 +251,13 @@ void PrzepiszInstalacjeDoKasy(db::DataSet& fqKasy, db::DataSet& kasy) {
     d("DataFiskalizacji").setValue(z("kDataFiskalizacji").rawValue());
 }
 
+QString NazwaReparanta(qint64 reparantId) {
+    if (reparantId == 0) return {};
+    return WynikZapytania(QStringLiteral("SELECT coalesce(Imie, '') || ' ' || coalesce(Nazwisko, '') "
+                                         "AS sWynik FROM Reparanci WHERE ID = :ID"),
+                          {{QStringLiteral("ID"), reparantId}});
+}
+
 void ZapiszNowaInstalacje(TdmKasaData& kd, db::DataSet& kasy) {
     const qint64 id = kasy.fieldByName(QStringLiteral("Id")).asLargeInt();
     db::Transakcja t(PolaczenieGlowne());
@@ -303,6 +312,170 @@ void ZapiszWymianeModulu(db::DataSet& wymiana, db::DataSet& kasy, const Fiskaliz
     kasy.fieldByName(QStringLiteral("NrUnikatowy")).setAsString(nowy);
     kasy.post();
     t.commit();
+}
+
+
+// --- Read-out protocol and liquidation -----------------------------------------------------
+
+namespace {
+db::Currency kwota(db::DataSet& ds, const QString& nazwa) {
+    const db::Field& f = ds.fieldByName(nazwa);
+    return f.isNull() ? db::Currency() : f.asCurrency();
+}
+// The sum of one column over every line.
+db::Currency sumaLinii(db::DataSet& linie, const char* kolumna) {
+    db::Currency suma;
+    if (!linie.active()) return suma;
+    const int f = linie.fieldByName(QString::fromLatin1(kolumna)).index();
+    for (int w = 0; w < linie.recordCount(); ++w) {
+        const QVariant v = linie.rowValue(w, f);
+        if (!v.isNull()) suma += db::Currency(v.toDouble());
+    }
+    return suma;
+}
+// Sales or tax of the given letters of both rate sets.
+db::Currency sumaLiter(db::DataSet& protokol, const char* przedrostek, const QString& litery) {
+    db::Currency suma;
+    for (const QChar l : litery)
+        for (const QString& seria : {QString(), QStringLiteral("1")})
+            suma += kwota(protokol, QString::fromLatin1(przedrostek) + l + seria);
+    return suma;
+}
+}  // namespace
+
+qint64 NaKasie(db::DataSet& kasy, qint64 kasaId) {
+    if (!kasy.active()) kasy.open();
+    if (kasaId != 0 && !naKasie(kasy, kasaId)) return 0;
+    return kasy.isEmpty() ? 0 : kasy.fieldByName(QStringLiteral("Id")).asLargeInt();
+}
+
+QString TekstEdycjiStawki(const QString& pokazany) {
+    QString t = pokazany;
+    t.remove(QStringLiteral(" %"));
+    if (t.trimmed().compare(QStringLiteral("ZW"), Qt::CaseInsensitive) == 0) return QStringLiteral("-1");
+    return t;
+}
+
+void UstawStawkeZTekstu(db::Field& stawka, const QString& tekst) {
+    QString t = tekst.trimmed();
+    if (t.endsWith(QLatin1Char('%'))) t.chop(1);
+    t = t.trimmed();
+    if (t.isEmpty()) {
+        stawka.clear();
+        return;
+    }
+    if (t.compare(QStringLiteral("ZW"), Qt::CaseInsensitive) == 0) {
+        stawka.setAsInteger(-1);
+        return;
+    }
+    bool ok = false;
+    const int procent = t.toInt(&ok);
+    if (!ok)
+        throw Wyjatek(QStringLiteral("'%1' nie jest poprawną stawką. Podaj liczbę procent "
+                                     "albo -1 (ZW).")
+                          .arg(tekst));
+    stawka.setAsInteger(procent);
+}
+
+db::Currency PodatekStarszy(db::Currency sprzedaz, int procent) {
+    return sprzedaz * (1.0 + procent / 100.0) - sprzedaz;
+}
+
+db::Currency SumaPodatkuProtokolu(StronaProtokolu strona, db::DataSet& protokol,
+                                  db::DataSet& linie) {
+    switch (strona) {
+    case StronaProtokolu::Rozliczenie:
+        return sumaLiter(protokol, "KwPodatku", QStringLiteral("ABCDEF"));
+    case StronaProtokolu::RozliczenieDo2013:
+        return sumaLinii(linie, "Wartosc");
+    case StronaProtokolu::Inna:
+        break;
+    }
+    return {};
+}
+
+db::Currency NaleznoscProtokolu(StronaProtokolu strona, db::DataSet& protokol, db::DataSet& linie) {
+    switch (strona) {
+    case StronaProtokolu::Rozliczenie:
+        return sumaLiter(protokol, "Sprz", QStringLiteral("ABCDEFG")) +
+               sumaLiter(protokol, "KwPodatku", QStringLiteral("ABCDEF"));
+    case StronaProtokolu::RozliczenieDo2013:
+        return sumaLinii(linie, "Sprzedaz") + sumaLinii(linie, "Wartosc");
+    case StronaProtokolu::Inna:
+        break;
+    }
+    return {};
+}
+
+void PrzeliczWierszProtokolu(db::DataSet& linie) {
+    if (!linie.active() || linie.isEmpty()) return;
+    doEdycji(linie);
+    const db::Field& stawka = linie.fieldByName(QStringLiteral("Stawka"));
+    if (!stawka.isNull())
+        linie.fieldByName(QStringLiteral("Wartosc"))
+            .setAsCurrency(db::Currency(stawka.asFloat() *
+                                        (linie.fieldByName(QStringLiteral("Sprzedaz")).asFloat() * 0.01)));
+    linie.post();
+}
+
+void RozpocznijProtokol(db::DataSet& protokol) {
+    if (!protokol.active()) protokol.open();
+    if (protokol.isEmpty())
+        protokol.append();
+    else
+        doEdycji(protokol);
+    protokol.post();
+    protokol.edit();
+}
+
+void ZapiszProtokol(db::DataSet& protokol, db::DataSet& linie) {
+    // A post of the protocol would read its lines again and drop their cache: they are
+    // detached from it while it is written.
+    struct BezNadrzednego {
+        db::DataSet& ds;
+        db::DataSource* nadrzedny = ds.masterSource();
+        explicit BezNadrzednego(db::DataSet& d) : ds(d) { ds.setMasterSource(nullptr); }
+        ~BezNadrzednego() { ds.setMasterSource(nadrzedny); }
+    } odlaczone(linie);
+    if (linie.editing()) linie.post();
+    // The protocol's typing, to put back when the lines fail after it was written (the
+    // rollback reads the protocol again).
+    const bool nowy = protokol.state() == db::DataSetState::Insert ||
+                      protokol.updateStatus() == db::UpdateStatus::Inserted;
+    QList<std::pair<QString, QVariant>> wpisane;
+    for (int i = 0; i < protokol.fieldCount(); ++i) {
+        db::Field& f = protokol.field(i);
+        if (f.canModify()) wpisane.append({f.fieldName(), f.rawValue()});
+    }
+    const QVariant id = protokol.fieldByName(QStringLiteral("ID")).rawValue();
+    try {
+        db::Transakcja t(PolaczenieGlowne());
+        if (protokol.editing()) protokol.post();
+        protokol.updateBatch();
+        linie.updateBatch();
+        t.commit();
+    } catch (...) {
+        if (!protokol.editing() && !protokol.hasPendingChanges()) {
+            if (nowy || !protokol.locate(QStringLiteral("ID"), id))
+                protokol.append();
+            else
+                protokol.edit();
+            for (const auto& [nazwa, wartosc] : wpisane)
+                protokol.fieldByName(nazwa).setValue(wartosc);
+        }
+        throw;
+    }
+}
+
+void OdrzucProtokol(db::DataSet& protokol, db::DataSet& linie) {
+    if (linie.editing()) linie.cancel();
+    if (protokol.editing()) protokol.cancel();
+    if (linie.active()) linie.cancelBatch();
+    if (protokol.active()) protokol.cancelBatch();
+}
+
+void ZlikwidujKase(qint64 kasaId, const QDate& data) {
+    UstawStatusKasy(static_cast<int>(kasaId), 2, QDateTime(data, QTime()));
 }
 
 }  // namespace rpr

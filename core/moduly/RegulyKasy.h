@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "core/db/DataSet.h"
+#include "core/db/Waluta.h"
 
 namespace rpr {
 
@@ -104,6 +105,8 @@ void KopiujDateInstalacji(db::DataSet& fqKasy);
 // The installation window's OK: the installation of fqKasy (k-names) goes into the register row
 // of the main module's registers (put into edit); the counter keeps its whole part.
 void PrzepiszInstalacjeDoKasy(db::DataSet& fqKasy, db::DataSet& kasy);
+// The technician's name as the register list shows it ("Imie Nazwisko"); empty for none.
+QString NazwaReparanta(qint64 reparantId);
 // A new installation: the stored installation archived, the version raised and the register
 // row posted, in one transaction that joins the caller's; a failure writes none of them.
 void ZapiszNowaInstalacje(TdmKasaData& kd, db::DataSet& kasy);
@@ -127,6 +130,42 @@ bool Fiskalizuj(db::DataSet& kasy, qint64 kasaId, const Fiskalizacja& f);
 // posted and the current register gets the new unique number and the fiscalisation, posted, in
 // one transaction that joins the caller's; a failure writes neither.
 void ZapiszWymianeModulu(db::DataSet& wymiana, db::DataSet& kasy, const Fiskalizacja& f);
+
+
+// --- Read-out protocol and liquidation -----------------------------------------------------
+// The registers stand on register `kasaId` (0: the current one stays); its id, 0 when there is
+// no such register or none at all.
+qint64 NaKasie(db::DataSet& kasy, qint64 kasaId);
+// The text a rate edit shows while it is entered: " %" removed, "ZW" turned into "-1".
+QString TekstEdycjiStawki(const QString& pokazany);
+// A rate typed into a rate edit: "ZW" (any case) is stored as -1, a trailing "%" is ignored, an
+// empty text clears the rate; anything else not a whole number is refused with a message.
+void UstawStawkeZTekstu(db::Field& stawka, const QString& tekst);
+// The tax of the pre-2011 page: sales × (1 + procent/100) − sales, in currency precision.
+db::Currency PodatekStarszy(db::Currency sprzedaz, int procent);
+
+// The pages of the protocol window, as the summary buttons tell them apart.
+enum class StronaProtokolu { Rozliczenie, RozliczenieDo2013, Inna };
+// "Wpisz sumę podatku z powyższej tabeli": on Rozliczenie the tax of letters A-F of both rate
+// sets, on RozliczenieDo2013 the lines' Wartosc, elsewhere 0.
+db::Currency SumaPodatkuProtokolu(StronaProtokolu strona, db::DataSet& protokol, db::DataSet& linie);
+// "Przelicz i wpisz należność z powyższej tabeli": on Rozliczenie the sales of letters A-G of
+// both sets plus the same tax; on RozliczenieDo2013 the lines' Sprzedaz plus Wartosc; else 0.
+db::Currency NaleznoscProtokolu(StronaProtokolu strona, db::DataSet& protokol, db::DataSet& linie);
+// "Przelicz wiersz": the current line's Wartosc := rate × sales × 0.01 when it has a rate; posted.
+void PrzeliczWierszProtokolu(db::DataSet& linie);
+
+// The protocol row put into edit (a new one when the register has none), posted into the cache
+// and put into edit again.
+void RozpocznijProtokol(db::DataSet& protokol);
+// OK: the pending edits of the lines and the protocol posted and both caches written in one
+// transaction that joins the caller's; a failure writes neither and keeps both caches.
+void ZapiszProtokol(db::DataSet& protokol, db::DataSet& linie);
+// Cancel: the pending edits cancelled and the cached changes of both discarded.
+void OdrzucProtokol(db::DataSet& protokol, db::DataSet& linie);
+
+// The liquidation of register `kasaId` on `data`: status 2 and the liquidation date.
+void ZlikwidujKase(qint64 kasaId, const QDate& data);
 
 }  // namespace rpr
 

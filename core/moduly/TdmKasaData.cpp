@@ -178,6 +178,16 @@ const QMap<QString, KolumnaKasy>& TabeleHistorii() {
 }
 }  // namespace
 
+DomyslnyPrzeglad DomyslnyPrzegladZPreferencji() {
+    DomyslnyPrzeglad d;
+    if (!OtwarteOkno(OknoListy::FormPreferencje)) return d;
+    d.okres = static_cast<int>(
+        reguly::Preferencja(QStringLiteral("JvSpECoIlePrzegladEdit")).toDouble());
+    const QVariant tryb = reguly::Preferencja(QStringLiteral("CBoxTrybPrzegladowEdit"));
+    d.tryb = (tryb.isValid() ? tryb.toInt() : -1) + 1;
+    return d;
+}
+
 void DomyslneNowejKasy(db::DataSet& ds) {
     auto pole = [&ds](const char* n) -> db::Field& {
         return ds.fieldByName(QString::fromLatin1(n));
@@ -187,16 +197,9 @@ void DomyslneNowejKasy(db::DataSet& ds) {
     pole("kIloscRapNaDobe").setAsInteger(1);
     pole("kIloscRap").setAsInteger(1);
     pole("kStanLicznInst").setAsInteger(0);
-    if (OtwarteOkno(OknoListy::FormPreferencje)) {
-        pole("kCoIlePrzeglad")
-            .setAsInteger(static_cast<int>(
-                reguly::Preferencja(QStringLiteral("JvSpECoIlePrzegladEdit")).toDouble()));
-        const QVariant tryb = reguly::Preferencja(QStringLiteral("CBoxTrybPrzegladowEdit"));
-        pole("kTrybZawiadOPrzID").setAsInteger((tryb.isValid() ? tryb.toInt() : -1) + 1);
-    } else {
-        pole("kCoIlePrzeglad").setAsInteger(24);
-        pole("kTrybZawiadOPrzID").setAsInteger(1);
-    }
+    const DomyslnyPrzeglad d = DomyslnyPrzegladZPreferencji();
+    pole("kCoIlePrzeglad").setAsInteger(d.okres);
+    pole("kTrybZawiadOPrzID").setAsInteger(d.tryb);
 }
 
 TdmKasaData::TdmKasaData(QObject* owner) : QObject(owner) {

@@ -126,6 +126,14 @@ private:
     void nowaKasa(db::DataSet& ds);
 };
 
+// The inspection period and notification mode a register starts with: from the preferences
+// window when it exists (the period's whole part, the mode's item index + 1), else 24 and 1.
+struct DomyslnyPrzeglad {
+    int okres = 24;
+    int tryb = 1;
+};
+DomyslnyPrzeglad DomyslnyPrzegladZPreferencji();
+
 // Defaults of a new register: kStatus 1, kWersja 0, kIloscRapNaDobe 1, kIloscRap 1,
 // kStanLicznInst 0, and from the preferences window (when it exists) the inspection period and
 // the notification mode (item index + 1), else 24 and 1.

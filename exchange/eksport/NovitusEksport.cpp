@@ -108,12 +108,8 @@ db::Params Parametry(const Zakres& z, const QStringList& nazwy)
 
 }  // namespace
 
-QMap<QString, QByteArray> Czynnosci(db::Connection& con, const Zakres& z, const Opcje& o)
+QStringList SqlCzynnosci()
 {
-    QList<QByteArray> czynnosci;
-    QList<QByteArray> instalacje;
-    const db::Params p = Parametry(z, {QStringLiteral("DS1"), QStringLiteral("DS3")});
-
     const QString sqlZlecen =
         QStringLiteral("SELECT ") + QString::fromLatin1(kKolumnyInstalacji) +
         QStringLiteral(
@@ -131,7 +127,29 @@ QMap<QString, QByteArray> Czynnosci(db::Connection& con, const Zakres& z, const 
             "WHERE Legitymacje.IDOsoby = zlec_kasy.ReparantID AND kasy.ProducentID = :prID "
             "AND zlec_kasy.Status < 2 AND zlec_kasy.DatZakZlec BETWEEN :DS1 AND :DS3 "
             "ORDER BY zlec_kasy.DatZakZlec, zlec_kasy.Id, Legitymacje.ID");
-    for (const Wiersz& w : con.rows(sqlZlecen, p)) {
+    const QString sqlPrzegladow =
+        QStringLiteral("SELECT ") + QString::fromLatin1(kKolumnyInstalacji) +
+        QStringLiteral(
+            ", HistPrzegladow.DataWykonania, HistPrzegladow.tHistPrzeglStanKasy "
+            "FROM HistPrzegladow LEFT JOIN kasy ON HistPrzegladow.KasaID = kasy.Id "
+            "LEFT JOIN TFirmy ON kasy.PodatnikID = TFirmy.Id ") +
+        QString::fromLatin1(kZlaczenia) +
+        QStringLiteral(
+            "WHERE Legitymacje.IDOsoby = HistPrzegladow.ReparantID "
+            "AND HistPrzegladow.tHistPrzeglRodzaj = 0 AND kasy.ProducentID = :prID "
+            "AND HistPrzegladow.DataWykonania BETWEEN :DS1 AND :DS3 "
+            "ORDER BY HistPrzegladow.DataWykonania, HistPrzegladow.IDHistPrzegladow, Legitymacje.ID");
+    return {sqlZlecen, sqlPrzegladow};
+}
+
+QMap<QString, QByteArray> Czynnosci(db::Connection& con, const Zakres& z, const Opcje& o)
+{
+    QList<QByteArray> czynnosci;
+    QList<QByteArray> instalacje;
+    const db::Params p = Parametry(z, {QStringLiteral("DS1"), QStringLiteral("DS3")});
+
+    const QStringList sql = SqlCzynnosci();
+    for (const Wiersz& w : con.rows(sql.at(0), p)) {
         SprawdzNumer(w);
         const int c = kIleInstalacji;
         QStringList v{Tekst(w[0]), Nip(w[9]), QString(), z.partnerId, QString(), Tekst(w[7]),
@@ -146,19 +164,7 @@ QMap<QString, QByteArray> Czynnosci(db::Connection& con, const Zakres& z, const 
         instalacje << LiniaInstalacji(w, z, o, Przebieg::Zlecenia);
     }
 
-    const QString sqlPrzegladow =
-        QStringLiteral("SELECT ") + QString::fromLatin1(kKolumnyInstalacji) +
-        QStringLiteral(
-            ", HistPrzegladow.DataWykonania, HistPrzegladow.tHistPrzeglStanKasy "
-            "FROM HistPrzegladow LEFT JOIN kasy ON HistPrzegladow.KasaID = kasy.Id "
-            "LEFT JOIN TFirmy ON kasy.PodatnikID = TFirmy.Id ") +
-        QString::fromLatin1(kZlaczenia) +
-        QStringLiteral(
-            "WHERE Legitymacje.IDOsoby = HistPrzegladow.ReparantID "
-            "AND HistPrzegladow.tHistPrzeglRodzaj = 0 AND kasy.ProducentID = :prID "
-            "AND HistPrzegladow.DataWykonania BETWEEN :DS1 AND :DS3 "
-            "ORDER BY HistPrzegladow.DataWykonania, HistPrzegladow.IDHistPrzegladow, Legitymacje.ID");
-    for (const Wiersz& w : con.rows(sqlPrzegladow, p)) {
+    for (const Wiersz& w : con.rows(sql.at(1), p)) {
         SprawdzNumer(w);
         const int c = kIleInstalacji;
         const QStringList v{Tekst(w[0]), Nip(w[9]), DataN(w[c]), z.partnerId, Tekst(w[c + 1]),

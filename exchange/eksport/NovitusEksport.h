@@ -5,6 +5,7 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 #include "core/UiServices.h"
 #include "core/db/Connection.h"
@@ -32,6 +33,8 @@ struct Zakres {
 // inspections, by technicians holding the manufacturer's card. Throws Wyjatek on a missing
 // serial or installation date.
 QMap<QString, QByteArray> Czynnosci(db::Connection& con, const Zakres& z, const Opcje& o);
+// Its two statements (orders, then inspections); parameters :prID, :DS1 and :DS3.
+QStringList SqlCzynnosci();
 
 // instalacje.csv: the registers selected by the ticked dates.
 QMap<QString, QByteArray> Instalacje(db::Connection& con, const Zakres& z, const Opcje& o);

@@ -14,9 +14,12 @@
 #include "core/moduly/TModul_bazy.h"
 #include "exchange/eksport/EksportOgolny.h"
 #include "exchange/eksport/Hub.h"
+#include "exchange/okna/FieldsDialog.h"
+#include "exchange/okna/OknaProducentow.h"
 #include "shell/FormStorage.h"
 #include "shell/Uprawnienia.h"
 #include "shell/WindowRegistry.h"
+#include "shell/list/ModalRun.h"
 #include "shell/start/Sciezki.h"
 #include "ui_TransferDProd.h"
 
@@ -61,15 +64,20 @@ FormStorage Przechowanie(QWidget* okno) {
                         {"chkInstalacja", "Checked"}});
 }
 
+}  // namespace
+
 QString FolderEksportu() {
     return FormSciezki ? FormSciezki->FolderEksportuEdit->text() : FolderEksportuDomyslny;
 }
 
-}  // namespace
+QString AdresDzialuPartnera() {
+    return OtworzUstawienia(kSekcja)->value(QStringLiteral("AdresDzialuPartnera")).toString();
+}
 
 TFormTransferDProd::TFormTransferDProd(QWidget* owner)
     : QDialog(owner), ui_(std::make_unique<Ui::TFormTransferDProd>()) {
     ui_->setupUi(this);
+    if (!FormTransferDProd) FormTransferDProd = this;
     resize(1500, height());
     ks_ = new TdmBazy_KS(this);
     utworzAkcje();
@@ -192,6 +200,8 @@ void TFormTransferDProd::utworzAkcje() {
         {ui_->btnZamknij, "AcZamknij"},
         {ui_->btnNovitusCzynn, "acNovitusCzynn"},
         {ui_->btnNovitusInstal, "acNovitusInstal"},
+        {ui_->btnNovitusCzynnOpcje, "acNovitusCzynn"},
+        {ui_->btnNovitusInstalOpcje, "acNovitusInstal"},
         {ui_->btnPosnetZbiorczy, "acPosnetZbiorczy"},
         {ui_->btnSprawdzAPI, "acSprawdzAPI"},
         {ui_->btnRZSZlecenia, "acRZSZlecenia"},
@@ -290,6 +300,72 @@ void TFormTransferDProd::AcEksportExecute() {
     }
 }
 
+eksport::novitus::Opcje TFormTransferDProd::OpcjeNovitus() const {
+    eksport::novitus::Opcje o;
+    o.datFiskal = ui_->rbDatFiskal->isChecked();
+    o.nrUnikat = ui_->chkDodNrUnikat->isChecked();
+    o.dataSprzed = ui_->chkDataSprzed->isChecked();
+    o.dataFiskal = ui_->chkDataFiskal->isChecked();
+    o.dataInstal = ui_->chkDataInstal->isChecked();
+    return o;
+}
+
+bool TFormTransferDProd::UzupelnijIDPartnera() {
+    db::TqvADODataSet& s = *Modul_bazy->ADSSerwis;
+    const QString pole = QStringLiteral("tSerwisPartnerID");
+    if (!s.active()) s.open();
+    for (;;) {
+        if (!s.isEmpty() && !s.fieldValue(pole).toString().isEmpty()) return true;
+        FieldsDialog d(this, QStringLiteral("Nie zdefiniowano ID do systemu Partner \n\nProszę podać go teraz"),
+                       {{pole, QString(), QStringLiteral("Podaj ID logowania do systemu Partner")}});
+        d.setValue(pole, s.isEmpty() ? QString() : s.fieldValue(pole).toString());
+        const bool ok = list::runModal(d) == QDialog::Accepted && Bezpiecznie([&] {
+            if (!s.editing()) s.edit();
+            s.fieldByName(pole).setAsString(d.value(pole).trimmed());
+            s.post();
+        });
+        if (!ok) {
+            if (s.editing()) s.cancel();
+            return false;
+        }
+    }
+}
+
+namespace {
+
+// The Novitus exports' range and partner id of the hub's current choice.
+eksport::novitus::Zakres ZakresNovitus(const TFormTransferDProd& hub) {
+    eksport::novitus::Zakres z;
+    z.producentId = hub.ProducentID();
+    z.od = hub.DataOd();
+    z.doDnia = hub.DataDo();
+    z.partnerId = Modul_bazy->ADSSerwis->fieldValue(QStringLiteral("tSerwisPartnerID")).toString();
+    z.dzis = ui().now().date();
+    return z;
+}
+
+QString EmailProducenta() {
+    return Modul_bazy->ADSProducent->fieldValue(QStringLiteral("EmailDoTransferow")).toString().trimmed();
+}
+
+}  // namespace
+
+void TFormTransferDProd::EksportCzynnosciNovitus() {
+    if (!UzupelnijIDPartnera()) return;
+    Bezpiecznie([&] {
+        eksport::novitus::EksportujCzynnosci(Modul_bazy->ADOConReparant, ZakresNovitus(*this), OpcjeNovitus(),
+                                             FolderEksportu(), EmailProducenta(), AdresDzialuPartnera());
+    });
+}
+
+void TFormTransferDProd::acNovitusInstalExecute() {
+    if (!UzupelnijIDPartnera()) return;
+    Bezpiecznie([&] {
+        eksport::novitus::EksportujInstalacje(Modul_bazy->ADOConReparant, ZakresNovitus(*this), OpcjeNovitus(),
+                                              FolderEksportu(), EmailProducenta(), AdresDzialuPartnera());
+    });
+}
+
 void TFormTransferDProd::showEvent(QShowEvent* e) {
     resize(965, height());
     QDialog::showEvent(e);
@@ -307,12 +383,20 @@ void TFormTransferDProd::closeEvent(QCloseEvent* e) {
 }
 
 void ZarejestrujEksport() {
-    WindowRegistry::global().registerModal(QStringLiteral("TFormTransferDProd"),
-                                           [](QWidget* w, const QVariantList&) {
-                                               if (!FormTransferDProd)
-                                                   FormTransferDProd = new TFormTransferDProd(w);
-                                               return QVariant(FormTransferDProd->exec());
-                                           });
+    WindowRegistry& r = WindowRegistry::global();
+    r.registerModal(QStringLiteral("TFormTransferDProd"), [](QWidget* w, const QVariantList&) {
+        if (!FormTransferDProd) FormTransferDProd = new TFormTransferDProd(w);
+        return QVariant(FormTransferDProd->exec());
+    });
+    r.registerModal(QStringLiteral("acNovitusCzynn"), [](QWidget*, const QVariantList&) {
+        if (FormTransferDProd) FormTransferDProd->EksportCzynnosciNovitus();
+        return QVariant();
+    });
+    r.registerModal(QStringLiteral("acNovitusInstal"), [](QWidget*, const QVariantList&) {
+        if (FormTransferDProd) FormTransferDProd->acNovitusInstalExecute();
+        return QVariant();
+    });
+    ZarejestrujOknaProducentow();
 }
 
 }  // namespace rpr

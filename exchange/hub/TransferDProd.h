@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <memory>
 
+#include "exchange/eksport/NovitusEksport.h"
+
 class QAction;
 
 namespace Ui {
@@ -32,6 +34,13 @@ public:
     void PokazStrone();
     void AcEksportExecute();
 
+    // The Novitus options of "Parametry eksportu".
+    eksport::novitus::Opcje OpcjeNovitus() const;
+    // True when the service company's partner id is filled, after asking for it when it is not.
+    bool UzupelnijIDPartnera();
+    void EksportCzynnosciNovitus();
+    void acNovitusInstalExecute();
+
     QAction* akcja(const QString& nazwa) const;
 
 protected:
@@ -48,7 +57,15 @@ private:
 
 extern QPointer<TFormTransferDProd> FormTransferDProd;
 
-// The hub's entry ("TFormTransferDProd") in the window registry.
+// The export folder chosen in the paths window (else the default one).
+QString FolderEksportu();
+
+// The Novitus partner department's address, the mails' recipient when the manufacturer has no
+// address of its own; kept in the hub's settings ("AdresDzialuPartnera").
+QString AdresDzialuPartnera();
+
+// The hub's entry ("TFormTransferDProd") in the window registry, its Novitus actions and the
+// manufacturer windows it opens.
 void ZarejestrujEksport();
 
 }  // namespace rpr

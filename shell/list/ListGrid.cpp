@@ -140,13 +140,16 @@ void ListGrid::closeCellEditor() {
 }
 
 void ListGrid::setColumns(const QList<ListColumn>& columns) {
-    columns_ = columns;
     QStringList names;
     for (const ListColumn& c : columns) {
         names << c.field;
         if (!c.title.isNull()) dataSetModel()->setColumnTitle(c.field, c.title);
     }
     dataSetModel()->setColumns(names);
+    // Declared after the reset, so that an open dataset's columns take the declared hiding.
+    columns_ = columns;
+    for (int c = 0; c < model()->columnCount(); ++c)
+        if (const ListColumn* d = declared(fieldAt(c))) setColumnHidden(c, d->hidden);
 }
 
 QString ListGrid::fieldAt(int column) const {

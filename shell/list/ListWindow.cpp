@@ -467,6 +467,7 @@ void ListWindow::cancelFilter() {
         box_->clear();
         updateSearchButton();
     }
+    if (d_.clearOwnBoxes) d_.clearOwnBoxes();
     runFilter();
     if (key.isValid()) Bezpiecznie([&] { ds.locate(d_.keyField, key); });
 }

@@ -96,6 +96,7 @@ struct ListDeclaration {
     // The list's own filter of the search text in place of the searched columns' terms.
     std::function<QString(const QString& text)> filterText;
     bool keepRowOnCancelFilter = false;         // "Anuluj filtr" keeps the row by its key
+    std::function<void()> clearOwnBoxes;        // "Anuluj filtr" also clears the list's own edits
     bool removeFilterOnClose = true;
     bool searchButton = false;           // the find/clear button and the "Szukaj..." prompt
     bool gridKeysAboveSpace = false;     // grid type-ahead takes only keys above the space key

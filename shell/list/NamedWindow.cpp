@@ -76,6 +76,16 @@ void NamedWindow::ustawAkcje(const QString& element, const QString& akcja) {
         QObject::connect(b, &QAbstractButton::clicked, a, &QAction::trigger);
         b->setText(a->text());
         b->setEnabled(a->isEnabled());
+    } else if (auto* item = qobject_cast<QAction*>(o); item && item != a) {
+        // A menu item that carries another action: its caption, state and click.
+        if (!item->property("carriedAction").isValid())
+            QObject::connect(item, &QAction::triggered, item, [item] {
+                QObject* carried = item->property("carriedAction").value<QObject*>();
+                if (auto* target = qobject_cast<QAction*>(carried)) target->trigger();
+            });
+        item->setProperty("carriedAction", QVariant::fromValue<QObject*>(a));
+        item->setText(a->text());
+        item->setEnabled(a->isEnabled());
     }
 }
 

@@ -45,11 +45,18 @@ bool utworzNonVisual(const Edycja& edycja, const QString& nazwa) {
     return true;
 }
 
+std::function<void(const QString&)>& przygotowanieWzorcow() {
+    static std::function<void(const QString&)> f;
+    return f;
+}
+
 void utworzSciezki() {
     FormSciezki = new TFormSciezki;
     UstawSciezki(FormSciezki);
     UtworzFolderDomyslny(FormSciezki->SciezkaWydrukowEdit->text(), FolderWydrukowDomyslny);
     UtworzFolderDomyslny(FormSciezki->FolderEksportuEdit->text(), FolderEksportuDomyslny);
+    if (przygotowanieWzorcow())
+        przygotowanieWzorcow()(BezCudzyslowow(FormSciezki->SciezkaWydrukowEdit->text()));
 }
 
 void utworzUtils() {
@@ -68,6 +75,10 @@ void utworzPreferencje() {
 }
 
 }  // namespace
+
+void UstawPrzygotowanieWzorcow(std::function<void(const QString&)> f) {
+    przygotowanieWzorcow() = std::move(f);
+}
 
 bool UtworzModulyStartowe(const Edycja& edycja, const QString& nazwaInstancji) {
     UstawPosuwanieWinietki([] {

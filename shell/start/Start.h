@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 #include "shell/Preferencje.h"
 
@@ -33,5 +34,8 @@ void ZwolnijModulyStartowe();
 // Creates the main window after the login; its first showing advances the splash and frees it.
 QWidget* UtworzGlowneOkno();
 void ZwolnijReszte();
+
+// Runs at start-up once the paths are known, with the templates folder (the printouts fill it).
+void UstawPrzygotowanieWzorcow(std::function<void(const QString& folderWzorcow)> f);
 
 }  // namespace rpr

@@ -1,44 +1,28 @@
 #include <gtest/gtest.h>
 
-#include "BazaEksportu.h"
-#include "core/Szyfr.h"
-#include "core/moduly/TModul_bazy.h"
-#include "exchange/rzs/PolaczenieRZS.h"
+#include <QDialog>
+#include <QLabel>
+
+#include "BazaRZS.h"
 #include "shell/WindowRegistry.h"
-#include "support/SerwerHttp.h"
+#include "shell/list/ModalRun.h"
 
 using namespace rpr;
 
 namespace {
 
-class PolaczenieRZSTest : public test::BazaEksportu {
+class PolaczenieRZSTest : public test::BazaRZS {
 protected:
-    PolaczenieRZSTest() : serwer(test::SerwerHttp::Szyfrowanie::Tls) {
-        UstawieniaKlientaRZS() = {30000, {serwer.certyfikat()}};
-        ZarejestrujPolaczenieRZS();
-    }
-    ~PolaczenieRZSTest() override {
-        UstawieniaKlientaRZS() = {};
-        WindowRegistry::global().unregister(QStringLiteral("acSprawdzAPI"));
-    }
-    void producent(const QString& url, const QString& klucz) {
-        con().execute(QStringLiteral("UPDATE Producent SET NIP = '123-456-32-18', RZSAPIUrl = '%1', "
-                                     "RZSAPIKey = '%2', RZSAPIUser = 'jan', RZSAPIPass = '%3' WHERE Id = 1")
-                          .arg(url, Zaszyfruj(klucz), Zaszyfruj(QStringLiteral("tajne"))));
-        db::TqvADODataSet& prod = *Modul_bazy->ADSProducent;
-        if (prod.active()) prod.requery(); else prod.open();
-        ASSERT_TRUE(prod.locate(QStringLiteral("Id"), 1));
-    }
+    PolaczenieRZSTest() { ZarejestrujPolaczenieRZS(); }
+    ~PolaczenieRZSTest() override { WindowRegistry::global().unregister(QStringLiteral("acSprawdzAPI")); }
     QVariant sprawdz() { return WindowRegistry::global().run(QStringLiteral("acSprawdzAPI")); }
-
-    test::SerwerHttp serwer;
 };
 
 }  // namespace
 
 TEST_F(PolaczenieRZSTest, ConnectionTestSendsTestWithDecipheredCredentials) {
     serwer.tresc = "OK";
-    producent(serwer.adres(QStringLiteral("/api")).toString(), QStringLiteral("klucz"));
+    producent(QStringLiteral("klucz"));
     EXPECT_EQ(sprawdz(), QVariant(true));
     ASSERT_EQ(serwer.surowe.size(), 1);
     const QByteArray z = serwer.surowe.first();
@@ -51,7 +35,7 @@ TEST_F(PolaczenieRZSTest, ConnectionTestSendsTestWithDecipheredCredentials) {
 
 TEST_F(PolaczenieRZSTest, ReplyWithoutOkShowsNotConnected) {
     serwer.tresc = "NOK";
-    producent(serwer.adres(QStringLiteral("/api")).toString(), QStringLiteral("klucz"));
+    producent(QStringLiteral("klucz"));
     EXPECT_EQ(sprawdz(), QVariant(false));
     ASSERT_EQ(ui.pokazane.size(), 1u);
     EXPECT_EQ(ui.pokazane[0].tytul, QStringLiteral("Niepołączono"));
@@ -59,10 +43,16 @@ TEST_F(PolaczenieRZSTest, ReplyWithoutOkShowsNotConnected) {
     EXPECT_FALSE(ui.pokazane[0].tekst.contains(QStringLiteral("tajne")));
 }
 
-TEST_F(PolaczenieRZSTest, MissingCredentialsSendNothing) {
-    producent(serwer.adres(QStringLiteral("/api")).toString(), QString());
+TEST_F(PolaczenieRZSTest, MissingCredentialsAskAndCancelSendsNothing) {
+    producent(QString());
+    QString komunikat;
+    const list::ModalRunner poprzedni = list::setModalRunner([&](QDialog& d) {
+        komunikat = d.findChild<QLabel*>(QStringLiteral("lblKomunikat"))->text();
+        return int(QDialog::Rejected);
+    });
     EXPECT_EQ(sprawdz(), QVariant(false));
+    list::setModalRunner(poprzedni);
+    EXPECT_TRUE(komunikat.startsWith(QStringLiteral("Nie danych do logowania")));
     EXPECT_TRUE(serwer.zadania.isEmpty());
-    ASSERT_EQ(ui.pokazane.size(), 1u);
-    EXPECT_TRUE(ui.pokazane[0].tekst.startsWith(QStringLiteral("Nie danych do logowania")));
+    EXPECT_TRUE(ui.pokazane.empty());
 }

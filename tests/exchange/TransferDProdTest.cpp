@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QGroupBox>
+#include <QRadioButton>
 #include <QTabWidget>
 
 #include "BazaEksportu.h"
@@ -115,12 +116,20 @@ TEST_F(TransferDProdTest, KoloryZlecenIPrzegladow) {
 
 TEST_F(TransferDProdTest, ZdarzeniaZapamietane) {
     c<QCheckBox>("chkFiskalizacja")->setChecked(false);
+    c<QCheckBox>("chkDataInstal")->setChecked(false);
+    c<QCheckBox>("chkDodNrUnikat")->setChecked(true);
+    c<QRadioButton>("rbDatFiskal")->setChecked(true);
     okno->close();
     okno.release();  // closing deletes it
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     TFormTransferDProd drugie;
     EXPECT_FALSE(drugie.findChild<QCheckBox*>(QStringLiteral("chkFiskalizacja"))->isChecked());
     EXPECT_TRUE(drugie.findChild<QCheckBox*>(QStringLiteral("chkInstalacja"))->isChecked());
+    // The Novitus boxes are kept too; the stand-in date is not.
+    EXPECT_FALSE(drugie.findChild<QCheckBox*>(QStringLiteral("chkDataInstal"))->isChecked());
+    EXPECT_TRUE(drugie.findChild<QCheckBox*>(QStringLiteral("chkDataSprzed"))->isChecked());
+    EXPECT_TRUE(drugie.findChild<QCheckBox*>(QStringLiteral("chkDodNrUnikat"))->isChecked());
+    EXPECT_TRUE(drugie.findChild<QRadioButton*>(QStringLiteral("rbDataSprzed"))->isChecked());
 }
 
 TEST_F(TransferDProdTest, WpisWRejestrze) {

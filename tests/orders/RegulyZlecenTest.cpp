@@ -116,17 +116,19 @@ TEST_F(RegulyZlecenTest, NoweZlecenieZatwierdzoneLubPorzucone) {
         const bool noweZapisane = p.cmdType != 1 && p.ok;
         EXPECT_EQ(zlecen(), przed + (noweZapisane ? 1 : 0));
         EXPECT_EQ(licznik(), licznikPrzed + (noweZapisane ? 1 : 0));
-        if (noweZapisane)
+        if (noweZapisane) {
             EXPECT_EQ(
                 wynik(
                     QStringLiteral("SELECT Status FROM zlec_kasy WHERE nr = %1").arg(licznikPrzed))
                     .toInt(),
                 0);
-        if (p.cmdType == 1)
+        }
+        if (p.cmdType == 1) {
             EXPECT_EQ(wynik(QStringLiteral(
                                 "SELECT coalesce(Diagnoza, '') FROM zlec_kasy WHERE newID = 1001"))
                           .toString(),
                       p.ok ? QStringLiteral("Wymiana rolki") : QString());
+        }
     }
 }
 
@@ -238,18 +240,21 @@ TEST_F(RegulyZlecenTest, UsuwanieZlecenia) {
         ui.wyczysc();
         if (p.odpowiedz) ui.odpowiedzi = {p.odpowiedz};
         EXPECT_EQ(reguly->UsunZlecenie(true), p.usuniete);
-        if (p.specjalne) EXPECT_EQ(ui.okna().front().tytul, U("Błąd usuwania"));
+        if (p.specjalne) {
+            EXPECT_EQ(ui.okna().front().tytul, U("Błąd usuwania"));
+        }
         const QString id = QString::number(p.newID);
         EXPECT_EQ(
             wynik(QStringLiteral("SELECT COUNT(*) FROM zlec_kasy WHERE newID = ") + id).toInt(),
             p.usuniete ? 0 : 1);
-        if (p.usuniete)
+        if (p.usuniete) {
             for (const char* t : {"LogZlecKas", "PozDZlec", "TDostElementy"})
                 EXPECT_EQ(wynik(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE newIDZlecenia = %2")
                                     .arg(QString::fromLatin1(t), id))
                               .toInt(),
                           0)
                     << t;
+        }
         EXPECT_EQ(licznik(), p.licznikPo);
     }
 }
@@ -262,6 +267,9 @@ TEST_F(RegulyZlecenTest, ZakonczenieIWznowienie) {
     EXPECT_DOUBLE_EQ(
         wynik(QStringLiteral("SELECT DatZakZlec FROM zlec_kasy WHERE newID = 1001")).toDouble(),
         db::DoSerialu(QDate(2026, 3, 15)));
+    EXPECT_DOUBLE_EQ(  // the time of day alone
+        wynik(QStringLiteral("SELECT CzasZakZlec FROM zlec_kasy WHERE newID = 1001")).toDouble(),
+        db::DoSerialu(QDateTime(QDate(1899, 12, 30), moment.time())));
     ASSERT_TRUE(z().locate(QStringLiteral("newID"), 1001));
     reguly->ZmienStatusZlecenia(0, QDateTime());
     EXPECT_EQ(wynik(QStringLiteral("SELECT Status FROM zlec_kasy WHERE newID = 1001")).toInt(), 0);

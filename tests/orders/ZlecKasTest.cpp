@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QTest>
 
 #include "BazaZlecen.h"
 #include "core/UiServices.h"
@@ -10,6 +11,8 @@
 #include "core/moduly/OknaListy.h"
 #include "core/moduly/TDMUtils.h"
 #include "orders/ZlecKas.h"
+#include "orders/Zlecenie.h"
+#include "shell/lookup/QVDBLookupCombo.h"
 #include "shell/WindowRegistry.h"
 #include "shell/list/StatusPanels.h"
 
@@ -32,6 +35,9 @@ protected:
         WindowRegistry::global().unregister(QStringLiteral("TFormZakZlecKas"));
     }
     QString pasek() { return okno->statusBar()->panelText(0); }
+    TQVDBLookupCombo* filtrPodatnika() {
+        return okno->findChild<TQVDBLookupCombo*>(QStringLiteral("JvDBLookupComboFiltrPodatnik"));
+    }
     int status(int newID) {
         return inne()
             .scalar(QStringLiteral("SELECT Status FROM zlec_kasy WHERE newID = %1").arg(newID))
@@ -68,25 +74,38 @@ TEST_F(ZlecKasTest, RokZZlecenIBiezacy) {
     EXPECT_EQ(okno->rok()->currentText(), QStringLiteral("2026"));
 }
 
+// Finishing through the completion dialog ("Nie": nothing), resuming after the question; in
+// device mode the statuses are 3 and 2.
 TEST_F(ZlecKasTest, ZakonczenieIWznowienie) {
-    QDateTime odpowiedz(QDate(2026, 3, 15), QTime(12, 0));
+    QDateTime odpowiedz;
     WindowRegistry::global().registerModal(
         QStringLiteral("TFormZakZlecKas"),
         [&odpowiedz](QWidget*, const QVariantList&) { return QVariant(odpowiedz); });
-    okno->AcZakonczenieEditExecute();
-    EXPECT_EQ(status(1001), 1);
-    okno->zakonczone()->click();
-    ASSERT_TRUE(okno->dataSet().locate(QStringLiteral("newID"), 1001));
-    ui.odpowiedzi = {mrNo};
-    okno->AcZakonczenieEditExecute();
-    EXPECT_EQ(status(1001), 1);
-    ui.odpowiedzi = {mrYes};
-    okno->AcZakonczenieEditExecute();
-    EXPECT_EQ(status(1001), 0);
-    odpowiedz = QDateTime();  // "Nie"
-    ASSERT_TRUE(okno->dataSet().locate(QStringLiteral("newID"), 1001));
-    okno->AcZakonczenieEditExecute();
-    EXPECT_EQ(status(1001), 0);
+    const struct {
+        bool kasy;
+        int newID, zakonczone, otwarte;
+    } przypadki[] = {{true, 1001, 1, 0}, {false, 1003, 3, 2}};
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.newID);
+        okno->UstawTryb(p.kasy);
+        if (okno->zakonczone()->isChecked()) okno->zakonczone()->click();
+        okno->ChBoxWRealizacjiClick();
+        ASSERT_TRUE(okno->dataSet().locate(QStringLiteral("newID"), p.newID));
+        odpowiedz = QDateTime();  // "Nie"
+        okno->AcZakonczenieEditExecute();
+        EXPECT_EQ(status(p.newID), p.otwarte);
+        odpowiedz = QDateTime(QDate(2026, 3, 15), QTime(12, 0));
+        okno->AcZakonczenieEditExecute();
+        EXPECT_EQ(status(p.newID), p.zakonczone);
+        okno->zakonczone()->click();
+        ASSERT_TRUE(okno->dataSet().locate(QStringLiteral("newID"), p.newID));
+        ui.odpowiedzi = {mrNo};
+        okno->AcZakonczenieEditExecute();
+        EXPECT_EQ(status(p.newID), p.zakonczone);
+        ui.odpowiedzi = {mrYes};
+        okno->AcZakonczenieEditExecute();
+        EXPECT_EQ(status(p.newID), p.otwarte);
+    }
 }
 
 TEST_F(ZlecKasTest, ZakonczoneSzareGdyObaPola) {
@@ -97,4 +116,227 @@ TEST_F(ZlecKasTest, ZakonczoneSzareGdyObaPola) {
     okno->grid()->cellColours(z.recNo() - 1, QStringLiteral("nr"), k);
     EXPECT_EQ(k.background, QColor(0xF2, 0xF2, 0xF2));
     EXPECT_EQ(k.text, QColor(0x65, 0x65, 0x65));
+}
+
+TEST_F(ZlecKasTest, MinionyRokWylaczaNoweZleceniaMimoPraw) {
+    inne().execute(QStringLiteral("UPDATE zlec_kasy SET Rok = 2024 WHERE newID IN (1001, 1002)"));
+    okno->close();
+    okno = new TFormZlecKas;
+    okno->show();
+    const struct {
+        const char* rok;
+        bool wlaczone;
+        int ostatnie;  // the order the list stands on after the user's choice
+    } przypadki[] = {{"2024", false, 1001}, {"2026", true, 0}};
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.rok);
+        okno->zakonczone()->click();
+        if (!okno->zakonczone()->isChecked()) okno->zakonczone()->click();
+        okno->rok()->setCurrentText(QString::fromLatin1(p.rok));
+        okno->ComboBoxRokChange(true);
+        for (const char* a : {"AcNoweZlecenie", "AcNoweZlecenieZDataRozp", "AcRozpocznijZlecenie"})
+            EXPECT_EQ(okno->action(QString::fromLatin1(a))->isEnabled(), p.wlaczone) << a;
+        if (p.ostatnie) {
+            EXPECT_EQ(okno->dataSet().recNo(), okno->dataSet().recordCount());
+            EXPECT_EQ(okno->dataSet().recordCount(), 2);
+        }
+    }
+}
+
+namespace {
+
+// The windows the list opens, as fakes that record their name and arguments.
+class ZlecKasOknaTest : public ZlecKasTest {
+protected:
+    ZlecKasOknaTest() {
+        for (const char* n : kOkna) {
+            const QString nazwa = QString::fromLatin1(n);
+            WindowRegistry::global().registerModal(nazwa, [this, nazwa](QWidget*, const QVariantList& a) {
+                wywolania << nazwa + QLatin1Char(' ') + argumenty(a);
+                return QVariant(true);
+            });
+        }
+    }
+    ~ZlecKasOknaTest() override {
+        for (const char* n : kOkna) WindowRegistry::global().unregister(QString::fromLatin1(n));
+    }
+    static QString argumenty(const QVariantList& a) {
+        QStringList t;
+        for (const QVariant& v : a) t << v.toString();
+        return t.join(QLatin1Char(','));
+    }
+    static constexpr const char* kOkna[] = {
+        "TFormZlecenie", "TFormZlecenieUrzadzen", "TFormPozycjeDZlecen", "TFormWydrZlecKas",
+        "TFormHistoria", "TFormZmMInstal"};
+    QStringList wywolania;
+};
+
+}  // namespace
+
+TEST_F(ZlecKasOknaTest, AkcjeOtwierajaOknaZRejestru) {
+    const struct {
+        bool kasy;
+        const char* akcja;
+        const char* okno;
+    } przypadki[] = {
+        {true, "AcNoweZlecenie", "TFormZlecenie 0,true"},
+        {true, "AcNoweZlecenieZDataRozp", "TFormZlecenie 2,true"},
+        {true, "AcPoprawZlecenie", "TFormZlecenie 1,true"},
+        {true, "AcPozycjeZlecenia", "TFormPozycjeDZlecen 1001"},
+        {true, "AcWydruki", "TFormWydrZlecKas 1001,0"},
+        {true, "AcHistoriaKas", "TFormHistoria 0,1,false"},
+        {true, "MIWykonanePrzeglady", "TFormHistoria 1,1,false"},
+        {true, "MIWymianaPF", "TFormHistoria 2,1,false"},
+        {true, "AcZmianaMInstalacji", "TFormZmMInstal 1"},
+        {false, "AcNoweZlecenie", "TFormZlecenieUrzadzen 0,true"},
+        {false, "AcPoprawZlecenie", "TFormZlecenieUrzadzen 1003,false"},
+        {false, "AcPozycjeZlecenia", "TFormPozycjeDZlecen 1003"},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.akcja);
+        okno->UstawTryb(p.kasy);
+        okno->ChBoxWRealizacjiClick();
+        wywolania.clear();
+        filtrPodatnika()->setKeyValue(1);
+        okno->action(QString::fromLatin1(p.akcja))->trigger();
+        EXPECT_EQ(wywolania, QStringList{QString::fromLatin1(p.okno)});
+        // A new order empties the taxpayer filter first.
+        EXPECT_EQ(filtrPodatnika()->KeyValue().isNull(),
+                  QByteArray(p.akcja).startsWith("AcNoweZlecenie"));
+    }
+}
+
+TEST_F(ZlecKasOknaTest, KazdaAkcjaNajpierwZapisujeSzczegoly) {
+    okno->dataSet().edit();
+    okno->dataSet().fieldByName(QStringLiteral("Diagnoza")).setAsString(QStringLiteral("Zasilacz"));
+    okno->action(QStringLiteral("AcPozycjeZlecenia"))->trigger();
+    EXPECT_EQ(inne()
+                  .scalar(QStringLiteral("SELECT Diagnoza FROM zlec_kasy WHERE newID = 1001"))
+                  .toString(),
+              QStringLiteral("Zasilacz"));
+    EXPECT_EQ(wywolania.size(), 1);
+}
+
+// The start is posted into the cache; the order dialog cancelled discards it again.
+TEST_F(ZlecKasOknaTest, RozpocznijPytaGdyRozpoczeteAAnulowanieCofa) {
+    WindowRegistry::global().registerModal(
+        QStringLiteral("TFormZlecenie"), [this](QWidget*, const QVariantList& a) {
+            wywolania << QStringLiteral("TFormZlecenie ") + argumenty(a);
+            TFormZlecenie dialog;
+            dialog.Rozpocznij(a.value(0).toInt());
+            dialog.Zakoncz(mrCancel);
+            return QVariant(true);
+        });
+    const auto start = [this] {
+        return inne()
+            .scalar(QStringLiteral("SELECT coalesce(DataRozpZlec, 0) FROM zlec_kasy WHERE newID = 1001"))
+            .toDouble();
+    };
+    inne().execute(QStringLiteral("UPDATE zlec_kasy SET DataRozpZlec = 46000 WHERE newID = 1001"));
+    okno->dataSet().requery();
+    ui.odpowiedzi = {mrNo};
+    okno->AcRozpocznijZlecenieExecute();
+    EXPECT_EQ(ui.okna().back().tytul, U("Rozpoczęcie"));
+    EXPECT_TRUE(wywolania.isEmpty());
+    ui.odpowiedzi = {mrYes};
+    okno->AcRozpocznijZlecenieExecute();
+    EXPECT_EQ(wywolania, QStringList{QStringLiteral("TFormZlecenie 1,true")});
+    EXPECT_EQ(start(), 46000.0);
+    EXPECT_EQ(okno->dataSet().fieldByName(QStringLiteral("DataRozpZlec")).asFloat(), 46000.0);
+}
+
+TEST_F(ZlecKasTest, FiltryPodatnikaIReparanta) {
+    inne().execute(QStringLiteral(
+        "INSERT INTO zlec_kasy (Id, newID, nr, Rok, Status, PodatnikID, KasaID, ReparantID, "
+        "DataPrzZlec) VALUES (4, 1004, 4, 2026, 0, 2, 3, 2, 46090), "
+        "(5, 1005, 5, 2026, 0, 1, 1, 2, 46090)"));
+    okno->ChBoxWRealizacjiClick();
+    auto* podatnik = okno->findChild<TQVDBLookupCombo*>(QStringLiteral("JvDBLookupComboFiltrPodatnik"));
+    auto* reparant = okno->findChild<TQVDBLookupCombo*>(QStringLiteral("JvDBLookupComboFiltrReparant"));
+    const struct {
+        int podatnik, reparant;
+        QString filtr;
+        int ile;
+    } przypadki[] = {{0, 0, QString(), 3},
+                     {1, 0, QStringLiteral("PodatnikID = 1"), 2},
+                     {0, 2, QStringLiteral("ReparantID = 2"), 2},
+                     {1, 2, QStringLiteral("PodatnikID = 1 AND ReparantID = 2"), 1}};
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.filtr.toStdString());
+        podatnik->setKeyValue(p.podatnik ? QVariant(p.podatnik) : QVariant());
+        reparant->setKeyValue(p.reparant ? QVariant(p.reparant) : QVariant());
+        EXPECT_EQ(okno->dataSet().filter(), p.filtr);
+        EXPECT_EQ(okno->dataSet().filtered(), !p.filtr.isEmpty());
+        EXPECT_EQ(okno->dataSet().recordCount(), p.ile);
+        EXPECT_EQ(pasek(), U(" Liczba zleceń: %1 | Bieżące zlecenie - aktywne").arg(p.ile));
+    }
+}
+
+TEST_F(ZlecKasTest, NotatkiUsuwaniePytaIMaile) {
+    db::DataSet& log = *modul->ADSLogZlKas;
+    ASSERT_EQ(log.recordCount(), 1);
+    ui.odpowiedzi = {mrNo};
+    okno->action(QStringLiteral("AcLogUsun"))->trigger();
+    EXPECT_EQ(ui.okna().back().tytul, U("Usuwanie notatki"));
+    EXPECT_EQ(log.recordCount(), 1);
+    ui.odpowiedzi = {mrYes};
+    okno->action(QStringLiteral("AcLogUsun"))->trigger();
+    EXPECT_EQ(inne().scalar(QStringLiteral("SELECT COUNT(*) FROM LogZlecKas WHERE newIDZlecenia = 1001")).toInt(), 0);
+
+    inne().execute(QStringLiteral("UPDATE TFirmy SET Email = 'biuro@zak.pl' WHERE Id = 1"));
+    modul->ADSFirmZlKas->requery();
+    auto* email = okno->findChild<QWidget*>(QStringLiteral("DBTextEmail"));
+    QTest::mouseClick(email, Qt::LeftButton);
+    ASSERT_EQ(ui.maile.size(), 1u);
+    EXPECT_EQ(ui.maile[0].do_, QStringList{QStringLiteral("biuro@zak.pl")});
+}
+
+TEST_F(ZlecKasTest, SzerokosciFiltrowZapamietane) {
+    auto* podatnik = okno->findChild<QWidget*>(QStringLiteral("JvDBLookupComboFiltrPodatnik"));
+    podatnik->setMinimumWidth(333);
+    podatnik->resize(333, podatnik->height());
+    okno->close();
+    okno = new TFormZlecKas;
+    EXPECT_EQ(okno->findChild<QWidget*>(QStringLiteral("JvDBLookupComboFiltrPodatnik"))->minimumWidth(),
+              333);
+}
+
+// In device mode the installation place is the order's device's.
+TEST_F(ZlecKasTest, MiejsceUrzadzenia) {
+    modul->ADSUrzadzDZlec->open();
+    okno->UstawTryb(false);
+    okno->ChBoxWRealizacjiClick();
+    ASSERT_TRUE(okno->dataSet().locate(QStringLiteral("newID"), 1003));
+    EXPECT_EQ(modul->ADSMInstaDZlec->fieldByName(QStringLiteral("Nazwa")).asString(),
+              U("Magazyn Żak"));
+    okno->UstawTryb(true);
+    EXPECT_EQ(modul->ADSMInstaDZlec->masterSource(), modul->DSKasyDZlec);
+}
+
+// Phones are edited on the taxpayer and place page; "Zapisz" writes, "Anuluj" drops.
+TEST_F(ZlecKasTest, TelefonyFirmyIMiejsca) {
+    const struct {
+        db::TqvADODataSet* zbior;
+        const char* prefiks;
+        const char* tabela;
+    } przypadki[] = {{modul->ADSFirmZlKas, "AcFirma", "TFirmy"},
+                     {modul->ADSMInstaDZlec, "AcMInstal", "TMInstal"}};
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.tabela);
+        const auto telefon = [&] {
+            return inne()
+                .scalar(QStringLiteral("SELECT coalesce(Telefon1, '') FROM %1 WHERE Id = 1")
+                            .arg(QString::fromLatin1(p.tabela)))
+                .toString();
+        };
+        const auto wpisz = [&](const char* numer, const char* akcja) {
+            p.zbior->edit();
+            p.zbior->fieldByName(QStringLiteral("Telefon1")).setAsString(QString::fromLatin1(numer));
+            okno->action(QString::fromLatin1(p.prefiks) + QString::fromLatin1(akcja))->trigger();
+        };
+        wpisz("42 111", "Anuluj");
+        EXPECT_EQ(telefon(), QString());
+        wpisz("42 222", "Zapisz");
+        EXPECT_EQ(telefon(), QStringLiteral("42 222"));
+    }
 }

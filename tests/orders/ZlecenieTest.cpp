@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
 #include <QPushButton>
+#include <QTimer>
 
 #include "BazaZlecen.h"
 #include "core/UiServices.h"
 #include "orders/Zlecenie.h"
+#include "shell/WindowRegistry.h"
+#include "shell/lookup/QVDBLookupCombo.h"
 
 using namespace rpr;
+using rpr::test::U;
 
 namespace {
 
@@ -109,4 +115,230 @@ TEST_F(ZlecenieTest, UslugiSpecjalneBlokujaPodatnikaIKaseTylkoPrzyEdycji) {
         kliknij("BitBtnAnuluj");
         okno->Zakoncz(okno->result());
     }
+}
+
+namespace {
+
+// Fake pickers and printout window: record the arguments, return a scripted id.
+class ZlecenieWyboryTest : public ZlecenieTest {
+protected:
+    ZlecenieWyboryTest() {
+        auto& r = WindowRegistry::global();
+        r.registerModal(QStringLiteral("TFormSzukajKasy"),
+                        [this](QWidget*, const QVariantList& a) {
+                            argumentyKas = a;
+                            return wybranaKasa;
+                        });
+        r.registerPick(QStringLiteral("TFormListaFirm"), QStringLiteral("Execute"),
+                       [this](QWidget*, const QVariant& kod) {
+                           kodPodatnika = kod.toString();
+                           return wybranyPodatnik;
+                       });
+        r.registerModal(QStringLiteral("TFormWydrZlecKas"), [this](QWidget*, const QVariantList& a) {
+            wydruki << a.value(0).toInt();
+            return QVariant(true);
+        });
+    }
+    ~ZlecenieWyboryTest() override {
+        for (const char* n : {"TFormSzukajKasy", "TFormListaFirm", "TFormWydrZlecKas"})
+            WindowRegistry::global().unregister(QString::fromLatin1(n));
+    }
+    TQVDBLookupCombo* kasy() {
+        return okno->findChild<TQVDBLookupCombo*>(QStringLiteral("JvDBLookupComboKasy"));
+    }
+    QVariant pole(const char* nazwa) { return z().fieldByName(QString::fromLatin1(nazwa)).rawValue(); }
+    void ustaw(const char* nazwa, const QVariant& v) {
+        z().fieldByName(QString::fromLatin1(nazwa)).setValue(v);
+    }
+
+    QVariantList argumentyKas;
+    QVariant wybranaKasa;
+    QString kodPodatnika;
+    QVariant wybranyPodatnik = 0;
+    QList<int> wydruki;
+};
+
+}  // namespace
+
+TEST_F(ZlecenieWyboryTest, KasaBezPodatnikaWypelniaPodatnikaAInnyPodatnikJaOproznia) {
+    okno->Rozpocznij(0);
+    okno->show();
+    ustaw("KasaID", 2);  // chosen in the box, the taxpayer still empty
+    EXPECT_EQ(pole("zlNrSeryjny").toString(), QStringLiteral("S-2"));
+    EXPECT_EQ(pole("zlNrUnikatowy").toString(), QStringLiteral("ABA11111111"));
+    okno->KasaExit();
+    EXPECT_EQ(pole("PodatnikID").toInt(), 1);
+    EXPECT_EQ(pole("KasaID").toInt(), 2);  // stays
+    EXPECT_EQ(kasy()->LookupSource(), modul->DSKasyF);
+    ustaw("PodatnikID", 2);  // another taxpayer
+    EXPECT_TRUE(pole("KasaID").isNull());
+    EXPECT_TRUE(pole("zlNrSeryjny").isNull());
+    okno->Zakoncz(mrCancel);
+}
+
+TEST_F(ZlecenieWyboryTest, PodatnikBezKasBrakKas) {
+    inne().execute(
+        QStringLiteral("INSERT INTO TFirmy (Id, Kodfirmy, NazwaFirmy) VALUES (3, 'NOWA', 'Nowa')"));
+    modul->ADSFirmyAll->requery();
+    okno->Rozpocznij(0);
+    okno->show();
+    EXPECT_TRUE(kasy()->isEnabled());
+    EXPECT_EQ(kasy()->DisplayEmpty(), U("Wybierz kasę"));
+    ustaw("PodatnikID", 3);
+    EXPECT_FALSE(kasy()->isEnabled());
+    EXPECT_EQ(kasy()->DisplayEmpty(), U("Brak kas"));
+    EXPECT_TRUE(pole("KasaID").isNull());
+    ustaw("PodatnikID", 2);
+    EXPECT_TRUE(kasy()->isEnabled());
+    okno->Zakoncz(mrCancel);
+}
+
+TEST_F(ZlecenieWyboryTest, WyborKasyIPodatnikaZList) {
+    okno->Rozpocznij(0);
+    okno->show();
+    wybranaKasa = QVariant();  // cancelled
+    okno->WybierzKase();
+    EXPECT_EQ(argumentyKas.value(2).toString(), QString());  // every register
+    EXPECT_TRUE(pole("KasaID").isNull());
+    wybranyPodatnik = 2;
+    okno->WybierzPodatnika();
+    EXPECT_EQ(pole("PodatnikID").toInt(), 2);
+    wybranaKasa = 3;
+    okno->WybierzKase();
+    EXPECT_EQ(argumentyKas.value(1).toInt(), 2);
+    EXPECT_EQ(argumentyKas.value(2).toString(), QStringLiteral("ADSKasyF"));
+    EXPECT_EQ(pole("KasaID").toInt(), 3);
+    EXPECT_EQ(pole("zlNrSeryjny").toString(), QStringLiteral("S-3"));
+    wybranyPodatnik = 0;  // cancelled: the taxpayer stays
+    okno->WybierzPodatnika();
+    EXPECT_EQ(kodPodatnika, QStringLiteral("ABC"));
+    EXPECT_EQ(pole("PodatnikID").toInt(), 2);
+    okno->Zakoncz(mrCancel);
+}
+
+TEST_F(ZlecenieWyboryTest, PodpowiedzKasy) {
+    inne().execute(QStringLiteral(
+        "UPDATE kasy SET Uwagi = 'Klient płaci gotówką. Dzwonić rano, po 8' WHERE Id = 1"));
+    okno->Rozpocznij(0);
+    EXPECT_EQ(okno->PodpowiedzKasy(), U("Wybierz nr unikatowy kasy\r\nktórej dotyczy zlecenie"));
+    ustaw("KasaID", 2);
+    EXPECT_EQ(okno->PodpowiedzKasy(), U("Brak uwag"));
+    ustaw("KasaID", 1);
+    EXPECT_EQ(okno->PodpowiedzKasy(), U("Uwaga:\r\nKlient płaci gotówką.\r\nDzwonić rano,\r\npo 8"));
+    okno->Zakoncz(mrCancel);
+}
+
+TEST_F(ZlecenieWyboryTest, ReparantWypelniaLegitymacje) {
+    okno->Rozpocznij(0);
+    ustaw("KasaID", 2);  // an Elzab register
+    ustaw("ReparantID", 1);
+    EXPECT_EQ(pole("zlRprLegitymacja").toString(), QStringLiteral("E-7"));
+    EXPECT_EQ(pole("zlReparant").toString(), QStringLiteral("Jan Nowak"));
+    ustaw("KasaID", 1);  // Novitus
+    EXPECT_EQ(pole("zlRprLegitymacja").toString(), QStringLiteral("N-100"));
+    okno->Zakoncz(mrCancel);
+}
+
+// The whole run: a delivered item typed in the grid is written with the new order, then the
+// printout window opens on it; without the print right it does not.
+TEST_F(ZlecenieWyboryTest, ZapisZElementamiIWydruk) {
+    for (bool drukuj : {true, false}) {
+        SCOPED_TRACE(drukuj);
+        wydruki.clear();
+        okno = std::make_unique<TFormZlecenie>();
+        QTimer::singleShot(0, okno.get(), [this] {
+            okno->findChild<QAction*>(QStringLiteral("AcDostNowy"))->trigger();
+            modul->ADSCoDostarczono->fieldByName(QStringLiteral("CoDostarczono"))
+                .setAsString(QStringLiteral("Kabel"));
+            ustaw("KasaID", 1);
+            kliknij("BitBtnZapisz");
+        });
+        okno->ExecuteForm(0, drukuj);
+        const int klucz = z().fieldByName(QStringLiteral("newID")).asInteger();
+        EXPECT_EQ(inne()
+                      .scalar(QStringLiteral("SELECT CoDostarczono FROM TDostElementy WHERE "
+                                             "newIDZlecenia = %1")
+                                  .arg(klucz))
+                      .toString(),
+                  QStringLiteral("Kabel"));
+        EXPECT_EQ(wydruki, drukuj ? QList<int>{klucz} : QList<int>{});
+    }
+}
+
+// A write that fails after the number was taken: the order and its delivered items are rolled
+// back together, the number given back, and the dialog stays open with the typing; the next OK
+// saves both.
+TEST_F(ZlecenieTest, NieudanyZapisZostawiaWpisaneDane) {
+    inne().execute(QStringLiteral("CREATE TRIGGER blokada BEFORE INSERT ON zlec_kasy "
+                                  "BEGIN SELECT RAISE(ABORT, 'zajete'); END"));
+    okno->Rozpocznij(0);
+    okno->show();
+    z().fieldByName(QStringLiteral("Opis")).setAsString(QStringLiteral("Nie drukuje"));
+    db::DataSet& dost = *modul->ADSCoDostarczono;
+    dost.append();
+    dost.fieldByName(QStringLiteral("CoDostarczono")).setAsString(QStringLiteral("Kabel"));
+    dost.post();
+    const int przed = zlecen();
+    kliknij("BitBtnZapisz");
+    EXPECT_TRUE(okno->isVisible());
+    EXPECT_FALSE(ui.okna().empty());
+    EXPECT_EQ(zlecen(), przed);
+    EXPECT_EQ(inne().scalar(QStringLiteral("SELECT COUNT(*) FROM TDostElementy WHERE "
+                                           "CoDostarczono = 'Kabel'")).toInt(),
+              0);
+    EXPECT_EQ(licznik(), 3);
+    EXPECT_EQ(z().fieldByName(QStringLiteral("Opis")).asString(), QStringLiteral("Nie drukuje"));
+    EXPECT_EQ(dost.recordCount(), 1);
+    EXPECT_TRUE(z().editing());
+    z().fieldByName(QStringLiteral("Diagnoza")).setAsString(QStringLiteral("Po błędzie"));
+    EXPECT_EQ(dost.recordCount(), 1);
+    inne().execute(QStringLiteral("DROP TRIGGER blokada"));
+    kliknij("BitBtnZapisz");
+    EXPECT_FALSE(okno->isVisible());
+    okno->Zakoncz(okno->result());
+    EXPECT_EQ(inne().scalar(QStringLiteral("SELECT Opis FROM zlec_kasy WHERE nr = 3")).toString(),
+              QStringLiteral("Nie drukuje"));
+    EXPECT_EQ(inne().scalar(QStringLiteral("SELECT COUNT(*) FROM TDostElementy WHERE "
+                                           "CoDostarczono = 'Kabel'")).toInt(),
+              1);
+}
+
+// F3 runs the picker of the control that has the focus, and nothing elsewhere.
+TEST_F(ZlecenieTest, F3WybieraListeKontrolkiZFokusem) {
+    okno->Rozpocznij(0);
+    okno->show();
+    QApplication::setActiveWindow(okno.get());
+    const struct {
+        const char* kontrolka;
+        const char* akcja;
+    } przypadki[] = {{"JvDBLookupComboPodatnik", "AcListaPodatnikow"},
+                     {"JvDBLookupComboKasy", "AcListaKas"},
+                     {"DBMemoOpis", "AcObjawy"}};
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.kontrolka);
+        okno->findChild<QWidget*>(QString::fromLatin1(p.kontrolka))->setFocus();
+        for (const auto& q : przypadki)
+            EXPECT_EQ(okno->findChild<QAction*>(QString::fromLatin1(q.akcja))->shortcut() ==
+                          QKeySequence(Qt::Key_F3),
+                      &q == &p)
+                << q.akcja;
+    }
+    okno->findChild<QWidget*>(QStringLiteral("DBEditnr"))->setFocus();
+    EXPECT_TRUE(okno->findChild<QAction*>(QStringLiteral("AcObjawy"))->shortcut().isEmpty());
+    okno->Zakoncz(mrCancel);
+}
+
+TEST_F(ZlecenieTest, BiezacyCzasZostawiaDate) {
+    ASSERT_TRUE(z().locate(QStringLiteral("newID"), 1001));
+    okno->Rozpocznij(1);
+    const QDate przyjete = z().fieldByName(QStringLiteral("DataPrzZlec")).asDate();
+    for (const char* przycisk : {"SpeedButtonCzasPrz", "SpeedButtonCzasRozp"})
+        okno->findChild<QAbstractButton*>(QString::fromLatin1(przycisk))->click();
+    for (const char* pole : {"CzasPrzZlec", "CzasRozpZlec"})
+        EXPECT_EQ(z().fieldByName(QString::fromLatin1(pole)).asDateTime(),
+                  QDateTime(QDate(1899, 12, 30), ui.now().time()))
+            << pole;
+    EXPECT_EQ(z().fieldByName(QStringLiteral("DataPrzZlec")).asDate(), przyjete);
+    EXPECT_TRUE(z().fieldByName(QStringLiteral("DataRozpZlec")).isNull());
+    okno->Zakoncz(mrCancel);
 }

@@ -1,14 +1,22 @@
 // The register list window: its pages, status boxes and operations.
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
 #include <QRadioButton>
+#include <QSplitter>
 #include <QTabWidget>
+#include <QToolButton>
 
 #include "OknaRejestrow.h"
+#include "core/Uprawnienia.h"
 #include "core/db/DzienSerial.h"
 #include "registers/ListaKas.h"
 #include "shell/WindowRegistry.h"
+#include "shell/db/Kontrolki.h"
 #include "shell/list/StatusPanels.h"
+#include "shell/lookup/QVDBLookupCombo.h"
 
 namespace rpr::test {
 namespace {
@@ -49,7 +57,29 @@ protected:
     T* c(const char* n) {
         return dziecko<T>(okno.data(), n);
     }
+    QAction* a(const char* n) { return okno->action(QString::fromLatin1(n)); }
+    // Registers fake modal entries that note their name and arguments.
+    void podrob(std::initializer_list<const char*> nazwy, QVariant wynik = true) {
+        for (const char* n : nazwy) {
+            podrobione << QString::fromLatin1(n);
+            WindowRegistry::global().registerModal(
+                QString::fromLatin1(n), [this, n, wynik](QWidget*, const QVariantList& a) {
+                    QStringList t{QString::fromLatin1(n)};
+                    for (const QVariant& v : a) t << v.toString();
+                    dziennik << t.join(QLatin1Char(' '));
+                    return wynik;
+                });
+        }
+    }
+    void TearDown() override {
+        for (const QString& n : podrobione) WindowRegistry::global().unregister(n);
+    }
+    int kolumna(const char* pole) {
+        return okno->grid()->dataSetModel()->columnOf(QString::fromLatin1(pole));
+    }
     QPointer<TFrmListaKasTC> okno;
+    QStringList dziennik;
+    QStringList podrobione;
 };
 
 TEST_F(ListaKas, StatusBoxesOnBothPages) {
@@ -84,6 +114,12 @@ TEST_F(ListaKas, DuePageByDateKindModesAndTheDateKindKeptAcrossPages) {
     c<QDateEdit>("DateEditOdkadPatrzec")->setDate(QDate(2026, 3, 1));
     strona("pglpKasyDPrzegladu");
     EXPECT_EQ(c<QTabWidget>("pglstListaKas")->currentIndex(), 1);
+    EXPECT_EQ(c<QLabel>("LabelBoczny")->text(), QStringLiteral("Kasy do przeglądu lub kończńce się"));
+    // the due grid's own columns; the file grid's come back with its page
+    EXPECT_EQ(okno->grid()->objectName(), QStringLiteral("gridKasy2Przegl"));
+    EXPECT_EQ(okno->grid()->fieldAt(0), QStringLiteral("DataNastPrzegladu"));
+    EXPECT_TRUE(okno->grid()->isColumnHidden(
+        okno->grid()->dataSetModel()->columnOf(QStringLiteral("Nazwa"))));
     EXPECT_EQ(c<QDateEdit>("DateEditDokadPatrzec")->date(), QDate(2026, 3, 16));  // + 0 days
     EXPECT_EQ(widoczne(), (QList<qint64>{1}));
     c<QRadioButton>("rbDataZapModulu")->click();
@@ -99,6 +135,9 @@ TEST_F(ListaKas, DuePageByDateKindModesAndTheDateKindKeptAcrossPages) {
     EXPECT_TRUE(naStronieDoPrzegladu());  // what the register record asks after an inspection
     strona("pglpKasyAktywne");
     EXPECT_FALSE(naStronieDoPrzegladu());
+    EXPECT_EQ(okno->grid()->objectName(), QStringLiteral("gridListaKas"));
+    EXPECT_FALSE(okno->grid()->isColumnHidden(
+        okno->grid()->dataSetModel()->columnOf(QStringLiteral("Nazwa"))));
     EXPECT_EQ(widoczne(), (QList<qint64>{1, 2, 4}));
     strona("pglpKasyDPrzegladu");
     EXPECT_TRUE(c<QRadioButton>("rbDataZapModulu")->isChecked());
@@ -243,6 +282,305 @@ TEST_F(ListaKas, TheTaxpayerPickedFillsTheSearchBox) {
     EXPECT_EQ(okno->searchBox()->text(), QStringLiteral("XYZ"));
     EXPECT_EQ(okno->action(QStringLiteral("AcRefreshKasy"))->shortcut(), QKeySequence(Qt::Key_F5));
     WindowRegistry::global().unregister(QStringLiteral("TFormListaFirm"));
+}
+
+TEST_F(ListaKas, SearchRefusesDateColumnsDropsAMissAndTakesTheGridsKeys) {
+    ASSERT_TRUE(okno);
+    QLineEdit* pole = okno->searchBox();
+    const auto stan = [&] { return okno->statusBar()->panelText(3); };
+    const struct {
+        const char* sort;
+        const char* wpisane;
+        const char* zostaje;
+        const char* komunikat;
+        bool sygnal;
+        qint64 kasa;  // the current register afterwards (0: any)
+    } przypadki[] = {
+        {"DataOstPrzegladu", "2", "", "Po tym polu nie można wyszukiwać", true, 0},
+        {"NrUnikatowy", "BCA9", "BCA9", "Znaleziono", false, 3},
+        {"NrUnikatowy", "ABX", "AB", "Nieznaleziono!!!", true, 2},
+        {"NrSeryjny", "S-4", "S-4", "Znaleziono", false, 4},
+    };
+    c<QCheckBox>("chboxKasyZlikwidowane")->click();
+    for (const auto& p : przypadki) {
+        okno->dataSet().setSort(QString::fromLatin1(p.sort));
+        pole->clear();
+        ui.wyczysc();
+        pole->setText(QString::fromLatin1(p.wpisane));
+        EXPECT_EQ(pole->text(), QString::fromLatin1(p.zostaje)) << p.sort << p.wpisane;
+        EXPECT_EQ(stan(), QString::fromUtf8(p.komunikat)) << p.sort << p.wpisane;
+        EXPECT_EQ(!ui.pokazane.empty() && ui.pokazane[0].rodzaj == QStringLiteral("beep"),
+                  p.sygnal)
+            << p.wpisane;
+        if (p.kasa)
+            EXPECT_EQ(okno->dataSet().fieldByName(QStringLiteral("ID")).asLargeInt(), p.kasa);
+    }
+    // keys typed in the grid go to the box upper-cased, except the quotes; F8 empties it
+    pole->clear();
+    okno->dataSet().setSort(QStringLiteral("NrUnikatowy"));
+    for (const char* k : {"x", "'", "\""}) {
+        QKeyEvent e(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromLatin1(k));
+        QCoreApplication::sendEvent(okno->grid(), &e);
+    }
+    EXPECT_EQ(pole->text(), QStringLiteral("X"));
+    a("ActionAnulujFiltr")->trigger();
+    EXPECT_EQ(pole->text(), QString());
+    EXPECT_EQ(a("ActionAnulujFiltr")->shortcut(), QKeySequence(Qt::Key_F8));
+}
+
+TEST_F(ListaKas, SelectionModeShowsTheMarkWhichPostsAtOnceAndTheSelectedOnlyView) {
+    ASSERT_TRUE(okno);
+    list::ListGrid* g = okno->grid();
+    auto* zaznaczone = c<QCheckBox>("chkZaznaczone");
+    const auto zaznaczalna = [&] {
+        const int w = okno->dataSet().recNo() - 1;
+        return g->model()->flags(g->model()->index(w, kolumna("Wybrana"))).testFlag(
+            Qt::ItemIsUserCheckable);
+    };
+    EXPECT_TRUE(g->isColumnHidden(kolumna("Wybrana")));
+    EXPECT_TRUE(g->isColumnHidden(kolumna("Nip")));  // the declared hidden columns
+    EXPECT_FALSE(g->isColumnHidden(kolumna("NrSeryjny")));
+    EXPECT_FALSE(zaznaczalna());
+    EXPECT_FALSE(zaznaczone->isEnabled());
+
+    a("acZaznaczanie")->trigger();
+    EXPECT_FALSE(g->isColumnHidden(kolumna("Wybrana")));
+    EXPECT_EQ(g->columnWidth(kolumna("Wybrana")), 50);
+    EXPECT_TRUE(zaznaczone->isEnabled());
+    EXPECT_EQ(g->editTriggers(), QAbstractItemView::NoEditTriggers);  // no other cell is edited
+    ASSERT_TRUE(okno->dataSet().locate(QStringLiteral("ID"), 2));
+    ASSERT_TRUE(zaznaczalna());
+    const int w = okno->dataSet().recNo() - 1;
+    ASSERT_TRUE(g->model()->setData(g->model()->index(w, kolumna("Wybrana")), Qt::Checked,
+                                    Qt::CheckStateRole));
+    EXPECT_EQ(ile(QStringLiteral("kasy WHERE Wybrana <> 0 AND Id = 2")), 1);  // posted at once
+    EXPECT_FALSE(okno->dataSet().editing());
+
+    // the selected-only view, over a producer chosen in the filter
+    okno->setFilterMode(true);
+    c<TQVDBLookupCombo>("QVDBLookupComboReparant")->setKeyValue(1);
+    EXPECT_EQ(widoczne(), (QList<qint64>{1}));
+    c<TQVDBLookupCombo>("QVDBLookupComboReparant")->setKeyValue(QVariant());
+    c<TQVDBLookupCombo>("JvDBLookupComboProducent")->setKeyValue(2);
+    EXPECT_EQ(widoczne(), (QList<qint64>{2}));
+    c<TQVDBLookupCombo>("JvDBLookupComboProducent")->setKeyValue(1);
+    EXPECT_EQ(widoczne(), (QList<qint64>{1}));
+    zaznaczone->click();
+    EXPECT_EQ(widoczne(), (QList<qint64>{2}));
+    for (const char* n : {"EdWyszukaj", "RadioButtonFiltrowanie", "RadioButtonWyszukiwanie",
+                          "JvDBLookupComboProducent", "EdUlica", "ndokpSzukanie"})
+        EXPECT_FALSE(c<QWidget>(n)->isEnabled()) << n;
+    EXPECT_FALSE(a("AcWyszukajWGFirm")->isEnabled());
+    EXPECT_FALSE(a("ActionAnulujFiltr")->isEnabled());
+    // "Zaznacz widoczne" and inverting act on the selected rows only
+    a("acOdwrZaznacz")->trigger();
+    EXPECT_EQ(ile(QStringLiteral("kasy WHERE Wybrana <> 0")), 0);
+    EXPECT_EQ(widoczne(), QList<qint64>{});
+    con().execute(QStringLiteral("UPDATE kasy SET Wybrana = 1 WHERE Id = 4"));
+    okno->refresh();
+    EXPECT_EQ(widoczne(), (QList<qint64>{4}));
+    zaznaczone->click();  // the producer's filter again, search enabled (address in filter mode)
+    EXPECT_EQ(widoczne(), (QList<qint64>{1}));
+    for (const char* n : {"EdWyszukaj", "RadioButtonFiltrowanie", "EdUlica", "LabelUlica"})
+        EXPECT_TRUE(c<QWidget>(n)->isEnabled()) << n;
+    okno->setFilterMode(false);
+    c<QRadioButton>("RadioButtonWyszukiwanie")->click();
+    EXPECT_FALSE(c<QWidget>("EdUlica")->isEnabled());
+
+    // the label toggles the box; leaving the mode unticks it and hides the column
+    c<TQVDBLookupCombo>("JvDBLookupComboProducent")->setKeyValue(QVariant());
+    c<QLabel>("LabelZaznaczone")->setEnabled(true);
+    zaznaczone->setChecked(true);
+    EXPECT_EQ(widoczne(), (QList<qint64>{4}));
+    a("acZaznaczanie")->trigger();
+    EXPECT_FALSE(zaznaczone->isChecked());
+    EXPECT_FALSE(zaznaczone->isEnabled());
+    EXPECT_TRUE(g->isColumnHidden(kolumna("Wybrana")));
+    EXPECT_EQ(widoczne(), (QList<qint64>{1, 2, 4}));
+    EXPECT_FALSE(zaznaczalna());
+}
+
+TEST_F(ListaKas, MenuActionsReachTheirWindowsForTheCurrentRegister) {
+    ASSERT_TRUE(okno);
+    podrob({"TFormWydruki", "TFormWykPrzegladu", "TFormZlikwiduj", "TFormProtOdczytu",
+            "TFormFiskalizacja"});
+    PrawaUzytkownika.CanPrint = true;  // the scroll rule enables the printouts
+    ASSERT_TRUE(okno->dataSet().locate(QStringLiteral("ID"), 2));
+    const struct {
+        const char* akcja;
+        const char* wywolanie;
+    } przypadki[] = {
+        {"AcPrint", "TFormWydruki 2"},
+        {"AcWykPrzegladEdit", "TFormWykPrzegladu 2"},
+        {"ActionLikwidacjaEdit", "TFormZlikwiduj 2"},
+        {"Zlikwiduj1", "TFormZlikwiduj 2"},  // the tools menu's item on an active register
+        {"AcFormLikwidacji", "TFormProtOdczytu 2"},
+        {"AcFiskalizacjaEdit", "TFormFiskalizacja"},
+    };
+    for (const auto& p : przypadki) {
+        dziennik.clear();
+        a(p.akcja)->trigger();
+        EXPECT_EQ(dziennik, QStringList{QString::fromLatin1(p.wywolanie)}) << p.akcja;
+        EXPECT_EQ(okno->dataSet().fieldByName(QStringLiteral("ID")).asLargeInt(), 2) << p.akcja;
+    }
+    dziennik.clear();
+    c<QToolButton>("btNarzedzia")->click();  // the button itself: printouts
+    EXPECT_EQ(dziennik, QStringList{QStringLiteral("TFormWydruki 2")});
+    EXPECT_EQ(a("AcPrint")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+
+    // a liquidated register: the item restores
+    c<QCheckBox>("chboxKasyZlikwidowane")->click();
+    ASSERT_TRUE(okno->dataSet().locate(QStringLiteral("ID"), 3));
+    EXPECT_EQ(a("Zlikwiduj1")->text(), QStringLiteral("Przywróć"));
+    ui.odpowiedzi = {mrYes};
+    dziennik.clear();
+    a("Zlikwiduj1")->trigger();
+    EXPECT_TRUE(dziennik.isEmpty());
+    EXPECT_EQ(ile(QStringLiteral("kasy WHERE Id = 3 AND Status = 1")), 1);
+    EXPECT_EQ(okno->statusBar()->panelText(1), QStringLiteral("Kasa aktywna"));
+    con().execute(QStringLiteral("UPDATE kasy SET Status = 2 WHERE Id = 3"));
+    okno->refresh();
+    EXPECT_EQ(okno->statusBar()->panelText(1), QStringLiteral("Kasa zlikwidowana"));
+}
+
+TEST_F(ListaKas, LiquidationByTheDateWindowPrintsThenLiquidatesACancelChangesNothing) {
+    ASSERT_TRUE(okno);
+    podrob({"TFormWydruki"});
+    const struct {
+        QVariant wynik;  // what the liquidation entry gives
+        QStringList wywolania;
+        int status;
+    } przypadki[] = {
+        {QVariant(QDate()), {}, 1},                  // the date window cancelled
+        {QVariant(false), {}, 1},                    // the entry cancelled
+        {QVariant(QDate(2026, 3, 10)), {QStringLiteral("TFormWydruki 2")}, 2},
+    };
+    for (const auto& p : przypadki) {
+        con().execute(QStringLiteral("UPDATE kasy SET Status = 1, DataLikwidacji = NULL WHERE Id = 2"));
+        okno->refresh();
+        ASSERT_TRUE(okno->dataSet().locate(QStringLiteral("ID"), 2));
+        WindowRegistry::global().registerModal(QStringLiteral("TFormZlikwiduj"),
+                                               [&](QWidget*, const QVariantList&) { return p.wynik; });
+        dziennik.clear();
+        a("ActionLikwidacjaEdit")->trigger();
+        EXPECT_EQ(dziennik, p.wywolania) << p.wynik.toString().toStdString();
+        EXPECT_EQ(ile(QStringLiteral("kasy WHERE Id = 2 AND Status = %1").arg(p.status)), 1);
+    }
+    EXPECT_EQ(ile(QStringLiteral("kasy WHERE Id = 2 AND DataLikwidacji = %1")
+                      .arg(db::DoSerialu(QDate(2026, 3, 10)))),
+              1);
+    WindowRegistry::global().unregister(QStringLiteral("TFormZlikwiduj"));
+}
+
+TEST_F(ListaKas, HistoryMenuOpensThePageOnlyWhileTheMainWindowsHistoryIsEnabled) {
+    ASSERT_TRUE(okno);
+    podrob({"TFormHistoria"});
+    QMainWindow glowne;
+    auto* historia = new QAction(&glowne);
+    historia->setObjectName(QStringLiteral("AcWymianyPF"));
+    okno->setParent(&glowne);
+    ASSERT_TRUE(okno->dataSet().locate(QStringLiteral("ID"), 4));
+    auto* pozycja = okno->findChild<QAction*>(QStringLiteral("Historia3"));
+    ASSERT_TRUE(pozycja);
+    EXPECT_EQ(pozycja->text(), QStringLiteral("Zmiany miejsc instalacji"));
+    historia->setEnabled(false);
+    pozycja->trigger();
+    EXPECT_TRUE(dziennik.isEmpty());
+    historia->setEnabled(true);
+    pozycja->trigger();
+    EXPECT_EQ(dziennik, QStringList{QStringLiteral("TFormHistoria 3 4 false")});
+    okno->setParent(nullptr);
+}
+
+TEST_F(ListaKas, DetailsPostAPhoneToTheTaxpayerAndThePlaceAndCancelLeavesIt) {
+    con().executeScript(QStringLiteral(
+        "INSERT INTO TFirmy (Id, Kodfirmy, NazwaFirmy, Telefon1, WWW, Email) VALUES "
+        "(1, 'ABC', 'Abc', '111', 'abc.pl', 'biuro@abc.pl');"
+        "INSERT INTO TMInstal (Id, KodMInst, FirmaID, Nazwa, Telefon1, Email) VALUES "
+        "(7, 'SKLEP', 1, 'Sklep', '222', 'sklep@abc.pl');"
+        "UPDATE kasy SET PodatnikID = 1, MInstalacjiID = 7 WHERE Id = 1;"));
+    okno->refresh();
+    ASSERT_TRUE(okno->dataSet().locate(QStringLiteral("ID"), 1));
+    const struct {
+        const char* edycja;
+        const char* akcja;
+        const char* tabela;
+        const char* zostaje;
+    } przypadki[] = {
+        {"DBEditTelefon1Firmy", "AcDSCancelFirmy", "TFirmy", "111"},
+        {"DBEditTelefon1Firmy", "AcDSPostFirmy", "TFirmy", "999"},
+        {"DBEditTelefon1MInst", "AcDSCancelMInstal", "TMInstal", "222"},
+        {"DBEditTelefon1MInst", "AcDSPostMInst", "TMInstal", "999"},
+    };
+    for (const auto& p : przypadki) {
+        tekst(okno.data(), p.edycja, QStringLiteral("999"));
+        a(p.akcja)->trigger();
+        EXPECT_EQ(ile(QStringLiteral("%1 WHERE Telefon1 = '%2'")
+                          .arg(QString::fromLatin1(p.tabela), QString::fromLatin1(p.zostaje))),
+                  1)
+            << p.akcja;
+        EXPECT_EQ(c<QLineEdit>(p.edycja)->text(), QString::fromLatin1(p.zostaje)) << p.akcja;
+    }
+    // links through the safe routines
+    QMouseEvent klik(QEvent::MouseButtonRelease, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton,
+                     Qt::NoButton, Qt::NoModifier);
+    for (const char* n : {"DBTextWWWFirmy", "DBTextEmailFirmy", "DBTextEmailMInst"})
+        QCoreApplication::sendEvent(c<QWidget>(n), &klik);
+    ASSERT_EQ(ui.otwarteUrl.size(), 1u);
+    EXPECT_EQ(ui.otwarteUrl[0].toString(), QStringLiteral("http://abc.pl"));
+    ASSERT_EQ(ui.maile.size(), 2u);
+
+    // the taxpayer's and the place's own windows, on their rows
+    QVariant firma, miejsce;
+    bool wEdycji = false;
+    WindowRegistry& r = WindowRegistry::global();
+    podrobione << QStringLiteral("TFormFirma") << QStringLiteral("TFormMInstalacji");
+    r.registerModal(QStringLiteral("TFormFirma"), [&](QWidget*, const QVariantList&) {
+        firma = Modul_bazy->ADSFirmyAll->fieldByName(QStringLiteral("Kodfirmy")).value();
+        return QVariant(true);
+    });
+    r.registerModal(QStringLiteral("TFormMInstalacji"), [&](QWidget*, const QVariantList&) {
+        miejsce = Modul_bazy->ADSMInstalF->fieldByName(QStringLiteral("KodMInst")).value();
+        wEdycji = Modul_bazy->ADSMInstalF->editing();
+        return QVariant(7);
+    });
+    a("AcEdFirme")->trigger();
+    a("AcMiejscInstal")->trigger();
+    EXPECT_EQ(firma.toString(), QStringLiteral("ABC"));
+    EXPECT_EQ(miejsce.toString(), QStringLiteral("SKLEP"));
+    EXPECT_TRUE(wEdycji);
+    EXPECT_FALSE(Modul_bazy->ADSMInstalF->editing());
+}
+
+TEST_F(ListaKas, SettingsAndPageSortsComeBackWhenTheListReopens) {
+    ASSERT_TRUE(okno);
+    c<QCheckBox>("CheckBox3")->click();
+    c<QCheckBox>("chboxKasyZlikwidowane")->click();
+    c<QDateEdit>("DateEditOdkadPatrzec")->setDate(QDate(2026, 2, 1));
+    a("acZaznaczanie")->trigger();
+    okno->sortByField(QStringLiteral("NrSeryjny"));
+    okno->sortByField(QStringLiteral("NrSeryjny"));  // descending
+    okno->resize(1200, 800);
+    okno->show();
+    auto* podzial = c<QSplitter>("splitterSzczegoly");
+    podzial->setSizes({400, 300, 450});
+    const QList<int> rozmiary = podzial->sizes();
+    okno->close();
+    delete okno.data();
+    okno = static_cast<TFrmListaKasTC*>(
+        WindowRegistry::global().open(QStringLiteral("TFrmListaKasTC"), nullptr));
+    ASSERT_TRUE(okno);
+    EXPECT_FALSE(c<QCheckBox>("CheckBox3")->isChecked());
+    EXPECT_TRUE(c<QCheckBox>("chboxKasyZlikwidowane")->isChecked());
+    EXPECT_EQ(c<QDateEdit>("DateEditOdkadPatrzec")->date(), QDate(2026, 2, 1));
+    EXPECT_TRUE(a("acZaznaczanie")->isChecked());
+    EXPECT_FALSE(okno->grid()->isColumnHidden(kolumna("Wybrana")));
+    EXPECT_EQ(okno->dataSet().sort(), QStringLiteral("NrSeryjny DESC"));
+    okno->resize(1200, 800);
+    okno->show();
+    EXPECT_EQ(c<QSplitter>("splitterSzczegoly")->sizes().value(0), rozmiary.value(0));
+    EXPECT_EQ(c<QSplitter>("splitterSzczegoly")->sizes().value(2), rozmiary.value(2));
+    EXPECT_EQ(widoczne(), (QList<qint64>{1, 2, 3, 4}));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "OknaKasy.h"
+#include "OknoTestowe.h"
 #include "core/UiServices.h"
 #include "core/db/DzienSerial.h"
 #include "registers/Fiskalizacja.h"
@@ -102,6 +103,35 @@ TEST_F(Fiskalizacja, BezMiejscaInstalacji) {
     EXPECT_FALSE(zapelnienie()->isChecked());
     EXPECT_FALSE(zapelnienie()->isEnabled());
     EXPECT_EQ(zapelnienie()->text(), QStringLiteral("Brak miejsca instalacji"));
+}
+
+// Opened from an order's items: the order's register, whatever row is current; the write joins
+// the order save's transaction, so that an order save that fails takes it back too.
+TEST_F(Fiskalizacja, WZleceniuKasaZleceniaWTransakcjiZapisu) {
+    OknoTestowe pozycje(OknoListy::FormPozycjeDZlecen);
+    OknoTestowe preferencje(OknoListy::FormPreferencje);
+    preferencje.wartosci[QStringLiteral("CheckBoxAktDatePrzeglEdit")] = true;
+    modul->OtworzBazy({modul->ADSZlecKas});
+    ASSERT_TRUE(modul->ADSZlecKas->locate(QStringLiteral("newID"), 1001));  // register 1
+    con().execute(QStringLiteral("UPDATE kasy SET DataFiskalizacji = NULL"));
+    for (const bool zatwierdzone : {false, true}) {
+        SCOPED_TRACE(zatwierdzone);
+        {
+            db::Transakcja zapisZlecenia(con());
+            otworz(2);
+            EXPECT_EQ(okno->KasaID(), 1);
+            EXPECT_TRUE(okno->findChild<QCheckBox*>(QStringLiteral("CheckBoxAktDatePrzegl"))->isChecked());
+            data(2026, 3, 2);
+            ufiskalnij();
+            EXPECT_EQ(okno->result(), QDialog::Accepted);
+            if (zatwierdzone) zapisZlecenia.commit();
+        }
+        const double d = zatwierdzone ? db::DoSerialu(QDate(2026, 3, 2)) : 0;
+        EXPECT_EQ(kolumna("DataFiskalizacji", 1).toDouble(), d);
+        EXPECT_EQ(kolumna("DataOstPrzegladu", 1).toDouble(), zatwierdzone ? d : 46000);
+        EXPECT_EQ(kolumna("DataFiskalizacji", 2).toDouble(), 0);
+        delete okno.data();
+    }
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 #include "OknaKasy.h"
 #include "core/moduly/TdmKasaData.h"
 #include "registers/InicjKasy.h"
+#include "registers/Kasy.h"
+
+#include <QLabel>
 
 namespace rpr::test {
 namespace {
@@ -85,6 +88,41 @@ TEST_F(InicjKasy, NieudanyZapisZostawiaOknoOtwarte) {
 TEST_F(InicjKasy, ZarejestrowaneWRejestrzeOkien) {
     ZarejestrujInicjKasy();
     EXPECT_TRUE(WindowRegistry::global().hasModal(QStringLiteral("TfrmInicjKasy")));
+}
+
+// With the register record window open: its technician label follows the choice; a new
+// installation tells so at its save button and leaves the row in edit for that window.
+TEST_F(InicjKasy, ZOknemKasy) {
+    const struct {
+        bool nowa;
+        bool dymek;
+    } przypadki[] = {{false, false}, {true, true}};
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.nowa);
+        ui.wyczysc();
+        db::DataSet& k = *modul->ADSKasy;
+        k.open();
+        ASSERT_TRUE(k.locate(QStringLiteral("Id"), 1));
+        k.edit();
+        FormKasy = new TFormKasy;
+        FormKasy->FormShow();
+        okno = new TfrmInicjKasy;
+        okno->bInitNew = p.nowa;
+        okno->show();
+        pole("kIReparantID").setAsInteger(2);
+        ok();
+        EXPECT_EQ(okno->result(), QDialog::Accepted);
+        EXPECT_EQ(FormKasy->findChild<QLabel*>(QStringLiteral("IReparant"))->text(),
+                  QStringLiteral("Ewa Lis"));
+        EXPECT_TRUE(k.editing());
+        const auto d = dymki();
+        ASSERT_EQ(d.size(), p.dymek ? 1u : 0u);
+        if (p.dymek) EXPECT_EQ(d[0].tekst, QStringLiteral("Zapisano dane kasy"));
+        EXPECT_EQ(kolumna("IReparantID").toInt(), p.nowa ? 2 : 1);
+        delete okno.data();
+        delete FormKasy.data();
+        if (k.editing()) k.cancel();
+    }
 }
 
 }  // namespace

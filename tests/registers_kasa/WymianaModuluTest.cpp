@@ -1,8 +1,14 @@
 // The fiscal memory replacement window on the module's test database.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QPlainTextEdit>
+
 #include "OknaKasy.h"
+#include "OknoTestowe.h"
 #include "core/UiServices.h"
+#include "core/db/DzienSerial.h"
 #include "registers/WymianaModulu.h"
 
 namespace rpr::test {
@@ -17,12 +23,28 @@ protected:
                 wydruki << a;
                 return QVariant();
             });
-        db::DataSet& k = *modul->ADSKasy;
-        k.open();
-        EXPECT_TRUE(k.locate(QStringLiteral("Id"), 1));
+        con().execute(QStringLiteral("UPDATE kasy SET DataFiskalizacji = 46000 WHERE Id = 1"));
         przed = wartosc(QStringLiteral("SELECT count(*) FROM WymModulow")).toInt();
+        if (!wZleceniu) otworz(1);
+    }
+    void otworz(qint64 kasa) {
+        db::DataSet& k = *modul->ADSKasy;
+        if (!k.active()) k.open();
+        EXPECT_TRUE(k.locate(QStringLiteral("Id"), kasa));
         okno = new TFormWymianaModulu;
         okno->show();
+    }
+    template <class T>
+    T* w(const char* nazwa) {
+        T* c = okno->findChild<T*>(QString::fromLatin1(nazwa));
+        EXPECT_NE(c, nullptr) << nazwa;
+        return c;
+    }
+    // A date typed and the edit left.
+    void data(const char* nazwa, double serial) {
+        auto* d = w<QDateEdit>(nazwa);
+        d->setDate(db::ZSerialu(serial).date());
+        Q_EMIT d->editingFinished();
     }
     void TearDown() override {
         delete okno.data();
@@ -37,6 +59,7 @@ protected:
     QPointer<TFormWymianaModulu> okno;
     QList<QVariantList> wydruki;
     int przed = 0;
+    bool wZleceniu = false;
 };
 
 TEST_F(WymianaModulu, BrakiZatrzymuja) {
@@ -73,6 +96,96 @@ TEST_F(WymianaModulu, PotwierdzonaZapisujeKaseIWiersz) {
     EXPECT_EQ(okno->result(), QDialog::Accepted);
     ASSERT_EQ(wydruki.size(), 1);
     EXPECT_EQ(wydruki[0].value(1).toString(), QStringLiteral("Wymiana pamięci fiskalnej"));
+}
+
+// The dates out of order warn when they are left but do not stop the replacement.
+TEST_F(WymianaModulu, DatyPozaKolejnosciaTylkoOstrzegaja) {
+    EXPECT_EQ(pole("DataPoprzFisk").asFloat(), 46000);
+    data("DBDateEditDataOdczytu", 46010);
+    data("DBDateEditDataFiskalizacji", 46020);
+    EXPECT_TRUE(dymki().empty());
+    data("DBDateEditDataOdczytu", 45990);
+    data("DBDateEditDataFiskalizacji", 45980);
+    ASSERT_EQ(dymki().size(), 2u);
+    EXPECT_EQ(dymki()[0].tekst,
+              QStringLiteral("Data odczytu nie może wcześniejsza niż data poprzedniej fiskalizacji!!!"));
+    EXPECT_EQ(dymki()[1].tekst,
+              QStringLiteral("Data fiskalizacji nie może wcześniejsza niż data Odczytu!!!"));
+    pole("NowyNrUn").setAsString(QStringLiteral("NOW00000001"));
+    ui.odpowiedzi = {mrOk};
+    okno->ButtonWymienClick();
+    EXPECT_EQ(ile(), 1);
+    EXPECT_EQ(wartosc(QStringLiteral("SELECT DataFiskalizacji FROM kasy WHERE Id = 1")).toDouble(), 45980);
+}
+
+TEST_F(WymianaModulu, NotaKsiazkiSerwisowej) {
+    auto* nota = w<QPlainTextEdit>("DBMemotWymModuluNotaKS");
+    EXPECT_FALSE(nota->isEnabled());
+    pole("NowyNrUn").setAsString(QStringLiteral("NOW00000001"));
+    auto* doKs = w<QCheckBox>("DBCheckBoxtWymModuluDoKS");
+    doKs->click();
+    EXPECT_TRUE(nota->isEnabled());
+    EXPECT_EQ(pole("tWymModuluNotaKS").asString(),
+              QStringLiteral("Wymiana pamięci fiskalnej kasy. Nowy nr unikatowy NOW00000001. "
+                             "Data ufiskalnienia: 2026-03-16."));
+    pole("tWymModuluNotaKS").setAsString(QStringLiteral("Własna"));
+    doKs->click();
+    EXPECT_FALSE(nota->isEnabled());
+    doKs->click();  // a note that is there stays
+    EXPECT_EQ(pole("tWymModuluNotaKS").asString(), QStringLiteral("Własna"));
+    ui.odpowiedzi = {mrOk};
+    okno->ButtonWymienClick();
+    EXPECT_EQ(wartosc(QStringLiteral("SELECT tWymModuluDoKS FROM WymModulow ORDER BY id DESC LIMIT 1")).toInt(), 1);
+}
+
+// In an order: the order's register (whatever row is current), no question, the order's key and
+// note, the read-out on the item's entry date; the review date follows the preference.
+class WymianaWZleceniu : public WymianaModulu {
+protected:
+    void SetUp() override {
+        wZleceniu = true;
+        WymianaModulu::SetUp();
+        con().execute(QStringLiteral("UPDATE PozDZlec SET DataWpisania = 46090 WHERE IDPozDZlec = 1"));
+        modul->OtworzBazy({modul->ADSZlecKas, modul->ADSPozDZlec});
+        ASSERT_TRUE(modul->ADSZlecKas->locate(QStringLiteral("newID"), 1001));
+        preferencje.wartosci[QStringLiteral("CheckBoxAktDatePrzeglEdit")] = true;
+        otworz(2);
+    }
+    OknoTestowe pozycje{OknoListy::FormPozycjeDZlecen};
+    OknoTestowe preferencje{OknoListy::FormPreferencje};
+};
+
+TEST_F(WymianaWZleceniu, BezPytaniaZKluczemZlecenia) {
+    EXPECT_EQ(modul->ADSKasy->fieldByName(QStringLiteral("Id")).asLargeInt(), 1);
+    EXPECT_TRUE(w<QCheckBox>("CheckBoxAktDatePrzegl")->isChecked());
+    pole("NowyNrUn").setAsString(QStringLiteral("NOW00000002"));
+    okno->ButtonWymienClick();
+    EXPECT_TRUE(ui.okna().empty());  // no question
+    EXPECT_EQ(okno->result(), QDialog::Accepted);
+    const auto r = con().rows(QStringLiteral(
+        "SELECT KasaID, newIDZlecenia, Uwagi, DataOdczytu FROM WymModulow ORDER BY id DESC LIMIT 1"));
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0][0].toInt(), 1);
+    EXPECT_EQ(r[0][1].toInt(), 1001);
+    EXPECT_EQ(r[0][2].toString(),
+              QStringLiteral("Wymiana pamięci fiskalnej wykonana przy okazji zlecenia 1/2026"));
+    EXPECT_EQ(r[0][3].toDouble(), 46090);
+    EXPECT_EQ(wartosc(QStringLiteral("SELECT NrUnikatowy FROM kasy WHERE Id = 1")).toString(),
+              QStringLiteral("NOW00000002"));
+    EXPECT_EQ(wartosc(QStringLiteral("SELECT DataOstPrzegladu FROM kasy WHERE Id = 1")).toDouble(),
+              db::DoSerialu(QDate(2026, 3, 16)));
+}
+
+TEST_F(WymianaWZleceniu, CofnietyZapisZleceniaCofaWymiane) {
+    pole("NowyNrUn").setAsString(QStringLiteral("NOW00000002"));
+    {
+        db::Transakcja zapisZlecenia(con());
+        okno->ButtonWymienClick();
+        EXPECT_EQ(okno->result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(ile(), 0);
+    EXPECT_EQ(wartosc(QStringLiteral("SELECT NrUnikatowy FROM kasy WHERE Id = 1")).toString(),
+              QStringLiteral("BCA12345678"));
 }
 
 }  // namespace

@@ -465,5 +465,23 @@ TEST_F(Firmy, CancelledPicksGiveZeroAndAnEmptyCode) {
     delete FormListaFirm.data();
 }
 
+// The register list's details edit the current taxpayer in its record window.
+TEST_F(Firmy, TheRecordEntryEditsTheCurrentTaxpayer) {
+    ZarejestrujListeFirm();
+    naFirmie(3);
+    QString pokazany;
+    modalnie = [&](QDialog& d) {
+        pokazany = firmy().editing() ? firmy().fieldByName(QStringLiteral("Kodfirmy")).asString()
+                                     : QString();
+        d.reject();
+        return int(QDialog::Rejected);
+    };
+    EXPECT_FALSE(WindowRegistry::global().run(QStringLiteral("TFormFirma")).toBool());
+    EXPECT_EQ(pokazany, QStringLiteral("LODZ"));
+    EXPECT_FALSE(firmy().editing());
+    WindowRegistry::global().unregister(QStringLiteral("TFormFirma"));
+    delete FormListaFirm.data();
+}
+
 }  // namespace
 }  // namespace rpr::test

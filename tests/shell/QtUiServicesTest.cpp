@@ -71,6 +71,17 @@ TEST(QtUiServices, MailtoKodujeWszystkieCzesci) {
               m.temat);
 }
 
+TEST(QtUiServices, XdgEmailNiesieZalacznikiIAdresyNieOpcje) {
+    Wiadomosc m;
+    m.do_ = {QStringLiteral("serwis@firma.pl"), QStringLiteral("--attach=/etc/passwd")};
+    m.temat = QStringLiteral("Czynności serwisowe");
+    m.tresc = QStringLiteral("Pliki csv w załączeniu\r\n-----------");
+    m.zalaczniki = {QStringLiteral("/tmp/e/czynnosci.csv"), QStringLiteral("/tmp/e/instal_4_czynn.csv")};
+    EXPECT_EQ(ArgumentyXdgEmail(m),
+              (QStringList{"--utf8", "--subject", m.temat, "--body", m.tresc, "--attach", m.zalaczniki.at(0),
+                           "--attach", m.zalaczniki.at(1), "serwis@firma.pl"}));
+}
+
 // A balloon without title and text hides the one shown (entering the field it pointed at).
 TEST(QtUiServices, PustyDymekChowaPoprzedni) {
     QtUiServices ui;

@@ -50,7 +50,8 @@ TEST(Generator, ZiarnoWyznaczaDane) {
     c.open(env.sciezka(QStringLiteral("a.mdb")), db::Connection::Tryb::ReadOnly);
     const std::pair<const char*, int> rozmiary[] = {{"TFirmy", 200},     {"TMInstal", 600},
                                                     {"kasy", 500},       {"HistPrzegladow", 2000},
-                                                    {"zlec_kasy", 1000}, {"PozDZlec", 4000}};
+                                                    {"zlec_kasy", 1000}, {"PozDZlec", 4000},
+                                                    {"TUrzadzenia", 200}};
     for (const auto& [t, n] : rozmiary)
         EXPECT_EQ(
             c.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(QString::fromLatin1(t))).toInt(),

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QStringList>
+#include <cmath>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -20,6 +21,7 @@ Rozmiary Rozmiary::wSkali(double skala) {
     r.przeglady = s(r.przeglady);
     r.zlecenia = s(r.zlecenia);
     r.pozycje = s(r.pozycje);
+    r.urzadzenia = s(r.urzadzenia);
     return r;
 }
 
@@ -270,6 +272,78 @@ QString Telefon(Losowe& r) {
         .arg(r.od(100, 999))
         .arg(r.od(10, 99))
         .arg(r.od(10, 99));
+}
+
+// Devices (version 38): kinds with their checklists, models, devices at the taxpayers' places
+// with caretakers, warranty and inspection dates, and their inspections. Their own random
+// stream, so the rest of the company does not depend on them.
+void GenerujUrzadzenia(sqlite3* db, quint64 ziarno, const Rozmiary& r,
+                       const std::vector<int>& podatnikMiejsca, int reparantow) {
+    static const char* const rodzaje[] = {"Waga", "Drukarka etykiet", "Terminal płatniczy",
+                                          "Czytnik kodów", "Szuflada kasowa", "Metkownica"};
+    constexpr int kRodzajow = 6, kModeliNaRodzaj = 5;
+    Losowe los(ziarno ^ 0x5EED0DE5ULL);
+    Wstaw rodzaj(db, "TRodzUrzadzen", {"ID", "Nazwa"});
+    Wstaw cecha(db, "CechyPrzeglUrzadz", {"RodzajID", "Cecha", "Opis"});
+    Wstaw model(db, "TModelUrzadzenia", {"ID", "RodzajID", "ProducentID", "SerwisID", "Nazwa"});
+    for (int k = 1; k <= kRodzajow; ++k) {
+        rodzaj.i(k).t(QString::fromUtf8(rodzaje[k - 1])).wykonaj();
+        for (const char* c : {"Stan obudowy", "Zasilanie", "Legalizacja", "Czyszczenie"})
+            cecha.i(k).t(QString::fromUtf8(c)).t(QStringLiteral("Sprawdzić")).wykonaj();
+        for (int n = 1; n <= kModeliNaRodzaj; ++n)
+            model.i((k - 1) * kModeliNaRodzaj + n)
+                .i(k)
+                .i(los.od(1, 8))
+                .iLubNull(los.od(1, 8), los.szansa(70))
+                .t(QStringLiteral("%1-%2").arg(QString::fromUtf8(rodzaje[k - 1]).left(3).toUpper())
+                       .arg(n * 100))
+                .wykonaj();
+    }
+    Wstaw u(db, "TUrzadzenia",
+            {"ID", "ModelID", "Nazwa", "NrSeryjny", "FirmaID", "OddzialID", "OpiekunID",
+             "DataSprzedazy", "OkresGwarancji", "DataKoncaGwarancji", "CoIlePrzeglad",
+             "DataOstPrzeglad", "DataNastPrzegl", "IDSerwDoPrzegl", "TrybZawiadOPrzID", "NrGwar",
+             "Status", "Uwagi"});
+    Wstaw h(db, "HistPrzeglUrzadzen",
+            {"UrzadzenieID", "DataWykonania", "DataNastepnego", "TrybWykonaniaID", "TrybNastID",
+             "NaIleMiesiecy", "ReparantID", "NrFaktury"});
+    const int miejsc = static_cast<int>(podatnikMiejsca.size()) - 1;
+    for (int n = 1; n <= r.urzadzenia; ++n) {
+        const int modelId = los.od(1, kRodzajow * kModeliNaRodzaj);
+        const int miejsce = los.od(1, miejsc);
+        const double sprzedaz = los.od(kDzienOd, kDzienDo - 400);
+        const int gwarancja = los.szansa(50) ? 12 : 24;
+        const int okres = los.szansa(20) ? 0 : (los.szansa(50) ? 12 : 6);
+        const int tryb = los.od(1, 4);
+        const int opiekun = los.od(1, reparantow);
+        const bool zlikwidowane = los.szansa(8);
+        // Inspections every `okres` months from the sale, up to the end of the range.
+        double ostatni = 0;
+        if (okres > 0) {
+            for (double d = sprzedaz + okres * 30.4; d < kDzienDo; d += okres * 30.4) {
+                h.i(n).d(std::floor(d)).d(std::floor(d + okres * 30.4)).i(tryb).i(tryb).i(okres)
+                    .i(opiekun).t(QStringLiteral("FV/%1/%2").arg(n).arg(static_cast<int>(d)))
+                    .wykonaj();
+                ostatni = std::floor(d);
+            }
+        }
+        u.i(n).i(modelId).t(QString::fromUtf8(rodzaje[(modelId - 1) / kModeliNaRodzaj]))
+            .t(QStringLiteral("U%1").arg(n, 6, 10, QLatin1Char('0')))
+            .i(podatnikMiejsca[static_cast<size_t>(miejsce)]).i(miejsce).i(opiekun)
+            .d(sprzedaz).i(gwarancja).d(sprzedaz + gwarancja * 30.4);
+        u.i(okres);
+        if (ostatni > 0) u.d(ostatni); else u.null();
+        if (zlikwidowane)
+            u.d(los.od(static_cast<int>(sprzedaz) + 30, kDzienDo));
+        else if (ostatni > 0)
+            u.d(std::floor(ostatni + okres * 30.4));
+        else
+            u.null();
+        u.i(opiekun).i(tryb).t(QStringLiteral("G%1").arg(los.od(10000, 99999)))
+            .i(zlikwidowane ? 2 : 1);
+        if (los.szansa(30)) u.t(QStringLiteral("Klient prosi o kontakt, telefon w biurze")); else u.null();
+        u.wykonaj();
+    }
 }
 
 }  // namespace
@@ -541,14 +615,7 @@ void Generuj(sqlite3* db, int wersja, quint64 ziarno, const Rozmiary& r) {
                 .d(los.od(500, 90000) / 100.0)
                 .i(8)
                 .wykonaj();
-        Wstaw u(db, "TUrzadzenia", {"ID", "Nazwa", "NrSeryjny", "FirmaID", "Status"});
-        for (int n = 1; n <= 2000; ++n)
-            u.i(n)
-                .t(QStringLiteral("Drukarka etykiet"))
-                .t(QStringLiteral("U%1").arg(n))
-                .i(los.od(1, r.podatnicy))
-                .i(1)
-                .wykonaj();
+        GenerujUrzadzenia(db, ziarno, r, podatnikMiejsca, reparantow);
     }
     // Orders (5% of devices at version 38) and their items.
     {
@@ -576,7 +643,7 @@ void Generuj(sqlite3* db, int wersja, quint64 ziarno, const Rozmiary& r) {
         const int pozycjiNaZlecenie = std::max(1, r.pozycje / r.zlecenia);
         for (int n = 1; n <= r.zlecenia; ++n) {
             const bool urzadzenie = v38 && los.szansa(5);
-            const int ka = urzadzenie ? los.od(1, 2000) : los.od(1, r.kasy);
+            const int ka = urzadzenie ? los.od(1, r.urzadzenia) : los.od(1, r.kasy);
             const double przyj = los.od(kDzienOd, kDzienDo - 10);
             const int rok = 2010 + static_cast<int>((przyj - kDzienOd) / 365.25);
             const bool zakonczone = los.szansa(85);

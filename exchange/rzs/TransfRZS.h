@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QPointer>
+#include <memory>
+
+#include "exchange/rzs/DaneRZS.h"
+#include "shell/FormaBazowa.h"
+
+class QAction;
+
+namespace Ui {
+class TfrmTransferRZS;
+}
+
+namespace rpr {
+
+namespace db {
+class DataSet;
+}
+
+// "Transfer API RZS": the fiscalisations, inspections and repair orders of one manufacturer's
+// registers in the range, each page sent as one request to the manufacturer's web API.
+class TfrmTransferRZS : public Tforma_bazowa {
+    Q_OBJECT
+public:
+    TfrmTransferRZS(QWidget* parent, qint64 prID, double d1, double d2);
+    ~TfrmTransferRZS() override;
+
+    // The document of the page shown: {"ZLECENIA":[...]} of its rows.
+    QString JSONBiezacejZakladki();
+    // Sends the page shown with mod "zlecenia_add"; false when nothing was sent.
+    bool WyslijBiezacaZakladke();
+    // The connection test; false when nothing was sent or the reply was not "OK".
+    bool SprawdzAPI();
+    // Whether a request is running (sending and testing are disabled meanwhile).
+    bool wysylanie() const { return wysylanie_; }
+
+    QAction* akcja(const QString& nazwa) const;
+
+    db::DataSet* adsRZSFiskal = nullptr;
+    db::DataSet* adsRZSPrzeglad = nullptr;
+    db::DataSet* adsRZSZlecenia = nullptr;
+    db::DataSet* adsPozDZlecTr = nullptr;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    bool WyslijDane(const QString& mod);
+    void pglTransfRZSChange();
+    void zablokuj(bool b);
+    std::vector<WierszRZS> pozycjeZlecenia();
+
+    std::unique_ptr<Ui::TfrmTransferRZS> ui_;
+    qint64 prID_;
+    QString sJSON;
+    QString sResp;
+    bool wysylanie_ = false;
+};
+
+extern QPointer<TfrmTransferRZS> frmTransferRZS;
+
+}  // namespace rpr

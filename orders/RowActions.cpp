@@ -1,0 +1,59 @@
+#include "orders/RowActions.h"
+
+#include <QAction>
+#include <QToolBar>
+#include <QWidget>
+
+#include "core/Wyjatki.h"
+#include "core/db/DataSet.h"
+
+namespace rpr {
+
+void runRowOp(db::DataSet& ds, RowOp op, const std::function<bool()>& confirmDelete) {
+    if (!ds.active()) return;
+    switch (op) {
+        case RowOp::Append:
+            ds.append();
+            break;
+        case RowOp::Edit:
+            if (!ds.isEmpty() && !ds.editing()) ds.edit();
+            break;
+        case RowOp::Post:
+            if (ds.editing()) ds.post();
+            break;
+        case RowOp::Cancel:
+            if (ds.editing()) ds.cancel();
+            break;
+        case RowOp::Delete:
+            if (ds.isEmpty()) return;
+            if (confirmDelete && !confirmDelete()) return;
+            ds.deleteRecord();
+            break;
+        case RowOp::Refresh:
+            ds.requery();
+            break;
+    }
+}
+
+QList<QAction*> addRowActions(QWidget* owner, QToolBar* bar, std::function<db::DataSet*()> data,
+                              const QList<RowAction>& actions,
+                              std::function<bool()> confirmDelete) {
+    QList<QAction*> made;
+    for (const RowAction& a : actions) {
+        auto* action = new QAction(a.caption, owner);
+        action->setObjectName(a.name);
+        action->setShortcut(a.shortcut);
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        QObject::connect(action, &QAction::triggered, owner, [data, op = a.op, confirmDelete] {
+            Bezpiecznie([&] {
+                if (db::DataSet* ds = data()) runRowOp(*ds, op, confirmDelete);
+            });
+        });
+        owner->addAction(action);
+        if (bar) bar->addAction(action);
+        made << action;
+    }
+    return made;
+}
+
+}  // namespace rpr

@@ -1,0 +1,75 @@
+#include "printouts/PomocWydrukow.h"
+
+#include <QComboBox>
+
+#include "core/moduly/OknaListy.h"
+#include "shell/WindowRegistry.h"
+
+namespace rpr {
+
+void UstawWyborKombo(QComboBox* c, const QVariant& klucz) {
+    int i = 0;
+    if (klucz.isValid() && !klucz.isNull()) {
+        for (int k = 1; k < c->count(); ++k)
+            if (c->itemData(k).toLongLong() == klucz.toLongLong()) i = k;
+    }
+    c->setCurrentIndex(c->count() > 0 ? i : -1);
+}
+
+QVariant WyborKombo(const QComboBox* c) {
+    return c->currentData();
+}
+
+StanListy StanListyKas() {
+    StanListy s;
+    s.stronaDoPrzegladu = WindowRegistry::global()
+                              .runOperation(QStringLiteral("TFrmListaKasTC"),
+                                            QStringLiteral("StronaDoPrzegladu"))
+                              .toBool();
+    if (const OknoModulu* l = OtwarteOkno(OknoListy::FrmListaKasTC)) {
+        s.tryby.naWezwanie = l->wartosc(QStringLiteral("CheckBox1")).toBool();
+        s.tryby.bezWezwania = l->wartosc(QStringLiteral("CheckBox2")).toBool();
+        s.tryby.poTelefonie = l->wartosc(QStringLiteral("CheckBox3")).toBool();
+        s.tryby.nieWykonywac = l->wartosc(QStringLiteral("CheckBox4")).toBool();
+    }
+    return s;
+}
+
+namespace {
+
+bool WPasmie(report::Band& b, const QString& nazwa, const QString& html) {
+    bool jest = false;
+    for (report::TemplateObject& o : b.objects)
+        if (auto* r = std::get_if<report::RichTextObject>(&o); r && r->name == nazwa) {
+            r->html = html;
+            jest = true;
+        }
+    for (report::Band& c : b.child) jest = WPasmie(c, nazwa, html) || jest;
+    return jest;
+}
+
+bool WDanych(report::DataBand& d, const QString& nazwa, const QString& html) {
+    bool jest = WPasmie(d.band, nazwa, html);
+    if (d.header) jest = WPasmie(*d.header, nazwa, html) || jest;
+    if (d.footer) jest = WPasmie(*d.footer, nazwa, html) || jest;
+    for (report::Group& g : d.groups) {
+        jest = WPasmie(g.header, nazwa, html) || jest;
+        if (g.footer) jest = WPasmie(*g.footer, nazwa, html) || jest;
+    }
+    for (report::DataBand& s : d.details) jest = WDanych(s, nazwa, html) || jest;
+    return jest;
+}
+
+}  // namespace
+
+bool UstawTekstBogaty(report::Template& t, const QString& nazwa, const QString& html) {
+    bool jest = false;
+    for (report::Page& p : t.pages) {
+        for (std::optional<report::Band>* b : {&p.title, &p.pageHeader, &p.summary, &p.pageFooter})
+            if (*b) jest = WPasmie(**b, nazwa, html) || jest;
+        for (report::DataBand& d : p.data) jest = WDanych(d, nazwa, html) || jest;
+    }
+    return jest;
+}
+
+}  // namespace rpr

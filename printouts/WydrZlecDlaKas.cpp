@@ -1,0 +1,306 @@
+#include "printouts/WydrZlecDlaKas.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLayout>
+#include <QRadioButton>
+
+#include "core/Funkcje.h"
+#include "core/FunkcjeBazy.h"
+#include "core/Ustawienia.h"
+#include "core/UiServices.h"
+#include "core/Wyjatki.h"
+#include "core/db/DzienSerial.h"
+#include "core/moduly/RegulyWspolne.h"
+#include "core/moduly/TModul_bazy.h"
+#include "printouts/DMRaporty.h"
+#include "printouts/Modalne.h"
+#include "printouts/PomocWydrukow.h"
+#include "shell/WindowRegistry.h"
+#include "ui_WydrZlecDlaKas.h"
+
+namespace rpr {
+
+QPointer<TFormWydrZlecKas> FormWydrZlecKas;
+
+namespace {
+
+QList<QRadioButton*> Formularze(Ui::TFormWydrZlecKas& u) {
+    return {u.RadioZlecZPokw, u.RadioZlecBezPokw, u.RadioRapDlaSerw, u.RadioProtZWycena,
+            u.RadioPokwZaKase};
+}
+
+// Fills a combo with an empty entry and the rows (key, text) of a query.
+void Wypelnij(QComboBox* c, const QString& pusty, const QString& sql) {
+    c->clear();
+    c->addItem(pusty, QVariant());
+    for (const auto& w : Modul_bazy->ADOConReparant.rows(sql)) c->addItem(w[1].toString(), w[0]);
+}
+
+}  // namespace
+
+TFormWydrZlecKas::TFormWydrZlecKas(QWidget* parent)
+    : PrintoutWindow(Settings{RodzajOknaWydruku::TFormWydrZlecKas, QStringLiteral("Drukuj"),
+                              QStringLiteral("checkBoxPRNDialog"), false,
+                              QStringLiteral("Projektowanie"), QStringLiteral("wlasne/ZleceniaKas"),
+                              QStringLiteral("FormWydrZlecKas"), false, true},
+                     parent),
+      ui_(std::make_unique<Ui::TFormWydrZlecKas>()) {
+    setObjectName(QStringLiteral("FormWydrZlecKas"));
+    auto* wybor = new QWidget(choicePage());
+    ui_->setupUi(wybor);
+    choicePage()->layout()->addWidget(wybor);
+    ownPage()->layout()->addWidget(ui_->pnldblokupFirmy);
+    ui_->btnFirmy->setText(QStringLiteral("..."));
+    ui_->btnFirmy->setToolTip(QStringLiteral("Otwórz listę podaników"));
+    connect(ui_->btnFirmy, &QToolButton::clicked, this, [this] { Bezpiecznie([&] { AcFirmyExecute(); }); });
+
+    for (db::DataSet* d : {static_cast<db::DataSet*>(Modul_bazy->adsWzorceWydruku),
+                           static_cast<db::DataSet*>(Modul_bazy->ADSSerw),
+                           static_cast<db::DataSet*>(Modul_bazy->ADSSerwis)})
+        if (!d->active()) d->open();
+    const QString firmy = QStringLiteral(
+        "SELECT Id, Kodfirmy || ' - ' || COALESCE(NazwaFirmy, '') || ' ' || COALESCE(Nip, '') FROM TFirmy "
+        "ORDER BY Kodfirmy");
+    const QString reparanci = QStringLiteral(
+        "SELECT ID, Nazwisko || ' ' || COALESCE(Imie, '') FROM Reparanci ORDER BY Nazwisko, Imie");
+    Wypelnij(ui_->QVDBLookupComboListaFirm, QStringLiteral("WSZYSTKIE FIRMY"), firmy);
+    Wypelnij(ui_->dblokupFirmy, QStringLiteral("WSZYSTKIE FIRMY"), firmy);
+    Wypelnij(ui_->JvDBLookupComboListaReparantow, QStringLiteral("WSZYSCY REPARANCI"), reparanci);
+    Wypelnij(ui_->dbLookupReparanci, QStringLiteral("WSZYSCY REPARANCI"), reparanci);
+    Wypelnij(ui_->JvDBLookupCombo1, QString(),
+             QStringLiteral("SELECT Id, KodProducenta || ' - ' || COALESCE(Nazwa, '') FROM Producent "
+                            "ORDER BY KodProducenta"));
+
+    // The order of the shared orders dataset.
+    const db::DataSet& zlecenie = *Modul_bazy->ADSZlecKas;
+    const bool jest = zlecenie.active() && !zlecenie.isEmpty();
+    const auto pole = [&](const char* n) {
+        return jest ? Modul_bazy->ADSZlecKas->fieldValue(QString::fromLatin1(n)) : QVariant();
+    };
+    czyUpust_ = jest && wydruki::CzyUpust(Modul_bazy->ADOConReparant, pole("newID"));
+    sqlZlecen_ = DMRaporty->SqlProjektu(DMRaporty->ADSZlecenia);
+    const QVariant najwczesniejsza = Modul_bazy->ADOConReparant.scalar(
+        QStringLiteral("SELECT MIN(DataPrzZlec) AS DataPrz FROM zlec_kasy"));
+    const QDate od = db::DataZSerialu(najwczesniejsza.toDouble());
+    const QDate dzis = ui().now().date();
+    for (QDateEdit* d : {ui_->DataOD, ui_->deOD}) d->setDate(od.isValid() ? od : dzis);
+    for (QDateEdit* d : {ui_->DataDO, ui_->deDo}) d->setDate(dzis);
+
+    // Showing: the order's manufacturer and taxpayer.
+    Modul_bazy->ADSProducent->setSort(QStringLiteral("KodProducenta"));
+    UstawSerwis(pole("ProducentID"));
+
+    for (QRadioButton* r : Formularze(*ui_))
+        connect(r, &QRadioButton::toggled, this, [this] {
+            const bool serwis = ui_->RadioRapDlaSerw->isChecked();
+            ui_->lbSerwis->setEnabled(serwis);
+            ui_->JvDBLookupCombo1->setEnabled(serwis);
+        });
+    connect(ui_->JvDBLookupCombo1, &QComboBox::activated, this,
+            [this] { UstawSerwis(ui_->JvDBLookupCombo1->currentData()); });
+    Mirror();
+    connect(ui_->pgrMain, &QTabWidget::currentChanged, this, [this] { RegulaDat(); });
+
+    finishCreate();
+    const auto s = OtworzUstawienia(QStringLiteral("FormWydrZlecKas"));
+    ui_->CheckBoxTekst->setChecked(s->value(QStringLiteral("CheckBoxTekst/Checked"), true).toBool());
+    FormWydrZlecKas = this;
+}
+
+TFormWydrZlecKas::~TFormWydrZlecKas() {
+    if (FormWydrZlecKas == this) FormWydrZlecKas = nullptr;
+}
+
+void TFormWydrZlecKas::closeEvent(QCloseEvent* e) {
+    OtworzUstawienia(QStringLiteral("FormWydrZlecKas"))->setValue(QStringLiteral("CheckBoxTekst/Checked"),
+                                     ui_->CheckBoxTekst->isChecked());
+    ui_->JvDBLookupCombo1->setEnabled(false);
+    PrintoutWindow::closeEvent(e);
+}
+
+// The controls of the tables page and their twins on the own-template page copy each change.
+void TFormWydrZlecKas::Mirror() {
+    const auto kombo = [this](QComboBox* a, QComboBox* b) {
+        connect(a, &QComboBox::currentIndexChanged, b, [b](int i) {
+            const QSignalBlocker blok(b);
+            b->setCurrentIndex(i);
+        });
+        connect(b, &QComboBox::currentIndexChanged, a, [a](int i) {
+            const QSignalBlocker blok(a);
+            a->setCurrentIndex(i);
+        });
+    };
+    kombo(ui_->QVDBLookupComboListaFirm, ui_->dblokupFirmy);
+    kombo(ui_->JvDBLookupComboListaReparantow, ui_->dbLookupReparanci);
+    kombo(ui_->ComboBoxRodzajZlecenia, ui_->cboxZakonczone);
+    const auto pole = [this](QCheckBox* a, QCheckBox* b) {
+        connect(a, &QCheckBox::toggled, this, [this, b](bool on) {
+            const QSignalBlocker blok(b);
+            b->setChecked(on);
+            RegulaDat();
+        });
+        connect(b, &QCheckBox::toggled, this, [this, a](bool on) {
+            const QSignalBlocker blok(a);
+            a->setChecked(on);
+            RegulaDat();
+        });
+    };
+    pole(ui_->ChBoxGwarancyjne, ui_->chboxGwaranc);
+    pole(ui_->ChBoxOdDatyDoDaty, ui_->chboxDatyODDO);
+    // The dates follow their twins only while their own page is the shown one.
+    const auto data = [this](QDateEdit* a, QDateEdit* b, bool naTabeli) {
+        connect(a, &QDateEdit::dateChanged, this, [this, b, naTabeli](const QDate& d) {
+            const bool tabela = !ownPageActive() && ui_->pgrMain->currentIndex() == 1;
+            if (tabela == naTabeli) b->setDate(d);
+        });
+    };
+    data(ui_->DataOD, ui_->deOD, true);
+    data(ui_->DataDO, ui_->deDo, true);
+    data(ui_->deOD, ui_->DataOD, false);
+    data(ui_->deDo, ui_->DataDO, false);
+}
+
+void TFormWydrZlecKas::RegulaDat() {
+    for (auto [box, widgets] :
+         {std::pair{ui_->ChBoxOdDatyDoDaty, QList<QWidget*>{ui_->DataOD, ui_->DataDO, ui_->lbDataOD, ui_->lbDataDO}},
+          std::pair{ui_->chboxDatyODDO, QList<QWidget*>{ui_->deOD, ui_->deDo, ui_->lbdeOD, ui_->lbdeDo}}})
+        for (QWidget* w : widgets) w->setEnabled(box->isChecked());
+}
+
+void TFormWydrZlecKas::WybierzFormularz(int formularz) {
+    const auto r = Formularze(*ui_);
+    if (formularz >= 0 && formularz < r.size()) r[formularz]->setChecked(true);
+    PokazStrone(0);
+}
+
+void TFormWydrZlecKas::PokazStrone(int strona) {
+    showOwnPage(false);
+    ui_->pgrMain->setCurrentIndex(strona);
+}
+
+void TFormWydrZlecKas::UstawSerwis(const QVariant& producentId) {
+    UstawWyborKombo(ui_->JvDBLookupCombo1, producentId);
+    db::DataSet& p = *Modul_bazy->ADSProducent;
+    if (!p.active()) p.open();
+    if (producentId.isValid() && !producentId.isNull())
+        p.locate(QStringLiteral("Id"), producentId);
+}
+
+void TFormWydrZlecKas::UstawWarunki(const wydruki::WarunkiZlecen& w) {
+    ui_->ComboBoxRodzajZlecenia->setCurrentIndex(w.rodzaj);
+    ui_->ChBoxGwarancyjne->setChecked(w.gwarancyjne);
+    UstawWyborKombo(ui_->QVDBLookupComboListaFirm, w.podatnik);
+    UstawWyborKombo(ui_->JvDBLookupComboListaReparantow, w.reparant);
+    ui_->ChBoxOdDatyDoDaty->setChecked(w.daty.has_value());
+    if (w.daty) {
+        ui_->DataOD->setDate(w.daty->od.isValid() ? w.daty->od : ui_->DataOD->minimumDate());
+        ui_->DataDO->setDate(w.daty->do_.isValid() ? w.daty->do_ : ui_->DataDO->minimumDate());
+    }
+}
+
+wydruki::WarunkiZlecen TFormWydrZlecKas::Warunki() const {
+    wydruki::WarunkiZlecen w;
+    w.rodzaj = ui_->ComboBoxRodzajZlecenia->currentIndex();
+    w.gwarancyjne = ui_->ChBoxGwarancyjne->isChecked();
+    w.podatnik = ui_->QVDBLookupComboListaFirm->currentData();
+    w.reparant = ui_->JvDBLookupComboListaReparantow->currentData();
+    if (ui_->ChBoxOdDatyDoDaty->isChecked()) {
+        // The date edits' minimum stands for an empty date.
+        const auto data = [](const QDateEdit* d) {
+            return d->date() == d->minimumDate() ? QDate() : d->date();
+        };
+        w.daty = wydruki::ZakresDat{data(ui_->DataOD), data(ui_->DataDO)};
+    }
+    return w;
+}
+
+void TFormWydrZlecKas::UstawWarunkiZlecen() {
+    db::DataSet& z = *DMRaporty->ADSZlecenia;
+    z.close();
+    const wydruki::Zapytanie q =
+        wydruki::UstawWarunkiZlecen(sqlZlecen_, Warunki(), ui().now().date());
+    z.setCommandText(q.sql);
+    for (auto it = q.parametry.cbegin(); it != q.parametry.cend(); ++it)
+        z.setParameter(it.key(), it.value());
+    z.open();
+}
+
+void TFormWydrZlecKas::WybierzTabele(bool rozbudowana) {
+    (rozbudowana ? ui_->RButtonRozbudowana : ui_->RButtonProsta)->setChecked(true);
+    PokazStrone(1);
+}
+
+QString TFormWydrZlecKas::NazwaWzorca() const {
+    if (ownPageActive()) return {};
+    if (ui_->pgrMain->currentIndex() == 1)
+        return ui_->RButtonRozbudowana->isChecked() ? QStringLiteral("TblZlecenR.fr3")
+                                                    : QStringLiteral("TblZlecen.fr3");
+    if (ui_->RadioZlecZPokw->isChecked())
+        return reguly::Preferencja(QStringLiteral("CzyPokwitNaDoleEdit")).toBool()
+                   ? QStringLiteral("ZlecKasZPD.fr3")
+                   : QStringLiteral("ZlecKasZP.fr3");
+    if (ui_->RadioZlecBezPokw->isChecked()) return QStringLiteral("ZlecKas.fr3");
+    if (ui_->RadioRapDlaSerw->isChecked()) return QStringLiteral("ZlecKasSZ.fr3");
+    if (ui_->RadioProtZWycena->isChecked()) return QStringLiteral("ZlecKasProt.fr3");
+    return QStringLiteral("ZlecKasP.fr3");
+}
+
+bool TFormWydrZlecKas::ProtokolZWycena() const {
+    return ui_->RadioProtZWycena->isChecked();
+}
+
+bool TFormWydrZlecKas::PrzygotujDane() {
+    TDMRaporty& m = *DMRaporty;
+    if (ownPageActive() || ui_->pgrMain->currentIndex() == 1) {
+        UstawWarunkiZlecen();
+    } else {
+        m.ADSSerwDPrzegl->close();
+        const db::DataSet& kasa = *Modul_bazy->ADSKasyDZlec;
+        const db::DataSet& zlecenie = *Modul_bazy->ADSZlecKas;
+        m.ADSSerwDPrzegl->setParameter(
+            QStringLiteral("TypKasyID"),
+            kasa.active() && !kasa.isEmpty() ? Modul_bazy->ADSKasyDZlec->fieldValue(QStringLiteral("RodzajKasyID"))
+                                             : QVariant(0));
+        m.ADSSerwDPrzegl->setParameter(
+            QStringLiteral("ReparantID"),
+            zlecenie.active() && !zlecenie.isEmpty()
+                ? Modul_bazy->ADSZlecKas->fieldValue(QStringLiteral("ReparantID"))
+                : QVariant(0));
+    }
+    m.frxReport1.setVariable(QStringLiteral("CzyUpust"), czyUpust_);
+    m.frxReport1.setVariable(QStringLiteral("CzyTekst"), ui_->CheckBoxTekst->isChecked() ? 1 : 0);
+    return true;
+}
+
+void TFormWydrZlecKas::AcFirmyExecute() {
+    Klepsydra klepsydra;
+    const db::DataSet& f = *Modul_bazy->ADSFirmZlKas;
+    const QVariant kod = f.active() && !f.isEmpty()
+                             ? Modul_bazy->ADSFirmZlKas->fieldValue(QStringLiteral("Kodfirmy"))
+                             : QVariant(QString());
+    const QVariant id = WindowRegistry::global().pick(QStringLiteral("TFormListaFirm"),
+                                                      QStringLiteral("ExecuteStr"), this, kod);
+    if (id.toLongLong() != 0) UstawWyborKombo(ui_->QVDBLookupComboListaFirm, id);
+    ui_->QVDBLookupComboListaFirm->setFocus();
+}
+
+void ZarejestrujOknoWydrukowZlecen() {
+    WindowRegistry::global().registerModal(
+        QStringLiteral("TFormWydrZlecKas"), [](QWidget* owner, const QVariantList& args) -> QVariant {
+            if (!Modul_bazy) return {};
+            db::DataSet& z = *Modul_bazy->ADSZlecKas;
+            const QVariant id = args.value(0);
+            if (id.isValid() && z.active() && !z.locate(QStringLiteral("Id"), id))
+                z.locate(QStringLiteral("newID"), id);
+            QPointer<TFormWydrZlecKas> okno = new TFormWydrZlecKas(owner);
+            if (args.size() > 1) okno->WybierzFormularz(args.value(1).toInt());
+            Pokazywanie().modalnie(*okno);
+            delete okno.data();
+            return true;
+        });
+}
+
+}  // namespace rpr

@@ -1,0 +1,348 @@
+// The device list, the inspection, history and liquidation dialogs and the device order dialog,
+// offscreen, with the dialogs driven by the modal runner.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTabWidget>
+
+#include "BazaZlecen.h"
+#include "OknoTestowe.h"
+#include "UrzadzeniaFixture.h"
+#include "core/Edycja.h"
+#include "devices/FunkcjaUrzadzenZave.h"
+#include "devices/TFormHistUrzadzen.h"
+#include "devices/TFormLikwidacjaUrzadzenia.h"
+#include "devices/TFormListaUrzadzen.h"
+#include "devices/TFormWykPrzegladUrzadzenia.h"
+#include "devices/TFormZlecenieUrzadzen.h"
+#include "shell/WindowRegistry.h"
+#include "shell/db/Kontrolki.h"
+#include "shell/list/ModalRun.h"
+#include "shell/list/StatusPanels.h"
+#include "shell/lookup/QVDBLookupCombo.h"
+#include "support/TestEnv.h"
+
+namespace rpr::test {
+namespace {
+
+template <class T>
+T* dziecko(QObject* o, const char* nazwa) {
+    T* t = o->findChild<T*>(QString::fromLatin1(nazwa));
+    EXPECT_NE(t, nullptr) << nazwa;
+    return t;
+}
+
+// What the windows asked of other windows by registry name.
+struct Wywolania {
+    std::vector<std::pair<QString, QVariantList>> lista;
+    void zastap(const char* nazwa, QVariant wynik = {}) {
+        const QString n = QString::fromLatin1(nazwa);
+        WindowRegistry::global().registerModal(n, [this, n, wynik](QWidget*, const QVariantList& a) {
+            lista.emplace_back(n, a);
+            return wynik;
+        });
+    }
+};
+
+// Devices 1 "W-1" (kind 1, technician 2, due), 2 "A-2" (kind 2, technician 1, no next date),
+// 3 "L-3" liquidated.
+class ListaUrzadzenTest : public UrzadzeniaTest {
+protected:
+    TestEnv env;
+    OknoTestowe preferencje{OknoListy::FormPreferencje};
+    Wywolania wywolania;
+    QPointer<TFormListaUrzadzen> okno;
+
+    ListaUrzadzenTest() {
+        Modul_bazy = modul.get();
+        sql(QStringLiteral(
+            "INSERT INTO TRodzUrzadzen (ID, Nazwa) VALUES (2, 'Drukarka');"
+            "INSERT INTO TModelUrzadzenia (ID, RodzajID, Nazwa) VALUES (2, 2, 'D-1');"
+            "UPDATE TUrzadzenia SET CoIlePrzeglad = 12, DataNastPrzegl = %1 WHERE ID = 1;"
+            "INSERT INTO TUrzadzenia (ID, ModelID, NrSeryjny, FirmaID, OpiekunID, Status, "
+            "CoIlePrzeglad, TrybZawiadOPrzID, DataNastPrzegl) VALUES "
+            "(2, 2, 'A-2', 1, 1, 1, 12, 2, NULL), (3, 1, 'L-3', 1, 1, 2, 12, 2, %1);")
+                .arg(d(2026, 3, 10)));
+        preferencje.wartosci[QStringLiteral("ChBNrSeryjnyEdit")] = true;
+        preferencje.wartosci[QStringLiteral("JvSpEOIleNaprzodEdit")] = 7;
+        for (const char* n : {"TFormLikwidacjaUrzadzenia", "TFormWydrukiUrzadzen",
+                              "TFormHistUrzadzen", "TFormWykPrzegladUrzadzenia"})
+            wywolania.zastap(n, QDate(2026, 3, 16));
+        ZarejestrujListeUrzadzen();
+        okno = static_cast<TFormListaUrzadzen*>(
+            WindowRegistry::global().open(QStringLiteral("TFormListaUrzadzen"), nullptr));
+    }
+    ~ListaUrzadzenTest() override {
+        delete okno.data();
+        for (const char* n : {"TFormListaUrzadzen", "TFormLikwidacjaUrzadzenia",
+                              "TFormWydrukiUrzadzen", "TFormHistUrzadzen",
+                              "TFormWykPrzegladUrzadzenia"})
+            WindowRegistry::global().unregister(QString::fromLatin1(n));
+        Modul_bazy = nullptr;
+    }
+    QStringList widoczne() {
+        db::DataSet& ds = okno->dataSet();
+        QStringList w;
+        const int f = ds.fieldByName(QStringLiteral("NrSeryjny")).index();
+        for (int i = 0; i < ds.recordCount(); ++i) w << ds.rowValue(i, f).toString();
+        w.sort();
+        return w;
+    }
+    template <class T>
+    T* c(const char* n) {
+        return dziecko<T>(okno.data(), n);
+    }
+};
+
+TEST_F(ListaUrzadzenTest, StatusyNaObuStronach) {
+    ASSERT_TRUE(okno);
+    const struct {
+        int strona;
+        bool aktywne, zlikwidowane, aktywnePotem;
+        int status, status2;
+        QStringList wiersze;
+    } przypadki[] = {
+        {0, true, true, true, 2, 1, {QStringLiteral("A-2"), QStringLiteral("L-3"), QStringLiteral("W-1")}},
+        {0, false, true, false, 2, 2, {QStringLiteral("L-3")}},
+        {0, false, false, true, 1, 1, {QStringLiteral("A-2"), QStringLiteral("W-1")}},
+        // due up to 23.03.2026: no device without a next date, liquidated by their date
+        {1, true, false, true, 1, 1, {QStringLiteral("W-1")}},
+        {1, false, true, false, 2, 2, {QStringLiteral("L-3")}},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(testing::Message() << p.strona << p.aktywne << p.zlikwidowane);
+        okno->UstawStrone(p.strona);
+        c<QCheckBox>("chboxUrzadzAktywne")->setChecked(p.aktywne);
+        c<QCheckBox>("chboxUrzadzZlikwidowane")->setChecked(!p.zlikwidowane);
+        c<QCheckBox>("chboxUrzadzZlikwidowane")->click();
+        EXPECT_EQ(c<QCheckBox>("chboxUrzadzAktywne")->isChecked(), p.aktywnePotem);
+        EXPECT_EQ(okno->dataSet().parameter(QStringLiteral("Status")).toInt(), p.status);
+        EXPECT_EQ(okno->dataSet().parameter(QStringLiteral("Status2")).toInt(), p.status2);
+        EXPECT_EQ(widoczne(), p.wiersze);
+        EXPECT_EQ(okno->statusBar()->panelText(1), QString::number(p.wiersze.size()));
+    }
+    EXPECT_EQ(c<QDateEdit>("DateEdDokadPatrzec")->date(), QDate(2026, 3, 23));
+}
+
+TEST_F(ListaUrzadzenTest, FiltrRodzajuZostajePoAnulowaniu) {
+    c<QRadioButton>("RadioButtonFiltrowanie")->click();
+    c<TQVDBLookupCombo>("JvDBLookupComboRUrzadzenia")->setKeyValue(2);
+    okno->runFilter();
+    EXPECT_EQ(okno->dataSet().filter(), QStringLiteral("RodzajID = 2"));
+    EXPECT_EQ(widoczne(), QStringList{QStringLiteral("A-2")});
+    c<QLineEdit>("EdMiasto")->setText(QStringLiteral("x"));
+    okno->searchBox()->setText(QStringLiteral("A"));
+    okno->runFilter();
+    EXPECT_TRUE(widoczne().isEmpty());
+    okno->cancelFilter();
+    EXPECT_TRUE(c<QLineEdit>("EdMiasto")->text().isEmpty());
+    EXPECT_EQ(okno->dataSet().filter(), QStringLiteral("RodzajID = 2"));
+    EXPECT_EQ(widoczne(), QStringList{QStringLiteral("A-2")});
+}
+
+TEST_F(ListaUrzadzenTest, LikwidacjaPrzywrocenieIUsuniecie) {
+    c<QCheckBox>("chboxUrzadzZlikwidowane")->click();
+    ASSERT_TRUE(okno->dataSet().locate(QStringLiteral("ID"), 2));
+    okno->AcLikwidacjaEditExecute();
+    ASSERT_EQ(wywolania.lista.size(), 2u);
+    EXPECT_EQ(wywolania.lista[0].first, QStringLiteral("TFormLikwidacjaUrzadzenia"));
+    EXPECT_EQ(wywolania.lista[0].second, QVariantList{2});
+    EXPECT_EQ(wywolania.lista[1].second, QVariantList{QStringLiteral("RadioButtonProtLikwidacji")});
+    ui.odpowiedzi = {mrYes};
+    okno->acPrzywrocEditExecute();  // restores the next date from the last inspection (none)
+    EXPECT_EQ(wartosc(QStringLiteral("SELECT Status FROM TUrzadzenia WHERE ID = 2")).toInt(), 1);
+    // Printouts from the due page choose the inspection protocol.
+    okno->UstawStrone(TFormListaUrzadzen::StronaDoPrzegladu);
+    okno->AcPrintExecute();
+    EXPECT_EQ(wywolania.lista.back().second,
+              QVariantList{QStringLiteral("RadioButtonZlecPrzeglad")});
+    // Liquidation does nothing on the due page.
+    const size_t przed = wywolania.lista.size();
+    okno->AcLikwidacjaEditExecute();
+    EXPECT_EQ(wywolania.lista.size(), przed);
+    okno->UstawStrone(TFormListaUrzadzen::StronaKartoteki);
+    ASSERT_TRUE(okno->dataSet().locate(QStringLiteral("ID"), 2));
+    ui.odpowiedzi = {mrYes};
+    okno->AcDeleteUrzadzenieExecute();
+    EXPECT_EQ(ile(QStringLiteral("TUrzadzenia WHERE ID = 2")), 0);
+    // An empty list: the balloon.
+    ui.wyczysc();
+    okno->searchBox()->clear();
+    c<QRadioButton>("RadioButtonFiltrowanie")->click();
+    okno->searchBox()->setText(QStringLiteral("ZZZ"));
+    okno->runFilter();
+    okno->AcHistorieExecute();
+    ASSERT_EQ(ui.pokazane.size(), 1u);
+    EXPECT_EQ(ui.pokazane[0].tekst, QStringLiteral("Aktualna lista urządzeń jest pusta!"));
+}
+
+// --- Dialogs on the device's ID
+
+class DialogiUrzadzenTest : public UrzadzeniaTest {
+protected:
+    DialogiUrzadzenTest() {
+        Modul_bazy = modul.get();
+        poprzedni_ = list::setModalRunner([this](QDialog& d) {
+            d.show();
+            return modalnie ? modalnie(d) : int(QDialog::Rejected);
+        });
+    }
+    ~DialogiUrzadzenTest() override {
+        list::setModalRunner(poprzedni_);
+        Modul_bazy = nullptr;
+    }
+    std::function<int(QDialog&)> modalnie;
+
+private:
+    list::ModalRunner poprzedni_;
+};
+
+TEST_F(DialogiUrzadzenTest, PrzegladZerowyOkresIZapis) {
+    sql(QStringLiteral("UPDATE TUrzadzenia SET CoIlePrzeglad = 6 WHERE ID = 1"));
+    int wynik = -1;
+    modalnie = [&](QDialog& d) {
+        auto& o = static_cast<TFormWykPrzegladUrzadzenia&>(d);
+        auto* okres = dziecko<db::DBSpinEdit>(&d, "JvDBSpEdCoIlePrzeglad");
+        EXPECT_EQ(okres->value(), 6);
+        okres->setValue(0);
+        o.ZapiszClick();
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(ui.pokazane.back().tekst, QStringLiteral("Zerowy okres przeglądu!"));
+        okres->setValue(3);
+        o.ZapiszClick();
+        return d.result();
+    };
+    TFormWykPrzegladUrzadzenia okno;
+    wynik = okno.Execute(1);
+    EXPECT_EQ(wynik, mrOk);
+    EXPECT_EQ(wartosc(QStringLiteral("SELECT CoIlePrzeglad || ';' || DataNastPrzegl FROM "
+                                     "TUrzadzenia WHERE ID = 1"))
+                  .toString(),
+              QStringLiteral("3;%1").arg(d(2026, 6, 16)));
+}
+
+TEST_F(DialogiUrzadzenTest, HistoriaZlecenUrzadzeniaIWycofanie) {
+    sql(QStringLiteral("INSERT INTO zlec_kasy (Id, newID, nr, Rok, Status, KasaID) VALUES "
+                       "(4, 1004, 2, 2026, 3, 1), (5, 1005, 3, 2026, 2, 2);"
+                       "UPDATE HistPrzeglUrzadzen SET NaIleMiesiecy = 12;"));
+    bool pokazane = false;
+    modalnie = [&](QDialog& d) {
+        auto& h = static_cast<TFormHistUrzadzen&>(d);
+        pokazane = true;
+        // the register orders 1001 and 1002 of register 1 are not the device's
+        QList<int> nr;
+        for (h.zlecenia()->first(); !h.zlecenia()->eof(); h.zlecenia()->next())
+            nr << h.zlecenia()->fieldByName(QStringLiteral("newID")).asInteger();
+        std::sort(nr.begin(), nr.end());
+        EXPECT_EQ(nr, (QList<int>{1003, 1004}));
+        EXPECT_EQ(h.przeglady()->recordCount(), 1);
+        ui.odpowiedzi = {mrOk};
+        h.WycofajClick();
+        EXPECT_EQ(h.przeglady()->recordCount(), 0);
+        return int(QDialog::Rejected);
+    };
+    TFormHistUrzadzen okno;
+    okno.Execute(1);
+    EXPECT_TRUE(pokazane);
+    EXPECT_EQ(wartosc(QStringLiteral("SELECT CoIlePrzeglad FROM TUrzadzenia WHERE ID = 1")).toInt(), 0);
+}
+
+TEST_F(DialogiUrzadzenTest, LikwidacjaBezDatyZapisujeTylkoStan) {
+    modalnie = [&](QDialog& d) {
+        auto* data = dziecko<QDateEdit>(&d, "DateEditLikwidacja");
+        EXPECT_EQ(data->date(), QDate(2026, 3, 16));
+        data->setDate(data->minimumDate());
+        dziecko<QComboBox>(&d, "ComboBoxStanUrzadz")->setCurrentIndex(1);
+        dziecko<QPlainTextEdit>(&d, "MemoPrzLikwidacji")->setPlainText(QStringLiteral("Zalana"));
+        static_cast<TFormLikwidacjaUrzadzenia&>(d).TakClick();
+        return d.result();
+    };
+    TFormLikwidacjaUrzadzenia okno;
+    EXPECT_FALSE(okno.Execute(1).isValid());
+    EXPECT_EQ(wartosc(QStringLiteral("SELECT StanUrzadz || ';' || PrzLikwidacji || ';' || Status "
+                                     "FROM TUrzadzenia WHERE ID = 1"))
+                  .toString(),
+              QStringLiteral("Urządzenie jest niesprawne - naprawa jest nieopłacalna;Zalana;1"));
+}
+
+// --- The device order dialog
+
+class ZlecenieUrzadzenOknoTest : public BazaZlecen {
+protected:
+    ZlecenieUrzadzenOknoTest() {
+        UstawEdycje(Edycja::Zave());
+        utils.UstawNr(kNrZleceniaUrzadzenia, 4);
+        inne().executeScript(QStringLiteral(
+            "INSERT INTO TFirmy (Id, Kodfirmy, NazwaFirmy) VALUES (7, 'PUSTA', 'Bez urządzeń');"
+            "INSERT INTO TUrzadzenia (ID, ModelID, NrSeryjny, FirmaID, Status) VALUES "
+            "(2, 1, 'W-2', 1, 2);"));
+        m().ADSZlecKas->setParameter(QStringLiteral("Status"), 2);
+        m().ADSZlecKas->setParameter(QStringLiteral("Status2"), 3);
+        m().ADSZlecKas->setParameter(QStringLiteral("Rok"), 2026);
+        m().ADSUrzadzenia->setParameter(QStringLiteral("Status"), 1);
+        m().ADSUrzadzenia->setParameter(QStringLiteral("Status2"), 1);
+        m().OtworzBazy({m().ADSZlecKas, m().ADSUrzadzenia});
+        m().ADSUrzadzenia->setFilter(QStringLiteral("NrSeryjny LIKE '%W%'"));
+        m().ADSUrzadzenia->setFiltered(true);
+        okno = new TFormZlecenieUrzadzen;
+    }
+    ~ZlecenieUrzadzenOknoTest() override { delete okno.data(); }
+    TModul_bazy& m() { return *modul; }
+    db::Field& z(const char* n) { return m().ADSZlecKas->fieldByName(QString::fromLatin1(n)); }
+    TQVDBLookupCombo* combo(const char* n) { return dziecko<TQVDBLookupCombo>(okno.data(), n); }
+    QPointer<TFormZlecenieUrzadzen> okno;
+};
+
+TEST_F(ZlecenieUrzadzenOknoTest, PodatnikIUrzadzenieSprzezone) {
+    okno->Rozpocznij(0);
+    TQVDBLookupCombo* urz = combo("JvDBLookupComboUrzadzeniaEdit");
+    EXPECT_EQ(urz->DisplayEmpty(), QStringLiteral("Wybierz urządzenie"));
+    EXPECT_EQ(m().ADSUrzadzenia->recordCount(), 2);  // active and liquidated, unfiltered
+    // A device without a taxpayer brings its owner.
+    z("KasaID").setAsInteger(2);
+    okno->ZmianaUrzadzenia();
+    EXPECT_EQ(z("PodatnikID").asInteger(), 1);
+    // Another taxpayer empties the device; one without devices disables the combo.
+    z("PodatnikID").setAsInteger(7);
+    okno->ZmianaPodatnika();
+    EXPECT_TRUE(z("KasaID").isNull());
+    EXPECT_EQ(urz->DisplayEmpty(), QStringLiteral("Brak urządzeń"));
+    EXPECT_FALSE(urz->isEnabled());
+    okno->Zakoncz(mrCancel);
+    EXPECT_EQ(utils.CzytajNr(kNrZleceniaUrzadzenia), 5);
+    // The devices as the list had them.
+    EXPECT_TRUE(m().ADSUrzadzenia->filtered());
+    EXPECT_EQ(m().ADSUrzadzenia->parameter(QStringLiteral("Status2")).toInt(), 1);
+    EXPECT_EQ(m().ADSUrzadzenia->recordCount(), 1);
+}
+
+TEST_F(ZlecenieUrzadzenOknoTest, ZapisNowegoIBlokadaSpecjalnych) {
+    okno->Rozpocznij(2);
+    z("KasaID").setAsInteger(1);
+    okno->ZmianaUrzadzenia();
+    okno->done(mrOk);
+    okno->Zakoncz(mrOk);
+    EXPECT_EQ(inne().scalar(QStringLiteral("SELECT nr || ';' || Status || ';' || PodatnikID FROM "
+                                           "zlec_kasy WHERE Status = 2 AND KasaID = 1 AND nr = 5"))
+                  .toString(),
+              QStringLiteral("5;2;1"));
+    EXPECT_EQ(z("nr").asInteger(), 5);
+    inne().execute(QStringLiteral("UPDATE zlec_kasy SET Specjalne = 1 WHERE nr = 5 AND Status = 2"));
+    m().ADSZlecKas->requery();
+    ASSERT_TRUE(m().ADSZlecKas->locate(QStringLiteral("nr"), 5));
+    okno->Rozpocznij(1);
+    okno->FormActivate();
+    EXPECT_FALSE(combo("JvDBLookupComboPodatnikEdit")->isEnabled());
+    EXPECT_FALSE(combo("JvDBLookupComboUrzadzeniaEdit")->isEnabled());
+    ASSERT_FALSE(ui.pokazane.empty());
+    EXPECT_EQ(ui.pokazane.back().tytul, QStringLiteral("Blokada zmian"));
+    okno->Zakoncz(mrCancel);
+    EXPECT_EQ(utils.CzytajNr(kNrZleceniaUrzadzenia), 6);
+}
+
+}  // namespace
+}  // namespace rpr::test
