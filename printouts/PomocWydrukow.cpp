@@ -1,11 +1,50 @@
 #include "printouts/PomocWydrukow.h"
 
 #include <QComboBox>
+#include <QDateEdit>
+#include <QDialog>
+#include <QPointer>
 
 #include "core/moduly/OknaListy.h"
+#include "core/moduly/TModul_bazy.h"
+#include "printouts/Modalne.h"
 #include "shell/WindowRegistry.h"
 
 namespace rpr {
+
+void WypelnijKombo(QComboBox* c, const QString& pusty, const QString& sql) {
+    c->clear();
+    c->addItem(pusty, QVariant());
+    for (const auto& w : Modul_bazy->ADOConReparant.rows(sql)) c->addItem(w[1].toString(), w[0]);
+}
+
+void OtworzZbiory(std::initializer_list<db::DataSet*> zbiory) {
+    for (db::DataSet* d : zbiory)
+        if (!d->active()) d->open();
+}
+
+void OtworzZapytanie(db::DataSet& ds, const wydruki::Zapytanie& z) {
+    ds.close();
+    ds.setCommandText(z.sql);
+    for (auto it = z.parametry.cbegin(); it != z.parametry.cend(); ++it)
+        ds.setParameter(it.key(), it.value());
+    ds.open();
+}
+
+QDate DataPola(const QDateEdit* d) {
+    return d->date() == d->minimumDate() ? QDate() : d->date();
+}
+
+void UstawDatePola(QDateEdit* d, const QDate& data) {
+    d->setDate(data.isValid() ? data : d->minimumDate());
+}
+
+QVariant PokazOknoWydrukow(QDialog* okno) {
+    QPointer<QDialog> o = okno;
+    Pokazywanie().modalnie(*o);
+    delete o.data();
+    return true;
+}
 
 void UstawWyborKombo(QComboBox* c, const QVariant& klucz) {
     int i = 0;

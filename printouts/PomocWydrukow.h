@@ -1,15 +1,37 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
+#include <initializer_list>
 #include <QVariant>
 
 #include "printouts/RegulyWydrukow.h"
 #include "printouts/engine/Template.h"
 
 class QComboBox;
+class QDateEdit;
+class QDialog;
+class QWidget;
+
+namespace rpr::db {
+class DataSet;
+}
 
 // Small pieces the printout windows share.
 namespace rpr {
+
+// Fills a combo with an empty entry and the rows (key, text) of a query on the main database.
+void WypelnijKombo(QComboBox* c, const QString& pusty, const QString& sql);
+// Opens the datasets that are closed.
+void OtworzZbiory(std::initializer_list<db::DataSet*> zbiory);
+// Closes the dataset, gives it the query and its values, opens it.
+void OtworzZapytanie(db::DataSet& ds, const wydruki::Zapytanie& z);
+// The date of a date edit whose minimum stands for "no date".
+QDate DataPola(const QDateEdit* d);
+// Puts a date (or "no date") into such an edit.
+void UstawDatePola(QDateEdit* d, const QDate& data);
+// Shows a printout window modally and frees it; true once shown.
+QVariant PokazOknoWydrukow(QDialog* okno);
 
 // Selects the entry of a combo whose data is the key (the first, empty entry for none).
 void UstawWyborKombo(QComboBox* c, const QVariant& klucz);

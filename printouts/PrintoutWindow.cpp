@@ -97,6 +97,12 @@ QWidget* PrintoutWindow::choicePage() const {
     return ui_->tsWbudowane;
 }
 
+QWidget* PrintoutWindow::choiceWidget() {
+    auto* w = new QWidget(ui_->tsWbudowane);
+    ui_->tsWbudowane->layout()->addWidget(w);
+    return w;
+}
+
 QWidget* PrintoutWindow::ownPage() const {
     return ui_->tsWlasne;
 }

@@ -71,6 +71,8 @@ public:
 protected:
     // The built-in page where the derived window puts its choice.
     QWidget* choicePage() const;
+    // A new widget filling the built-in page, for the derived window's form.
+    QWidget* choiceWidget();
     // The own-template page, where a window may add its options.
     QWidget* ownPage() const;
     // Opens the datasets and sets the report variables of the current choice; false when

@@ -16,6 +16,18 @@ void UstawZakres(Zapytanie& z, Warunki& w, const QString& kolumna, const ZakresD
     z.parametry[QStringLiteral("DataDo")] = db::DoSerialu(zakres.do_.isValid() ? zakres.do_ : dzis);
 }
 
+namespace {
+
+// " kolumna = :parametr" with the key bound, when a key is chosen.
+void DodajKlucz(Zapytanie& z, Warunki& w, const QString& kolumna, const QString& parametr,
+                const QVariant& klucz) {
+    if (klucz.isNull()) return;
+    w.Dodaj(QStringLiteral(" %1 = :%2").arg(kolumna, parametr));
+    z.parametry[parametr] = klucz;
+}
+
+}  // namespace
+
 Zapytanie UstawWarunkiZlecen(const QString& sqlProjektu, const WarunkiZlecen& w,
                              const QDate& dzis) {
     Zapytanie z;
@@ -29,14 +41,10 @@ Zapytanie UstawWarunkiZlecen(const QString& sqlProjektu, const WarunkiZlecen& w,
         war.Dodaj(w.urzadzenia ? QStringLiteral(" zlec_kasy.Status > 1")
                                : QStringLiteral(" zlec_kasy.Status < 2"));
     if (w.gwarancyjne) war.Dodaj(QStringLiteral(" Warunkowa = true"));
-    if (!w.podatnik.isNull()) {
-        war.Dodaj(QStringLiteral(" zlec_kasy.PodatnikID = :PodatnikID"));
-        z.parametry[QStringLiteral("PodatnikID")] = w.podatnik;
-    }
-    if (!w.reparant.isNull()) {
-        war.Dodaj(QStringLiteral(" zlec_kasy.ReparantID = :ReparantID"));
-        z.parametry[QStringLiteral("ReparantID")] = w.reparant;
-    }
+    DodajKlucz(z, war, QStringLiteral("zlec_kasy.PodatnikID"), QStringLiteral("PodatnikID"),
+               w.podatnik);
+    DodajKlucz(z, war, QStringLiteral("zlec_kasy.ReparantID"), QStringLiteral("ReparantID"),
+               w.reparant);
     if (w.daty) UstawZakres(z, war, QStringLiteral("DataPrzZlec"), *w.daty, dzis);
     z.sql = war.sql();
     return z;
@@ -46,14 +54,9 @@ Zapytanie UstawWarunkiPrzegladow(const QString& sqlProjektu, const WarunkiPrzegl
                                  const QDate& dzis) {
     Zapytanie z;
     Warunki war(sqlProjektu);
-    if (!w.reparant.isNull()) {
-        war.Dodaj(QStringLiteral(" HistPrzegladow.ReparantID = :ReparantID"));
-        z.parametry[QStringLiteral("ReparantID")] = w.reparant;
-    }
-    if (!w.producent.isNull()) {
-        war.Dodaj(QStringLiteral(" Producent.ID = :ProducentID"));
-        z.parametry[QStringLiteral("ProducentID")] = w.producent;
-    }
+    DodajKlucz(z, war, QStringLiteral("HistPrzegladow.ReparantID"), QStringLiteral("ReparantID"),
+               w.reparant);
+    DodajKlucz(z, war, QStringLiteral("Producent.ID"), QStringLiteral("ProducentID"), w.producent);
     if (w.daty) UstawZakres(z, war, QStringLiteral("DataWykonania"), *w.daty, dzis);
     z.sql = war.sql();
     return z;

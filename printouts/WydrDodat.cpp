@@ -27,22 +27,13 @@ TFormWydrDodatk::TFormWydrDodatk(QWidget* parent)
                      parent),
       ui_(std::make_unique<Ui::TFormWydrDodatk>()) {
     setObjectName(QStringLiteral("FormWydrDodatk"));
-    auto* wybor = new QWidget(choicePage());
-    ui_->setupUi(wybor);
-    choicePage()->layout()->addWidget(wybor);
-    for (db::DataSet* d : {static_cast<db::DataSet*>(Modul_bazy->ADSSerwis),
-                           static_cast<db::DataSet*>(Modul_bazy->ADSSerw),
-                           static_cast<db::DataSet*>(Modul_bazy->adsWzorceWydruku),
-                           static_cast<db::DataSet*>(Modul_bazy->ADSProducent)})
-        if (!d->active()) d->open();
-    const auto wypelnij = [](QComboBox* c, const QString& pusty, const QString& sql) {
-        c->addItem(pusty, QVariant());
-        for (const auto& w : Modul_bazy->ADOConReparant.rows(sql)) c->addItem(w[1].toString(), w[0]);
-    };
-    wypelnij(ui_->JvDBLookupComboListaReparantow, QStringLiteral("WSZYSCY REPARANCI"),
+    ui_->setupUi(choiceWidget());
+    OtworzZbiory({Modul_bazy->ADSSerwis, Modul_bazy->ADSSerw, Modul_bazy->adsWzorceWydruku,
+                  Modul_bazy->ADSProducent});
+    WypelnijKombo(ui_->JvDBLookupComboListaReparantow, QStringLiteral("WSZYSCY REPARANCI"),
              QStringLiteral("SELECT ID, Nazwisko || ' ' || COALESCE(Imie, '') FROM Reparanci "
                             "ORDER BY Nazwisko, Imie"));
-    wypelnij(ui_->cboxProducent, QStringLiteral("WSZYSCY PRODUCENCI"),
+    WypelnijKombo(ui_->cboxProducent, QStringLiteral("WSZYSCY PRODUCENCI"),
              QStringLiteral("SELECT Id, KodProducenta || '   ' || COALESCE(Nazwa, '') FROM Producent "
                             "ORDER BY KodProducenta"));
     sqlPrzegladow_ = DMRaporty->SqlProjektu(DMRaporty->ADSPrzeglady);
@@ -76,8 +67,8 @@ void TFormWydrDodatk::UstawWarunki(const wydruki::WarunkiPrzegladow& w) {
     UstawWyborKombo(ui_->cboxProducent, w.producent);
     ui_->ChBoxOdDatyDoDaty->setChecked(w.daty.has_value());
     if (w.daty) {
-        ui_->DataOD->setDate(w.daty->od.isValid() ? w.daty->od : ui_->DataOD->minimumDate());
-        ui_->DataDO->setDate(w.daty->do_.isValid() ? w.daty->do_ : ui_->DataDO->minimumDate());
+        UstawDatePola(ui_->DataOD, w.daty->od);
+        UstawDatePola(ui_->DataDO, w.daty->do_);
     }
     ui_->RadioZestawPrzegl->setChecked(true);
 }
@@ -86,24 +77,14 @@ wydruki::WarunkiPrzegladow TFormWydrDodatk::Warunki() const {
     wydruki::WarunkiPrzegladow w;
     w.reparant = ui_->JvDBLookupComboListaReparantow->currentData();
     w.producent = ui_->cboxProducent->currentData();
-    if (ui_->ChBoxOdDatyDoDaty->isChecked()) {
-        const auto data = [](const QDateEdit* d) {
-            return d->date() == d->minimumDate() ? QDate() : d->date();
-        };
-        w.daty = wydruki::ZakresDat{data(ui_->DataOD), data(ui_->DataDO)};
-    }
+    if (ui_->ChBoxOdDatyDoDaty->isChecked())
+        w.daty = wydruki::ZakresDat{DataPola(ui_->DataOD), DataPola(ui_->DataDO)};
     return w;
 }
 
 void TFormWydrDodatk::UstawWarunkiPrzegladow() {
-    db::DataSet& p = *DMRaporty->ADSPrzeglady;
-    p.close();
-    const wydruki::Zapytanie q =
-        wydruki::UstawWarunkiPrzegladow(sqlPrzegladow_, Warunki(), ui().now().date());
-    p.setCommandText(q.sql);
-    for (auto it = q.parametry.cbegin(); it != q.parametry.cend(); ++it)
-        p.setParameter(it.key(), it.value());
-    p.open();
+    OtworzZapytanie(*DMRaporty->ADSPrzeglady,
+                    wydruki::UstawWarunkiPrzegladow(sqlPrzegladow_, Warunki(), ui().now().date()));
 }
 
 QString TFormWydrDodatk::NazwaWzorca() const {
@@ -119,19 +100,11 @@ bool TFormWydrDodatk::PrzygotujDane() {
 
 void ZarejestrujOknaWydrukowDodatkowych() {
     WindowRegistry& r = WindowRegistry::global();
-    r.registerModal(QStringLiteral("TFormWydrDodatk"), [](QWidget* owner, const QVariantList&) -> QVariant {
-        if (!Modul_bazy) return {};
-        QPointer<TFormWydrDodatk> okno = new TFormWydrDodatk(owner);
-        Pokazywanie().modalnie(*okno);
-        delete okno.data();
-        return true;
+    r.registerModal(QStringLiteral("TFormWydrDodatk"), [](QWidget* owner, const QVariantList&) {
+        return Modul_bazy ? PokazOknoWydrukow(new TFormWydrDodatk(owner)) : QVariant();
     });
-    r.registerModal(QStringLiteral("TFormWydrukiFirm"), [](QWidget* owner, const QVariantList&) -> QVariant {
-        if (!Modul_bazy) return {};
-        QPointer<TFormWydrukiFirm> okno = new TFormWydrukiFirm(owner);
-        Pokazywanie().modalnie(*okno);
-        delete okno.data();
-        return true;
+    r.registerModal(QStringLiteral("TFormWydrukiFirm"), [](QWidget* owner, const QVariantList&) {
+        return Modul_bazy ? PokazOknoWydrukow(new TFormWydrukiFirm(owner)) : QVariant();
     });
 }
 

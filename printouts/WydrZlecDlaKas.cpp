@@ -32,13 +32,6 @@ QList<QRadioButton*> Formularze(Ui::TFormWydrZlecKas& u) {
             u.RadioPokwZaKase};
 }
 
-// Fills a combo with an empty entry and the rows (key, text) of a query.
-void Wypelnij(QComboBox* c, const QString& pusty, const QString& sql) {
-    c->clear();
-    c->addItem(pusty, QVariant());
-    for (const auto& w : Modul_bazy->ADOConReparant.rows(sql)) c->addItem(w[1].toString(), w[0]);
-}
-
 }  // namespace
 
 TFormWydrZlecKas::TFormWydrZlecKas(QWidget* parent)
@@ -49,28 +42,23 @@ TFormWydrZlecKas::TFormWydrZlecKas(QWidget* parent)
                      parent),
       ui_(std::make_unique<Ui::TFormWydrZlecKas>()) {
     setObjectName(QStringLiteral("FormWydrZlecKas"));
-    auto* wybor = new QWidget(choicePage());
-    ui_->setupUi(wybor);
-    choicePage()->layout()->addWidget(wybor);
+    ui_->setupUi(choiceWidget());
     ownPage()->layout()->addWidget(ui_->pnldblokupFirmy);
     ui_->btnFirmy->setText(QStringLiteral("..."));
     ui_->btnFirmy->setToolTip(QStringLiteral("Otwórz listę podaników"));
     connect(ui_->btnFirmy, &QToolButton::clicked, this, [this] { Bezpiecznie([&] { AcFirmyExecute(); }); });
 
-    for (db::DataSet* d : {static_cast<db::DataSet*>(Modul_bazy->adsWzorceWydruku),
-                           static_cast<db::DataSet*>(Modul_bazy->ADSSerw),
-                           static_cast<db::DataSet*>(Modul_bazy->ADSSerwis)})
-        if (!d->active()) d->open();
+    OtworzZbiory({Modul_bazy->adsWzorceWydruku, Modul_bazy->ADSSerw, Modul_bazy->ADSSerwis});
     const QString firmy = QStringLiteral(
         "SELECT Id, Kodfirmy || ' - ' || COALESCE(NazwaFirmy, '') || ' ' || COALESCE(Nip, '') FROM TFirmy "
         "ORDER BY Kodfirmy");
     const QString reparanci = QStringLiteral(
         "SELECT ID, Nazwisko || ' ' || COALESCE(Imie, '') FROM Reparanci ORDER BY Nazwisko, Imie");
-    Wypelnij(ui_->QVDBLookupComboListaFirm, QStringLiteral("WSZYSTKIE FIRMY"), firmy);
-    Wypelnij(ui_->dblokupFirmy, QStringLiteral("WSZYSTKIE FIRMY"), firmy);
-    Wypelnij(ui_->JvDBLookupComboListaReparantow, QStringLiteral("WSZYSCY REPARANCI"), reparanci);
-    Wypelnij(ui_->dbLookupReparanci, QStringLiteral("WSZYSCY REPARANCI"), reparanci);
-    Wypelnij(ui_->JvDBLookupCombo1, QString(),
+    WypelnijKombo(ui_->QVDBLookupComboListaFirm, QStringLiteral("WSZYSTKIE FIRMY"), firmy);
+    WypelnijKombo(ui_->dblokupFirmy, QStringLiteral("WSZYSTKIE FIRMY"), firmy);
+    WypelnijKombo(ui_->JvDBLookupComboListaReparantow, QStringLiteral("WSZYSCY REPARANCI"), reparanci);
+    WypelnijKombo(ui_->dbLookupReparanci, QStringLiteral("WSZYSCY REPARANCI"), reparanci);
+    WypelnijKombo(ui_->JvDBLookupCombo1, QString(),
              QStringLiteral("SELECT Id, KodProducenta || ' - ' || COALESCE(Nazwa, '') FROM Producent "
                             "ORDER BY KodProducenta"));
 
@@ -92,6 +80,8 @@ TFormWydrZlecKas::TFormWydrZlecKas(QWidget* parent)
     // Showing: the order's manufacturer and taxpayer.
     Modul_bazy->ADSProducent->setSort(QStringLiteral("KodProducenta"));
     UstawSerwis(pole("ProducentID"));
+    db::DataSet& podatnicy = *Modul_bazy->ADSFirmyAll;
+    if (jest && podatnicy.active()) podatnicy.locate(QStringLiteral("Id"), pole("PodatnikID"));
 
     for (QRadioButton* r : Formularze(*ui_))
         connect(r, &QRadioButton::toggled, this, [this] {
@@ -196,8 +186,8 @@ void TFormWydrZlecKas::UstawWarunki(const wydruki::WarunkiZlecen& w) {
     UstawWyborKombo(ui_->JvDBLookupComboListaReparantow, w.reparant);
     ui_->ChBoxOdDatyDoDaty->setChecked(w.daty.has_value());
     if (w.daty) {
-        ui_->DataOD->setDate(w.daty->od.isValid() ? w.daty->od : ui_->DataOD->minimumDate());
-        ui_->DataDO->setDate(w.daty->do_.isValid() ? w.daty->do_ : ui_->DataDO->minimumDate());
+        UstawDatePola(ui_->DataOD, w.daty->od);
+        UstawDatePola(ui_->DataDO, w.daty->do_);
     }
 }
 
@@ -207,25 +197,14 @@ wydruki::WarunkiZlecen TFormWydrZlecKas::Warunki() const {
     w.gwarancyjne = ui_->ChBoxGwarancyjne->isChecked();
     w.podatnik = ui_->QVDBLookupComboListaFirm->currentData();
     w.reparant = ui_->JvDBLookupComboListaReparantow->currentData();
-    if (ui_->ChBoxOdDatyDoDaty->isChecked()) {
-        // The date edits' minimum stands for an empty date.
-        const auto data = [](const QDateEdit* d) {
-            return d->date() == d->minimumDate() ? QDate() : d->date();
-        };
-        w.daty = wydruki::ZakresDat{data(ui_->DataOD), data(ui_->DataDO)};
-    }
+    if (ui_->ChBoxOdDatyDoDaty->isChecked())
+        w.daty = wydruki::ZakresDat{DataPola(ui_->DataOD), DataPola(ui_->DataDO)};
     return w;
 }
 
 void TFormWydrZlecKas::UstawWarunkiZlecen() {
-    db::DataSet& z = *DMRaporty->ADSZlecenia;
-    z.close();
-    const wydruki::Zapytanie q =
-        wydruki::UstawWarunkiZlecen(sqlZlecen_, Warunki(), ui().now().date());
-    z.setCommandText(q.sql);
-    for (auto it = q.parametry.cbegin(); it != q.parametry.cend(); ++it)
-        z.setParameter(it.key(), it.value());
-    z.open();
+    OtworzZapytanie(*DMRaporty->ADSZlecenia,
+                    wydruki::UstawWarunkiZlecen(sqlZlecen_, Warunki(), ui().now().date()));
 }
 
 void TFormWydrZlecKas::WybierzTabele(bool rozbudowana) {
@@ -293,13 +272,10 @@ void ZarejestrujOknoWydrukowZlecen() {
             if (!Modul_bazy) return {};
             db::DataSet& z = *Modul_bazy->ADSZlecKas;
             const QVariant id = args.value(0);
-            if (id.isValid() && z.active() && !z.locate(QStringLiteral("Id"), id))
-                z.locate(QStringLiteral("newID"), id);
-            QPointer<TFormWydrZlecKas> okno = new TFormWydrZlecKas(owner);
+            if (id.isValid() && z.active()) z.locate(QStringLiteral("newID"), id);
+            auto* okno = new TFormWydrZlecKas(owner);
             if (args.size() > 1) okno->WybierzFormularz(args.value(1).toInt());
-            Pokazywanie().modalnie(*okno);
-            delete okno.data();
-            return true;
+            return PokazOknoWydrukow(okno);
         });
 }
 

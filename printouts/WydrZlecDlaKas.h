@@ -57,7 +57,7 @@ private:
 
 extern QPointer<TFormWydrZlecKas> FormWydrZlecKas;
 
-// "TFormWydrZlecKas" [order id, optional form index]: the window modally on that order.
+// "TFormWydrZlecKas" [the order's newID, optional form index]: the window modally on that order.
 void ZarejestrujOknoWydrukowZlecen();
 
 }  // namespace rpr

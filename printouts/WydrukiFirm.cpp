@@ -10,6 +10,7 @@
 #include "core/Wyjatki.h"
 #include "core/moduly/TModul_bazy.h"
 #include "printouts/DMRaporty.h"
+#include "printouts/PomocWydrukow.h"
 #include "printouts/RegulyWydrukow.h"
 #include "ui_WydrukiFirm.h"
 
@@ -28,9 +29,7 @@ TFormWydrukiFirm::TFormWydrukiFirm(QWidget* parent)
                      parent),
       ui_(std::make_unique<Ui::TFormWydrukiFirm>()) {
     setObjectName(QStringLiteral("FormWydrukiFirm"));
-    auto* wybor = new QWidget(choicePage());
-    ui_->setupUi(wybor);
-    choicePage()->layout()->addWidget(wybor);
+    ui_->setupUi(choiceWidget());
     auto* zmien = new QAction(QStringLiteral("Zmien..."), this);
     zmien->setObjectName(QStringLiteral("acZmienKoperte"));
     ui_->btnZmienKoperte->setDefaultAction(zmien);
@@ -38,10 +37,7 @@ TFormWydrukiFirm::TFormWydrukiFirm(QWidget* parent)
     for (QRadioButton* r : {ui_->RadioButtonTabProsta, ui_->RadioButtonTabRozbudowana, ui_->RadioButtonKoperta})
         connect(r, &QRadioButton::toggled, this, [this] { RegulaWyboru(); });
 
-    for (db::DataSet* d : {static_cast<db::DataSet*>(Modul_bazy->adsWzorceWydruku),
-                           static_cast<db::DataSet*>(Modul_bazy->ADSSerw),
-                           static_cast<db::DataSet*>(Modul_bazy->ADSSerwis)})
-        if (!d->active()) d->open();
+    OtworzZbiory({Modul_bazy->adsWzorceWydruku, Modul_bazy->ADSSerw, Modul_bazy->ADSSerwis});
     // The printout follows the taxpayer list's filter and order.
     db::DataSet& wszystkie = *DMRaporty->ADSFirmyAll;
     const db::DataSet& lista = *Modul_bazy->ADSFirmyAll;

@@ -71,9 +71,7 @@ TFormWydruki::TFormWydruki(qint64 IDKasy, const QString& tekst, QWidget* parent)
       ui_(std::make_unique<Ui::TFormWydruki>()),
       IDKasy_(IDKasy) {
     setObjectName(QStringLiteral("FormWydruki"));
-    auto* wybor = new QWidget(choicePage());
-    ui_->setupUi(wybor);
-    choicePage()->layout()->addWidget(wybor);
+    ui_->setupUi(choiceWidget());
     ownPage()->layout()->addWidget(ui_->pnlOpcjeWlasnych);
     slider_ = new ToggleSwitch(QStringLiteral("Drukuj pojedynczą kasę"),
                                QStringLiteral("Drukuj zaznaczone kasy"), ui_->pnlSlider);
@@ -108,11 +106,8 @@ TFormWydruki::TFormWydruki(qint64 IDKasy, const QString& tekst, QWidget* parent)
     zk.setParameter(QStringLiteral("id"), IDKasy_);
     zk.open();
 
-    for (db::DataSet* d : {static_cast<db::DataSet*>(Modul_bazy->adsWzorceWydruku),
-                           static_cast<db::DataSet*>(Modul_bazy->ADSSerw),
-                           static_cast<db::DataSet*>(Modul_bazy->ADSProtOdczytu),
-                           static_cast<db::DataSet*>(Modul_bazy->ADSUs)})
-        if (!d->active()) d->open();
+    OtworzZbiory({Modul_bazy->adsWzorceWydruku, Modul_bazy->ADSSerw, Modul_bazy->ADSProtOdczytu,
+                  Modul_bazy->ADSUs});
     WypelnijListy();
     pisma_ = WczytajListyPism(FolderWzorcow());
     ui_->cbInneZawiadomienia->addItems(pisma_.tytuly);
@@ -202,8 +197,7 @@ TFormWydruki::TFormWydruki(qint64 IDKasy, const QString& tekst, QWidget* parent)
     // What the showing does, once: the list's registers, the envelope, the rules.
     sqlKasyI_ = DMRaporty->SqlProjektu(DMRaporty->ADSKasyI);
     KopiujListeKas();
-    for (db::DataSet* d : {DMRaporty->ADSFirmy, DMRaporty->ADSMInstal})
-        if (!d->active()) d->open();
+    OtworzZbiory({DMRaporty->ADSFirmy, DMRaporty->ADSMInstal});
     ui_->lbKoperta->setText(koperta_.Opis());
     ui_->chkbWykrZgloszenie->setEnabled(!ui_->chkbWykrAutomat->isChecked());
     ui_->chkbWykrAktualiz->setEnabled(!ui_->chkbWykrAutomat->isChecked());
@@ -223,21 +217,15 @@ TFormWydruki::~TFormWydruki() {
 }
 
 void TFormWydruki::WypelnijListy() {
-    const auto wypelnij = [](QComboBox* c, const QString& pusty, const QString& sql) {
-        c->clear();
-        c->addItem(pusty, QVariant());
-        for (const auto& w : Modul_bazy->ADOConReparant.rows(sql))
-            c->addItem(w[1].toString(), w[0]);
-    };
     const QString reparanci = QStringLiteral(
         "SELECT ID, Nazwisko || ' ' || COALESCE(Imie, '') FROM Reparanci ORDER BY Nazwisko, Imie");
     const QString urzedy = QStringLiteral("SELECT Id, Kod FROM us ORDER BY Kod");
-    wypelnij(ui_->cboxReparantDoZgloszen, QStringLiteral("Reparant wpisywany ręcznie"), reparanci);
-    wypelnij(ui_->JvDBLookupComboReparant, QStringLiteral("Reparant do przeglądu"), reparanci);
-    wypelnij(ui_->JvDBLookupCombo1, QStringLiteral("Wszyscy reparanci"), reparanci);
-    wypelnij(ui_->cbReparanci, QStringLiteral("Wszyscy reparanci"), reparanci);
-    wypelnij(ui_->JvDBLookupComboUS, QStringLiteral("Wszystkie urzędy"), urzedy);
-    wypelnij(ui_->cbUrzedy, QStringLiteral("Wszystkie urzędy"), urzedy);
+    WypelnijKombo(ui_->cboxReparantDoZgloszen, QStringLiteral("Reparant wpisywany ręcznie"), reparanci);
+    WypelnijKombo(ui_->JvDBLookupComboReparant, QStringLiteral("Reparant do przeglądu"), reparanci);
+    WypelnijKombo(ui_->JvDBLookupCombo1, QStringLiteral("Wszyscy reparanci"), reparanci);
+    WypelnijKombo(ui_->cbReparanci, QStringLiteral("Wszyscy reparanci"), reparanci);
+    WypelnijKombo(ui_->JvDBLookupComboUS, QStringLiteral("Wszystkie urzędy"), urzedy);
+    WypelnijKombo(ui_->cbUrzedy, QStringLiteral("Wszystkie urzędy"), urzedy);
 }
 
 // --- Stored settings -----------------------------------------------------------------------------
@@ -587,8 +575,7 @@ bool TFormWydruki::PrzygotujDane() {
                 prot.isEmpty() ? QVariant(0) : prot.fieldValue(QStringLiteral("ReparantID")));
         }
     }
-    for (db::DataSet* d : {m.ADSKasyI, m.ADSFirmy, m.ADSMInstal})
-        if (!d->active()) d->open();
+    OtworzZbiory({m.ADSKasyI, m.ADSFirmy, m.ADSMInstal});
 
     report::Report& r = m.frxReport1;
     r.setVariable(QStringLiteral("DodText"), dodText_);
@@ -652,24 +639,26 @@ void TFormWydruki::closeEvent(QCloseEvent* e) {
 void ZarejestrujOknoWydrukow() {
     WindowRegistry::global().registerModal(
         QStringLiteral("TFormWydruki"), [](QWidget* owner, const QVariantList& args) -> QVariant {
-            // The register's id and, in any order, the proposed additional text.
+            // The register's id, then the proposed additional text and the item to show; a
+            // caller may give the text before the id.
             qint64 id = 0;
             QString tekst;
+            std::optional<int> pozycja;
+            bool jestId = false;
             for (const QVariant& a : args) {
-                bool liczba = false;
-                const qint64 n = a.toLongLong(&liczba);
-                if (liczba && a.typeId() != QMetaType::QString)
-                    id = n;
-                else if (liczba && id == 0)
-                    id = n;
-                else
+                if (a.typeId() == QMetaType::QString) {
                     tekst = a.toString();
+                } else if (!jestId) {
+                    id = a.toLongLong();
+                    jestId = true;
+                } else if (a.isValid() && !a.isNull()) {
+                    pozycja = a.toInt();
+                }
             }
             if (!Modul_bazy) return {};
-            QPointer<TFormWydruki> okno = new TFormWydruki(id, tekst, owner);
-            Pokazywanie().modalnie(*okno);
-            delete okno.data();
-            return true;
+            auto* okno = new TFormWydruki(id, tekst, owner);
+            if (pozycja) okno->WybierzPozycje(*pozycja);
+            return PokazOknoWydrukow(okno);
         });
 }
 

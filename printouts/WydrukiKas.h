@@ -102,8 +102,8 @@ private:
 // The window while it is open.
 extern QPointer<TFormWydruki> FormWydruki;
 
-// The window modally for a register; the second argument, when given, proposes the additional
-// text of the notifications.
+// "TFormWydruki" [register id, additional text, item]: the window modally for a register, the
+// text proposed for the notifications and the item shown first (both optional).
 void ZarejestrujOknoWydrukow();
 
 }  // namespace rpr

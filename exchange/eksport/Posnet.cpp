@@ -6,6 +6,7 @@
 #include "core/Funkcje.h"
 #include "core/UiServices.h"
 #include "core/Wyjatki.h"
+#include "core/db/DzienSerial.h"
 #include "exchange/xls/XlsWriter.h"
 
 namespace rpr::eksport::posnet {
@@ -98,9 +99,12 @@ const char* const kKolumny =
     "fMIASTO, fUlica, fNrDomu, fNrLokalu, fTelefon, fEmail, miNazwa, miKodPocztowy, miPoczta, "
     "miMIASTO, miUlica, miNrDomu, miNrLokalu, usKod_US, kNrEwidencyjny";
 
+// The interventions: the installation columns, then the event's columns and the kind.
+const char* const kKolumnyUnii = ", DtWykonania, DtZdarzenia, prID, Opis";
 const char* const kUnia =
-    " FROM vPosnetHist WHERE prID = :pr AND DtWykonania BETWEEN :d1 AND :d2 "
+    "SELECT %1, 'P' AS vRodz FROM vPosnetHist WHERE prID = :pr AND DtWykonania BETWEEN :d1 AND :d2 "
     "UNION ALL SELECT %1, 'I' FROM vPosnetZlec WHERE prID = :pr AND DtWykonania BETWEEN :d1 AND :d2";
+enum { kDtWykonania = 22, kDtZdarzenia, kPrID, kOpis, kRodz };
 
 QString T(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 
@@ -109,17 +113,34 @@ xls::Cell Data(const QVariant& v)
     return v.isNull() || v.toDouble() == 0 ? xls::Cell::fromText(QString()) : xls::Cell::fromDate(v.toDouble());
 }
 
+int LokalizacjaWiersza(const std::vector<QVariant>& w)
+{
+    return posnet::Lokalizacja({T(w[8]), T(w[9]), T(w[10]), T(w[7])}, {T(w[17]), T(w[18]), T(w[19]), T(w[16])});
+}
+
 QList<xls::Cell> Instalacja(const std::vector<QVariant>& w)
 {
     QList<xls::Cell> c{xls::Cell::fromText(BezSpacji(T(w[0]))), xls::Cell::fromText(BezSpacji(T(w[1]))),
                        Data(w[2])};
     for (int i = 3; i <= 12; ++i)
         c << xls::Cell::fromVariant(w[i]);
-    c << xls::Cell::fromNumber(Lokalizacja({T(w[8]), T(w[9]), T(w[10]), T(w[7])},
-                                           {T(w[17]), T(w[18]), T(w[19]), T(w[16])}));
+    c << xls::Cell::fromNumber(LokalizacjaWiersza(w));
     for (int i = 13; i <= 21; ++i)
         c << xls::Cell::fromVariant(w[i]);
     return c;
+}
+
+// A row of the union as the report reads it.
+QVariantList Rekord(const std::vector<QVariant>& w)
+{
+    QVariantList r(w.begin(), w.end());
+    for (int i : {0, 1})
+        r[i] = BezSpacji(T(w[i]));
+    for (int i : {2, int(kDtWykonania), int(kDtZdarzenia)})
+        r[i] = db::JestData(w[i]) ? QVariant(db::ZSerialu(w[i].toDouble())) : QVariant();
+    r[kOpis] = OpisPosnet(T(w[kOpis]));
+    r << LokalizacjaWiersza(w);
+    return r;
 }
 
 }  // namespace
@@ -148,17 +169,16 @@ Wiersze WierszeZBazy(db::Connection& con, qint64 prId, double od, double doDnia)
     for (const auto& r : con.rows(sqlInst, p))
         w.instalacje << Instalacja(r);
 
-    const QString zb = QStringLiteral("kNrSeryjny, kNrUnikatowy, DtZdarzenia, Opis");
-    for (const auto& r : con.rows(QStringLiteral("SELECT ") + zb + QStringLiteral(", 'P'") +
-                                      QString::fromLatin1(kUnia).arg(zb),
-                                  p))
+    // One reading of the union gives the interventions workbook, its installations and the report.
+    const QString unia = kolumny + QString::fromLatin1(kKolumnyUnii);
+    w.unia.pola = unia.split(QStringLiteral(", ")) << QStringLiteral("vRodz") << QStringLiteral("fLokalizacja");
+    for (const auto& r : con.rows(QString::fromLatin1(kUnia).arg(unia), p)) {
         w.zbiorczy << QList<xls::Cell>{xls::Cell::fromText(BezSpacji(T(r[0]))),
-                                       xls::Cell::fromText(BezSpacji(T(r[1]))), Data(r[2]),
-                                       xls::Cell::fromText(OpisPosnet(T(r[3]))), xls::Cell::fromText(T(r[4]))};
-    for (const auto& r : con.rows(QStringLiteral("SELECT ") + kolumny + QStringLiteral(", 'P'") +
-                                      QString::fromLatin1(kUnia).arg(kolumny),
-                                  p))
+                                       xls::Cell::fromText(BezSpacji(T(r[1]))), Data(r[kDtZdarzenia]),
+                                       xls::Cell::fromText(OpisPosnet(T(r[kOpis]))), xls::Cell::fromText(T(r[kRodz]))};
         w.zbiorczyInstalacje << Instalacja(r);
+        w.unia.wiersze.push_back(Rekord(r));
+    }
     return w;
 }
 

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
+#include <vector>
 
 #include "core/db/Connection.h"
 #include "exchange/xls/Workbook.h"
@@ -50,10 +52,20 @@ QString ZapiszSkoroszyty(const QString& folderEksportu, const QDate& dzis,
 
 namespace rpr::eksport::posnet {
 
+// Named columns and their rows.
+struct Zestaw {
+    QStringList pola;
+    std::vector<QVariantList> wiersze;
+};
+
 struct Wiersze {
     QList<QList<xls::Cell>> instalacje;
     QList<QList<xls::Cell>> zbiorczy;
     QList<QList<xls::Cell>> zbiorczyInstalacje;
+    // The interventions as the collective report reads them, row for row as `zbiorczy`: the
+    // views' columns, "vRodz" (P or I) and "fLokalizacja"; numbers without blanks, "Opis" as its
+    // text, dates as date-times (null: none).
+    Zestaw unia;
 };
 // The rows of the three workbooks for manufacturer `prId` and the day serials od..doDnia:
 // registers fiscalised in the range; inspections ("P") and orders ("I") done in it.

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 
 #include "BazaEksportu.h"
 #include "XlsKit.h"
@@ -88,6 +89,38 @@ TEST_F(PosnetBazaTest, RowsOfTheThreeWorkbooks) {
 
     con().executeScript(QStringLiteral("UPDATE TMInstal SET NrLokalu = '3' WHERE Id = 1;"));
     EXPECT_EQ(WierszeZBazy(con(), 1, 45300, 45400).instalacje.at(0).at(13), Cell::fromNumber(1));
+}
+
+// The report's rows are the interventions workbook's, row for row, with the installation columns.
+TEST_F(PosnetBazaTest, ReportRowsFollowTheInterventionsRows) {
+    con().executeScript(QStringLiteral("UPDATE HistPrzegladow SET hpNrSeryjny = 'S 1 ' WHERE KasaID = 1;"
+                                       "UPDATE zlec_kasy SET zlNrSeryjny = 'S 1 ';"));
+    const Wiersze w = WierszeZBazy(con(), 1, 45300, 45400);
+    const Zestaw& u = w.unia;
+    ASSERT_EQ(u.wiersze.size(), std::size_t(w.zbiorczy.size()));
+    const auto k = [&](const char* pole) { return int(u.pola.indexOf(QString::fromLatin1(pole))); };
+    for (const char* pole : {"kNrSeryjny", "kNrEwidencyjny", "fNazwaFirmy", "fNip", "miNazwa", "miUlica", "miNrDomu",
+                             "miKodPocztowy", "miMIASTO", "DtWykonania", "DtZdarzenia", "Opis", "vRodz", "fLokalizacja"})
+        EXPECT_GE(k(pole), 0) << pole;
+    for (std::size_t i = 0; i < u.wiersze.size(); ++i) {
+        const QVariantList& r = u.wiersze[i];
+        ASSERT_EQ(r.size(), u.pola.size());
+        const QList<Cell>& z = w.zbiorczy.at(qsizetype(i));
+        EXPECT_EQ(r[k("kNrSeryjny")].toString(), z.at(0).text());
+        EXPECT_EQ(r[k("Opis")].toString(), z.at(3).text());
+        EXPECT_EQ(r[k("vRodz")].toString(), z.at(4).text());
+        EXPECT_EQ(r[k("DtZdarzenia")].typeId(), QMetaType::QDateTime);
+        EXPECT_EQ(r[k("fLokalizacja")].toInt(), 1);  // Zgierska is not the taxpayer's Piotrkowska
+    }
+    QStringList numery;
+    QList<QDate> wykonane;
+    for (const QVariantList& r : u.wiersze) {
+        numery << r[k("kNrSeryjny")].toString();
+        wykonane << r[k("DtWykonania")].toDate();
+    }
+    EXPECT_EQ(numery.count("S1"), 4);
+    std::sort(wykonane.begin(), wykonane.end());
+    EXPECT_EQ(wykonane, (QList<QDate>{{2024, 3, 4}, {2024, 3, 5}, {2024, 3, 7}, {2024, 3, 7}, {2024, 3, 8}}));
 }
 
 TEST_F(PosnetBazaTest, ExportAsksThenWritesAndOffersTheFolder) {

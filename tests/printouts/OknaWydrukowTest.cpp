@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCheckBox>
+#include <QMenu>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
@@ -75,6 +77,12 @@ TEST_F(OknaWydrukowTest, LicznikJednejKasyToKasaOknaNieBiezacyWiersz) {
     EXPECT_EQ(okno.NazwaWzorca(), "Zg_kasy.fr3");
     okno.ActionPodgladExecute();
     EXPECT_EQ(Licznik(1, "tKasyLiczbaZgloszSerw"), 0);  // a preview raises nothing
+    for (QAction* a : DMRaporty->PopupMenu(&okno)->actions())
+        if (a->text() == "Eksport do PDF") {
+            ui.pliki = {QDir(dir.path()).filePath("eksport.pdf")};
+            EXPECT_TRUE(okno.Eksportuj(a->objectName()));
+        }
+    EXPECT_EQ(Licznik(1, "tKasyLiczbaZgloszSerw"), 0);  // nor does an export
     const QString tekst = Drukuj(okno);
     EXPECT_TRUE(tekst.contains("BCA12345678")) << tekst.toStdString();
     EXPECT_EQ(Licznik(1, "tKasyLiczbaZgloszSerw"), 1);
@@ -101,6 +109,18 @@ TEST_F(OknaWydrukowTest, TekstDodatkowyIUkladFormularza) {
     TFormWydruki okno(1, QStringLiteral("Brak tekstu"));
     ASSERT_TRUE(DMRaporty->CoDrukowac(&okno));
     EXPECT_EQ(DMRaporty->frxReport1.variable("DodText").toString(), "");
+    EXPECT_EQ(DMRaporty->frxReport1.variable("var_data").toString(), "");
+    k<QCheckBox>(okno, "chkDataPodpisaniaForm")->setChecked(true);
+    k<QDateEdit>(okno, "dePodpisanieFormularza")->setDate(QDate(2026, 3, 2));
+    ASSERT_TRUE(DMRaporty->CoDrukowac(&okno));
+    EXPECT_EQ(DMRaporty->frxReport1.variable("var_data").toString(), "02.03.2026");
+    okno.WybierzPozycje(TFormWydruki::WniosekOOdczyt);  // its own date, ticked by default
+    ASSERT_TRUE(DMRaporty->CoDrukowac(&okno));
+    EXPECT_EQ(DMRaporty->frxReport1.variable("var_data").toString(), "16.03.2026");
+    okno.WybierzPozycje(TFormWydruki::KartaKasy);
+    ASSERT_TRUE(DMRaporty->CoDrukowac(&okno));
+    EXPECT_TRUE(DMRaporty->frxReport1.variable("var_data").isNull());
+    okno.WybierzPozycje(TFormWydruki::ZawiadomienieSerwisu);
     k<QComboBox>(okno, "cbTekstDodatkowy")->setEditText("Zmiana u O'Neila");
     ASSERT_TRUE(DMRaporty->CoDrukowac(&okno));
     EXPECT_EQ(DMRaporty->frxReport1.variable("DodText").toString(), "ZMIANA U O'NEILA");
@@ -310,8 +330,10 @@ TEST_F(OknaWydrukowTest, OknaWRejestrze) {
     // The caller's reason and id in either order.
     QString tekst;
     qint64 id = 0;
+    int pozycja = -1;
     odpowiedzOkna = [&](QDialog& d) {
         if (auto* w = qobject_cast<TFormWydruki*>(&d)) {
+            pozycja = w->pozycja();
             tekst = k<QComboBox>(w, "cbTekstDodatkowy")->currentText();
             id = w->KasaDoLicznikow().toLongLong();
         }
@@ -323,6 +345,23 @@ TEST_F(OknaWydrukowTest, OknaWRejestrze) {
     r.run("TFormWydruki", nullptr, {3});
     EXPECT_EQ(id, 3);
     EXPECT_EQ(tekst, "");
+    r.run("TFormWydruki", nullptr, {2, QString(), 9});
+    EXPECT_EQ(id, 2);
+    EXPECT_EQ(pozycja, 9);
+    r.run("TFormWydruki", nullptr, {1, 6});
+    EXPECT_EQ(id, 1);
+    EXPECT_EQ(pozycja, 6);
+    // The order by its newID with a form chosen.
+    modul->ADSZlecKas->open();
+    modul->ADSZlecKas->last();
+    QString wzorzec;
+    odpowiedzOkna = [&](QDialog& d) {
+        if (auto* w = qobject_cast<TFormWydrZlecKas*>(&d)) wzorzec = w->NazwaWzorca();
+        return int(QDialog::Rejected);
+    };
+    r.run("TFormWydrZlecKas", nullptr, {1001, int(TFormWydrZlecKas::ProtokolZWycenaF)});
+    EXPECT_EQ(wzorzec, "ZlecKasProt.fr3");
+    EXPECT_EQ(modul->ADSZlecKas->fieldByName("newID").asInteger(), 1001);
     for (const QString& n : {QStringLiteral("TFormWydruki"), QStringLiteral("TFormWydrZlecKas"),
                              QStringLiteral("TFormWydrDodatk"), QStringLiteral("TFormWydrukiFirm"),
                              kProjektantRaportu})

@@ -199,6 +199,16 @@ TEST_F(StartTest, DomyslneFolderyTworzoneSkonfigurowanychNie) {
     EXPECT_TRUE(QDir(FolderWydrukowDomyslny).exists());
 }
 
+// Once the paths are known the start hands the templates folder to whoever fills it.
+TEST_F(StartTest, FolderWzorcowPrzekazanyDoUzupelnienia) {
+    QStringList foldery;
+    UstawPrzygotowanieWzorcow([&](const QString& f) { foldery << QDir::cleanPath(f); });
+    polozBazy();
+    ASSERT_TRUE(UtworzModulyStartowe(Edycja::Zave(), instancja));
+    UstawPrzygotowanieWzorcow({});
+    EXPECT_EQ(foldery, QStringList{QDir::cleanPath(FolderWydrukowDomyslny)});
+}
+
 TEST_F(StartTest, PoprawnyStartIPowrotDoOstatniegoUzytkownika) {
     polozBazy();
     ASSERT_TRUE(UtworzModulyStartowe(Edycja::Zave(), instancja));
