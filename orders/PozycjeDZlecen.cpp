@@ -13,6 +13,7 @@
 #include "shell/WindowRegistry.h"
 #include "shell/list/ModalRun.h"
 #include "shell/list/NamedWindow.h"
+#include "shell/lookup/QVDBLookupCombo.h"
 #include "ui_PozycjeDZlecen.h"
 
 namespace rpr {
@@ -50,6 +51,19 @@ TFormPozycjeDZlecen::TFormPozycjeDZlecen(QWidget* parent)
                         {QStringLiteral("Wartosc")},
                         {QStringLiteral("SymbolVAT")},
                         {QStringLiteral("WartoscBrutto")}});
+    // The goods code is chosen in its cell from the goods catalogue.
+    siatka->setCellEditor(QStringLiteral("KodTowaruL"), [](QWidget* rodzic) {
+        TModul_bazy& mb = *Modul_bazy;
+        auto* c = new TQVDBLookupCombo(rodzic);
+        c->setObjectName(QStringLiteral("JvDBLookupComboTowar"));
+        c->setDataSource(mb.DSPozDZlec);
+        c->setDataField(QStringLiteral("IDTowaru"));
+        c->setLookupSource(mb.DSTowary);
+        c->setLookupField(QStringLiteral("IDTowaru"));
+        c->setLookupDisplay(
+            QStringLiteral("KodTowaru;Nazwa;KodKreskowy;IndexProducenta;CenaSprzedazy"));
+        return c;
+    });
     siatka->setSelectionMode(QAbstractItemView::ExtendedSelection);
     siatka->setSelectionBehavior(QAbstractItemView::SelectRows);
     ui_->DBDateEditDataWpisania->setDataSource(m.DSPozDZlec);

@@ -135,11 +135,13 @@ TEST_F(PozycjeDZlecenTest, DataZdarzeniaIUstawienia) {
     auto* okno = new TFormPozycjeDZlecen;
     dodaj(kZwykly);
     p().edit();
-    okno->findChild<QDateEdit*>(QStringLiteral("DBDateEditDataWpisania"))->setDate(QDate(2026, 3, 2));
+    okno->findChild<QDateEdit*>(QStringLiteral("DBDateEditDataWpisania"))
+        ->setDate(QDate(2026, 3, 2));
     okno->DataZdarzeniaExit();
     EXPECT_FALSE(p().editing());
     EXPECT_EQ(p().updateStatus(), db::UpdateStatus::Inserted);
-    EXPECT_EQ(p().fieldByName(QStringLiteral("DataWpisania")).asFloat(), db::DoSerialu(QDate(2026, 3, 2)));
+    EXPECT_EQ(p().fieldByName(QStringLiteral("DataWpisania")).asFloat(),
+              db::DoSerialu(QDate(2026, 3, 2)));
     p().append();
     okno->DataZdarzeniaExit();
     EXPECT_FALSE(p().editing());
