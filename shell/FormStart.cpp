@@ -60,6 +60,14 @@ const Klikniecie* znajdz(const Klikniecie (&tabela)[N], const QString& nazwa) {
 
 const char* const ListaUrzadzen = "TFormListaUrzadzen";
 
+// The click entry of a control, else of its nearest panel that has one.
+const Klikniecie* klikniecieDla(const QWidget* w, const QWidget* forma, bool zave) {
+    const Klikniecie* k = nullptr;
+    for (; w && w != forma && !k; w = w->parentWidget())
+        k = zave ? znajdz(KlikZave, w->objectName()) : znajdz(KlikStandard, w->objectName());
+    return k;
+}
+
 }  // namespace
 
 QAction* AkcjaGlownegoOkna(const QWidget* okno, const QString& nazwa) {
@@ -112,6 +120,18 @@ TFormStart::TFormStart(Opcje opcje, QWidget* parent)
             [this] { Bezpiecznie([this] { KontaktClick(); }); });
     connect(findChild<QLabel*>(QStringLiteral("lbStrona")), &QLabel::linkActivated, this,
             [this] { Bezpiecznie([this] { StronaClick(); }); });
+
+    // A picture missing from the picture folder: the icon of the action its panel runs, an
+    // information icon at the version.
+    for (TJvImage* obraz : findChildren<TJvImage*>()) {
+        if (!obraz->pixmap().isNull()) continue;
+        const Klikniecie* k = klikniecieDla(obraz, this, opcje_.zave);
+        QAction* a = k && *k->akcja ? akcja(QString::fromLatin1(k->akcja)) : nullptr;
+        const bool wersja = obraz->parentWidget()->findChild<QLabel*>(QStringLiteral("lbObecna"));
+        const QIcon ikona = a && !wersja ? a->icon()
+                                         : style()->standardIcon(QStyle::SP_MessageBoxInformation);
+        obraz->setPixmap(ikona.pixmap(obraz->maximumSize()));
+    }
 
     akcjaStart_ = AkcjaGlownegoOkna(this, QStringLiteral("AcStart"));
     if (akcjaStart_) akcjaStart_->setChecked(true);
@@ -185,9 +205,7 @@ void TFormStart::PokazLiczby(const StartCountValues& liczby) {
 
 void TFormStart::Kliknij(const QString& nazwa) {
     QWidget* w = nazwa == objectName() ? nullptr : findChild<QWidget*>(nazwa);
-    const Klikniecie* k = nullptr;
-    for (; w && w != this && !k; w = w->parentWidget())
-        k = opcje_.zave ? znajdz(KlikZave, w->objectName()) : znajdz(KlikStandard, w->objectName());
+    const Klikniecie* k = klikniecieDla(w, this, opcje_.zave);
     if (!k || !*k->akcja) return;
     QAction* a = akcja(QString::fromLatin1(k->akcja));
     if (!a || !a->isEnabled()) return;

@@ -360,6 +360,16 @@ void TGlowneForm::OsadzForme(QWidget* forma) {
     if (forma->parentWidget() != ui_->PanelGl) forma->setParent(ui_->PanelGl);
     forma->setWindowFlags(Qt::Widget);
     forma->setAutoFillBackground(true);  // windows below stay open: the raised one covers them
+    // A window larger than the screen leaves under the ribbon is clipped by the panel instead of
+    // pushing the main window past the screen.
+    if (QScreen* ekran = screen()) {
+        const QSize wolne = ekran->availableGeometry().size() - (frameGeometry().size() - size()) -
+                            QSize(0, minimumSizeHint().height() -
+                                         ui_->PanelGl->minimumSizeHint().height());
+        const QSize potrzebne = forma->minimumSizeHint();
+        if (potrzebne.width() > wolne.width() || potrzebne.height() > wolne.height())
+            forma->setMinimumSize(potrzebne.boundedTo(wolne).expandedTo(QSize(1, 1)));
+    }
     stos_->addWidget(forma);
     stos_->setCurrentWidget(forma);
 }
@@ -390,16 +400,15 @@ void TGlowneForm::odznaczPoZamknieciu(QWidget* okno, const QStringList& akcje) {
 void TGlowneForm::otworzListeKas(bool doPrzegladu) {
     Klepsydra k;
     auto& r = WindowRegistry::global();
-    if (!doPrzegladu) {
-        const bool byla = r.instance(ListaKas) != nullptr;
-        if (!otworzListe(ListaKas, QStringLiteral("AcListaKasTC"))) return;
-        if (byla) r.runOperation(ListaKas, QStringLiteral("pglpKasyAktywne"));
-        return;
+    const bool byla = r.instance(ListaKas) != nullptr;
+    // An existing list comes to the front on either page.
+    if (!otworzListe(ListaKas, QStringLiteral("AcListaKasTC"))) return;
+    if (doPrzegladu) {
+        r.runOperation(ListaKas, QStringLiteral("pglpKasyDPrzegladu"));
+        akcja(QStringLiteral("AcDPrzegladu"))->setChecked(true);
+    } else if (byla) {
+        r.runOperation(ListaKas, QStringLiteral("pglpKasyAktywne"));
     }
-    if (!r.instance(ListaKas)) otworzListeKas(false);
-    if (!r.instance(ListaKas)) return;
-    r.runOperation(ListaKas, QStringLiteral("pglpKasyDPrzegladu"));
-    akcja(QStringLiteral("AcDPrzegladu"))->setChecked(true);
 }
 
 void TGlowneForm::otworzZlecenia(bool kasy) {
@@ -439,12 +448,25 @@ void TGlowneForm::otworzZlecenia(bool kasy) {
 void TGlowneForm::Zlec(int cmdDoBazy, bool cmdCo) {
     if (cmdCo && !BiezacaEdycja().zave) return;
     QWidget* wlasciciel = WindowRegistry::global().instance(ListaZlecen);
-    uruchom(cmdCo ? QStringLiteral("TFormZlecenieUrzadzen") : QStringLiteral("TFormZlecenie"),
-            wlasciciel ? wlasciciel : this, {cmdDoBazy, PrawaUzytkownika.CanPrint});
+    if (!wlasciciel) wlasciciel = this;
+    if (!cmdCo) {
+        uruchom(QStringLiteral("TFormZlecenie"), wlasciciel, {cmdDoBazy, PrawaUzytkownika.CanPrint});
+        return;
+    }
+    // The device order dialog takes the order's newID (0: none), whether it is a new order, and
+    // whether to print after saving.
+    QVariant zlecenie = 0;
+    db::TqvADODataSet* zlecenia = Modul_bazy ? Modul_bazy->ADSZlecKas : nullptr;
+    if (cmdDoBazy == 1 && zlecenia && zlecenia->active() && !zlecenia->isEmpty())
+        zlecenie = zlecenia->fieldValue(QStringLiteral("newID"));
+    uruchom(QStringLiteral("TFormZlecenieUrzadzen"), wlasciciel,
+            {zlecenie, cmdDoBazy != 1, PrawaUzytkownika.CanPrint});
 }
 
 void TGlowneForm::AcWymianyPFExecute(QObject* sender) {
-    uruchom(QStringLiteral("TFormHistoria"), this, {sender ? sender->property("Tag").toInt() : 0});
+    // The page, the register (0: the current one of ADSKasy), not from the list of registers due.
+    uruchom(QStringLiteral("TFormHistoria"), this,
+            {sender ? sender->property("Tag").toInt() : 0, 0, false});
 }
 
 void TGlowneForm::AcWymModuluExecute() {

@@ -325,6 +325,8 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent), model_(new DataSetModel(th
     setSelectionMode(QAbstractItemView::SingleSelection);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     connect(model_, &DataSetModel::currentRowChanged, this, &DBGrid::syncFromDataSet);
+    connect(model_, &QAbstractItemModel::modelReset, this, &DBGrid::fitTitles);
+    connect(model_, &QAbstractItemModel::headerDataChanged, this, &DBGrid::fitTitles);
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current, const QModelIndex&) {
                 if (syncing_ || !current.isValid()) return;
@@ -335,6 +337,15 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent), model_(new DataSetModel(th
 }
 
 void DBGrid::setDataSource(DataSource* ds) { model_->setDataSource(ds); }
+
+void DBGrid::fitTitles() {
+    QHeaderView* h = horizontalHeader();
+    for (int c = 0; c < h->count(); ++c) {
+        if (isColumnHidden(c) || h->sectionSize(c) != h->defaultSectionSize()) continue;
+        const int tytul = h->sectionSizeHint(c);
+        if (tytul > h->sectionSize(c)) h->resizeSection(c, tytul);
+    }
+}
 
 void DBGrid::setReadOnly(bool ro) {
     model_->setReadOnly(ro);

@@ -184,6 +184,8 @@ protected:
 
 private:
     void syncFromDataSet(int row);
+    // A column at the default width (new, or its rows reloaded) is made as wide as its title.
+    void fitTitles();
     bool canAppend_ = false;
     DataSetModel* model_;
     bool syncing_ = false;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QTest>
 
@@ -197,4 +198,25 @@ TEST_F(KontrolkiTest, ZlaWartoscWSiatceToKomunikatNieWyjatek) {
     ASSERT_EQ(ui.okna().size(), 1u);
     EXPECT_TRUE(ui.okna()[0].tekst.contains(QStringLiteral("nie pasuje do pola")));
     EXPECT_EQ(ds.fieldByName(QStringLiteral("USID")).asInteger(), 2);  // the value stays
+}
+
+// A column at the default width is as wide as its title, also after its dataset was closed and
+// opened again; a width set by hand survives a requery.
+TEST_F(KontrolkiTest, KolumnaSiatkiNieObcinaTytulu) {
+    DBGrid siatka;
+    QHeaderView* h = siatka.horizontalHeader();
+    const QString dlugi = QStringLiteral("Data ostatniego przeglądu technicznego");
+    siatka.dataSetModel()->setColumnTitle(QStringLiteral("Nazwa"), dlugi);
+    siatka.dataSetModel()->setColumns({QStringLiteral("Kodfirmy"), QStringLiteral("Nazwa")});
+    siatka.setDataSource(&src);
+    const int kol = siatka.dataSetModel()->columnOf(QStringLiteral("Nazwa"));
+    ASSERT_EQ(siatka.model()->headerData(kol, Qt::Horizontal).toString(), dlugi);
+    EXPECT_GT(h->sectionSize(kol), h->defaultSectionSize());
+    EXPECT_GE(h->sectionSize(kol), h->fontMetrics().horizontalAdvance(dlugi));
+    ds.close();
+    ds.open();
+    EXPECT_GE(h->sectionSize(kol), h->fontMetrics().horizontalAdvance(dlugi));
+    h->resizeSection(kol, 40);
+    ds.requery();
+    EXPECT_EQ(h->sectionSize(kol), 40);
 }

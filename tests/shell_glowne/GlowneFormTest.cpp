@@ -8,11 +8,14 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QScreen>
 #include <QSignalSpy>
+#include <QStackedLayout>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include "core/Aplikacja.h"
 #include "core/Edycja.h"
@@ -208,6 +211,27 @@ TEST_F(GlowneTest, KasyDoPrzegladuTworzaListe) {
     EXPECT_TRUE(g->akcja(QStringLiteral("AcDPrzegladu"))->isChecked());
 }
 
+// The register list under another embedded window comes to the front on either page.
+TEST_F(GlowneTest, IstniejacaListaKasWychodziNaWierzch) {
+    listaKas();
+    lista(QStringLiteral("TFormListaUS"));
+    auto g = glowne();
+    auto* stos = qobject_cast<QStackedLayout*>(g->PanelGl()->layout());
+    ASSERT_TRUE(stos);
+    wyzwol(*g, "AcListaKasTC");
+    QWidget* kasy = r.instance(QStringLiteral("TFrmListaKasTC"));
+    for (const char* akcja : {"AcDPrzegladu", "AcListaKasTC"}) {
+        SCOPED_TRACE(akcja);
+        wyzwol(*g, "AcListaUS");
+        ASSERT_EQ(stos->currentWidget(), r.instance(QStringLiteral("TFormListaUS")));
+        wyzwol(*g, akcja);
+        EXPECT_EQ(stos->currentWidget(), kasy);
+    }
+    EXPECT_EQ(utworzone.value(QStringLiteral("TFrmListaKasTC")), 1);
+    EXPECT_EQ(dziennik, (QStringList{QStringLiteral("pglpKasyDPrzegladu"),
+                                     QStringLiteral("pglpKasyAktywne")}));
+}
+
 TEST_F(GlowneTest, ZleceniaUrzadzenNaLiscieKasPrzelaczajaTryb) {
     listaZlecen();
     auto g = glowne();
@@ -245,6 +269,29 @@ TEST_F(GlowneTest, OsadzenieZamykaOknoOTejSamejNazwie) {
     EXPECT_EQ(nowe->parentWidget(), g->PanelGl());
     EXPECT_FALSE(nowe->isWindow());
     EXPECT_EQ(inne->parentWidget(), g->PanelGl());
+}
+
+// A window larger than the screen is clipped by the panel; the main window stays on the screen.
+// A window that fits keeps its own minimum.
+TEST_F(GlowneTest, OsadzoneOknoNieWychodziPozaEkran) {
+    auto g = glowne();
+    g->show();
+    const QSize ekran = g->screen()->availableGeometry().size();
+    const auto osadz = [&](const char* nazwa, QSize minimum) {
+        auto* forma = new FakeOkno(QString::fromLatin1(nazwa), dziennik, nullptr);
+        auto* uklad = new QVBoxLayout(forma);
+        auto* srodek = new QWidget(forma);
+        srodek->setMinimumSize(minimum);
+        uklad->addWidget(srodek);
+        g->OsadzForme(forma);
+        return forma;
+    };
+    FakeOkno* male = osadz("FormMala", QSize(200, 150));
+    EXPECT_EQ(male->minimumSize(), QSize(0, 0));
+    EXPECT_GE(g->minimumSizeHint().height(), 150);
+    FakeOkno* duze = osadz("FormDuza", ekran * 3);
+    EXPECT_LE(g->minimumSizeHint().height(), ekran.height());
+    EXPECT_LE(duze->minimumSize().width(), ekran.width());  // the ribbon keeps its own width
 }
 
 TEST_F(GlowneTest, NiezarejestrowaneCeleWylaczajaAkcje) {
@@ -301,7 +348,8 @@ TEST_F(GlowneTest, EdycjaZaveTytulIZlecenieUrzadzenia) {
     ASSERT_EQ(wywolania.size(), 1u);
     EXPECT_EQ(wywolania[0].klasa, QStringLiteral("TFormZlecenieUrzadzen"));
     EXPECT_EQ(wywolania[0].wlasciciel, r.instance(QStringLiteral("TFormZlecKas")));
-    EXPECT_EQ(wywolania[0].argumenty, (QVariantList{2, false}));
+    // The device order dialog's arguments: the order (none), a new order, the print right.
+    EXPECT_EQ(wywolania[0].argumenty, (QVariantList{0, true, false}));
 }
 
 TEST_F(GlowneTest, DialogiDostajaStroneZTagu) {
@@ -325,7 +373,7 @@ TEST_F(GlowneTest, DialogiDostajaStroneZTagu) {
     g->AcWymianyPFExecute(&nadawca);
     ASSERT_EQ(wywolania.size(), 1u);
     EXPECT_EQ(wywolania[0].klasa, QStringLiteral("TFormHistoria"));
-    EXPECT_EQ(wywolania[0].argumenty, QVariantList{2});
+    EXPECT_EQ(wywolania[0].argumenty, (QVariantList{2, 0, false}));
 }
 
 TEST_F(GlowneTest, NowaKasaOdnajdywanaNaLiscie) {
@@ -515,6 +563,35 @@ TEST_F(GlowneTest, AkcjeUruchamiajaSwojeOkna) {
     g->Wstazka()->findChild<QToolButton*>(QStringLiteral("HelpButton"))->click();
     ASSERT_EQ(wywolania.size(), 1u);
     EXPECT_EQ(wywolania[0].klasa, QStringLiteral("TOProgramieForm"));
+}
+
+// Each list action needs only its own window's name in the registry and embeds that window.
+TEST_F(GlowneTest, AkcjeListOsadzajaSwojeOkna) {
+    const std::pair<const char*, const char*> przypadki[] = {
+        {"AcStart", "TFormStart"},           {"AcListaKasTC", "TFrmListaKasTC"},
+        {"AcDPrzegladu", "TFrmListaKasTC"},  {"AcTblZlecKas", "TFormZlecKas"},
+        {"AcZlecUrzadzen", "TFormZlecKas"},  {"AcUrzadzenia", "TFormListaUrzadzen"},
+        {"AcListaFirm", "TFormListaFirm"},   {"AcTypKasy", "TFormTypKasy"},
+        {"AcUprawnienia", "TFormReparanci"}, {"AcProducenci", "TFormProducenci"},
+        {"acVat", "TfrmListaVAT"},           {"AcRodzUrzadzen", "TFormRodzUrzadzen"},
+        {"AcListaTowarow", "TFormListaTowarow"}, {"AcListaUS", "TFormListaUS"},
+        {"ACKody", "TFormKody"},             {"AcGminy", "TFormGminy"},
+        {"AcPowiaty", "TFormPowiaty"},
+    };
+    for (const auto& [akcja, klasa] : przypadki) {
+        SCOPED_TRACE(akcja);
+        const QString nazwa = QString::fromLatin1(klasa);
+        lista(nazwa);
+        auto g = glowne();
+        ASSERT_TRUE(g->akcja(QString::fromLatin1(akcja))->isEnabled());
+        wyzwol(*g, akcja);
+        QWidget* okno = r.instance(nazwa);
+        ASSERT_TRUE(okno);
+        EXPECT_EQ(okno->parentWidget(), g->PanelGl());
+        EXPECT_EQ(qobject_cast<QStackedLayout*>(g->PanelGl()->layout())->currentWidget(), okno);
+        g.reset();
+        r.unregister(nazwa);
+    }
 }
 
 TEST_F(GlowneTest, PierwszePokazanieOtwieraStartIZwalniaWinietke) {

@@ -353,3 +353,40 @@ TEST_F(StronaTest, StronaZRejestruCzytaWatekWersjiGlownegoOkna) {
     for (const char* n : {"TFormStart", "TFormZamkniecie", "TOProgramieForm"})
         r.unregister(QString::fromLatin1(n));
 }
+
+// Without picture files each panel shows the icon of the action it runs.
+TEST_F(StronaTest, ObrazkiBezPlikowZIkonAkcji) {
+    int i = 0;
+    for (const char* n : Akcje) {
+        QPixmap p(48, 48);
+        p.fill(QColor(30 * ++i, 200 - 20 * i, 77));  // colours no style icon has
+        glowne.findChild<QAction*>(QString::fromLatin1(n))->setIcon(QIcon(p));
+    }
+    const auto kolorAkcji = [this](const char* n) {
+        return glowne.findChild<QAction*>(QString::fromLatin1(n))
+            ->icon()
+            .pixmap(48, 48)
+            .toImage()
+            .pixelColor(24, 24);
+    };
+    const std::tuple<bool, const char*, const char*> przypadki[] = {
+        {true, "Image1", "AcListaKasTC"},  {true, "Image2", "AcDPrzegladu"},
+        {true, "Image3", "AcUrzadzenia"},  {true, "Image4", "AcUrzadzenia"},
+        {true, "Image6", "AcTblZlecKas"},  {true, "Image5", nullptr},
+        {false, "Image1", "AcTblZlecKas"}, {false, "Image2", "AcDPrzegladu"},
+        {false, "Image6", "AcTblZlecKas"}, {false, "Image5", nullptr},
+    };
+    for (const auto& [zave, obraz, akcja] : przypadki) {
+        SCOPED_TRACE(std::string(zave ? "ZAVE " : "Standard ") + obraz);
+        std::unique_ptr<TFormStart> s(strona(zave));
+        auto* l = s->findChild<QLabel*>(QString::fromLatin1(obraz));
+        ASSERT_TRUE(l);
+        ASSERT_FALSE(l->pixmap().isNull());
+        const QImage img = l->pixmap().toImage();
+        const QColor srodek = img.pixelColor(img.width() / 2, img.height() / 2);
+        if (akcja)
+            EXPECT_EQ(srodek, kolorAkcji(akcja));
+        else
+            for (const char* n : Akcje) EXPECT_NE(srodek, kolorAkcji(n)) << n;
+    }
+}
