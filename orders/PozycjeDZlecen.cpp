@@ -1,16 +1,19 @@
 #include "orders/PozycjeDZlecen.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 
 #include "core/Uprawnienia.h"
+#include "core/Ustawienia.h"
 #include "core/Wyjatki.h"
 #include "core/db/DzienSerial.h"
 #include "core/moduly/TModul_bazy.h"
 #include "shell/WindowRegistry.h"
 #include "shell/list/ModalRun.h"
 #include "shell/list/NamedWindow.h"
+#include "shell/lookup/QVDBLookupCombo.h"
 #include "ui_PozycjeDZlecen.h"
 
 namespace rpr {
@@ -48,6 +51,19 @@ TFormPozycjeDZlecen::TFormPozycjeDZlecen(QWidget* parent)
                         {QStringLiteral("Wartosc")},
                         {QStringLiteral("SymbolVAT")},
                         {QStringLiteral("WartoscBrutto")}});
+    // The goods code is chosen in its cell from the goods catalogue.
+    siatka->setCellEditor(QStringLiteral("KodTowaruL"), [](QWidget* rodzic) {
+        TModul_bazy& mb = *Modul_bazy;
+        auto* c = new TQVDBLookupCombo(rodzic);
+        c->setObjectName(QStringLiteral("JvDBLookupComboTowar"));
+        c->setDataSource(mb.DSPozDZlec);
+        c->setDataField(QStringLiteral("IDTowaru"));
+        c->setLookupSource(mb.DSTowary);
+        c->setLookupField(QStringLiteral("IDTowaru"));
+        c->setLookupDisplay(
+            QStringLiteral("KodTowaru;Nazwa;KodKreskowy;IndexProducenta;CenaSprzedazy"));
+        return c;
+    });
     siatka->setSelectionMode(QAbstractItemView::ExtendedSelection);
     siatka->setSelectionBehavior(QAbstractItemView::SelectRows);
     ui_->DBDateEditDataWpisania->setDataSource(m.DSPozDZlec);
@@ -106,6 +122,10 @@ TFormPozycjeDZlecen::TFormPozycjeDZlecen(QWidget* parent)
         });
     });
 
+    // "Data zdarzenia": leaving it posts the item when it has goods, else drops the edit.
+    ui_->DBDateEditDataWpisania->installEventFilter(this);
+    wczytajUstawienia();
+
     nazwy_ = std::make_unique<list::NamedWindow>(this);
     nazwy_->registerAs(OknoListy::FormPozycjeDZlecen);
     FormCreate();
@@ -135,6 +155,7 @@ bool TFormPozycjeDZlecen::ExecuteForm(bool czyPrint) {
     } catch (...) {
     }
     odswiezStopke();
+    ui_->JvDBGridPozDZlecen->resizeColumnsToContents();
     list::runModal(*this);
     reguly_.Zakoncz(zapisane_);
     if (zapisane_ && czyPrint)
@@ -162,7 +183,49 @@ void TFormPozycjeDZlecen::AnulujClick() {
 void TFormPozycjeDZlecen::done(int wynik) {
     // Only a committed save closes with OK.
     if (wynik == QDialog::Accepted && !zapisane_) return;
+    Bezpiecznie([this] { zapiszUstawienia(); });
     Tforma_bazowa::done(wynik);
+}
+
+void TFormPozycjeDZlecen::wczytajUstawienia() {
+    auto s = OtworzUstawienia(QStringLiteral("FormPozycjeDZlecen"));
+    const QSize rozmiar = s->value(QStringLiteral("Rozmiar")).toSize();
+    if (rozmiar.isValid()) resize(rozmiar);
+    if (s->value(QStringLiteral("Zmaksymalizowane")).toBool()) setWindowState(Qt::WindowMaximized);
+    ui_->CheckBoxNawigacjaTab->setChecked(s->value(QStringLiteral("NawigacjaTab")).toBool());
+    ui_->CheckBoxAutoDopasowanie->setChecked(s->value(QStringLiteral("AutoDopasowanie")).toBool());
+    ui_->JvDBGridPozDZlecen->restoreLayout(*s);
+}
+
+void TFormPozycjeDZlecen::zapiszUstawienia() {
+    auto s = OtworzUstawienia(QStringLiteral("FormPozycjeDZlecen"));
+    s->setValue(QStringLiteral("Zmaksymalizowane"), isMaximized());
+    if (!isMaximized()) s->setValue(QStringLiteral("Rozmiar"), size());
+    s->setValue(QStringLiteral("NawigacjaTab"), ui_->CheckBoxNawigacjaTab->isChecked());
+    s->setValue(QStringLiteral("AutoDopasowanie"), ui_->CheckBoxAutoDopasowanie->isChecked());
+    ui_->JvDBGridPozDZlecen->saveLayout(*s);
+}
+
+bool TFormPozycjeDZlecen::eventFilter(QObject* o, QEvent* e) {
+    if (o == ui_->DBDateEditDataWpisania &&
+        (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut))
+        Bezpiecznie([this, wejscie = e->type() == QEvent::FocusIn] {
+            if (wejscie) {
+                if (!pozycje().isEmpty() && !pozycje().editing()) pozycje().edit();
+                return;
+            }
+            DataZdarzeniaExit();
+        });
+    return Tforma_bazowa::eventFilter(o, e);
+}
+
+void TFormPozycjeDZlecen::DataZdarzeniaExit() {
+    if (!pozycje().editing()) return;
+    ui_->DBDateEditDataWpisania->updateRecord();
+    if (pozycje().fieldByName(QStringLiteral("IDTowaru")).isNull())
+        pozycje().cancel();
+    else
+        pozycje().post();
 }
 
 void TFormPozycjeDZlecen::NowaPozycjaClick() {

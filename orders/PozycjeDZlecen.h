@@ -39,15 +39,21 @@ public:
     void NowaPozycjaClick();
     // "Lista części" (F3): the goods list picks the item's goods.
     void ListaCzesciClick();
+    // Leaving "Data zdarzenia": the item is posted when it has goods, else its edit is dropped.
+    void DataZdarzeniaExit();
     // The register mode of the order (its status below 2).
     bool trybKasy() const;
     RegulyPozycji& reguly() { return reguly_; }
 
 protected:
     void done(int wynik) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void odswiezStopke();
+    // Window size and state, the grid's layout and the two switches under FormPozycjeDZlecen.
+    void wczytajUstawienia();
+    void zapiszUstawienia();
     std::unique_ptr<Ui::TFormPozycjeDZlecen> ui_;
     std::unique_ptr<list::NamedWindow> nazwy_;
     RegulyPozycji reguly_;

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QPushButton>
 
@@ -123,5 +125,31 @@ TEST_F(PozycjeDZlecenTest, PrzegladZlecenia) {
     przeglad->reject();
     EXPECT_NE(hp.state(), db::DataSetState::Insert);
     delete przeglad;
+    delete okno;
+}
+
+// "Data zdarzenia" left with goods posts the item, without goods drops the edit; the switches and
+// the size are kept for the next opening.
+TEST_F(PozycjeDZlecenTest, DataZdarzeniaIUstawienia) {
+    otworz();
+    auto* okno = new TFormPozycjeDZlecen;
+    dodaj(kZwykly);
+    p().edit();
+    okno->findChild<QDateEdit*>(QStringLiteral("DBDateEditDataWpisania"))
+        ->setDate(QDate(2026, 3, 2));
+    okno->DataZdarzeniaExit();
+    EXPECT_FALSE(p().editing());
+    EXPECT_EQ(p().updateStatus(), db::UpdateStatus::Inserted);
+    EXPECT_EQ(p().fieldByName(QStringLiteral("DataWpisania")).asFloat(),
+              db::DoSerialu(QDate(2026, 3, 2)));
+    p().append();
+    okno->DataZdarzeniaExit();
+    EXPECT_FALSE(p().editing());
+    EXPECT_EQ(p().recordCount(), 2);  // the stored item and the one with goods
+    okno->findChild<QCheckBox*>(QStringLiteral("CheckBoxNawigacjaTab"))->setChecked(true);
+    okno->reject();
+    delete okno;
+    okno = new TFormPozycjeDZlecen;
+    EXPECT_TRUE(okno->findChild<QCheckBox*>(QStringLiteral("CheckBoxNawigacjaTab"))->isChecked());
     delete okno;
 }
