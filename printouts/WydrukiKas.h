@@ -63,6 +63,8 @@ public:
     const ListyPism& pisma() const { return pisma_; }
     const QString& tekstDodatkowy() const { return dodText_; }
     db::DataSet& kasa() { return kasa_; }
+    // The read-out protocol of the window's register, as the read-out request page shows it.
+    db::DataSet& odczyt() { return odczyt_; }
     const rpr::Koperta& koperta() const { return koperta_; }
     ToggleSwitch* slDrukZaznaczonych() const { return slider_; }
 
@@ -91,6 +93,7 @@ private:
     qint64 IDKasy_;
     ToggleSwitch* slider_ = nullptr;
     db::TqvADODataSet kasa_;
+    db::TqvADODataSet odczyt_;
     ListyPism pisma_;
     rpr::Koperta koperta_;
     QString dodText_;
