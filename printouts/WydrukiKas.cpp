@@ -55,6 +55,7 @@ const OpisPozycji kPozycje[] = {
 constexpr int kStronaZawiadomien = 0;
 constexpr int kStronaOdczytu = 2;
 constexpr int kStronaPrzegladu = 5;
+const QString kZrodloOdczytu = QStringLiteral("frDBDSProtOdczytu");
 
 }  // namespace
 
@@ -104,6 +105,8 @@ TFormWydruki::TFormWydruki(qint64 IDKasy, const QString& tekst, QWidget* parent)
     odczyt_.setUnique_Table(Modul_bazy->ADSProtOdczytu->Unique_Table());
     odczyt_.setUpdate_Criteria(db::UpdateCriteria::Key);
     odczyt_.setParameter(QStringLiteral("ID"), IDKasy_);
+    zrodloOdczytu_ = std::make_unique<report::DataSetSource>(&odczyt_);
+    zrodloWspolne_ = DMRaporty->frxReport1.dataSource(kZrodloOdczytu);
 
     db::DataSet& zk = *DMRaporty->ADSZloszenieKas;
     zk.close();
@@ -216,6 +219,8 @@ TFormWydruki::TFormWydruki(qint64 IDKasy, const QString& tekst, QWidget* parent)
 }
 
 TFormWydruki::~TFormWydruki() {
+    if (DMRaporty && zrodloWspolne_)
+        DMRaporty->frxReport1.addDataSource(kZrodloOdczytu, zrodloWspolne_);
     if (FormWydruki == this) FormWydruki = nullptr;
 }
 
@@ -584,6 +589,12 @@ bool TFormWydruki::PrzygotujDane() {
     OtworzZbiory({m.ADSKasyI, m.ADSFirmy, m.ADSMInstal});
 
     report::Report& r = m.frxReport1;
+    if (!wlasne && p == WniosekOOdczyt) {
+        if (!odczyt_.active()) odczyt_.open();
+        r.addDataSource(kZrodloOdczytu, zrodloOdczytu_.get());
+    } else if (zrodloWspolne_) {
+        r.addDataSource(kZrodloOdczytu, zrodloWspolne_);
+    }
     r.setVariable(QStringLiteral("DodText"), dodText_);
     r.setVariable(QStringLiteral("TrybTxt"), dodText_);
     r.setVariable(QStringLiteral("CzyDrukowacNrEw"),

@@ -8,6 +8,7 @@
 #include "printouts/PrintoutWindow.h"
 #include "printouts/RegulyWydrukow.h"
 #include "printouts/UstawKoperte.h"
+#include "printouts/engine/DataSetSource.h"
 
 namespace Ui {
 class TFormWydruki;
@@ -94,6 +95,9 @@ private:
     ToggleSwitch* slider_ = nullptr;
     db::TqvADODataSet kasa_;
     db::TqvADODataSet odczyt_;
+    // The read-out request prints the protocol the page shows; other printouts the shared one.
+    std::unique_ptr<report::DataSetSource> zrodloOdczytu_;
+    report::DataSource* zrodloWspolne_ = nullptr;
     ListyPism pisma_;
     rpr::Koperta koperta_;
     QString dodText_;

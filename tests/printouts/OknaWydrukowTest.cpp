@@ -20,6 +20,7 @@
 #include "printouts/WydrukiKas.h"
 #include "printouts/WydrukiFirm.h"
 #include "printouts/WzorceDomyslne.h"
+#include "printouts/engine/DataSetSource.h"
 #include "shell/ToggleSwitch.h"
 #include "shell/WindowRegistry.h"
 
@@ -223,6 +224,16 @@ TEST_F(OknaWydrukowTest, WniosekOOdczytToProtokolKasyOknaNieBiezacegoWiersza) {
     EXPECT_EQ(modul->ADSProtOdczytu->fieldValue("KasaID").toInt(), 1);
     EXPECT_FALSE(modul->ADSProtOdczytu->editing());
     EXPECT_FALSE(modul->ADSProtOdczytu->hasPendingChanges());
+    // The request prints what the page shows; the other printouts keep the shared protocol.
+    okno.WybierzPozycje(TFormWydruki::WniosekOOdczyt);
+    const QString wniosek = Drukuj(okno);
+    EXPECT_TRUE(wniosek.contains("awaria zasilacza")) << wniosek.toStdString();
+    okno.WybierzPozycje(TFormWydruki::ProtokolOdczytu);
+    ASSERT_TRUE(DMRaporty->CoDrukowac(&okno));
+    const auto* zrodlo =
+        dynamic_cast<report::DataSetSource*>(DMRaporty->frxReport1.dataSource("frDBDSProtOdczytu"));
+    ASSERT_NE(zrodlo, nullptr);
+    EXPECT_EQ(zrodlo->dataSet(), modul->ADSProtOdczytu);
 }
 
 TEST_F(OknaWydrukowTest, ZamkniecieZRozpoczetaZmianaReparantaDoPrzegladu) {
