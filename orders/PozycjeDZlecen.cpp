@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 
+#include "core/UiServices.h"
 #include "core/Uprawnienia.h"
 #include "core/Ustawienia.h"
 #include "core/Wyjatki.h"
@@ -81,11 +82,12 @@ TFormPozycjeDZlecen::TFormPozycjeDZlecen(QWidget* parent)
         return a;
     };
     akcja("AcDataSetInsertPoz", QKeySequence(Qt::Key_Insert), [this] { NowaPozycjaClick(); });
-    akcja("AcInsertTowar", QKeySequence(), [] {});
+    QAction* nowyTowar = akcja("AcInsertTowar", QKeySequence(), [this] { NowyTowarClick(); });
     akcja("AcSkasujPozycje", QKeySequence(Qt::CTRL | Qt::Key_Delete),
           [this] { SkasujPozycjeClick(); });
     akcja("AcListaCzesci", QKeySequence(Qt::Key_F3), [this] { ListaCzesciClick(); });
-    akcja("AcPoprawTowar", QKeySequence(Qt::Key_F4), [] {});
+    QAction* poprawTowar =
+        akcja("AcPoprawTowar", QKeySequence(Qt::Key_F4), [this] { PoprawTowarClick(); });
     akcja("AcZapisz", QKeySequence(Qt::CTRL | Qt::Key_Return), [this] { ZapiszClick(); });
     akcja("AcWyjscieZTabli", QKeySequence(Qt::Key_F6), [this] { ui_->DBEditRabat->setFocus(); });
     akcja("AcAutoDopasowanie", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_A),
@@ -99,6 +101,9 @@ TFormPozycjeDZlecen::TFormPozycjeDZlecen(QWidget* parent)
             [this] { Bezpiecznie([this] { SkasujPozycjeClick(); }); });
     connect(ui_->BtnListaCzesci, &QPushButton::clicked, this,
             [this] { Bezpiecznie([this] { ListaCzesciClick(); }); });
+    // The buttons follow their actions (a disabled action does nothing).
+    connect(ui_->BtnPoprawTowar, &QPushButton::clicked, poprawTowar, &QAction::trigger);
+    connect(ui_->BtnNowyTowar, &QPushButton::clicked, nowyTowar, &QAction::trigger);
     connect(ui_->CheckBoxAutoDopasowanie, &QCheckBox::toggled, this, [siatka](bool wl) {
         siatka->horizontalHeader()->setSectionResizeMode(wl ? QHeaderView::Stretch
                                                             : QHeaderView::Interactive);
@@ -260,12 +265,46 @@ void TFormPozycjeDZlecen::ListaCzesciClick() {
                              obecny.toInt())
                        .toInt();
     if (id <= 0) return;
+    wstawTowar(id);
+    pozycje().post();
+}
+
+void TFormPozycjeDZlecen::wstawTowar(qint64 id) {
     if (pozycje().isEmpty())
         pozycje().append();
     else if (!pozycje().editing())
         pozycje().edit();
-    pozycje().fieldByName(QStringLiteral("IDTowaru")).setAsInteger(id);
-    pozycje().post();
+    pozycje().fieldByName(QStringLiteral("IDTowaru")).setValue(id);
+}
+
+qint64 TFormPozycjeDZlecen::pokazTowar(qint64 id, bool nowy) {
+    const qint64 wynik =
+        WindowRegistry::global().run(QStringLiteral("TFormTowar"), this, {id, nowy}).toLongLong();
+    // The goods box and the items' goods columns show the catalogue as saved.
+    ui_->JvDBGridPozDZlecen->viewport()->update();
+    return wynik;
+}
+
+void TFormPozycjeDZlecen::PoprawTowarClick() {
+    const qint64 id = pozycje().isEmpty()
+                          ? 0
+                          : pozycje().fieldByName(QStringLiteral("IDTowaru")).asLargeInt();
+    db::DataSet& towary = *Modul_bazy->ADSTowary;
+    Modul_bazy->OtworzBazy({Modul_bazy->ADSTowary});
+    if (id > 0 &&
+        !towary.lookup(QStringLiteral("IDTowaru"), id, QStringLiteral("IDTowaru")).isNull()) {
+        pokazTowar(id, false);
+        return;
+    }
+    if (!PrawaUzytkownika.CanInsert ||
+        ui().messageBox(QStringLiteral("Nie znaleziono towaru! Czy dodać nowy?"),
+                        QStringLiteral("Brak towaru"), mb::OkCancel | mb::IconQuestion) != mrOk)
+        return;
+    if (const qint64 nowy = pokazTowar(0, true); nowy > 0) wstawTowar(nowy);
+}
+
+void TFormPozycjeDZlecen::NowyTowarClick() {
+    if (const qint64 nowy = pokazTowar(0, true); nowy > 0) wstawTowar(nowy);
 }
 
 void ZarejestrujPozycjeZlecen() {
