@@ -270,12 +270,16 @@ void ZarejestrujZlecenieUrzadzen() {
     WindowRegistry::global().registerModal(
         QStringLiteral("TFormZlecenieUrzadzen"),
         [](QWidget* wlasciciel, const QVariantList& a) -> QVariant {
-            const bool nowe = a.value(1).toBool();
-            if (!nowe && !Pusta(a.value(0)))
+            // [newID, nowe, czyPrint, cmdType]: a given cmdType (0 new, 1 edit, 2 new started
+            // now) wins over `nowe`.
+            const int cmdType = a.size() > 3 && a.value(3).isValid() ? a.value(3).toInt()
+                                : a.value(1).toBool()                  ? 0
+                                                                       : 1;
+            if (cmdType == 1 && !Pusta(a.value(0)))
                 Modul_bazy->ADSZlecKas->locate(QStringLiteral("newID"), a.value(0));
             QPointer<TFormZlecenieUrzadzen> okno = new TFormZlecenieUrzadzen(wlasciciel);
             okno->setAttribute(Qt::WA_DeleteOnClose, false);
-            okno->ExecuteForm(nowe ? 0 : 1,
+            okno->ExecuteForm(cmdType,
                               a.size() > 2 ? a.value(2).toBool() : PrawaUzytkownika.CanPrint);
             delete okno.data();
             return true;

@@ -1,16 +1,20 @@
 #include "orders/PozycjeDZlecen.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 
+#include "core/UiServices.h"
 #include "core/Uprawnienia.h"
+#include "core/Ustawienia.h"
 #include "core/Wyjatki.h"
 #include "core/db/DzienSerial.h"
 #include "core/moduly/TModul_bazy.h"
 #include "shell/WindowRegistry.h"
 #include "shell/list/ModalRun.h"
 #include "shell/list/NamedWindow.h"
+#include "shell/lookup/QVDBLookupCombo.h"
 #include "ui_PozycjeDZlecen.h"
 
 namespace rpr {
@@ -48,6 +52,19 @@ TFormPozycjeDZlecen::TFormPozycjeDZlecen(QWidget* parent)
                         {QStringLiteral("Wartosc")},
                         {QStringLiteral("SymbolVAT")},
                         {QStringLiteral("WartoscBrutto")}});
+    // The goods code is chosen in its cell from the goods catalogue.
+    siatka->setCellEditor(QStringLiteral("KodTowaruL"), [](QWidget* rodzic) {
+        TModul_bazy& mb = *Modul_bazy;
+        auto* c = new TQVDBLookupCombo(rodzic);
+        c->setObjectName(QStringLiteral("JvDBLookupComboTowar"));
+        c->setDataSource(mb.DSPozDZlec);
+        c->setDataField(QStringLiteral("IDTowaru"));
+        c->setLookupSource(mb.DSTowary);
+        c->setLookupField(QStringLiteral("IDTowaru"));
+        c->setLookupDisplay(
+            QStringLiteral("KodTowaru;Nazwa;KodKreskowy;IndexProducenta;CenaSprzedazy"));
+        return c;
+    });
     siatka->setSelectionMode(QAbstractItemView::ExtendedSelection);
     siatka->setSelectionBehavior(QAbstractItemView::SelectRows);
     ui_->DBDateEditDataWpisania->setDataSource(m.DSPozDZlec);
@@ -65,11 +82,12 @@ TFormPozycjeDZlecen::TFormPozycjeDZlecen(QWidget* parent)
         return a;
     };
     akcja("AcDataSetInsertPoz", QKeySequence(Qt::Key_Insert), [this] { NowaPozycjaClick(); });
-    akcja("AcInsertTowar", QKeySequence(), [] {});
+    QAction* nowyTowar = akcja("AcInsertTowar", QKeySequence(), [this] { NowyTowarClick(); });
     akcja("AcSkasujPozycje", QKeySequence(Qt::CTRL | Qt::Key_Delete),
           [this] { SkasujPozycjeClick(); });
     akcja("AcListaCzesci", QKeySequence(Qt::Key_F3), [this] { ListaCzesciClick(); });
-    akcja("AcPoprawTowar", QKeySequence(Qt::Key_F4), [] {});
+    QAction* poprawTowar =
+        akcja("AcPoprawTowar", QKeySequence(Qt::Key_F4), [this] { PoprawTowarClick(); });
     akcja("AcZapisz", QKeySequence(Qt::CTRL | Qt::Key_Return), [this] { ZapiszClick(); });
     akcja("AcWyjscieZTabli", QKeySequence(Qt::Key_F6), [this] { ui_->DBEditRabat->setFocus(); });
     akcja("AcAutoDopasowanie", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_A),
@@ -83,6 +101,9 @@ TFormPozycjeDZlecen::TFormPozycjeDZlecen(QWidget* parent)
             [this] { Bezpiecznie([this] { SkasujPozycjeClick(); }); });
     connect(ui_->BtnListaCzesci, &QPushButton::clicked, this,
             [this] { Bezpiecznie([this] { ListaCzesciClick(); }); });
+    // The buttons follow their actions (a disabled action does nothing).
+    connect(ui_->BtnPoprawTowar, &QPushButton::clicked, poprawTowar, &QAction::trigger);
+    connect(ui_->BtnNowyTowar, &QPushButton::clicked, nowyTowar, &QAction::trigger);
     connect(ui_->CheckBoxAutoDopasowanie, &QCheckBox::toggled, this, [siatka](bool wl) {
         siatka->horizontalHeader()->setSectionResizeMode(wl ? QHeaderView::Stretch
                                                             : QHeaderView::Interactive);
@@ -105,6 +126,10 @@ TFormPozycjeDZlecen::TFormPozycjeDZlecen(QWidget* parent)
             odswiezStopke();
         });
     });
+
+    // "Data zdarzenia": leaving it posts the item when it has goods, else drops the edit.
+    ui_->DBDateEditDataWpisania->installEventFilter(this);
+    wczytajUstawienia();
 
     nazwy_ = std::make_unique<list::NamedWindow>(this);
     nazwy_->registerAs(OknoListy::FormPozycjeDZlecen);
@@ -135,6 +160,7 @@ bool TFormPozycjeDZlecen::ExecuteForm(bool czyPrint) {
     } catch (...) {
     }
     odswiezStopke();
+    ui_->JvDBGridPozDZlecen->resizeColumnsToContents();
     list::runModal(*this);
     reguly_.Zakoncz(zapisane_);
     if (zapisane_ && czyPrint)
@@ -162,7 +188,49 @@ void TFormPozycjeDZlecen::AnulujClick() {
 void TFormPozycjeDZlecen::done(int wynik) {
     // Only a committed save closes with OK.
     if (wynik == QDialog::Accepted && !zapisane_) return;
+    Bezpiecznie([this] { zapiszUstawienia(); });
     Tforma_bazowa::done(wynik);
+}
+
+void TFormPozycjeDZlecen::wczytajUstawienia() {
+    auto s = OtworzUstawienia(QStringLiteral("FormPozycjeDZlecen"));
+    const QSize rozmiar = s->value(QStringLiteral("Rozmiar")).toSize();
+    if (rozmiar.isValid()) resize(rozmiar);
+    if (s->value(QStringLiteral("Zmaksymalizowane")).toBool()) setWindowState(Qt::WindowMaximized);
+    ui_->CheckBoxNawigacjaTab->setChecked(s->value(QStringLiteral("NawigacjaTab")).toBool());
+    ui_->CheckBoxAutoDopasowanie->setChecked(s->value(QStringLiteral("AutoDopasowanie")).toBool());
+    ui_->JvDBGridPozDZlecen->restoreLayout(*s);
+}
+
+void TFormPozycjeDZlecen::zapiszUstawienia() {
+    auto s = OtworzUstawienia(QStringLiteral("FormPozycjeDZlecen"));
+    s->setValue(QStringLiteral("Zmaksymalizowane"), isMaximized());
+    if (!isMaximized()) s->setValue(QStringLiteral("Rozmiar"), size());
+    s->setValue(QStringLiteral("NawigacjaTab"), ui_->CheckBoxNawigacjaTab->isChecked());
+    s->setValue(QStringLiteral("AutoDopasowanie"), ui_->CheckBoxAutoDopasowanie->isChecked());
+    ui_->JvDBGridPozDZlecen->saveLayout(*s);
+}
+
+bool TFormPozycjeDZlecen::eventFilter(QObject* o, QEvent* e) {
+    if (o == ui_->DBDateEditDataWpisania &&
+        (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut))
+        Bezpiecznie([this, wejscie = e->type() == QEvent::FocusIn] {
+            if (wejscie) {
+                if (!pozycje().isEmpty() && !pozycje().editing()) pozycje().edit();
+                return;
+            }
+            DataZdarzeniaExit();
+        });
+    return Tforma_bazowa::eventFilter(o, e);
+}
+
+void TFormPozycjeDZlecen::DataZdarzeniaExit() {
+    if (!pozycje().editing()) return;
+    ui_->DBDateEditDataWpisania->updateRecord();
+    if (pozycje().fieldByName(QStringLiteral("IDTowaru")).isNull())
+        pozycje().cancel();
+    else
+        pozycje().post();
 }
 
 void TFormPozycjeDZlecen::NowaPozycjaClick() {
@@ -197,12 +265,46 @@ void TFormPozycjeDZlecen::ListaCzesciClick() {
                              obecny.toInt())
                        .toInt();
     if (id <= 0) return;
+    wstawTowar(id);
+    pozycje().post();
+}
+
+void TFormPozycjeDZlecen::wstawTowar(qint64 id) {
     if (pozycje().isEmpty())
         pozycje().append();
     else if (!pozycje().editing())
         pozycje().edit();
-    pozycje().fieldByName(QStringLiteral("IDTowaru")).setAsInteger(id);
-    pozycje().post();
+    pozycje().fieldByName(QStringLiteral("IDTowaru")).setValue(id);
+}
+
+qint64 TFormPozycjeDZlecen::pokazTowar(qint64 id, bool nowy) {
+    const qint64 wynik =
+        WindowRegistry::global().run(QStringLiteral("TFormTowar"), this, {id, nowy}).toLongLong();
+    // The goods box and the items' goods columns show the catalogue as saved.
+    ui_->JvDBGridPozDZlecen->viewport()->update();
+    return wynik;
+}
+
+void TFormPozycjeDZlecen::PoprawTowarClick() {
+    const qint64 id = pozycje().isEmpty()
+                          ? 0
+                          : pozycje().fieldByName(QStringLiteral("IDTowaru")).asLargeInt();
+    db::DataSet& towary = *Modul_bazy->ADSTowary;
+    Modul_bazy->OtworzBazy({Modul_bazy->ADSTowary});
+    if (id > 0 &&
+        !towary.lookup(QStringLiteral("IDTowaru"), id, QStringLiteral("IDTowaru")).isNull()) {
+        pokazTowar(id, false);
+        return;
+    }
+    if (!PrawaUzytkownika.CanInsert ||
+        ui().messageBox(QStringLiteral("Nie znaleziono towaru! Czy dodać nowy?"),
+                        QStringLiteral("Brak towaru"), mb::OkCancel | mb::IconQuestion) != mrOk)
+        return;
+    if (const qint64 nowy = pokazTowar(0, true); nowy > 0) wstawTowar(nowy);
+}
+
+void TFormPozycjeDZlecen::NowyTowarClick() {
+    if (const qint64 nowy = pokazTowar(0, true); nowy > 0) wstawTowar(nowy);
 }
 
 void ZarejestrujPozycjeZlecen() {

@@ -39,15 +39,30 @@ public:
     void NowaPozycjaClick();
     // "Lista części" (F3): the goods list picks the item's goods.
     void ListaCzesciClick();
+    // "Popraw część" (F4): the goods record of the item's goods; goods not found, with the insert
+    // right, a new goods record offered, which the item then takes.
+    void PoprawTowarClick();
+    // "Nowy towar": a new goods record, which the item then takes.
+    void NowyTowarClick();
+    // Leaving "Data zdarzenia": the item is posted when it has goods, else its edit is dropped.
+    void DataZdarzeniaExit();
     // The register mode of the order (its status below 2).
     bool trybKasy() const;
     RegulyPozycji& reguly() { return reguly_; }
 
 protected:
     void done(int wynik) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void odswiezStopke();
+    // The current item (a new one when there are none) takes goods `id`; in edit afterwards.
+    void wstawTowar(qint64 id);
+    // The goods record window through the registry; the saved goods, 0 when cancelled.
+    qint64 pokazTowar(qint64 id, bool nowy);
+    // Window size and state, the grid's layout and the two switches under FormPozycjeDZlecen.
+    void wczytajUstawienia();
+    void zapiszUstawienia();
     std::unique_ptr<Ui::TFormPozycjeDZlecen> ui_;
     std::unique_ptr<list::NamedWindow> nazwy_;
     RegulyPozycji reguly_;

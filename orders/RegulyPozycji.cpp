@@ -199,7 +199,12 @@ SumyZlecenia RegulyPozycji::Podsumuj() {
 
 int RegulyPozycji::specjalnyWiersza(int wiersz) {
     const int idx = pozycje().fieldByName(QStringLiteral("IDTowaru")).index();
-    return RodzajTowaru(pozycje().rowValue(wiersz, idx));
+    const QVariant towar = pozycje().rowValue(wiersz, idx);
+    if (pusta(towar)) return 0;
+    const qint64 id = towar.toLongLong();
+    auto it = rodzaje_.constFind(id);
+    if (it == rodzaje_.constEnd()) it = rodzaje_.insert(id, RodzajTowaru(towar));
+    return it.value();
 }
 
 bool RegulyPozycji::ustawNaPierwszej(int rodzaj) {
@@ -239,6 +244,7 @@ void RegulyPozycji::odswiezKasy() {
 bool RegulyPozycji::Zapisz(bool trybKasy) {
     if (zapisuje_) return false;
     zapisuje_ = true;
+    rodzaje_.clear();
     struct Koniec {
         bool& flaga;
         ~Koniec() { flaga = false; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -108,7 +109,8 @@ private:
     // The register dataset shows every register while the save looks for one it does not list.
     struct WidokKas;
     std::unique_ptr<WidokKas> widok_;
-    bool surowyZapis_ = false;  // a register written by a statement, not through its datasets
+    bool surowyZapis_ = false;
+    QHash<qint64, int> rodzaje_;  // goods kinds read during one save  // a register written by a statement, not through its datasets
     TModul_bazy& m_;
     int otwarcie_ = 0;
     int biezace_ = 0;

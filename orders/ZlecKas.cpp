@@ -294,6 +294,9 @@ TFormZlecKas::TFormZlecKas(QWidget* parent)
         k.text = w.tekst;
         k.background = w.tlo;
     };
+    // Actions on the current order follow whether there is one.
+    connect(&dataSet(), &db::DataSet::dataSetChanged, this, [this] { WlaczAkcjeZlecenia(); });
+    connect(&dataSet(), &db::DataSet::stateChanged, this, [this] { WlaczAkcjeZlecenia(); });
     finishCreate();
     UstawTryb(true);
     wczytajSzerokosci();
@@ -396,14 +399,23 @@ void TFormZlecKas::ComboBoxRokChange(bool przezUzytkownika) {
         z.setParameter(QStringLiteral("Rok"), rok_->currentText().toInt());
     if (z.active()) z.requery();
     const bool biezacy = rok_->currentText().toInt() == ui().now().date().year();
-    for (const char* a : {"AcNoweZlecenie", "AcNoweZlecenieZDataRozp", "AcRozpocznijZlecenie"}) {
+    for (const char* a : {"AcNoweZlecenie", "AcNoweZlecenieZDataRozp"})
         if (QAction* akcja = action(QString::fromLatin1(a)))
-            akcja->setEnabled(biezacy && (QByteArray(a) == "AcRozpocznijZlecenie"
-                                              ? PrawaUzytkownika.CanEdit
-                                              : PrawaUzytkownika.CanInsert));
-    }
+            akcja->setEnabled(biezacy && PrawaUzytkownika.CanInsert);
+    rozpoczecieDozwolone_ = biezacy && PrawaUzytkownika.CanEdit;
+    WlaczAkcjeZlecenia();
     if (przezUzytkownika && z.active() && !z.isEmpty()) z.last();
     Edit1Change();
+}
+
+void TFormZlecKas::WlaczAkcjeZlecenia() {
+    const bool jest = dataSet().active() && !dataSet().isEmpty();
+    for (const char* a : {"AcPoprawZlecenie", "AcZakonczenieEdit", "AcDeleteZlecenie",
+                          "AcPozycjeZlecenia", "AcHistoriaKas", "AcDodatkoweOpcje",
+                          "AcZmianaMInstalacji", "AcKsiazkaSerwisowa", "AcHistoriaZlecen"})
+        if (QAction* akcja = action(QString::fromLatin1(a))) akcja->setEnabled(jest);
+    if (QAction* a = action(QStringLiteral("AcRozpocznijZlecenie")))
+        a->setEnabled(jest && rozpoczecieDozwolone_);
 }
 
 void TFormZlecKas::Edit1Change() {
@@ -457,7 +469,8 @@ void TFormZlecKas::zlec(int cmdType) {
         r.run(QStringLiteral("TFormZlecenie"), this, {cmdType, PrawaUzytkownika.CanPrint});
     else
         r.run(QStringLiteral("TFormZlecenieUrzadzen"), this,
-              {cmdType == 1 ? biezace("newID") : QVariant(0), cmdType != 1});
+              {cmdType == 1 ? biezace("newID") : QVariant(0), cmdType != 1,
+               PrawaUzytkownika.CanPrint, cmdType});
     Edit1Change();
 }
 

@@ -31,6 +31,8 @@ public:
     void ChBoxWRealizacjiClick();
     // A year chosen in the box; `przezUzytkownika` moves to its last order.
     void ComboBoxRokChange(bool przezUzytkownika);
+    // The actions on the current order: enabled only while the list has one.
+    void WlaczAkcjeZlecenia();
     // Status bar: the count and the current order's state.
     void Edit1Change();
     // The taxpayer and technician boxes as the orders' filter.
@@ -84,6 +86,7 @@ private:
     QComboBox* rok_ = nullptr;
     QLineEdit* edit1_ = nullptr;
     QAction* kasyAktywne_ = nullptr;
+    bool rozpoczecieDozwolone_ = true;  // the year and the edit right allow starting an order
 };
 
 // The order list while it exists.

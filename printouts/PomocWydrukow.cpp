@@ -3,7 +3,12 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QPainter>
 #include <QPointer>
+#include <QStyledItemDelegate>
+#include <vector>
 
 #include "core/moduly/OknaListy.h"
 #include "core/moduly/TModul_bazy.h"
@@ -12,10 +17,68 @@
 
 namespace rpr {
 
+namespace {
+
+constexpr int kRolaKolumn = Qt::UserRole + 1;
+
+// A row of the drop-down in columns separated by lines; a row without columns (the empty entry)
+// draws its text.
+class DelegatKolumn : public QStyledItemDelegate {
+public:
+    DelegatKolumn(std::vector<int> szerokosci, QObject* parent)
+        : QStyledItemDelegate(parent), szerokosci_(std::move(szerokosci)) {}
+
+    void paint(QPainter* p, const QStyleOptionViewItem& opcje, const QModelIndex& i) const override {
+        const QStringList kolumny = i.data(kRolaKolumn).toStringList();
+        if (kolumny.isEmpty()) {
+            QStyledItemDelegate::paint(p, opcje, i);
+            return;
+        }
+        QStyleOptionViewItem o = opcje;
+        initStyleOption(&o, i);
+        o.text.clear();
+        const QStyle* styl = o.widget ? o.widget->style() : QApplication::style();
+        styl->drawControl(QStyle::CE_ItemViewItem, &o, p, o.widget);
+        p->save();
+        const bool wybrany = o.state & QStyle::State_Selected;
+        p->setPen(o.palette.color(wybrany ? QPalette::HighlightedText : QPalette::Text));
+        int x = o.rect.left();
+        for (qsizetype k = 0; k < kolumny.size(); ++k) {
+            const bool ostatnia = k + 1 == kolumny.size() || k >= qsizetype(szerokosci_.size());
+            const int w = ostatnia ? o.rect.right() - x + 1 : szerokosci_[size_t(k)];
+            const QRect r(x, o.rect.top(), w, o.rect.height());
+            p->drawText(r.adjusted(3, 0, -3, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                        o.fontMetrics.elidedText(kolumny[k], Qt::ElideRight, w - 6));
+            if (ostatnia) break;
+            x += w;
+            p->setPen(o.palette.color(QPalette::Mid));
+            p->drawLine(x - 1, r.top(), x - 1, r.bottom());
+            p->setPen(o.palette.color(wybrany ? QPalette::HighlightedText : QPalette::Text));
+        }
+        p->restore();
+    }
+
+private:
+    std::vector<int> szerokosci_;
+};
+
+}  // namespace
+
 void WypelnijKombo(QComboBox* c, const QString& pusty, const QString& sql) {
     c->clear();
     c->addItem(pusty, QVariant());
-    for (const auto& w : Modul_bazy->ADOConReparant.rows(sql)) c->addItem(w[1].toString(), w[0]);
+    for (const auto& w : Modul_bazy->ADOConReparant.rows(sql)) {
+        c->addItem(w[1].toString(), w[0]);
+        if (w.size() <= 2) continue;
+        QStringList kolumny;
+        for (size_t k = 2; k < w.size(); ++k) kolumny << w[k].toString();
+        c->setItemData(c->count() - 1, kolumny, kRolaKolumn);
+    }
+}
+
+void UstawListeKolumn(QComboBox* c, std::initializer_list<int> szerokosci, int szerokoscListy) {
+    c->setItemDelegate(new DelegatKolumn(std::vector<int>(szerokosci), c));
+    c->view()->setMinimumWidth(szerokoscListy);
 }
 
 void OtworzZbiory(std::initializer_list<db::DataSet*> zbiory) {

@@ -20,8 +20,12 @@ class DataSet;
 // Small pieces the printout windows share.
 namespace rpr {
 
-// Fills a combo with an empty entry and the rows (key, text) of a query on the main database.
+// Fills a combo with an empty entry and the rows (key, text) of a query on the main database;
+// further columns of a row are kept for a drop-down in columns (below).
 void WypelnijKombo(QComboBox* c, const QString& pusty, const QString& sql);
+// Draws the combo's drop-down `szerokoscListy` pixels wide (at least the combo's width) with the
+// further columns of its rows at the given widths, the last column taking the rest.
+void UstawListeKolumn(QComboBox* c, std::initializer_list<int> szerokosci, int szerokoscListy);
 // Opens the datasets that are closed.
 void OtworzZbiory(std::initializer_list<db::DataSet*> zbiory);
 // Closes the dataset, gives it the query and its values, opens it.

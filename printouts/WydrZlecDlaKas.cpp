@@ -64,8 +64,8 @@ TFormWydrZlecKas::TFormWydrZlecKas(Wariant w, QWidget* parent)
 
     OtworzZbiory({Modul_bazy->adsWzorceWydruku, Modul_bazy->ADSSerw, Modul_bazy->ADSSerwis});
     const QString firmy = QStringLiteral(
-        "SELECT Id, Kodfirmy || ' - ' || COALESCE(NazwaFirmy, '') || ' ' || COALESCE(Nip, '') FROM TFirmy "
-        "ORDER BY Kodfirmy");
+        "SELECT Id, Kodfirmy || ' - ' || COALESCE(NazwaFirmy, '') || ' ' || COALESCE(Nip, ''), "
+        "Kodfirmy, NazwaFirmy, Nip FROM TFirmy ORDER BY Kodfirmy");
     const QString reparanci = QStringLiteral(
         "SELECT ID, Nazwisko || ' ' || COALESCE(Imie, '') FROM Reparanci ORDER BY Nazwisko, Imie");
     WypelnijKombo(ui_->QVDBLookupComboListaFirm, QStringLiteral("WSZYSTKIE FIRMY"), firmy);
@@ -73,8 +73,11 @@ TFormWydrZlecKas::TFormWydrZlecKas(Wariant w, QWidget* parent)
     WypelnijKombo(ui_->JvDBLookupComboListaReparantow, QStringLiteral("WSZYSCY REPARANCI"), reparanci);
     WypelnijKombo(ui_->dbLookupReparanci, QStringLiteral("WSZYSCY REPARANCI"), reparanci);
     WypelnijKombo(ui_->JvDBLookupCombo1, QString(),
-             QStringLiteral("SELECT Id, KodProducenta || ' - ' || COALESCE(Nazwa, '') FROM Producent "
-                            "ORDER BY KodProducenta"));
+             QStringLiteral("SELECT Id, KodProducenta || ' - ' || COALESCE(Nazwa, ''), KodProducenta, "
+                            "Nazwa FROM Producent ORDER BY KodProducenta"));
+    for (QComboBox* c : {ui_->QVDBLookupComboListaFirm, ui_->dblokupFirmy})
+        UstawListeKolumn(c, {90, 380}, 575);
+    UstawListeKolumn(ui_->JvDBLookupCombo1, {90}, 350);
 
     // The order of the forms: the one given, else the shared orders dataset's.
     const db::DataSet& zlecenie = *Modul_bazy->ADSZlecKas;

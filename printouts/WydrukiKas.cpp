@@ -55,10 +55,7 @@ const OpisPozycji kPozycje[] = {
 constexpr int kStronaZawiadomien = 0;
 constexpr int kStronaOdczytu = 2;
 constexpr int kStronaPrzegladu = 5;
-
-db::DataSet& Protokol() {
-    return *Modul_bazy->ADSProtOdczytu;
-}
+const QString kZrodloOdczytu = QStringLiteral("frDBDSProtOdczytu");
 
 }  // namespace
 
@@ -100,6 +97,16 @@ TFormWydruki::TFormWydruki(qint64 IDKasy, const QString& tekst, QWidget* parent)
         "SELECT Id, IDSerwDoPrzegl, RodzajKasyID, DataFiskalizacji FROM kasy WHERE Id = :id"));
     kasa_.setParameter(QStringLiteral("id"), IDKasy_);
     kasa_.open();
+
+    // Its read-out protocol, on the shared protocol's query: the list may stand on another row.
+    odczyt_.setObjectName(QStringLiteral("odczytWydruku"));
+    odczyt_.setConnection(&Modul_bazy->ADOConReparant);
+    odczyt_.setCommandText(Modul_bazy->ADSProtOdczytu->commandText());
+    odczyt_.setUnique_Table(Modul_bazy->ADSProtOdczytu->Unique_Table());
+    odczyt_.setUpdate_Criteria(db::UpdateCriteria::Key);
+    odczyt_.setParameter(QStringLiteral("ID"), IDKasy_);
+    zrodloOdczytu_ = std::make_unique<report::DataSetSource>(&odczyt_);
+    zrodloWspolne_ = DMRaporty->frxReport1.dataSource(kZrodloOdczytu);
 
     db::DataSet& zk = *DMRaporty->ADSZloszenieKas;
     zk.close();
@@ -151,9 +158,8 @@ TFormWydruki::TFormWydruki(qint64 IDKasy, const QString& tekst, QWidget* parent)
             [this](const QString& t) { Bezpiecznie([&] { WpiszInnyPowod(t); }); });
     const auto zmianaOdczytu = [this](const char* pole, QVariant wartosc) {
         if (wczytywanie_ || !odczytEdytowalny()) return;
-        db::DataSet& p = Protokol();
-        if (!p.editing()) p.edit();
-        p.fieldByName(QString::fromLatin1(pole)).setValue(wartosc);
+        if (!odczyt_.editing()) odczyt_.edit();
+        odczyt_.fieldByName(QString::fromLatin1(pole)).setValue(wartosc);
     };
     connect(ui_->deDataZakonDzialalnosci, &QDateEdit::dateChanged, this,
             [zmianaOdczytu](const QDate& d) { zmianaOdczytu("DataZakDzialnosci", d); });
@@ -213,6 +219,8 @@ TFormWydruki::TFormWydruki(qint64 IDKasy, const QString& tekst, QWidget* parent)
 }
 
 TFormWydruki::~TFormWydruki() {
+    if (DMRaporty && zrodloWspolne_)
+        DMRaporty->frxReport1.addDataSource(kZrodloOdczytu, zrodloWspolne_);
     if (FormWydruki == this) FormWydruki = nullptr;
 }
 
@@ -353,13 +361,16 @@ void TFormWydruki::acFormLikwidacjiExecute() {
 // --- Read-out request page -----------------------------------------------------------------------
 
 bool TFormWydruki::odczytEdytowalny() const {
-    const db::DataSet& p = Protokol();
-    return p.active() && !p.isEmpty();
+    return odczyt_.active() && !odczyt_.isEmpty();
 }
 
 void TFormWydruki::PokazOdczyt() {
-    db::DataSet& p = Protokol();
-    if (!p.active()) p.open();
+    // Read again: the protocol window may have made or changed it meanwhile.
+    if (!odczyt_.editing()) {
+        odczyt_.close();
+        odczyt_.open();
+    }
+    db::DataSet& p = odczyt_;
     const bool jest = odczytEdytowalny();
     for (QWidget* w : {static_cast<QWidget*>(ui_->rboxPowodOdczytu),
                        static_cast<QWidget*>(ui_->deDataZakonDzialalnosci),
@@ -404,9 +415,8 @@ void TFormWydruki::RegulaPowodu() {
     ui_->deDataZapelModulu->setVisible(i == 2);
     ui_->lbInnyPowod->setVisible(i == 3);
     ui_->edInnyPowod->setVisible(i == 3);
-    db::DataSet& p = Protokol();
-    if (p.editing())
-        p.fieldByName(QStringLiteral("Powod"))
+    if (odczyt_.editing())
+        odczyt_.fieldByName(QStringLiteral("Powod"))
             .setAsString(i > 2 ? ui_->edInnyPowod->text()
                                : (i == 0   ? ui_->rbPowod0
                                   : i == 1 ? ui_->rbPowod1
@@ -418,24 +428,25 @@ void TFormWydruki::WybierzPowodOdczytu(int indeks) {
     if (!odczytEdytowalny()) return;
     (indeks == 0 ? ui_->rbPowod0 : indeks == 1 ? ui_->rbPowod1 : indeks == 2 ? ui_->rbPowod2 : ui_->rbPowod3)
         ->setChecked(true);
-    db::DataSet& p = Protokol();
-    if (!p.editing()) p.edit();
-    p.fieldByName(QStringLiteral("IDPwodu")).setAsInteger(indeks);
+    if (!odczyt_.editing()) odczyt_.edit();
+    odczyt_.fieldByName(QStringLiteral("IDPwodu")).setAsInteger(indeks);
     RegulaPowodu();
 }
 
 void TFormWydruki::WpiszInnyPowod(const QString& tekst) {
     if (ui_->edInnyPowod->text() != tekst) ui_->edInnyPowod->setText(tekst);
     if (!ui_->rbPowod3->isChecked() || !odczytEdytowalny()) return;
-    db::DataSet& p = Protokol();
-    if (!p.editing()) p.edit();
-    p.fieldByName(QStringLiteral("Powod")).setAsString(tekst);
+    if (!odczyt_.editing()) odczyt_.edit();
+    odczyt_.fieldByName(QStringLiteral("Powod")).setAsString(tekst);
 }
 
 void TFormWydruki::ZapiszOdczyt() {
-    db::DataSet& p = Protokol();
-    if (p.editing()) p.post();
-    if (p.active() && p.hasPendingChanges()) p.updateBatch();
+    if (!odczyt_.editing()) return;
+    odczyt_.post();
+    // The shared protocol shows the row written when the list stands on this register.
+    db::DataSet& wspolny = *Modul_bazy->ADSProtOdczytu;
+    if (wspolny.active() && !wspolny.editing() && !wspolny.hasPendingChanges())
+        OdswiezDataSet(wspolny);
 }
 
 void TFormWydruki::UkryjOdczyt() {
@@ -567,7 +578,7 @@ bool TFormWydruki::PrzygotujDane() {
         }
         if (p == ProtokolOdczytu) {
             m.ADSSerwDPrzegl->close();
-            db::DataSet& prot = Protokol();
+            db::DataSet& prot = odczyt_;
             if (!prot.active()) prot.open();
             m.ADSSerwDPrzegl->setParameter(QStringLiteral("TypKasyID"), typKasy);
             m.ADSSerwDPrzegl->setParameter(
@@ -578,6 +589,12 @@ bool TFormWydruki::PrzygotujDane() {
     OtworzZbiory({m.ADSKasyI, m.ADSFirmy, m.ADSMInstal});
 
     report::Report& r = m.frxReport1;
+    if (!wlasne && p == WniosekOOdczyt) {
+        if (!odczyt_.active()) odczyt_.open();
+        r.addDataSource(kZrodloOdczytu, zrodloOdczytu_.get());
+    } else if (zrodloWspolne_) {
+        r.addDataSource(kZrodloOdczytu, zrodloWspolne_);
+    }
     r.setVariable(QStringLiteral("DodText"), dodText_);
     r.setVariable(QStringLiteral("TrybTxt"), dodText_);
     r.setVariable(QStringLiteral("CzyDrukowacNrEw"),

@@ -8,6 +8,7 @@
 #include "printouts/PrintoutWindow.h"
 #include "printouts/RegulyWydrukow.h"
 #include "printouts/UstawKoperte.h"
+#include "printouts/engine/DataSetSource.h"
 
 namespace Ui {
 class TFormWydruki;
@@ -63,6 +64,8 @@ public:
     const ListyPism& pisma() const { return pisma_; }
     const QString& tekstDodatkowy() const { return dodText_; }
     db::DataSet& kasa() { return kasa_; }
+    // The read-out protocol of the window's register, as the read-out request page shows it.
+    db::DataSet& odczyt() { return odczyt_; }
     const rpr::Koperta& koperta() const { return koperta_; }
     ToggleSwitch* slDrukZaznaczonych() const { return slider_; }
 
@@ -91,6 +94,10 @@ private:
     qint64 IDKasy_;
     ToggleSwitch* slider_ = nullptr;
     db::TqvADODataSet kasa_;
+    db::TqvADODataSet odczyt_;
+    // The read-out request prints the protocol the page shows; other printouts the shared one.
+    std::unique_ptr<report::DataSetSource> zrodloOdczytu_;
+    report::DataSource* zrodloWspolne_ = nullptr;
     ListyPism pisma_;
     rpr::Koperta koperta_;
     QString dodText_;

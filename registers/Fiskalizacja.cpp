@@ -26,15 +26,18 @@ db::DataSet& kasy() {
 }
 }  // namespace
 
-TFormFiskalizacja::TFormFiskalizacja(QWidget* parent)
+TFormFiskalizacja::TFormFiskalizacja(QWidget* parent, qint64 kasaId)
     : Tforma_bazowa(parent), ui_(std::make_unique<Ui::TFormFiskalizacja>()) {
     ui_->setupUi(this);
     setObjectName(QStringLiteral("FormFiskalizacja"));
     TModul_bazy& m = *Modul_bazy;
     if (!kasy().active()) kasy().open();
-    if (OtwarteOkno(OknoListy::FormPozycjeDZlecen) && m.ADSZlecKas->active() &&
-        NaKasie(kasy(), m.ADSZlecKas->fieldByName(QStringLiteral("KasaID")).asLargeInt()) == 0)
-        throw Wyjatek(QStringLiteral("Brak kasy zlecenia"));
+    if (OtwarteOkno(OknoListy::FormPozycjeDZlecen) && m.ADSZlecKas->active()) {
+        if (NaKasie(kasy(), m.ADSZlecKas->fieldByName(QStringLiteral("KasaID")).asLargeInt()) == 0)
+            throw Wyjatek(QStringLiteral("Brak kasy zlecenia"));
+    } else if (kasaId > 0 && NaKasie(kasy(), kasaId) == 0) {
+        throw Wyjatek(QStringLiteral("Brak kasy"));
+    }
     kasaId_ = kasy().fieldByName(QStringLiteral("Id")).asLargeInt();
     if (!kasy().editing()) kasy().edit();
     const double data = kasy().fieldByName(QStringLiteral("DataFiskalizacji")).asFloat();
@@ -50,6 +53,15 @@ TFormFiskalizacja::TFormFiskalizacja(QWidget* parent)
 }
 
 TFormFiskalizacja::~TFormFiskalizacja() = default;
+
+void TFormFiskalizacja::UstawDate(const QVariant& data) {
+    if (!db::JestData(data)) return;
+    const QMetaType::Type typ = static_cast<QMetaType::Type>(data.typeId());
+    ui_->DateEditDataFiskalizacji->setDate(
+        typ == QMetaType::QDate       ? data.toDate()
+        : typ == QMetaType::QDateTime ? data.toDateTime().date()
+                                      : db::DataZSerialu(data.toDouble()));
+}
 
 void TFormFiskalizacja::showEvent(QShowEvent* e) {
     Tforma_bazowa::showEvent(e);
@@ -107,8 +119,9 @@ void TFormFiskalizacja::done(int wynik) {
 
 void ZarejestrujFiskalizacje() {
     WindowRegistry::global().registerModal(
-        QStringLiteral("TFormFiskalizacja"), [](QWidget*, const QVariantList&) {
-            FormFiskalizacja = new TFormFiskalizacja;
+        QStringLiteral("TFormFiskalizacja"), [](QWidget*, const QVariantList& args) {
+            FormFiskalizacja = new TFormFiskalizacja(nullptr, args.value(0).toLongLong());
+            FormFiskalizacja->UstawDate(args.value(1));
             const int wynik = list::runModal(*FormFiskalizacja);
             delete FormFiskalizacja.data();
             return QVariant(wynik);

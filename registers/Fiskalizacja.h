@@ -13,17 +13,19 @@ class TFormFiskalizacja;
 
 namespace rpr {
 
-// "Fiskalizacja": sets the fiscalisation date of the register it was opened for (the current
-// register, or in an order the order's register), kept by id; the row is in edit while the
-// window is open and its notes are edited here. "Ufiskalnij" writes and posts it and opens the
-// register printouts; Cancel cancels the row's edit.
+// "Fiskalizacja": sets the fiscalisation date of the register it was opened for (in an order
+// the order's register, else register `kasaId`, 0: the current one), kept by id; the row is in
+// edit while the window is open and its notes are edited here. "Ufiskalnij" writes and posts it
+// and opens the register printouts; Cancel cancels the row's edit.
 class TFormFiskalizacja : public Tforma_bazowa {
     Q_OBJECT
 public:
-    explicit TFormFiskalizacja(QWidget* parent = nullptr);
+    explicit TFormFiskalizacja(QWidget* parent = nullptr, qint64 kasaId = 0);
     ~TFormFiskalizacja() override;
 
     qint64 KasaID() const { return kasaId_; }
+    // The date box takes `data` (a day serial or a date); no date leaves it as it is.
+    void UstawDate(const QVariant& data);
     void FormShow();
     void ButtonUfiskalnijClick();
 
@@ -44,8 +46,9 @@ extern QPointer<TFormFiskalizacja> FormFiskalizacja;
 // estimate unticked, disabled and captioned "Brak miejsca instalacji".
 void UstawOpcjeFiskalizacji(QCheckBox* aktualizujPrzeglad, QCheckBox* zainicjujZapelnienie);
 
-// Registers "TFormFiskalizacja" (no arguments; result: the dialog's result); the window is freed
-// after it.
+// Registers "TFormFiskalizacja" ([kasaId, date]: both optional; the register is used only outside
+// an order, the date is the order item's; result: the dialog's result); the window is freed after
+// it.
 void ZarejestrujFiskalizacje();
 
 }  // namespace rpr

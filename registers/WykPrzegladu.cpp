@@ -6,6 +6,7 @@
 #include "core/Funkcje.h"
 #include "core/FunkcjeBazy.h"
 #include "core/UiServices.h"
+#include "core/Ustawienia.h"
 #include "core/Wyjatki.h"
 #include "core/db/DzienSerial.h"
 #include "core/moduly/OknaListy.h"
@@ -141,6 +142,13 @@ TFormWykPrzegladu::TFormWykPrzegladu(QWidget* parent)
             w->setEnabled(wl);
     };
     connect(ui_->CheckBoxAktualizuj, &QCheckBox::toggled, this, wlaczRaporty);
+    {
+        auto s = OtworzUstawienia(QStringLiteral("FormWykPrzegladu"));
+        ui_->CheckBoxAktualizuj->setChecked(
+            s->value(QStringLiteral("CheckBoxAktualizuj"), true).toBool());
+        ui_->CheckBoxWydrukiKas->setChecked(
+            s->value(QStringLiteral("CheckBoxWydrukiKas"), false).toBool());
+    }
     wlaczRaporty(ui_->CheckBoxAktualizuj->isChecked());
     ui_->CheckBoxWydrukiKas->setVisible(!oknoKasyOtwarte());
 
@@ -239,6 +247,13 @@ bool TFormWykPrzegladu::WykonajClick() {
 }
 
 void TFormWykPrzegladu::done(int wynik) {
+    Bezpiecznie([this] {
+        auto s = OtworzUstawienia(QStringLiteral("FormWykPrzegladu"));
+        // A box disabled for a register without a place keeps the stored choice.
+        if (ui_->CheckBoxAktualizuj->isEnabled())
+            s->setValue(QStringLiteral("CheckBoxAktualizuj"), ui_->CheckBoxAktualizuj->isChecked());
+        s->setValue(QStringLiteral("CheckBoxWydrukiKas"), ui_->CheckBoxWydrukiKas->isChecked());
+    });
     if (wynik != QDialog::Accepted)
         Bezpiecznie([] {
             hp().cancel();

@@ -163,10 +163,7 @@ int TFormListaTowarow::ExecuteID(int id) {
 }
 
 void TFormListaTowarow::pokazTowar() {
-    // A fresh window each time: its creation reads the code and the defaults of this item.
-    delete FormTowar.data();
-    FormTowar = new TFormTowar(this);
-    list::runModal(*FormTowar);
+    PokazTowar(this);
 }
 
 void TFormListaTowarow::AcNowyExecute() {

@@ -12,7 +12,9 @@
 #include "core/moduly/TDMUtils.h"
 #include "core/moduly/TModul_bazy.h"
 #include "registries/RegulyTowarow.h"
+#include "shell/WindowRegistry.h"
 #include "shell/db/Kontrolki.h"
+#include "shell/list/ModalRun.h"
 #include "shell/lookup/QVDBLookupCombo.h"
 #include "ui_Towar.h"
 
@@ -303,6 +305,44 @@ void TFormTowar::afterSave() {
     ds.requery();
     ds.locate(QStringLiteral("IDTowaru"), id_);
     ds.enableControls();
+}
+
+qint64 PokazTowar(QWidget* owner) {
+    // A fresh window each time: its creation reads the code and the defaults of this item.
+    delete FormTowar.data();
+    FormTowar = new TFormTowar(owner);
+    QPointer<TFormTowar> okno = FormTowar;
+    qint64 id = 0;
+    try {
+        if (list::runModal(*okno) == QDialog::Accepted && okno) id = okno->zapisanyTowar();
+    } catch (...) {
+        delete okno.data();
+        throw;
+    }
+    delete okno.data();
+    return id;
+}
+
+void ZarejestrujTowar() {
+    WindowRegistry::global().registerModal(
+        QStringLiteral("TFormTowar"), [](QWidget* owner, const QVariantList& args) -> QVariant {
+            TModul_bazy& m = *Modul_bazy;
+            m.OtworzBazy({m.ADSTowary});
+            db::DataSet& ds = towary();
+            const qint64 id = args.value(0).toLongLong();
+            if (args.value(1).toBool() || id <= 0) {
+                ds.insert();
+            } else {
+                if (!ds.locate(QStringLiteral("IDTowaru"), id)) return QVariant(0);
+                ds.edit();
+            }
+            try {
+                return QVariant(PokazTowar(owner));
+            } catch (...) {
+                if (ds.editing()) ds.cancel();
+                throw;
+            }
+        });
 }
 
 }  // namespace rpr

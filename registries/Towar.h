@@ -22,6 +22,8 @@ public:
 
     // The code and name as they were when the window was created.
     const QString& zapamietanyKod() const { return kod_; }
+    // IDTowaru of the saved item, 0 before a save.
+    qint64 zapisanyTowar() const { return id_; }
 
     // Leaving the price editors.
     void CenaKatalogowaExit();
@@ -59,5 +61,13 @@ private:
 };
 
 extern QPointer<TFormTowar> FormTowar;
+
+// A fresh record window, owned by `owner`, on the current row of ADSTowary, which the caller has
+// put into insert or edit state; freed afterwards. The saved IDTowaru, 0 when cancelled.
+qint64 PokazTowar(QWidget* owner);
+
+// Registers "TFormTowar" ([IDTowaru (0: a new item), nowy]; the saved IDTowaru, 0 when cancelled
+// or when the item to edit is not there).
+void ZarejestrujTowar();
 
 }  // namespace rpr

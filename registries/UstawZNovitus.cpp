@@ -9,6 +9,7 @@
 #include "registries/ListaUS.h"
 #include "registries/ListaVAT.h"
 #include "registries/Slowniki.h"
+#include "registries/Towar.h"
 #include "registries/ZmMInstal.h"
 
 #include <QCheckBox>
@@ -329,6 +330,7 @@ void ZarejestrujOknaRejestrow() {
     ZarejestrujSlowniki();
     ZarejestrujListeVAT();
     ZarejestrujListeTowarow();
+    ZarejestrujTowar();
     ZarejestrujMiejscaInstalacji();
     ZarejestrujZmianeMiejsca();
     ZarejestrujKsiazkeSerwisowa();

@@ -453,14 +453,14 @@ void TGlowneForm::Zlec(int cmdDoBazy, bool cmdCo) {
         uruchom(QStringLiteral("TFormZlecenie"), wlasciciel, {cmdDoBazy, PrawaUzytkownika.CanPrint});
         return;
     }
-    // The device order dialog takes the order's newID (0: none), whether it is a new order, and
-    // whether to print after saving.
+    // The device order dialog takes the order's newID (0: none), whether it is a new order,
+    // whether to print after saving and the command (0 new, 1 edit, 2 new started now).
     QVariant zlecenie = 0;
     db::TqvADODataSet* zlecenia = Modul_bazy ? Modul_bazy->ADSZlecKas : nullptr;
     if (cmdDoBazy == 1 && zlecenia && zlecenia->active() && !zlecenia->isEmpty())
         zlecenie = zlecenia->fieldValue(QStringLiteral("newID"));
     uruchom(QStringLiteral("TFormZlecenieUrzadzen"), wlasciciel,
-            {zlecenie, cmdDoBazy != 1, PrawaUzytkownika.CanPrint});
+            {zlecenie, cmdDoBazy != 1, PrawaUzytkownika.CanPrint, cmdDoBazy});
 }
 
 void TGlowneForm::AcWymianyPFExecute(QObject* sender) {

@@ -1625,17 +1625,19 @@ void DataSet::keepBatchCopy() {
     // The first batch of the transaction holds the state to go back to.
     if (batchCopy_) return;
     auto kopia = std::make_unique<BatchCopy>();
-    kopia->rows.reserve(rows_.size());
     auto wlasne = [](const std::vector<QVariant>& v) {
         std::vector<QVariant> w;
         w.reserve(v.size());
         for (const QVariant& x : v) w.push_back(WlasnaKopia(x));
         return w;
     };
-    for (const Row* r : rows_)
+    for (size_t i = 0; i < rows_.size(); ++i) {
+        const Row* r = rows_[i];
+        if (r->status == UpdateStatus::Unmodified) continue;
         kopia->rows.push_back(CachedRow{
-            r->id, r->status, wlasne(r->v.kopia()),
+            r->id, i, r->status, wlasne(r->v.kopia()),
             r->orig ? std::make_unique<std::vector<QVariant>>(wlasne(*r->orig)) : nullptr});
+    }
     if (cur_ >= 0 && cur_ < static_cast<int>(view_.size())) kopia->currentId = view_[cur_]->id;
     batchCopy_ = std::move(kopia);
     conn_->noteBatchWriter(this);
@@ -1649,20 +1651,25 @@ void DataSet::restoreBatch() {
     }
     if (editing()) cancel();
     auto kopia = std::move(batchCopy_);
-    view_.clear();
-    cur_ = -1;
-    for (Row* r : rows_) destroyRow(r);
-    rows_.clear();
-    Row* biezacy = nullptr;
+    QHash<quint64, Row*> wgId;
+    wgId.reserve(static_cast<qsizetype>(rows_.size()));
+    for (Row* r : rows_) wgId.insert(r->id, r);
+    // Rows keep their order: the deleted ones go back to their places, in ascending order.
     for (CachedRow& c : kopia->rows) {
-        Row* r = newRow();
-        r->id = c.id;
+        Row* r = wgId.value(c.id, nullptr);
+        if (!r) {
+            r = newRow();
+            r->id = c.id;
+            rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(std::min(c.index, rows_.size())), r);
+        }
         r->status = c.status;
         r->v = c.values;
         r->orig = std::move(c.orig);
-        rows_.push_back(r);
-        if (c.id == kopia->currentId) biezacy = r;
+        r->calcOk = false;
     }
+    Row* biezacy = nullptr;
+    for (Row* r : rows_)
+        if (r->id == kopia->currentId) biezacy = r;
     ++version_;
     if (filtered_ && !filterText_.isEmpty()) filtr_ = std::make_unique<Filtr>(filterText_, *this);
     rebuildView(biezacy);

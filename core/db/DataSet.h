@@ -306,9 +306,11 @@ private:
         QString keys;
         QHash<QString, Row*> map;
     } lookupCache_;
-    // The cache as it stood before a batch written inside a transaction (see restoreBatch).
+    // The pending rows as they stood before a batch written inside a transaction (see
+    // restoreBatch); the unchanged rows are not touched by a batch.
     struct CachedRow {
         quint64 id;
+        size_t index;  // place in rows_
         UpdateStatus status;
         std::vector<QVariant> values;
         std::unique_ptr<std::vector<QVariant>> orig;

@@ -372,5 +372,41 @@ TEST_F(ZlecenieUrzadzenOknoTest, ZapisNowegoIBlokadaSpecjalnych) {
     EXPECT_EQ(utils.CzytajNr(kNrZleceniaUrzadzenia), 6);
 }
 
+// The registry entry: `nowe` gives a new order or an edit; a given command wins, so an order
+// started now can be asked for.
+TEST_F(ZlecenieUrzadzenOknoTest, RejestrPrzyjmujeRodzajPolecenia) {
+    ZarejestrujZlecenieUrzadzen();
+    struct Widziane {
+        int newID = -1;
+        bool nowe = false, rozpoczete = false;
+    } widziane;
+    const list::ModalRunner poprzedni = list::setModalRunner([&](QDialog&) {
+        widziane.newID = z("newID").isNull() ? 0 : z("newID").asInteger();
+        widziane.nowe = widziane.newID != 1003;
+        widziane.rozpoczete = !z("DataRozpZlec").isNull();
+        return int(mrCancel);
+    });
+    const struct {
+        QVariantList argumenty;
+        bool nowe, rozpoczete;
+    } przypadki[] = {
+        {{0, true}, true, false},
+        {{0, true, false, 2}, true, true},
+        {{0, false, false, 0}, true, false},
+        {{1003, true, false, 1}, false, false},
+        {{1003, false}, false, false},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(QVariant(p.argumenty).toStringList().join(QLatin1Char(',')).toStdString());
+        widziane = {};
+        WindowRegistry::global().run(QStringLiteral("TFormZlecenieUrzadzen"), nullptr,
+                                     p.argumenty);
+        EXPECT_EQ(widziane.nowe, p.nowe);
+        EXPECT_EQ(widziane.rozpoczete, p.rozpoczete);
+    }
+    list::setModalRunner(poprzedni);
+    WindowRegistry::global().unregister(QStringLiteral("TFormZlecenieUrzadzen"));
+}
+
 }  // namespace
 }  // namespace rpr::test

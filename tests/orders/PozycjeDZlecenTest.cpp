@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QPushButton>
 
@@ -9,6 +11,7 @@
 #include "core/UiServices.h"
 #include "orders/PozycjeDZlecen.h"
 #include "registers/WykPrzegladu.h"
+#include "registries/Towar.h"
 #include "shell/list/ModalRun.h"
 
 using namespace rpr;
@@ -20,6 +23,7 @@ class PozycjeDZlecenTest : public test::PozycjeFixture {
 protected:
     PozycjeDZlecenTest() {
         ZarejestrujPozycjeZlecen();
+        ZarejestrujTowar();
         WindowRegistry::global().registerModal(QStringLiteral("TFormWydrZlecKas"),
                                                [this](QWidget*, const QVariantList& a) {
                                                    wydruki << a;
@@ -28,7 +32,7 @@ protected:
     }
     ~PozycjeDZlecenTest() override {
         list::setModalRunner(nullptr);
-        for (const char* n : {"TFormPozycjeDZlecen", "TFormWydrZlecKas"})
+        for (const char* n : {"TFormPozycjeDZlecen", "TFormWydrZlecKas", "TFormTowar"})
             WindowRegistry::global().unregister(QString::fromLatin1(n));
     }
     // Runs the registry entry on order 1001; `w` drives the window in place of the user.
@@ -41,7 +45,35 @@ protected:
             .run(QStringLiteral("TFormPozycjeDZlecen"), nullptr, {1001})
             .toBool();
     }
+    // The goods record window: the goods it shows are noted; `nazwa` is typed and saved (a new
+    // item gets code `kod` and VAT 1), an empty `nazwa` cancels.
+    void rekordTowaru(const QString& nazwa, const QString& kod = QString()) {
+        list::setModalRunner([this, nazwa, kod](QDialog& d) {
+            auto& okno = dynamic_cast<TFormTowar&>(d);
+            db::DataSet& t = *modul->ADSTowary;
+            pokazaneTowary << t.fieldByName(QStringLiteral("IDTowaru")).asLargeInt();
+            if (nazwa.isEmpty()) {
+                okno.cancelRecord();
+                return d.result();
+            }
+            if (!kod.isEmpty()) {
+                t.fieldByName(QStringLiteral("KodTowaru")).setAsString(kod);
+                t.fieldByName(QStringLiteral("VatID")).setAsInteger(1);
+            }
+            t.fieldByName(QStringLiteral("Nazwa")).setAsString(nazwa);
+            EXPECT_TRUE(okno.save());
+            return d.result();
+        });
+    }
+    QVariant towar(const QString& kolumna) {
+        return inne().scalar(QStringLiteral("SELECT %1 FROM TTowary WHERE Nazwa = 'Głowica'")
+                                 .arg(kolumna));
+    }
+    void akcja(TFormPozycjeDZlecen& o, const char* nazwa) {
+        o.findChild<QAction*>(QString::fromLatin1(nazwa))->trigger();
+    }
     QList<QVariantList> wydruki;
+    QList<qint64> pokazaneTowary;
 };
 
 }  // namespace
@@ -123,5 +155,97 @@ TEST_F(PozycjeDZlecenTest, PrzegladZlecenia) {
     przeglad->reject();
     EXPECT_NE(hp.state(), db::DataSetState::Insert);
     delete przeglad;
+    delete okno;
+}
+
+// "Data zdarzenia" left with goods posts the item, without goods drops the edit; the switches and
+// the size are kept for the next opening.
+TEST_F(PozycjeDZlecenTest, DataZdarzeniaIUstawienia) {
+    otworz();
+    auto* okno = new TFormPozycjeDZlecen;
+    dodaj(kZwykly);
+    p().edit();
+    okno->findChild<QDateEdit*>(QStringLiteral("DBDateEditDataWpisania"))
+        ->setDate(QDate(2026, 3, 2));
+    okno->DataZdarzeniaExit();
+    EXPECT_FALSE(p().editing());
+    EXPECT_EQ(p().updateStatus(), db::UpdateStatus::Inserted);
+    EXPECT_EQ(p().fieldByName(QStringLiteral("DataWpisania")).asFloat(),
+              db::DoSerialu(QDate(2026, 3, 2)));
+    p().append();
+    okno->DataZdarzeniaExit();
+    EXPECT_FALSE(p().editing());
+    EXPECT_EQ(p().recordCount(), 2);  // the stored item and the one with goods
+    okno->findChild<QCheckBox*>(QStringLiteral("CheckBoxNawigacjaTab"))->setChecked(true);
+    okno->reject();
+    delete okno;
+    okno = new TFormPozycjeDZlecen;
+    EXPECT_TRUE(okno->findChild<QCheckBox*>(QStringLiteral("CheckBoxNawigacjaTab"))->isChecked());
+    delete okno;
+}
+
+// "Popraw część" edits the item's goods; goods no longer in the catalogue offer a new goods
+// record (insert right, OK), which the item takes.
+TEST_F(PozycjeDZlecenTest, PoprawCzesc) {
+    otworz();
+    auto* okno = new TFormPozycjeDZlecen;
+    dodaj(kZwykly);
+    rekordTowaru(U("Rolka termiczna"));
+    akcja(*okno, "AcPoprawTowar");
+    EXPECT_EQ(pokazaneTowary, QList<qint64>{kZwykly});
+    EXPECT_EQ(inne().scalar(QStringLiteral("SELECT Nazwa FROM TTowary WHERE IDTowaru = 15")),
+              U("Rolka termiczna"));
+    EXPECT_TRUE(ui.teksty().isEmpty());
+    EXPECT_FALSE(p().editing());
+
+    // The goods removed: no right, or Cancel, leaves the item so; OK and a saved record fill it.
+    inne().execute(QStringLiteral("DELETE FROM TTowary WHERE IDTowaru = 15"));
+    modul->ADSTowary->requery();
+    const struct {
+        bool prawo;
+        int odpowiedz;
+        bool pytanie, nowy;
+    } przypadki[] = {{false, mrOk, false, false}, {true, mrCancel, true, false},
+                     {true, mrOk, true, true}};
+    for (const auto& c : przypadki) {
+        SCOPED_TRACE(c.odpowiedz);
+        PrawaUzytkownika.CanInsert = c.prawo;
+        ui.wyczysc();
+        ui.odpowiedzi = {c.odpowiedz};
+        pokazaneTowary.clear();
+        rekordTowaru(U("Głowica"), QStringLiteral("GLW"));
+        okno->findChild<QPushButton*>(QStringLiteral("BtnPoprawTowar"))->click();
+        EXPECT_EQ(ui.teksty(), c.pytanie ? QStringList{U("Nie znaleziono towaru! Czy dodać nowy?")}
+                                         : QStringList{});
+        EXPECT_EQ(pokazaneTowary, c.nowy ? QList<qint64>{0} : QList<qint64>{});
+        EXPECT_EQ(p().fieldByName(QStringLiteral("IDTowaru")).asLargeInt(),
+                  c.nowy ? towar(QStringLiteral("IDTowaru")).toLongLong() : kZwykly);
+    }
+    EXPECT_TRUE(p().editing());
+    EXPECT_EQ(p().fieldByName(QStringLiteral("Towar")).asString(), U("Głowica"));
+    // While the item is edited the action is off (the data module's rule).
+    EXPECT_FALSE(okno->findChild<QAction*>(QStringLiteral("AcPoprawTowar"))->isEnabled());
+    delete okno;
+}
+
+// "Nowy towar": a cancelled record changes nothing; a saved one goes into the current item.
+TEST_F(PozycjeDZlecenTest, NowyTowar) {
+    otworz();
+    auto* okno = new TFormPozycjeDZlecen;
+    dodaj(kZwykly);
+    const int towarow = inne().scalar(QStringLiteral("SELECT count(*) FROM TTowary")).toInt();
+    rekordTowaru(QString());
+    akcja(*okno, "AcInsertTowar");
+    EXPECT_EQ(pokazaneTowary, QList<qint64>{0});
+    EXPECT_EQ(inne().scalar(QStringLiteral("SELECT count(*) FROM TTowary")).toInt(), towarow);
+    EXPECT_FALSE(modul->ADSTowary->editing());
+    EXPECT_EQ(p().fieldByName(QStringLiteral("IDTowaru")).asInteger(), kZwykly);
+
+    rekordTowaru(U("Głowica"), QStringLiteral("GLW"));
+    okno->findChild<QPushButton*>(QStringLiteral("BtnNowyTowar"))->click();
+    ASSERT_TRUE(towar(QStringLiteral("IDTowaru")).isValid());
+    EXPECT_EQ(p().fieldByName(QStringLiteral("IDTowaru")).asLargeInt(),
+              towar(QStringLiteral("IDTowaru")).toLongLong());
+    EXPECT_EQ(p().fieldByName(QStringLiteral("KodTowaru")).asString(), QStringLiteral("GLW"));
     delete okno;
 }

@@ -93,6 +93,7 @@ protected:
         return w.join(QLatin1Char(' '));
     }
 
+    TestEnv env;  // the windows' stored settings go to the test's folder
     RegulyPozycji reguly{*modul};
     QStringList wywolania;
     int wynikOkna = 1;

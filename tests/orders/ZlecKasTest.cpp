@@ -120,6 +120,10 @@ TEST_F(ZlecKasTest, ZakonczoneSzareGdyObaPola) {
 
 TEST_F(ZlecKasTest, MinionyRokWylaczaNoweZleceniaMimoPraw) {
     inne().execute(QStringLiteral("UPDATE zlec_kasy SET Rok = 2024 WHERE newID IN (1001, 1002)"));
+    // The current year keeps an order: starting one needs an order to start.
+    inne().execute(QStringLiteral(
+        "INSERT INTO zlec_kasy (Id, newID, nr, Rok, Status, PodatnikID, KasaID, ReparantID, "
+        "DataPrzZlec) VALUES (4, 1004, 4, 2026, 0, 2, 3, 2, 46090)"));
     okno->close();
     okno = new TFormZlecKas;
     okno->show();
@@ -188,8 +192,8 @@ TEST_F(ZlecKasOknaTest, AkcjeOtwierajaOknaZRejestru) {
         {true, "MIWykonanePrzeglady", "TFormHistoria 1,1,false"},
         {true, "MIWymianaPF", "TFormHistoria 2,1,false"},
         {true, "AcZmianaMInstalacji", "TFormZmMInstal 1"},
-        {false, "AcNoweZlecenie", "TFormZlecenieUrzadzen 0,true"},
-        {false, "AcPoprawZlecenie", "TFormZlecenieUrzadzen 1003,false"},
+        {false, "AcNoweZlecenie", "TFormZlecenieUrzadzen 0,true,true,0"},
+        {false, "AcPoprawZlecenie", "TFormZlecenieUrzadzen 1003,false,true,1"},
         {false, "AcPozycjeZlecenia", "TFormPozycjeDZlecen 1003"},
     };
     for (const auto& p : przypadki) {
@@ -243,6 +247,30 @@ TEST_F(ZlecKasOknaTest, RozpocznijPytaGdyRozpoczeteAAnulowanieCofa) {
     EXPECT_EQ(wywolania, QStringList{QStringLiteral("TFormZlecenie 1,true")});
     EXPECT_EQ(start(), 46000.0);
     EXPECT_EQ(okno->dataSet().fieldByName(QStringLiteral("DataRozpZlec")).asFloat(), 46000.0);
+}
+
+// An empty list leaves only the new-order actions: deleting the last order disables the rest
+// until an order shows again.
+TEST_F(ZlecKasTest, PustaListaWylaczaAkcjeZlecenia) {
+    const char* naZleceniu[] = {"AcPoprawZlecenie",  "AcRozpocznijZlecenie", "AcZakonczenieEdit",
+                                "AcDeleteZlecenie",  "AcPozycjeZlecenia",    "AcHistoriaKas",
+                                "AcZmianaMInstalacji", "AcKsiazkaSerwisowa"};
+    const auto sprawdz = [&](bool wlaczone) {
+        for (const char* a : naZleceniu)
+            EXPECT_EQ(okno->action(QString::fromLatin1(a))->isEnabled(), wlaczone) << a;
+        EXPECT_TRUE(okno->action(QStringLiteral("AcNoweZlecenie"))->isEnabled());
+    };
+    sprawdz(true);
+    ui.odpowiedzi = {mrYes};
+    okno->action(QStringLiteral("AcDeleteZlecenie"))->trigger();
+    ASSERT_EQ(okno->dataSet().recordCount(), 0);
+    sprawdz(false);
+    const std::size_t pytania = ui.okna().size();
+    okno->action(QStringLiteral("AcDeleteZlecenie"))->trigger();
+    EXPECT_EQ(ui.okna().size(), pytania);
+    okno->zakonczone()->click();  // the finished order shows
+    ASSERT_EQ(okno->dataSet().recordCount(), 1);
+    sprawdz(true);
 }
 
 TEST_F(ZlecKasTest, FiltryPodatnikaIReparanta) {

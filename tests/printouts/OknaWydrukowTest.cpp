@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QMenu>
@@ -19,6 +20,7 @@
 #include "printouts/WydrukiKas.h"
 #include "printouts/WydrukiFirm.h"
 #include "printouts/WzorceDomyslne.h"
+#include "printouts/engine/DataSetSource.h"
 #include "shell/ToggleSwitch.h"
 #include "shell/WindowRegistry.h"
 
@@ -196,6 +198,44 @@ TEST_F(OknaWydrukowTest, WniosekOOdczytBezProtokoluNicNieZapisuje) {
     EXPECT_EQ(wiersze().size(), przed.size());
 }
 
+TEST_F(OknaWydrukowTest, WniosekOOdczytToProtokolKasyOknaNieBiezacegoWiersza) {
+    modul->ADOConReparant.execute(
+        "INSERT INTO TProtokolOdczytu (ID, newID, KasaID, ReparantID, IDPwodu, Powod) "
+        "VALUES (2, 5002, 2, 1, 1, 'wymianą pamięci fiskalnej kasy')");
+    const auto protokol = [&](int kasa) {
+        return modul->ADOConReparant
+            .scalar(QStringLiteral("SELECT coalesce(IDPwodu, -1) || ':' || coalesce(Powod, '') "
+                                   "FROM TProtokolOdczytu WHERE KasaID = %1")
+                        .arg(kasa))
+            .toString();
+    };
+    const QString protokolA = protokol(1);
+    ASSERT_TRUE(modul->ADSKasy->locate("Id", 1));  // the list on A, the window for B
+    modul->ADSProtOdczytu->open();
+    TFormWydruki okno(2);
+    okno.WybierzPozycje(TFormWydruki::WniosekOOdczyt);
+    EXPECT_TRUE(k<QWidget>(okno, "rboxPowodOdczytu")->isEnabled());
+    EXPECT_TRUE(k<QRadioButton>(okno, "rbPowod1")->isChecked());
+    okno.WybierzPowodOdczytu(3);
+    okno.WpiszInnyPowod("awaria zasilacza");
+    okno.WybierzPozycje(TFormWydruki::KartaKasy);
+    EXPECT_EQ(protokol(2), "3:awaria zasilacza");
+    EXPECT_EQ(protokol(1), protokolA);
+    EXPECT_EQ(modul->ADSProtOdczytu->fieldValue("KasaID").toInt(), 1);
+    EXPECT_FALSE(modul->ADSProtOdczytu->editing());
+    EXPECT_FALSE(modul->ADSProtOdczytu->hasPendingChanges());
+    // The request prints what the page shows; the other printouts keep the shared protocol.
+    okno.WybierzPozycje(TFormWydruki::WniosekOOdczyt);
+    const QString wniosek = Drukuj(okno);
+    EXPECT_TRUE(wniosek.contains("awaria zasilacza")) << wniosek.toStdString();
+    okno.WybierzPozycje(TFormWydruki::ProtokolOdczytu);
+    ASSERT_TRUE(DMRaporty->CoDrukowac(&okno));
+    const auto* zrodlo =
+        dynamic_cast<report::DataSetSource*>(DMRaporty->frxReport1.dataSource("frDBDSProtOdczytu"));
+    ASSERT_NE(zrodlo, nullptr);
+    EXPECT_EQ(zrodlo->dataSet(), modul->ADSProtOdczytu);
+}
+
 TEST_F(OknaWydrukowTest, ZamkniecieZRozpoczetaZmianaReparantaDoPrzegladu) {
     const auto serwisant = [&] {
         return modul->ADOConReparant.scalar("SELECT IDSerwDoPrzegl FROM kasy WHERE Id = 3");
@@ -265,6 +305,21 @@ TEST_F(OknaWydrukowTest, ZlecenieZUpustemIWzorcePokwitowania) {
     modul->ADOConReparant.execute("UPDATE PozDZlec SET Upust = 0");
     TFormWydrZlecKas okno;
     EXPECT_FALSE(okno.CzyUpust());
+}
+
+TEST_F(OknaWydrukowTest, ListyFirmISerwisowWKolumnach) {
+    TFormWydrZlecKas okno;
+    okno.show();
+    for (const auto& [nazwa, szerokosc] :
+         {std::pair{"QVDBLookupComboListaFirm", 575}, {"dblokupFirmy", 575}, {"JvDBLookupCombo1", 350}}) {
+        auto* c = k<QComboBox>(okno, nazwa);
+        c->setEnabled(true);
+        c->showPopup();
+        EXPECT_GE(c->view()->window()->width(), szerokosc) << nazwa;
+        c->hidePopup();
+        EXPECT_GT(c->count(), 1) << nazwa;
+        EXPECT_TRUE(c->itemText(1).contains(" - ")) << nazwa;  // the box still shows "code - name"
+    }
 }
 
 TEST_F(OknaWydrukowTest, TabeleZlecenWedlugWarunkow) {

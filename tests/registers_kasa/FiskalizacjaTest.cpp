@@ -4,12 +4,14 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QPushButton>
+#include <optional>
 
 #include "OknaKasy.h"
 #include "OknoTestowe.h"
 #include "core/UiServices.h"
 #include "core/db/DzienSerial.h"
 #include "registers/Fiskalizacja.h"
+#include "shell/list/ModalRun.h"
 
 namespace rpr::test {
 namespace {
@@ -26,7 +28,9 @@ protected:
     }
     void TearDown() override {
         delete okno.data();
-        WindowRegistry::global().unregister(QStringLiteral("TFormWydruki"));
+        list::setModalRunner(nullptr);
+        for (const char* n : {"TFormWydruki", "TFormFiskalizacja"})
+            WindowRegistry::global().unregister(QString::fromLatin1(n));
         OknaKasy::TearDown();
     }
     void otworz(qint64 kasa) {
@@ -131,6 +135,51 @@ TEST_F(Fiskalizacja, WZleceniuKasaZleceniaWTransakcjiZapisu) {
         EXPECT_EQ(kolumna("DataOstPrzegladu", 1).toDouble(), zatwierdzone ? d : 46000);
         EXPECT_EQ(kolumna("DataFiskalizacji", 2).toDouble(), 0);
         delete okno.data();
+    }
+}
+
+// The registry entry [kasaId, date]: the register argument counts outside an order only (in an
+// order the window takes the order's register); the date is the order item's.
+TEST_F(Fiskalizacja, WpisRejestruKasaIData) {
+    ZarejestrujFiskalizacje();
+    modul->OtworzBazy({modul->ADSZlecKas, modul->ADSKasy});
+    ASSERT_TRUE(modul->ADSZlecKas->locate(QStringLiteral("newID"), 1001));  // register 1
+    qint64 kasa = 0;
+    QDate data;
+    list::setModalRunner([&](QDialog& d) {
+        auto& f = static_cast<TFormFiskalizacja&>(d);
+        kasa = f.KasaID();
+        data = f.findChild<QDateEdit*>(QStringLiteral("DateEditDataFiskalizacji"))->date();
+        d.reject();
+        return d.result();
+    });
+    con().execute(QStringLiteral("UPDATE kasy SET DataFiskalizacji = 40000"));
+    modul->ADSKasy->requery();
+    const QDate pozycji(2026, 3, 5);
+    const struct {
+        bool wZleceniu;
+        qint64 biezaca;
+        QVariantList argumenty;
+        qint64 kasa;
+        QDate data;
+    } przypadki[] = {
+        {false, 1, {2, db::DoSerialu(pozycji)}, 2, pozycji},
+        {false, 1, {}, 1, db::DataZSerialu(40000)},
+        {true, 2, {2, db::DoSerialu(pozycji)}, 1, pozycji},
+        {true, 2, {2, QVariant()}, 1, db::DataZSerialu(40000)},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.argumenty.size() * 10 + p.wZleceniu);
+        std::optional<OknoTestowe> pozycje;
+        if (p.wZleceniu) pozycje.emplace(OknoListy::FormPozycjeDZlecen);
+        ASSERT_TRUE(modul->ADSKasy->locate(QStringLiteral("Id"), p.biezaca));
+        EXPECT_EQ(WindowRegistry::global()
+                      .run(QStringLiteral("TFormFiskalizacja"), nullptr, p.argumenty)
+                      .toInt(),
+                  int(QDialog::Rejected));
+        EXPECT_EQ(kasa, p.kasa);
+        EXPECT_EQ(data, p.data);
+        EXPECT_FALSE(modul->ADSKasy->editing());
     }
 }
 

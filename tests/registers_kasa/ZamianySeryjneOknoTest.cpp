@@ -9,6 +9,7 @@
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 
 #include "Nazwane.h"
@@ -58,6 +59,22 @@ TEST_F(ZamianyOkno, BezCanSQLStronaSqlNiedostepna) {
     okno->AcOdblokujSQLExecute();
     EXPECT_FALSE(w<QPlainTextEdit>("SynEditSQL")->isEnabled());
     EXPECT_TRUE(ui.okna().empty());
+}
+
+// At its default size every page's caption shows whole, without scroll arrows.
+TEST_F(ZamianyOkno, WszystkieZakladkiMieszczaSie) {
+    PrawaUzytkownika.CanSQL = true;
+    otworz();
+    auto* strony = w<QTabWidget>("PageControl1");
+    QTabBar* zakladki = strony->tabBar();
+    ASSERT_EQ(strony->count(), 6);
+    EXPECT_LE(zakladki->width(), strony->width());
+    for (int i = 0; i < strony->count(); ++i) {
+        SCOPED_TRACE(strony->tabText(i).toStdString());
+        EXPECT_TRUE(zakladki->rect().contains(zakladki->tabRect(i)));
+        EXPECT_GT(zakladki->tabRect(i).width(),
+                  zakladki->fontMetrics().horizontalAdvance(strony->tabText(i)));
+    }
 }
 
 TEST_F(ZamianyOkno, SqlDwaPotwierdzeniaLogIPonownaBlokada) {

@@ -348,8 +348,9 @@ TEST_F(GlowneTest, EdycjaZaveTytulIZlecenieUrzadzenia) {
     ASSERT_EQ(wywolania.size(), 1u);
     EXPECT_EQ(wywolania[0].klasa, QStringLiteral("TFormZlecenieUrzadzen"));
     EXPECT_EQ(wywolania[0].wlasciciel, r.instance(QStringLiteral("TFormZlecKas")));
-    // The device order dialog's arguments: the order (none), a new order, the print right.
-    EXPECT_EQ(wywolania[0].argumenty, (QVariantList{0, true, false}));
+    // The device order dialog's arguments: the order (none), a new order, the print right, the
+    // command (a new order started now).
+    EXPECT_EQ(wywolania[0].argumenty, (QVariantList{0, true, false, 2}));
 }
 
 TEST_F(GlowneTest, DialogiDostajaStroneZTagu) {
