@@ -409,13 +409,11 @@ void RegulyPozycji::wycofajPrzeglad() {
         k.fieldByName(QStringLiteral("TrybZawiadOPrzID")).setValue(w[0][1]);
         k.fieldByName(QStringLiteral("CoIlePrzeglad")).setValue(w[0][2]);
     } else {
+        const DomyslnyPrzeglad d = DomyslnyPrzegladZPreferencji();
         k.fieldByName(QStringLiteral("DataOstPrzegladu"))
             .setValue(k.fieldByName(QStringLiteral("DataFiskalizacji")).rawValue());
-        k.fieldByName(QStringLiteral("TrybZawiadOPrzID"))
-            .setAsInteger(reguly::Preferencja(QStringLiteral("CBoxTrybPrzegladowEdit")).toInt() +
-                          1);
-        k.fieldByName(QStringLiteral("CoIlePrzeglad"))
-            .setAsInteger(reguly::Preferencja(QStringLiteral("JvSpECoIlePrzegladEdit")).toInt());
+        k.fieldByName(QStringLiteral("TrybZawiadOPrzID")).setAsInteger(d.tryb);
+        k.fieldByName(QStringLiteral("CoIlePrzeglad")).setAsInteger(d.okres);
     }
     k.post();
     Informacja(S("Przegląd został anulowany"), S("Przegląd"));

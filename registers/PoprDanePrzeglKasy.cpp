@@ -9,6 +9,7 @@
 #include "registers/NowaKasa.h"
 #include "shell/WindowRegistry.h"
 #include "shell/list/ModalRun.h"
+#include "shell/list/RecordWindow.h"
 #include "ui_PoprDanePrzeglKasy.h"
 
 namespace rpr {
@@ -56,6 +57,7 @@ TfrmPoprDanePrzeglKasy::TfrmPoprDanePrzeglKasy(QWidget* parent)
     setObjectName(QStringLiteral("frmPoprDanePrzeglKasy"));
     connect(ui_->btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
     connect(ui_->btnAnuluj, &QPushButton::clicked, this, &QDialog::reject);
+    list::installEnterAsTab(this);
     FormCreate();
 }
 

@@ -15,6 +15,7 @@
 #include "registers/PolaKasy.h"
 #include "shell/WindowRegistry.h"
 #include "shell/list/ModalRun.h"
+#include "shell/list/RecordWindow.h"
 #include "shell/lookup/QVDBLookupCombo.h"
 #include "ui_WykPrzegladu.h"
 
@@ -156,6 +157,7 @@ TFormWykPrzegladu::TFormWykPrzegladu(QWidget* parent)
     connect(ui_->BtnAnuluj, &QPushButton::clicked, this, &QDialog::reject);
     auto* skrot = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), this);
     connect(skrot, &QShortcut::activated, this, [this] { WykonajClick(); });
+    list::installEnterAsTab(this);
     FormCreate();
 }
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "OknoTestowe.h"
 #include "PozycjeFixture.h"
 #include "core/UiServices.h"
 
@@ -256,10 +259,26 @@ TEST_F(RegulyPozycjiTest, Likwidacja) {
         inne().scalar(QStringLiteral("SELECT DataLikwidacji FROM kasy WHERE Id = 1")).isNull());
 }
 
-// The inspection withdrawn: the newest remaining inspection, or the fiscalisation date.
+// The inspection withdrawn: the newest remaining inspection, or the fiscalisation date with the
+// preferences' mode and period (the routine's own when no preferences are at hand).
 TEST_F(RegulyPozycjiTest, WycofaniePrzegladu) {
-    for (const bool zostaje : {true, false}) {
-        SCOPED_TRACE(zostaje);
+    const struct {
+        const char* nazwa;
+        bool zostaje;
+        QVariant okres, tryb;  // invalid: no preferences window
+        int oczekOkres, oczekTryb;
+    } przypadki[] = {{"zostaje starszy", true, {}, {}, 24, 2},
+                     {"jedyny, bez preferencji", false, {}, {}, 24, 1},
+                     {"jedyny, z preferencji", false, 12.7, 2, 12, 3}};
+    for (const auto& c : przypadki) {
+        SCOPED_TRACE(c.nazwa);
+        const bool zostaje = c.zostaje;
+        std::unique_ptr<test::OknoTestowe> pref;
+        if (c.okres.isValid()) {
+            pref = std::make_unique<test::OknoTestowe>(OknoListy::FormPreferencje);
+            pref->wartosci[QStringLiteral("JvSpECoIlePrzegladEdit")] = c.okres;
+            pref->wartosci[QStringLiteral("CBoxTrybPrzegladowEdit")] = c.tryb;
+        }
         modul->ADOConReparant.executeScript(QStringLiteral(
             "DELETE FROM HistPrzegladow; UPDATE zlec_kasy SET Specjalne = 4 WHERE Id = 1;"
             "INSERT INTO PozDZlec (newIDZlecenia, IDTowaru) VALUES (1001, 13);"
@@ -281,14 +300,9 @@ TEST_F(RegulyPozycjiTest, WycofaniePrzegladu) {
         EXPECT_EQ(ui.teksty().last(), U("Przegląd został anulowany"));
         const auto k = inne().rows(QStringLiteral(
             "SELECT DataOstPrzegladu, TrybZawiadOPrzID, CoIlePrzeglad FROM kasy WHERE Id = 1"))[0];
-        if (zostaje) {
-            EXPECT_EQ(k[0].toDouble(), 45900.0);
-            EXPECT_EQ(k[1].toInt(), 2);
-            EXPECT_EQ(k[2].toInt(), 24);
-        } else {
-            EXPECT_EQ(k[0].toDouble(), 45000.0);  // the fiscalisation date
-            EXPECT_EQ(k[1].toInt(), 1);           // the preferences' first mode
-        }
+        EXPECT_EQ(k[0].toDouble(), zostaje ? 45900.0 : 45000.0);  // else the fiscalisation date
+        EXPECT_EQ(k[1].toInt(), c.oczekTryb);
+        EXPECT_EQ(k[2].toInt(), c.oczekOkres);
         EXPECT_EQ(inne()
                       .scalar(QStringLiteral(
                           "SELECT count(*) FROM HistPrzegladow WHERE newIDZlecenia = 1001"))

@@ -1,9 +1,11 @@
 // The inspection window, its rule and the correction dialog on the module's test database.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
 
 #include "OknaKasy.h"
 #include "core/db/DzienSerial.h"
@@ -166,6 +168,22 @@ TEST_F(WykPrzegladu, Rejestr) {
     EXPECT_EQ(przegladow(), przed + 1);
     EXPECT_EQ(wydruki, (QVariantList{qint64(1), 6}));
     list::setModalRunner(anuluj);
+}
+
+// Enter in an editor moves to the next control; it neither records nor closes the window.
+TEST_F(WykPrzegladu, EnterPrzechodziDalej) {
+    const int przed = przegladow();
+    otworz(1);
+    auto* faktura = okno->findChild<QWidget*>(QStringLiteral("DBEditNrFaktury"));
+    auto* rodzaj = okno->findChild<QWidget*>(QStringLiteral("ComboRodzajPrzegladu"));
+    QApplication::setActiveWindow(okno);
+    faktura->setFocus();
+    ASSERT_TRUE(faktura->hasFocus());
+    QTest::keyClick(faktura, Qt::Key_Return);
+    EXPECT_TRUE(rodzaj->hasFocus());
+    EXPECT_TRUE(okno->isVisible());
+    EXPECT_NE(okno->result(), QDialog::Accepted);
+    EXPECT_EQ(przegladow(), przed);
 }
 
 // The correction dialog copies both ways and never posts its copy.
