@@ -175,11 +175,7 @@ TFormListaUrzadzen::TFormListaUrzadzen(QWidget* parent)
 
     UstawPodpowiedziSiatki(grid(), PodpowiedzListyUrzadzen(ui_->pglistUrzadzenia->tabText(0)));
     grid()->cellColours = [this](int wiersz, const QString& pole, list::CellColours& c) {
-        db::DataSet& ds = dataSet();
-        const auto wartosc = [&](const char* p) {
-            const db::Field* f = ds.findField(QString::fromLatin1(p));
-            return f ? ds.rowValue(wiersz, f->index()) : QVariant();
-        };
+        const auto wartosc = [&](const char* p) { return rowValue(wiersz, QString::fromLatin1(p)); };
         StanSiatkiKas s;
         s.stronaDoPrzegladu = strona_ == StronaDoPrzegladu;
         s.filtr = WarunkiKolorow(warunki());
@@ -190,9 +186,8 @@ TFormListaUrzadzen::TFormListaUrzadzen(QWidget* parent)
         const double data = wartosc("DataNastPrzegl").toDouble();
         const WierszKasy w{QString(), wartosc("Status").toInt(),
                            data > 0 ? db::DataZSerialu(data) : QDate()};
-        const db::Field* f = ds.findField(pole);
-        const KoloryKomorkiKas kol = KoloryKomorkiKasy(
-            s, w, pole, f ? ds.rowValue(wiersz, f->index()).toString() : QString());
+        const KoloryKomorkiKas kol =
+            KoloryKomorkiKasy(s, w, pole, rowValue(wiersz, pole).toString());
         if (kol.tlo.isValid()) c.background = kol.tlo;
         if (kol.czcionka.isValid()) c.text = kol.czcionka;
     };
@@ -208,10 +203,7 @@ TFormListaUrzadzen::TFormListaUrzadzen(QWidget* parent)
             [this](int s) { Bezpiecznie([&] { UstawStrone(s); }); });
 
     const auto akcja = [this](const char* nazwa, const char* tytul, QKeySequence skrot,
-                              void (TFormListaUrzadzen::*f)()) {
-        addListAction({QString::fromLatin1(nazwa), QString::fromUtf8(tytul), skrot,
-                       [this, f] { (this->*f)(); }});
-    };
+                              void (TFormListaUrzadzen::*f)()) { addListAction(nazwa, tytul, skrot, f); };
     akcja("AcInsertUrzadzenie", "Nowe", QKeySequence(Qt::Key_Insert),
           &TFormListaUrzadzen::AcInsertUrzadzenieExecute);
     akcja("ActionPoprawUrzadzenie", "Popraw", QKeySequence(Qt::Key_F2),

@@ -184,11 +184,7 @@ TFrmListaKasTC::TFrmListaKasTC(QWidget* parent)
     connect(dataSource(), &db::DataSource::dataSetChanged, this, [this] { pokazStatus(); });
     UstawPodpowiedziKas(grid(), jakichKas());
     grid()->cellColours = [this](int wiersz, const QString& pole, list::CellColours& c) {
-        db::DataSet& ds = dataSet();
-        const auto wartosc = [&](const char* p) {
-            const db::Field* f = ds.findField(QString::fromLatin1(p));
-            return f ? ds.rowValue(wiersz, f->index()) : QVariant();
-        };
+        const auto wartosc = [&](const char* p) { return rowValue(wiersz, QString::fromLatin1(p)); };
         StanSiatkiKas s;
         s.stronaDoPrzegladu = strona_ == StronaDoPrzegladu;
         s.rodzajDaty = ui_->rbDataPrzegladu->isChecked() ? RodzajDatyKas::Przegladu
@@ -204,8 +200,7 @@ TFrmListaKasTC::TFrmListaKasTC(QWidget* parent)
                                           : "DataWyliczRap");
         WierszKasy w{wartosc("NrUnikatowy").toString(), wartosc("Status").toInt(),
                      data.toDouble() > 0 ? db::DataZSerialu(data.toDouble()) : QDate()};
-        const db::Field* f = ds.findField(pole);
-        const QString tekst = f ? ds.rowValue(wiersz, f->index()).toString() : QString();
+        const QString tekst = rowValue(wiersz, pole).toString();
         const KoloryKomorkiKas k = KoloryKomorkiKasy(s, w, pole, tekst);
         if (k.tlo.isValid()) c.background = k.tlo;
         if (k.czcionka.isValid()) c.text = k.czcionka;
@@ -223,10 +218,7 @@ TFrmListaKasTC::TFrmListaKasTC(QWidget* parent)
             [this](int s) { Bezpiecznie([&] { UstawStrone(s); }); });
 
     const auto akcja = [this](const char* nazwa, const char* tytul, QKeySequence skrot,
-                              void (TFrmListaKasTC::*f)()) {
-        addListAction({QString::fromLatin1(nazwa), QString::fromUtf8(tytul), skrot,
-                       [this, f] { (this->*f)(); }});
-    };
+                              void (TFrmListaKasTC::*f)()) { addListAction(nazwa, tytul, skrot, f); };
     akcja("AcInsertKase", "Nowa", QKeySequence(Qt::Key_Insert),
           &TFrmListaKasTC::AcInsertKaseExecute);
     akcja("AcPoprawKase", "Popraw", QKeySequence(Qt::Key_F2), &TFrmListaKasTC::AcPoprawKaseExecute);

@@ -203,6 +203,11 @@ void ListWindow::build() {
     }
 }
 
+QVariant ListWindow::rowValue(int row, const QString& field) {
+    const db::Field* f = dataSet().findField(field);
+    return f ? dataSet().rowValue(row, f->index()) : QVariant();
+}
+
 QAction* ListWindow::addListAction(const ListAction& a) {
     auto* act = new QAction(a.caption, this);
     act->setObjectName(a.name);

@@ -200,6 +200,16 @@ protected:
     // Builds the window from the declaration (call once, in the derived constructor).
     void declare(ListDeclaration d);
     QAction* addListAction(const ListAction& a);
+    // The same for an action that runs a member routine of the derived window.
+    template <class Window>
+    QAction* addListAction(const char* name, const char* caption, const QKeySequence& shortcut,
+                           void (Window::*routine)()) {
+        auto* window = static_cast<Window*>(this);
+        return addListAction({QString::fromLatin1(name), QString::fromUtf8(caption), shortcut,
+                              [window, routine] { (window->*routine)(); }});
+    }
+    // A field's value in a row of the list's dataset (cell colours); invalid without the field.
+    QVariant rowValue(int row, const QString& field);
     // A panel of editors bound to the list's current row (edited in place, Enter moves on),
     // added to the detail area.
     QGroupBox* addDetailPanel(const QString& name, const QString& title,
