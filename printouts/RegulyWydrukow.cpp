@@ -115,6 +115,16 @@ QString NazwaWzorcaKas(const WyborWydruku& w) {
     }
 }
 
+QString UkladZgloszenia(const QVariant& preferencja) {
+    if (preferencja.typeId() == QMetaType::QString) return preferencja.toString();
+    static const QStringList uklady{QStringLiteral("Pionowo - 1 strona"),
+                                    QStringLiteral("Poziomo - 1 strona"),
+                                    QStringLiteral("Poziomo - 2 strony")};
+    bool liczba = false;
+    const int i = preferencja.toInt(&liczba);
+    return liczba ? uklady.value(i) : QString();
+}
+
 QString TrybTxt(const TrybyZawiadomien& t) {
     QString s;
     if (t.naWezwanie) s += QStringLiteral("Na wezwanie podatnika; ");

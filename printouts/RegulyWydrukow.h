@@ -76,6 +76,10 @@ struct WyborWydruku {
     bool wgKartoteki = true;         // ...and the tables print the list's registers
 };
 QString NazwaWzorcaKas(const WyborWydruku& w);
+// The notification layout of the preference "ComboBoxWydrukiUSEdit": the preferences window
+// gives its combo's index (entries "Pionowo - 1 strona", "Poziomo - 1 strona", "Poziomo - 2
+// strony"); a text is taken as it stands. Empty for an index outside the list.
+QString UkladZgloszenia(const QVariant& preferencja);
 
 // The notification-mode boxes of the register list's due page, as the tables print them.
 struct TrybyZawiadomien {

@@ -529,7 +529,8 @@ QString TFormWydruki::NazwaWzorca() const {
     wydruki::WyborWydruku w;
     w.pozycja = pozycja();
     w.zaznaczone = slider_->isChecked();
-    w.ukladUS = reguly::Preferencja(QStringLiteral("ComboBoxWydrukiUSEdit")).toString();
+    w.ukladUS =
+        wydruki::UkladZgloszenia(reguly::Preferencja(QStringLiteral("ComboBoxWydrukiUSEdit")));
     w.stronaDoPrzegladu = StanListyKas().stronaDoPrzegladu;
     w.wgKartoteki = ui_->rbKartoteka->isChecked();
     return wydruki::NazwaWzorcaKas(w);

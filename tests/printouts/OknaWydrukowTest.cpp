@@ -128,6 +128,10 @@ TEST_F(OknaWydrukowTest, TekstDodatkowyIUkladFormularza) {
     EXPECT_EQ(DMRaporty->frxReport1.variable("DodText").toString(), "ZMIANA U O'NEILA");
     EXPECT_EQ(DMRaporty->frxReport1.variable("TrybTxt").toString(), "ZMIANA U O'NEILA");
 
+    // The preferences window itself gives the combo's index.
+    preferencje.wartosci["ComboBoxWydrukiUSEdit"] = 1;
+    okno.WybierzPozycje(TFormWydruki::ZawiadomieniePodatnika);
+    EXPECT_EQ(okno.NazwaWzorca(), "Zg_podatn_land_1.fr3");
     preferencje.wartosci["ComboBoxWydrukiUSEdit"] = QStringLiteral("Poziomo - 2 strony");
     okno.WybierzPozycje(TFormWydruki::ZawiadomieniePodatnika);
     EXPECT_EQ(okno.NazwaWzorca(), "Zg_podatn_land.fr3");

@@ -127,6 +127,26 @@ TEST(RegulyWydrukow, NazwyWzorcowKas) {
     }
 }
 
+// The preferences window gives its combo's index; a test double may give the text.
+TEST(RegulyWydrukow, UkladZgloszeniaZPreferencji) {
+    const struct {
+        QVariant preferencja;
+        const char* uklad;
+    } przypadki[] = {
+        {0, "Pionowo - 1 strona"},
+        {1, "Poziomo - 1 strona"},
+        {2, "Poziomo - 2 strony"},
+        {3, ""},
+        {-1, ""},
+        {QVariant(), ""},
+        {QStringLiteral("Poziomo - 1 strona"), "Poziomo - 1 strona"},
+        {QString(), ""},
+    };
+    for (const auto& p : przypadki)
+        EXPECT_EQ(UkladZgloszenia(p.preferencja), QString::fromUtf8(p.uklad))
+            << p.preferencja.toString().toStdString();
+}
+
 TEST(RegulyWydrukow, TekstyDodatkowe) {
     EXPECT_EQ(TrybTxt({true, false, true, false}),
               "Na wezwanie podatnika; Po uprzednim telefonie; ");
