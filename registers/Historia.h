@@ -76,7 +76,6 @@ private:
     // The action runs `metoda` (errors to the handler); its shortcut works on its page.
     void polacz(QWidget* strona, QAction* akcja, void (TFormHistoria::*metoda)());
     void stronaZmieniona(int strona);
-    void pokazWyliczenia();
     std::unique_ptr<Ui::TFormHistoria> ui_;
     TdmHistoriaKas* dm_ = nullptr;
     qint64 kasaId_ = 0;

@@ -340,11 +340,11 @@ void TFrmListaKasTC::PokazKartoteke() {
     db::DataSet& ds = dataSet();
     ds.close();
     ds.setCommandText(sqlKartoteki_);
-    ds.setParameter(QStringLiteral("Status"), 1);
-    ds.setParameter(QStringLiteral("Status2"), 2);
     ds.setFiltered(false);
-    ds.open();
+    // The status boxes set the parameters before the one open; the other register sets refresh.
     UstawStatus();
+    ds.open();
+    pokazLiczbe();
 }
 
 void TFrmListaKasTC::PokazDoPrzegladu() {
