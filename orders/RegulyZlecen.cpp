@@ -208,9 +208,18 @@ void RegulyZlecen::KopiujDaneKasy() {
                    {"NrEwidencyjny", "zlNrEwidencyjny"},
                    {"DataSprzedazy", "zlDtSprzedazy"},
                    {"DataFiskalizacji", "zlDtFiskalizacji"}};
-    for (const auto& k : kolumny)
-        z.fieldByName(QString::fromLatin1(k.doZlecenia))
-            .setValue(ZKasy(QString::fromLatin1(k.zKasy)));
+    // One read of the register's row for all the columns.
+    QStringList nazwy;
+    for (const auto& k : kolumny) nazwy << QString::fromLatin1(k.zKasy);
+    const QVariant kasa = z.fieldByName(QStringLiteral("KasaID")).rawValue();
+    std::vector<std::vector<QVariant>> wiersz;
+    if (!kasa.isNull() && kasa.isValid())
+        wiersz = m_.ADOConReparant.rows(
+            QStringLiteral("SELECT %1 FROM kasy WHERE Id = :k").arg(nazwy.join(QStringLiteral(", "))),
+            {{QStringLiteral("k"), kasa}});
+    for (int i = 0; i < nazwy.size(); ++i)
+        z.fieldByName(QString::fromLatin1(kolumny[i].doZlecenia))
+            .setValue(wiersz.empty() ? QVariant() : wiersz.front()[i]);
 }
 
 QVariant RegulyZlecen::ZKasy(const QString& kolumna) const {

@@ -75,11 +75,14 @@ void UstawOpcjeFiskalizacji(QCheckBox* aktualizujPrzeglad, QCheckBox* zainicjujZ
     OknoModulu* pref = OtwarteOkno(OknoListy::FormPreferencje);
     aktualizujPrzeglad->setChecked(
         pref && pref->wartosc(QStringLiteral("CheckBoxAktDatePrzeglEdit")).toBool());
-    if (kasy().fieldByName(QStringLiteral("MInstalacjiID")).asLargeInt() == 0) {
-        zainicjujZapelnienie->setChecked(false);
-        zainicjujZapelnienie->setEnabled(false);
-        zainicjujZapelnienie->setText(QStringLiteral("Brak miejsca instalacji"));
-    }
+    WylaczBezMiejscaInstalacji(zainicjujZapelnienie);
+}
+
+void WylaczBezMiejscaInstalacji(QCheckBox* box) {
+    if (kasy().fieldByName(QStringLiteral("MInstalacjiID")).asLargeInt() != 0) return;
+    box->setChecked(false);
+    box->setEnabled(false);
+    box->setText(QStringLiteral("Brak miejsca instalacji"));
 }
 
 void TFormFiskalizacja::FormShow() {

@@ -46,6 +46,10 @@ extern QPointer<TFormFiskalizacja> FormFiskalizacja;
 // estimate unticked, disabled and captioned "Brak miejsca instalacji".
 void UstawOpcjeFiskalizacji(QCheckBox* aktualizujPrzeglad, QCheckBox* zainicjujZapelnienie);
 
+// Without an installation place of the current register: `box` unticked, disabled and captioned
+// "Brak miejsca instalacji".
+void WylaczBezMiejscaInstalacji(QCheckBox* box);
+
 // Registers "TFormFiskalizacja" ([kasaId, date]: both optional; the register is used only outside
 // an order, the date is the order item's; result: the dialog's result); the window is freed after
 // it.

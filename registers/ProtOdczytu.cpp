@@ -173,12 +173,11 @@ void TFormProtOdczytu::OdswiezSumyLinii() {
     const auto tekst = [](db::Currency c) {
         return db::FormatujLiczbe(c.toDouble(), QStringLiteral("#,##0.00"));
     };
-    db::DataSet& l = linie();
+    const auto strona = StronaProtokolu::RozliczenieDo2013;
+    const db::Currency podatek = SumaPodatkuProtokolu(strona, protokol(), linie());
     ui_->LabelSumaSprzedaz->setText(
-        tekst(NaleznoscProtokolu(StronaProtokolu::RozliczenieDo2013, protokol(), l) -
-              SumaPodatkuProtokolu(StronaProtokolu::RozliczenieDo2013, protokol(), l)));
-    ui_->LabelSumaWartosc->setText(
-        tekst(SumaPodatkuProtokolu(StronaProtokolu::RozliczenieDo2013, protokol(), l)));
+        tekst(NaleznoscProtokolu(strona, protokol(), linie()) - podatek));
+    ui_->LabelSumaWartosc->setText(tekst(podatek));
 }
 
 void TFormProtOdczytu::ButtonWpiszPodatekClick() {

@@ -11,6 +11,7 @@
 #include "core/db/DzienSerial.h"
 #include "core/moduly/OknaListy.h"
 #include "core/moduly/TModul_bazy.h"
+#include "registers/Fiskalizacja.h"
 #include "registers/Kasy.h"
 #include "registers/PolaKasy.h"
 #include "shell/WindowRegistry.h"
@@ -204,11 +205,7 @@ void TFormWykPrzegladu::showEvent(QShowEvent* e) {
 }
 
 void TFormWykPrzegladu::FormShow() {
-    if (kasy().fieldByName(QStringLiteral("MInstalacjiID")).asLargeInt() == 0) {
-        ui_->CheckBoxAktualizuj->setChecked(false);
-        ui_->CheckBoxAktualizuj->setEnabled(false);
-        ui_->CheckBoxAktualizuj->setText(QStringLiteral("Brak miejsca instalacji"));
-    }
+    WylaczBezMiejscaInstalacji(ui_->CheckBoxAktualizuj);
 }
 
 bool TFormWykPrzegladu::WykonajClick() {
