@@ -12,6 +12,7 @@
 #include "core/moduly/TModul_bazy.h"
 #include "printouts/Modalne.h"
 #include "printouts/WybierzWzorzec.h"
+#include "printouts/WzorceDomyslne.h"
 #include "shell/start/Sciezki.h"
 
 namespace rpr {
@@ -117,7 +118,7 @@ bool PoprawnaNazwaWzorca(const QString& nazwa, QString* powod) {
 bool NowyWzor(const QString& folder) {
     const auto nazwa = NazwaPliku();
     if (!nazwa) return false;
-    const QString pusty = QDir(folder).filePath(QStringLiteral("_pusty.$$$"));
+    const QString pusty = QDir(folder).filePath(kPustyWzorzec);
     if (!QFileInfo::exists(pusty)) return false;
     return ZastapPlik(pusty, QDir(folder).filePath(*nazwa + QStringLiteral(".fr3")));
 }
