@@ -10,7 +10,7 @@
 #include "core/Sciezki.h"
 #include "core/UiServices.h"
 #include "core/moduly/TModul_bazy.h"
-#include "printouts/Modalne.h"
+#include "printouts/PomocWydrukow.h"
 #include "printouts/WybierzWzorzec.h"
 #include "printouts/WzorceDomyslne.h"
 #include "shell/start/Sciezki.h"
@@ -96,9 +96,7 @@ bool WybierzWzorzecWydruku(const QString& nazwa) {
         if (!w.locate(QStringLiteral("NazwaDomyslnego"), nazwa)) return false;
     }
     if (!frmWybierzWzorzec) frmWybierzWzorzec = new TfrmWybierzWzorzec(nullptr);
-    QPointer<TfrmWybierzWzorzec> okno = frmWybierzWzorzec;
-    Pokazywanie().modalnie(*okno);
-    delete okno.data();  // freed when closed, so the next showing reads the row afresh
+    PokazOknoWydrukow(frmWybierzWzorzec);  // freed, so the next showing reads the row afresh
     return true;
 }
 
