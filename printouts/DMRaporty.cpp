@@ -14,6 +14,7 @@
 #include "core/moduly/TModul_bazy.h"
 #include "printouts/PolaRaportow.h"
 #include "printouts/Wzorce.h"
+#include "printouts/WzorceDomyslne.h"
 #include "printouts/engine/ui/Exports.h"
 
 namespace rpr {
@@ -854,7 +855,7 @@ void TDMRaporty::PrzywrocDomyslne(const QString& sRaport) {
                             QStringLiteral("Pytanie")) != mrYes)
         return;
     Klepsydra klepsydra;
-    const QString zrodlo = FolderProgramu + QStringLiteral("DefaultReport/") + sRaport;
+    const QString zrodlo = QDir(FolderWzorcowFabrycznych()).filePath(sRaport);
     if (!QFileInfo::exists(zrodlo)) {
         KomunikatBledu(QStringLiteral("Brak domyślnego wzorca wydruku\r\n") + zrodlo,
                        QStringLiteral("Brak domyślnego wzorca"));

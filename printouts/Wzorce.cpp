@@ -10,8 +10,9 @@
 #include "core/Sciezki.h"
 #include "core/UiServices.h"
 #include "core/moduly/TModul_bazy.h"
-#include "printouts/Modalne.h"
+#include "printouts/PomocWydrukow.h"
 #include "printouts/WybierzWzorzec.h"
+#include "printouts/WzorceDomyslne.h"
 #include "shell/start/Sciezki.h"
 
 namespace rpr {
@@ -95,9 +96,7 @@ bool WybierzWzorzecWydruku(const QString& nazwa) {
         if (!w.locate(QStringLiteral("NazwaDomyslnego"), nazwa)) return false;
     }
     if (!frmWybierzWzorzec) frmWybierzWzorzec = new TfrmWybierzWzorzec(nullptr);
-    QPointer<TfrmWybierzWzorzec> okno = frmWybierzWzorzec;
-    Pokazywanie().modalnie(*okno);
-    delete okno.data();  // freed when closed, so the next showing reads the row afresh
+    PokazOknoWydrukow(frmWybierzWzorzec);  // freed, so the next showing reads the row afresh
     return true;
 }
 
@@ -117,7 +116,7 @@ bool PoprawnaNazwaWzorca(const QString& nazwa, QString* powod) {
 bool NowyWzor(const QString& folder) {
     const auto nazwa = NazwaPliku();
     if (!nazwa) return false;
-    const QString pusty = QDir(folder).filePath(QStringLiteral("_pusty.$$$"));
+    const QString pusty = QDir(folder).filePath(kPustyWzorzec);
     if (!QFileInfo::exists(pusty)) return false;
     return ZastapPlik(pusty, QDir(folder).filePath(*nazwa + QStringLiteral(".fr3")));
 }

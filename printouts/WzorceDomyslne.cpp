@@ -9,7 +9,6 @@
 namespace rpr {
 
 namespace {
-const QString kPusty = QStringLiteral("_pusty.$$$");
 
 bool KopiujGdyBrak(const QString& z, const QString& na) {
     if (QFileInfo::exists(na) || !QFileInfo::exists(z)) return false;
@@ -40,8 +39,8 @@ QStringList UzupelnijFolderWzorcow(const QString& fabryczne, const QString& fold
         if (KopiujGdyBrak(z.filePath(plik), cel.filePath(plik))) skopiowane << plik;
     for (const QString& w : FolderyWlasnychWzorcow()) {
         if (!QDir().mkpath(cel.filePath(w))) continue;
-        const QString pusty = w + QLatin1Char('/') + kPusty;
-        if (KopiujGdyBrak(z.filePath(kPusty), cel.filePath(pusty))) skopiowane << pusty;
+        const QString pusty = w + QLatin1Char('/') + kPustyWzorzec;
+        if (KopiujGdyBrak(z.filePath(kPustyWzorzec), cel.filePath(pusty))) skopiowane << pusty;
     }
     return skopiowane;
 }

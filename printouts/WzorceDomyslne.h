@@ -5,6 +5,9 @@
 
 namespace rpr {
 
+// The empty template a new own template starts from.
+inline const QString kPustyWzorzec = QStringLiteral("_pusty.$$$");
+
 // The own-template folders below the templates folder, each with the empty template.
 const QStringList& FolderyWlasnychWzorcow();
 
