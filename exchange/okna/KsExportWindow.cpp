@@ -39,9 +39,6 @@ protected:
 KsExportWindow::KsExportWindow(QWidget* parent, const QString& section, qint64 producerId, double from,
                                double to)
     : Tforma_bazowa(parent),
-      producerId_(producerId),
-      from_(from),
-      to_(to),
       ks_(dmKSBazy ? dmKSBazy : new TdmKSBazy(this)),
       section_(section) {
     ks_->UstawParametry(producerId, from, to);

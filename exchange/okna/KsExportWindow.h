@@ -54,10 +54,6 @@ protected:
     static QList<list::ListColumn> inspectionColumns();
     static QList<list::ListColumn> columns(std::initializer_list<const char*> fields);
 
-    qint64 producerId_;
-    double from_;
-    double to_;
-
 private:
     void saveState();
     TdmKSBazy* ks_;

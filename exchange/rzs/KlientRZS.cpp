@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <memory>
 
+#include "core/Funkcje.h"
 #include "core/Szyfr.h"
 
 namespace rpr {
@@ -79,8 +80,7 @@ bool KlientRZS::wyslij(const DaneLogowaniaRZS& dane, const QString& mod, const Q
         QTimer::singleShot(0, this, [this, w] { koniec(w); });
         return true;
     }
-    QString nip = dane.nip;
-    nip.remove(QLatin1Char('-'));
+    const QString nip = UsunMyslniki(dane.nip);
     const QByteArray tresc = trescFormularza({{QStringLiteral("mod"), mod},
                                               {QStringLiteral("NIP"), nip},
                                               {QStringLiteral("Hash"), dane.hash},

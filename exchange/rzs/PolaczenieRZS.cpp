@@ -79,7 +79,6 @@ std::optional<DaneLogowaniaRZS> PobierzDaneLogowania(qint64 prID, const QString&
     DaneLogowaniaRZS d = DaneLogowaniaRZS::zZapisanych(
         pole("RZSAPIUrl"), pole("RZSAPIKey"), pole("RZSAPIUser"), pole("RZSAPIPass"),
         PobierzWartosc(QStringLiteral("NIP"), QStringLiteral("Producent"), QStringLiteral("ID"), prID));
-    d.nip = UsunMyslniki(d.nip);
     if (!d.pelne()) return std::nullopt;
     return d;
 }

@@ -194,30 +194,31 @@ void TfrmTransferRZS::zablokuj(bool b) {
     akcja(QStringLiteral("acSprawdzAPI"))->setEnabled(!b);
 }
 
-bool TfrmTransferRZS::WyslijDane(const QString& mod) {
-    if (wysylanie_) return false;
+std::optional<WynikRZS> TfrmTransferRZS::Zapytanie(const QString& mod, const QString& json) {
+    if (wysylanie_) return std::nullopt;
     const auto dane = PobierzDaneLogowania(prID_, QString::fromUtf8(kBrakDanychOkna), this);
-    if (!dane) return false;
+    if (!dane) return std::nullopt;
     zablokuj(true);
-    const WynikRZS w = WykonajZapytanie(*dane, mod, sJSON);
+    const WynikRZS w = WykonajZapytanie(*dane, mod, json);
     zablokuj(false);
-    ui_->AdvMemo1->appendPlainText(sJSON);
     sResp = w.odpowiedz;
-    ui_->Memo1->appendPlainText(w.komunikat());
-    PokazOdpowiedz(w);
-    return w.polaczono;
+    return w;
+}
+
+bool TfrmTransferRZS::WyslijDane(const QString& mod) {
+    const auto w = Zapytanie(mod, sJSON);
+    if (!w) return false;
+    ui_->AdvMemo1->appendPlainText(sJSON);
+    ui_->Memo1->appendPlainText(w->komunikat());
+    PokazOdpowiedz(*w);
+    return w->polaczono;
 }
 
 bool TfrmTransferRZS::SprawdzAPI() {
-    if (wysylanie_) return false;
-    const auto dane = PobierzDaneLogowania(prID_, QString::fromUtf8(kBrakDanychOkna), this);
-    if (!dane) return false;
-    zablokuj(true);
-    const WynikRZS w = WykonajZapytanie(*dane, QStringLiteral("TEST"), QString());
-    zablokuj(false);
-    sResp = w.odpowiedz;
-    PokazOdpowiedz(w);
-    return w.polaczono;
+    const auto w = Zapytanie(QStringLiteral("TEST"), QString());
+    if (!w) return false;
+    PokazOdpowiedz(*w);
+    return w->polaczono;
 }
 
 }  // namespace rpr

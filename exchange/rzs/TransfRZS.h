@@ -2,8 +2,10 @@
 
 #include <QPointer>
 #include <memory>
+#include <optional>
 
 #include "exchange/rzs/DaneRZS.h"
+#include "exchange/rzs/KlientRZS.h"
 #include "shell/FormaBazowa.h"
 
 class QAction;
@@ -47,6 +49,9 @@ protected:
 
 private:
     bool WyslijDane(const QString& mod);
+    // The request with the stored credentials, sending and testing disabled meanwhile; none
+    // when one is running or the credentials were not given.
+    std::optional<WynikRZS> Zapytanie(const QString& mod, const QString& json);
     void pglTransfRZSChange();
     void zablokuj(bool b);
     std::vector<WierszRZS> pozycjeZlecenia();
