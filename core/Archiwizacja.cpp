@@ -67,6 +67,7 @@ bool Archiwizuj(const Archiwizacja& a) {
             throw Wyjatek(QStringLiteral("Nie mogę stworzyć katalogu ") +
                           QDir::toNativeSeparators(archiwum));
         QString bledy;
+        const Klepsydra klepsydra;
         const int kod = UruchomICzekaj(
             program, ArgumentyArchiwizacji(program, a.plikBazy, a.plikNumeracji), &bledy);
         if (kod != 0) {
