@@ -66,7 +66,15 @@ bool Archiwizuj(const Archiwizacja& a) {
         if (!QDir().mkpath(archiwum))
             throw Wyjatek(QStringLiteral("Nie mogę stworzyć katalogu ") +
                           QDir::toNativeSeparators(archiwum));
-        UruchomICzekaj(program, ArgumentyArchiwizacji(program, a.plikBazy, a.plikNumeracji));
+        QString bledy;
+        const Klepsydra klepsydra;
+        const int kod = UruchomICzekaj(
+            program, ArgumentyArchiwizacji(program, a.plikBazy, a.plikNumeracji), &bledy);
+        if (kod != 0) {
+            QString tekst = QStringLiteral("Archiwizacja nie powiodła się.");
+            if (!bledy.trimmed().isEmpty()) tekst += QStringLiteral("\r\n") + bledy.trimmed();
+            throw Wyjatek(tekst);
+        }
     } catch (...) {
         if (a.otworzBazy) a.otworzBazy();
         throw;

@@ -25,8 +25,9 @@ QStringList ArgumentyArchiwizacji(const QString& program, const QString& plikBaz
 QString FolderArchiwum(const QString& plikBazy);
 
 // Closes the datasets, creates the archive folder, runs the archiver and waits for it, then
-// reopens the datasets, also when a step failed (the failure is thrown afterwards). Without an
-// archiver shows the error box and does nothing else; returns false then.
+// reopens the datasets, also when a step failed (the failure is thrown afterwards; an archiver
+// that ends with a non-zero code failed, its error output says why). Without an archiver shows
+// the error box and does nothing else; returns false then.
 bool Archiwizuj(const Archiwizacja& a);
 
 }  // namespace rpr

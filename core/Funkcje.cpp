@@ -142,13 +142,15 @@ int UruchomICzekaj(const QString& liniaPolecen) {
     return UruchomICzekaj(program, czesci);
 }
 
-int UruchomICzekaj(const QString& program, const QStringList& argumenty) {
+int UruchomICzekaj(const QString& program, const QStringList& argumenty, QString* bledy) {
     QProcess proces;
-    proces.setProcessChannelMode(QProcess::ForwardedChannels);
+    proces.setProcessChannelMode(bledy ? QProcess::ForwardedOutputChannel
+                                       : QProcess::ForwardedChannels);
     proces.start(program, argumenty);
     if (!proces.waitForStarted(-1)) throw Wyjatek(QStringLiteral("Error during CreateProcess"));
     if (!proces.waitForFinished(-1)) throw Wyjatek(QStringLiteral("Error in WaitForSingleObject"));
     if (proces.exitStatus() != QProcess::NormalExit) throw Wyjatek(QStringLiteral("Error in GetExitCodeProcess"));
+    if (bledy) *bledy = QString::fromUtf8(proces.readAllStandardError());
     return proces.exitCode();
 }
 

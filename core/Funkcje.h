@@ -43,8 +43,10 @@ int PorownajWersje(QString a, QString b);
 // --- Processes and documents.
 void UruchomPlik(const QString& cel);
 int UruchomICzekaj(const QString& liniaPolecen);
-// The program with its arguments, each passed as it is (no command line is parsed).
-int UruchomICzekaj(const QString& program, const QStringList& argumenty);
+// The program with its arguments, each passed as it is (no command line is parsed). With
+// `bledy` the program's error output is kept there (as UTF-8) instead of being passed on.
+int UruchomICzekaj(const QString& program, const QStringList& argumenty,
+                   QString* bledy = nullptr);
 void Wymagaj(bool warunek, const QString& komunikat);
 void Czekaj(int milisekundy);
 QString NazwaWersjiWindows(int platforma, int major, int minor);

@@ -653,6 +653,22 @@ TEST_F(GlowneTest, ArchiwizacjaOtwieraZbioryPonownie) {
     FolderProgramu = poprzedniFolder;
 }
 
+TEST_F(GlowneTest, ArchiwizacjaWbudowanymKufreksem) {
+    // The archiver the build puts beside the programs writes the archive before the action
+    // returns, on the database the main window holds open.
+    const QString poprzedniFolder = FolderProgramu;
+    FolderProgramu = test::FolderProgramowTestu() + QLatin1Char('/');
+    auto g = glowne();
+    Modul_bazy->ADSKasy->open();
+    wyzwol(*g, "AcArchiwizacja");
+    FolderProgramu = poprzedniFolder;
+    EXPECT_TRUE(ui.okna().empty());
+    EXPECT_TRUE(Modul_bazy->ADSKasy->active());
+    const QStringList archiwa = QDir(dir.filePath(QStringLiteral("Archiwum")))
+                                    .entryList({QStringLiteral("Archiwum_*.zip")}, QDir::Files);
+    EXPECT_EQ(archiwa.size(), 1);
+}
+
 TEST_F(GlowneTest, OdbudowaBazUruchamiaKompaktowanie) {
     zarejestrowane << QStringLiteral("KompaktujBaze");
     ZarejestrujOknaPowloki();

@@ -150,6 +150,15 @@ TEST_F(ZamkniecieTest, BezArchiwizatoraPoleWylaczoneNawetGdyZapisaneZaznaczone) 
     EXPECT_TRUE(zapisane("chkbBacup.Checked")) << "the stored tick stays";
 }
 
+TEST_F(ZamkniecieTest, KufrexZBudowyWlaczaPole) {
+    FolderProgramu = test::FolderProgramowTestu() + QLatin1Char('/');
+    TFormZamkniecie d(czynnosci());
+    EXPECT_TRUE(pole(&d, "chkbBacup")->isEnabled());
+    EXPECT_EQ(pole(&d, "chkbBacup")->text(),
+              QStringLiteral("Zawsze uruchamiaj Kufratror w celu wykonania kopii bazy"));
+    EXPECT_TRUE(przycisk(&d, "Button1")->isEnabled());
+}
+
 TEST_F(ZamkniecieTest, PrzyciskiUruchamiajaOdRazu) {
     archiwizator(QStringLiteral("Kufrex"));
     TFormZamkniecie d(czynnosci());
