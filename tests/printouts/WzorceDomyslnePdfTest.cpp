@@ -1,13 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QFile>
 #include <QRegularExpression>
 
 #include "Czytniki.h"
 #include "Wydruki.h"
-#include "printouts/Pisma.h"
-#include "printouts/PomocWydrukow.h"
+#include "ZrodlaWzorcow.h"
 #include "printouts/engine/PdfExport.h"
 
 namespace rpr::test {
@@ -29,77 +27,13 @@ protected:
         c.execute("UPDATE TFirmy SET Regon = '472836141' WHERE Id = 1");
         c.execute("UPDATE TProtokolOdczytu SET IDPwodu = 1, Powod = 'wymianą pamięci fiskalnej kasy'");
         m = UzyjDMRaporty();
-        m->ADSZloszenieKas->setParameter("id", 1);
-        m->ADSKasyI->setParameter("Status", 1);
-        m->ADSSerwDPrzegl->setParameter("TypKasyID", 1);
-        m->ADSSerwDPrzegl->setParameter("ReparantID", 1);
-        m->ADSUrzadzenia->setParameter("Status", 1);
-        m->ADSUrzadzenie->setParameter("UrzadzenieID", 1);
-        m->ADSZleceniaU->setCommandText(m->SqlProjektu(m->ADSZleceniaU) +
-                                        " WHERE zlec_kasy.Status > 1");
-        // The windows open what their templates read before the preparation.
-        for (db::TqvADODataSet* ds : m->zbiory()) {
-            if (!ds->masterSource())
-                for (const QString& p : ds->parameterNames())
-                    if (!ds->parameter(p).isValid()) ds->setParameter(p, 1);
-            ASSERT_NO_THROW(ds->open()) << ds->objectName().toStdString();
-        }
-        TModul_bazy& g = *modul;
-        g.ADSKasy->open();
-        ASSERT_TRUE(g.ADSKasy->locate("Id", 1));
-        g.ADSZlecKas->open();
-        ASSERT_TRUE(g.ADSZlecKas->locate("newID", 1001));
-        for (db::DataSet* d : {g.ADSKasyDZlec, g.ADSFirmZlKas, g.ADSMInstaDZlec, g.ADSPozDZlec,
-                               g.ADSCoDostarczono, g.ADSLogZlKas, g.ADSUrzadzDZlec})
-            if (!d->active()) d->open();
-        for (db::DataSet* d : {g.ADSProducent, g.ADSSerwis, g.ADSSerw, g.ADSProtOdczytu})
-            if (!d->active()) d->open();
-        posnet.setConnection(&c);
-        posnet.setCommandText(
-            "SELECT *, 'P' AS vRodz FROM vPosnetHist UNION ALL SELECT *, 'I' FROM vPosnetZlec");
-        zrodloPosnet = std::make_unique<report::DataSetSource>(&posnet);
-        m->frxReport1.addDataSource("frxDBPosnetZbiorczy", zrodloPosnet.get());
-        posnet.open();
-        const QList<std::pair<const char*, QVariant>> zmienne = {
-            {"DodText", "WYMIANA PAMIĘCI FISKALNEJ O'NEILA"},
-            {"TrybTxt", "Na wezwanie podatnika; "},
-            {"CzyDrukowacNrEw", true},
-            {"CzyDrukowacUwagi", true},
-            {"Adresat", 0},
-            {"WykrZgloszenie", false},
-            {"WykrAkutal", false},
-            {"WykrAutom", true},
-            {"WykrOsw", 0},
-            {"var_data", "12.05.2026"},
-            {"Uwagi", 1},
-            {"CzyUpust", true},
-            {"CzyTekst", 1},
-            {"Oddzialy", 1},
-            {"Kasy", 1},
-        };
-        for (const auto& [n, v] : zmienne) m->frxReport1.setVariable(QString::fromUtf8(n), v);
-    }
-
-    void TearDown() override {
-        if (m) m->frxReport1.removeDataSource("frxDBPosnetZbiorczy");
+        zrodla = std::make_unique<ZrodlaWzorcow>(*m, *modul, 1, 1001);
     }
 
     // Loads, prepares and writes the template; the text of the PDF.
     QString Drukuj(const QString& nazwa, report::PreparedReport* strony = nullptr,
                    const QString& plikPdf = {}) {
-        const QString sciezka = QDir(QStringLiteral(RPR_WZORCE_FABRYCZNE)).filePath(nazwa);
-        const report::LoadResult w = m->frxReport1.loadFile(sciezka);
-        EXPECT_TRUE(w.ok) << w.error.toStdString();
-        if (nazwa == "pismo_kasy.fr3") {
-            QFile f(QDir(QStringLiteral(RPR_WZORCE_FABRYCZNE)).filePath("pismo0.rtf"));
-            EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-            EXPECT_TRUE(UstawTekstBogaty(m->frxReport1.tmpl(), "rich1", RtfNaHtml(f.readAll())));
-        }
-        if (przedPrzygotowaniem) przedPrzygotowaniem();
-        report::PrepareResult r = m->frxReport1.prepare();
-        EXPECT_TRUE(r.ok) << r.error.toStdString();
-        EXPECT_TRUE(r.unknownNames.isEmpty()) << r.unknownNames.join(", ").toStdString();
-        EXPECT_FALSE(r.report.pages.empty());
+        const report::PrepareResult r = zrodla->Przygotuj(nazwa, przedPrzygotowaniem);
         const QString pdf = plikPdf.isEmpty() ? QDir(dir.path()).filePath(nazwa + ".pdf") : plikPdf;
         QString blad;
         EXPECT_TRUE(report::exportPdf(r.report, pdf, {}, &blad)) << blad.toStdString();
@@ -108,8 +42,7 @@ protected:
     }
 
     TDMRaporty* m = nullptr;
-    db::TqvADODataSet posnet;
-    std::unique_ptr<report::DataSetSource> zrodloPosnet;
+    std::unique_ptr<ZrodlaWzorcow> zrodla;
     std::function<void()> przedPrzygotowaniem;
 };
 
