@@ -75,6 +75,45 @@ TEST_F(WzorceDomyslnePdf, SumyPismoIZawiadomienia) {
     EXPECT_TRUE(Drukuj("TabelaFirmRoz.fr3").contains("BCA12345678"));
 }
 
+// The priced order protocol of a register or a device: its items, the discount on the whole
+// order when there is one, and the order's own stored values as the total.
+TEST_F(WzorceDomyslnePdf, ProtokolZWycenaSumujeJakZlecenie) {
+    struct Przypadek {
+        const char* wzorzec;
+        double rabat, netto, brutto;
+        QStringList sa, nieMa;
+    };
+    const Przypadek przypadki[] = {
+        {"ZlecKasProt.fr3", 5, 1654.12, 2034.57,
+         {"Wartość pozycji: netto 1 741,18 brutto 2 141,65 zł", "Rabat na całość: 5%",
+          "Razem: netto 1 654,12 brutto 2 034,57 zł"},
+         {}},
+        {"ZlecUrzadzenProt.fr3", 5, 1654.12, 2034.57,
+         {"Rabat na całość: 5%", "Razem: netto 1 654,12 brutto 2 034,57 zł"}, {}},
+        {"ZlecKasProt.fr3", 0, 1741.18, 2141.65,
+         {"Razem: netto 1 741,18 brutto 2 141,65 zł"},
+         {"Rabat", "Wartość pozycji"}},
+    };
+    db::Connection& c = modul->ADOConReparant;
+    c.execute("UPDATE PozDZlec SET CenaNetto = 1741.18, Upust = 0, Ilosc = 1, VAT = 23 "
+              "WHERE newIDZlecenia = 1001");
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.wzorzec);
+        c.execute(QStringLiteral("UPDATE zlec_kasy SET Rabat = :r, WartoscZlecNetto = :n, "
+                                 "WartoscZlecBrutto = :b WHERE newID = 1001"),
+                  {{"r", p.rabat}, {"n", p.netto}, {"b", p.brutto}});
+        modul->ADSZlecKas->requery();
+        ASSERT_TRUE(modul->ADSZlecKas->locate("newID", 1001));
+        modul->ADSPozDZlec->requery();
+        const QString tekst = Drukuj(QString::fromLatin1(p.wzorzec))
+                                  .replace(QChar(0x00A0), QLatin1Char(' '))
+                                  .simplified();
+        for (const QString& t : p.sa)
+            EXPECT_TRUE(tekst.contains(t)) << t.toStdString() << "\n" << tekst.toStdString();
+        for (const QString& t : p.nieMa) EXPECT_FALSE(tekst.contains(t)) << t.toStdString();
+    }
+}
+
 // The register notified before loses ZGŁOSZENIE; a first notification loses AKTUALIZACJA.
 TEST_F(WzorceDomyslnePdf, SkreslenieSlowWgLicznikow) {
     const auto skreslone = [](const report::PreparedReport& r, const QString& slowo) {

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "Generator.h"
@@ -95,23 +96,31 @@ protected:
 };
 
 // Every default template on a generated company: no text needs more room than its box, so
-// nothing is cut off (a PDF reader would still extract the cut text).
-TEST_F(WzorceFirmyWygenerowanej, ZadenTekstNieJestUcietyPrzezSwojObiekt) {
+// nothing is cut off (a PDF reader would still extract the cut text), and dates print without
+// the time of day the generated values carry.
+TEST_F(WzorceFirmyWygenerowanej, ZadenTekstNieJestUcietyADatySaBezGodziny) {
+    static const QRegularExpression dataZGodzina(QStringLiteral("\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d"));
     const QStringList wzorce =
         QDir(QStringLiteral(RPR_WZORCE_FABRYCZNE)).entryList({"*.fr3"}, QDir::Files, QDir::Name);
     EXPECT_EQ(wzorce.size(), 46);
     for (const QString& w : wzorce) {
         const report::PrepareResult r = zrodla->Przygotuj(w);
-        QStringList uciete;
+        QStringList uciete, zGodzina;
         for (size_t s = 0; s < r.report.pages.size(); ++s)
-            for (const report::PageItem& it : r.report.pages[s].items)
-                if (contentOverflows(it))
-                    uciete << QStringLiteral("%1 (strona %2): %3")
-                                  .arg(it.object)
-                                  .arg(s + 1)
-                                  .arg(QString(it.text).replace('\n', " | "));
+            for (const report::PageItem& it : r.report.pages[s].items) {
+                const QString opis = QStringLiteral("%1 (strona %2): %3")
+                                         .arg(it.object)
+                                         .arg(s + 1)
+                                         .arg(QString(it.text).replace('\n', " | "));
+                if (contentOverflows(it)) uciete << opis;
+                // Only the order's log tells the time of its entries.
+                if (it.text.contains(dataZGodzina) && it.band != QLatin1String("Log"))
+                    zGodzina << opis;
+            }
         EXPECT_TRUE(uciete.isEmpty()) << w.toStdString() << ":\n"
                                       << uciete.mid(0, 12).join('\n').toStdString();
+        EXPECT_TRUE(zGodzina.isEmpty()) << w.toStdString() << ":\n"
+                                        << zGodzina.mid(0, 12).join('\n').toStdString();
     }
 }
 
