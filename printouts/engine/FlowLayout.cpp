@@ -149,6 +149,12 @@ FlowBlock paragraphOf(const PageItem& it, const Strip& s, double space, double& 
 
 }  // namespace
 
+bool FlowRow::rules() const {
+    return std::all_of(cells.begin(), cells.end(), [](const FlowCell& c) {
+        return c.stack.empty() && (!c.item || c.item->kind == ItemKind::Line);
+    });
+}
+
 std::optional<std::vector<FlowBlock>> flowOf(const PreparedPage& page) {
     std::vector<const PageItem*> items;
     for (const PageItem& it : page.items) {

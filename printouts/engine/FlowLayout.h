@@ -32,6 +32,9 @@ struct FlowCell {
 struct FlowRow {
     double height = 0;
     std::vector<FlowCell> cells;  // left to right, each starting where the one before ends
+
+    // A row of lines only (and the room between them): exactly kFlowRuleHeight high.
+    bool rules() const;
 };
 
 struct FlowBlock {

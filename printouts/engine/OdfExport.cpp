@@ -244,7 +244,6 @@ private:
     }
 
     void textFrame(QXmlStreamWriter& x, const PageItem& it, const QString& text) {
-        static const char* aligns[] = {"start", "center", "end", "justify"};
         static const char* valigns[] = {"top", "middle", "bottom"};
         const QString frame = styles_.name(
             QStringLiteral("fr"),
@@ -262,13 +261,8 @@ private:
                                    .arg(colour(it.fill))
                              : QStringLiteral(
                                    "draw:fill=\"none\" fo:background-color=\"transparent\""))));
-        const QString paragraph =
-            styles_.name(QStringLiteral("P"),
-                         QStringLiteral("<style:style style:name=\"%1\" style:family=\"paragraph\">"
-                                        "<style:paragraph-properties fo:text-align=\"") +
-                             QLatin1String(aligns[int(it.align)]) +
-                             QStringLiteral("\" fo:margin-top=\"0mm\" fo:margin-bottom=\"0mm\"/>") +
-                             textProperties(it.font) + QStringLiteral("</style:style>"));
+        const QString paragraph = paragraphStyle(
+            it.font, it.align, QStringLiteral("fo:margin-top=\"0mm\" fo:margin-bottom=\"0mm\""));
         x.writeStartElement(QStringLiteral("draw:frame"));
         x.writeAttribute(QStringLiteral("draw:style-name"), frame);
         anchor(x);
@@ -378,6 +372,17 @@ private:
                                 : QStringLiteral(" style:master-page-name=\"%1\"").arg(master);
     }
 
+    // A table's style of the family ("table", "table-column", "table-row", "table-cell") with
+    // the properties of that family.
+    QString tableStyle(const QString& prefix, const QString& family, const QString& properties,
+                       const QString& master = {}) {
+        return styles_.name(prefix, QStringLiteral("<style:style style:name=\"%1\" style:family=\"") +
+                                        family + QLatin1Char('"') + opening(master) +
+                                        QStringLiteral("><style:") + family +
+                                        QStringLiteral("-properties ") + properties +
+                                        QStringLiteral("/></style:style>"));
+    }
+
     QString paragraphStyle(const FontSpec& font, HAlign align, const QString& properties,
                            const QString& master = {}) {
         static const char* aligns[] = {"start", "center", "end", "justify"};
@@ -461,40 +466,28 @@ private:
         x.writeAttribute(QStringLiteral("table:name"), QStringLiteral("Tabela%1").arg(++tables_));
         x.writeAttribute(
             QStringLiteral("table:style-name"),
-            styles_.name(QStringLiteral("Tb"),
-                         QStringLiteral("<style:style style:name=\"%1\" style:family=\"table\"") +
-                             opening(master) +
-                             QStringLiteral("><style:table-properties style:width=\"%1\" "
-                                            "fo:margin-left=\"%2\" fo:margin-top=\"%3\" "
-                                            "fo:margin-bottom=\"0mm\" table:align=\"left\"/>"
-                                            "</style:style>")
-                                 .arg(mm(edges.back().right - left), mm(left), mm(b.before))));
+            tableStyle(QStringLiteral("Tb"), QStringLiteral("table"),
+                       QStringLiteral("style:width=\"%1\" fo:margin-left=\"%2\" fo:margin-top=\"%3\" "
+                                      "fo:margin-bottom=\"0mm\" table:align=\"left\"")
+                           .arg(mm(edges.back().right - left), mm(left), mm(b.before)),
+                       master));
         for (const FlowCell& c : edges) {
             x.writeEmptyElement(QStringLiteral("table:table-column"));
             x.writeAttribute(
                 QStringLiteral("table:style-name"),
-                styles_.name(QStringLiteral("Co"),
-                             QStringLiteral("<style:style style:name=\"%1\" "
-                                            "style:family=\"table-column\"><style:table-column-"
-                                            "properties style:column-width=\"%2\"/></style:style>")
-                                 .arg(QStringLiteral("%1"), mm(c.right - c.left))));
+                tableStyle(QStringLiteral("Co"), QStringLiteral("table-column"),
+                           QStringLiteral("style:column-width=\"%1\"").arg(mm(c.right - c.left))));
         }
         for (const FlowRow& row : b.rows) {
-            const bool rules = std::all_of(row.cells.begin(), row.cells.end(), [](const FlowCell& c) {
-                return !c.item || c.item->kind == ItemKind::Line;
-            });
+            const bool rules = row.rules();
             x.writeStartElement(QStringLiteral("table:table-row"));
             x.writeAttribute(
                 QStringLiteral("table:style-name"),
-                styles_.name(QStringLiteral("Ro"),
-                             QStringLiteral("<style:style style:name=\"%1\" "
-                                            "style:family=\"table-row\"><style:table-row-"
-                                            "properties style:%2=\"%3\" fo:keep-together=\"always\"/>"
-                                            "</style:style>")
-                                 .arg(QStringLiteral("%1"),
-                                      rules ? QStringLiteral("row-height")
-                                            : QStringLiteral("min-row-height"),
-                                      mm(row.height))));
+                tableStyle(QStringLiteral("Ro"), QStringLiteral("table-row"),
+                           QStringLiteral("style:%1=\"%2\" fo:keep-together=\"always\"")
+                               .arg(rules ? QStringLiteral("row-height")
+                                          : QStringLiteral("min-row-height"),
+                                    mm(row.height))));
             for (size_t i = 0; i < row.cells.size(); ++i) {
                 // A border the cell above or on the left draws already is drawn once.
                 const auto frameOf = [](const FlowCell& n) {
@@ -539,10 +532,7 @@ private:
         x.writeStartElement(QStringLiteral("table:table-cell"));
         x.writeAttribute(
             QStringLiteral("table:style-name"),
-            styles_.name(QStringLiteral("Ce"),
-                         QStringLiteral("<style:style style:name=\"%1\" "
-                                        "style:family=\"table-cell\"><style:table-cell-properties ") +
-                             props + QStringLiteral("/></style:style>")));
+            tableStyle(QStringLiteral("Ce"), QStringLiteral("table-cell"), props));
         // Texts one under another: a paragraph each, placed within the cell.
         for (const FlowText& t : c.stack) {
             const PageItem& s = *t.item;

@@ -107,6 +107,18 @@ private:
         return QByteArray("\\brdr") + side + lineOf(f.width, f.color);
     }
 
+    // The font, size, colour and style of a text.
+    QByteArray fontOf(const FontSpec& f) {
+        QByteArray out = "\\f" + QByteArray::number(font(f.family)) + "\\fs" +
+                         QByteArray::number(qRound(f.size * 2)) + "\\cf" +
+                         QByteArray::number(colour(f.color));
+        if (f.bold) out += "\\b";
+        if (f.italic) out += "\\i";
+        if (f.underline) out += "\\ul";
+        if (f.strikeOut) out += "\\strike";
+        return out;
+    }
+
     QByteArray text(const PageItem& it) {
         QByteArray out = "{\\pard\\plain" + frame(it.rect);
         static const char* aligns[] = {"\\ql", "\\qc", "\\qr", "\\qj"};
@@ -116,14 +128,7 @@ private:
         if (it.frame.right) out += border("r", it.frame);
         if (it.frame.bottom) out += border("b", it.frame);
         if (it.fill.isValid()) out += "\\cbpat" + QByteArray::number(colour(it.fill));
-        out += "\\f" + QByteArray::number(font(it.font.family)) + "\\fs" +
-               QByteArray::number(qRound(it.font.size * 2)) + "\\cf" +
-               QByteArray::number(colour(it.font.color));
-        if (it.font.bold) out += "\\b";
-        if (it.font.italic) out += "\\i";
-        if (it.font.underline) out += "\\ul";
-        if (it.font.strikeOut) out += "\\strike";
-        out += ' ' + rtfText(plainTextOf(it)) + "\\par}\n";
+        out += fontOf(it.font) + ' ' + rtfText(plainTextOf(it)) + "\\par}\n";
         return out;
     }
 
@@ -203,17 +208,6 @@ private:
 
     // ---- Pages as a flow of paragraphs, rules and table rows
 
-    QByteArray fontOf(const FontSpec& f) {
-        QByteArray out = "\\f" + QByteArray::number(font(f.family)) + "\\fs" +
-                         QByteArray::number(qRound(f.size * 2)) + "\\cf" +
-                         QByteArray::number(colour(f.color));
-        if (f.bold) out += "\\b";
-        if (f.italic) out += "\\i";
-        if (f.underline) out += "\\ul";
-        if (f.strikeOut) out += "\\strike";
-        return out;
-    }
-
     // A paragraph exactly `mm` high that holds nothing: empty room in the flow.
     static QByteArray gap(double mm) {
         if (twips(mm) < 1) return {};
@@ -279,9 +273,7 @@ private:
     QByteArray row(const FlowRow& r, double shrink) {
         static const char* aligns[] = {"\\ql", "\\qc", "\\qr", "\\qj"};
         static const char* valigns[] = {"", "\\clvertalc", "\\clvertalb"};
-        const bool rules = std::all_of(r.cells.begin(), r.cells.end(), [](const FlowCell& c) {
-            return !c.item || c.item->kind == ItemKind::Line;
-        });
+        const bool rules = r.rules();
         // The row's padding is that of its first text; cells differing from it say their own.
         int padding = 0;
         for (const FlowCell& c : r.cells)
