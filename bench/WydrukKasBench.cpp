@@ -124,8 +124,8 @@ void Eksport(benchmark::State& s, const char* rozszerzenie,
     s.counters["bajty"] = double(plik.size());
     if (qEnvironmentVariableIsSet("RPR_BENCH_PLIKI")) {
         QString blad;
-        report::saveAtomically(qEnvironmentVariable("RPR_BENCH_PLIKI") + QStringLiteral("/TblKas.") +
-                                   QLatin1String(rozszerzenie),
+        report::saveAtomically(qEnvironmentVariable("RPR_BENCH_PLIKI") +
+                                   QStringLiteral("/TblKas.") + QLatin1String(rozszerzenie),
                                plik, &blad);
     }
 }

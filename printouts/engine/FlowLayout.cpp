@@ -175,9 +175,8 @@ std::optional<std::vector<FlowBlock>> flowOf(const PreparedPage& page) {
     for (const PageItem* it : items) {
         const bool line = it->kind == ItemKind::Line;
         Strip* s = strips.empty() ? nullptr : &strips.back();
-        const bool joins =
-            s && (topOf(*it) < s->bottom - kEps ||
-                  (s->lines && line && std::abs(topOf(*it) - s->top) < kEps));
+        const bool joins = s && (topOf(*it) < s->bottom - kEps ||
+                                 (s->lines && line && std::abs(topOf(*it) - s->top) < kEps));
         if (!joins) {
             strips.push_back(Strip{topOf(*it), bottomOf(*it), {}, true});
             s = &strips.back();

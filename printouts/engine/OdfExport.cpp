@@ -279,15 +279,14 @@ private:
     QString shapeStyle(const PageItem& it) {
         return styles_.name(
             QStringLiteral("gr"),
-            graphicStyle(
-                QStringLiteral("draw:stroke=\"solid\" svg:stroke-width=\"%1\" "
-                               "svg:stroke-color=\"%2\" %3")
-                    .arg(mm(it.lineWidth),
-                         colour(it.color.isValid() ? it.color : QColor(Qt::black)),
-                         it.fill.isValid() && it.kind == ItemKind::Rect
-                             ? QStringLiteral("draw:fill=\"solid\" draw:fill-color=\"%1\"")
-                                   .arg(colour(it.fill))
-                             : QStringLiteral("draw:fill=\"none\""))));
+            graphicStyle(QStringLiteral("draw:stroke=\"solid\" svg:stroke-width=\"%1\" "
+                                        "svg:stroke-color=\"%2\" %3")
+                             .arg(mm(it.lineWidth),
+                                  colour(it.color.isValid() ? it.color : QColor(Qt::black)),
+                                  it.fill.isValid() && it.kind == ItemKind::Rect
+                                      ? QStringLiteral("draw:fill=\"solid\" draw:fill-color=\"%1\"")
+                                            .arg(colour(it.fill))
+                                      : QStringLiteral("draw:fill=\"none\""))));
     }
 
     void item(QXmlStreamWriter& x, const PageItem& it) {
@@ -348,8 +347,10 @@ private:
                 x.writeStartElement(QStringLiteral("draw:frame"));
                 x.writeAttribute(
                     QStringLiteral("draw:style-name"),
-                    styles_.name(QStringLiteral("fr"),
-                                 graphicStyle(QStringLiteral("draw:stroke=\"none\" fo:border=\"none\" draw:fill=\"none\""))));
+                    styles_.name(
+                        QStringLiteral("fr"),
+                        graphicStyle(QStringLiteral(
+                            "draw:stroke=\"none\" fo:border=\"none\" draw:fill=\"none\""))));
                 anchor(x);
                 rect(x, at);
                 x.writeStartElement(QStringLiteral("draw:image"));
@@ -376,11 +377,11 @@ private:
     // the properties of that family.
     QString tableStyle(const QString& prefix, const QString& family, const QString& properties,
                        const QString& master = {}) {
-        return styles_.name(prefix, QStringLiteral("<style:style style:name=\"%1\" style:family=\"") +
-                                        family + QLatin1Char('"') + opening(master) +
-                                        QStringLiteral("><style:") + family +
-                                        QStringLiteral("-properties ") + properties +
-                                        QStringLiteral("/></style:style>"));
+        return styles_.name(
+            prefix, QStringLiteral("<style:style style:name=\"%1\" style:family=\"") + family +
+                        QLatin1Char('"') + opening(master) + QStringLiteral("><style:") + family +
+                        QStringLiteral("-properties ") + properties +
+                        QStringLiteral("/></style:style>"));
     }
 
     QString paragraphStyle(const FontSpec& font, HAlign align, const QString& properties,
@@ -389,8 +390,7 @@ private:
         return styles_.name(
             QStringLiteral("P"),
             QStringLiteral("<style:style style:name=\"%1\" style:family=\"paragraph\"") +
-                opening(master) +
-                QStringLiteral("><style:paragraph-properties fo:text-align=\"") +
+                opening(master) + QStringLiteral("><style:paragraph-properties fo:text-align=\"") +
                 QLatin1String(aligns[int(align)]) + QStringLiteral("\" ") + properties +
                 QStringLiteral("/>") + textProperties(font) + QStringLiteral("</style:style>"));
     }
@@ -466,11 +466,12 @@ private:
         x.writeAttribute(QStringLiteral("table:name"), QStringLiteral("Tabela%1").arg(++tables_));
         x.writeAttribute(
             QStringLiteral("table:style-name"),
-            tableStyle(QStringLiteral("Tb"), QStringLiteral("table"),
-                       QStringLiteral("style:width=\"%1\" fo:margin-left=\"%2\" fo:margin-top=\"%3\" "
-                                      "fo:margin-bottom=\"0mm\" table:align=\"left\"")
-                           .arg(mm(edges.back().right - left), mm(left), mm(b.before)),
-                       master));
+            tableStyle(
+                QStringLiteral("Tb"), QStringLiteral("table"),
+                QStringLiteral("style:width=\"%1\" fo:margin-left=\"%2\" fo:margin-top=\"%3\" "
+                               "fo:margin-bottom=\"0mm\" table:align=\"left\"")
+                    .arg(mm(edges.back().right - left), mm(left), mm(b.before)),
+                master));
         for (const FlowCell& c : edges) {
             x.writeEmptyElement(QStringLiteral("table:table-column"));
             x.writeAttribute(
@@ -514,25 +515,26 @@ private:
             f.left = f.left && !shared.left;
             // An item shorter than its row keeps its place at the row's top.
             const bool own = it->rect.height() >= rowHeight - 0.05;
-            props = QStringLiteral("style:vertical-align=\"%1\" fo:padding-left=\"%2\" "
-                                   "fo:padding-right=\"%2\" fo:padding-top=\"%3\" "
-                                   "fo:padding-bottom=\"%2\" fo:border-left=\"%4\" "
-                                   "fo:border-top=\"%5\" fo:border-right=\"%6\" "
-                                   "fo:border-bottom=\"%7\" fo:background-color=\"%8\"")
-                        .arg(QLatin1String(own ? valigns[int(it->valign)] : "top"),
-                             mm(it->padding), mm(it->padding + c.inset), side(f.left, f),
-                             side(f.top, f), side(f.right, f), side(f.bottom, f),
+            props = QStringLiteral(
+                        "style:vertical-align=\"%1\" fo:padding-left=\"%2\" "
+                        "fo:padding-right=\"%2\" fo:padding-top=\"%3\" "
+                        "fo:padding-bottom=\"%2\" fo:border-left=\"%4\" "
+                        "fo:border-top=\"%5\" fo:border-right=\"%6\" "
+                        "fo:border-bottom=\"%7\" fo:background-color=\"%8\"")
+                        .arg(QLatin1String(own ? valigns[int(it->valign)] : "top"), mm(it->padding),
+                             mm(it->padding + c.inset), side(f.left, f), side(f.top, f),
+                             side(f.right, f), side(f.bottom, f),
                              it->fill.isValid() && it->fill.alpha() > 0
                                  ? colour(it->fill)
                                  : QStringLiteral("transparent"));
         } else {
-            props = QStringLiteral("style:vertical-align=\"top\" fo:padding=\"0mm\" fo:border=\"none\"");
+            props = QStringLiteral(
+                "style:vertical-align=\"top\" fo:padding=\"0mm\" fo:border=\"none\"");
             if (it) props += QStringLiteral(" fo:border-top=\"%1\"").arg(border(*it));
         }
         x.writeStartElement(QStringLiteral("table:table-cell"));
-        x.writeAttribute(
-            QStringLiteral("table:style-name"),
-            tableStyle(QStringLiteral("Ce"), QStringLiteral("table-cell"), props));
+        x.writeAttribute(QStringLiteral("table:style-name"),
+                         tableStyle(QStringLiteral("Ce"), QStringLiteral("table-cell"), props));
         // Texts one under another: a paragraph each, placed within the cell.
         for (const FlowText& t : c.stack) {
             const PageItem& s = *t.item;

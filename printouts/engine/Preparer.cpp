@@ -768,8 +768,10 @@ Preparer::Rendered Preparer::render(const Band& b) {
                 if (!co.condition.isEmpty() && co.condition.evaluateCondition(*this))
                     it.font.strikeOut = true;
                 stretch = t->stretch;
-                // A cell reaching down to its band's bottom grows with its text as well.
-                if (stretch != ObjectStretch::None) {
+                // A cell reaching down to the bottom of a stretching band grows with its text
+                // as well.
+                if (stretch == ObjectStretch::Grow ||
+                    (stretch == ObjectStretch::ToBand && b.stretch)) {
                     const double need =
                         measuredHeight(it.text, it.font, box.width - 2 * t->padding, t->wordWrap) +
                         2 * t->padding;

@@ -228,8 +228,8 @@ private:
                 case FlowBlock::Kind::Paragraph: {
                     const PageItem& it = *b.item;
                     out += gap(b.before);
-                    out += "{\\pard\\plain\\li" + QByteArray::number(twips(it.rect.left() + it.padding)) +
-                           "\\ri" +
+                    out += "{\\pard\\plain\\li" +
+                           QByteArray::number(twips(it.rect.left() + it.padding)) + "\\ri" +
                            QByteArray::number(
                                std::max(twips(page.width - it.rect.right() + it.padding), 0)) +
                            "\\sa" + QByteArray::number(twips(b.after)) + aligns[int(it.align)] +
@@ -239,8 +239,8 @@ private:
                 case FlowBlock::Kind::Rule: {
                     const QLineF& l = b.item->line;
                     out += gap(b.before);
-                    out += "{\\pard\\plain\\li" + QByteArray::number(twips(std::min(l.x1(), l.x2()))) +
-                           "\\ri" +
+                    out += "{\\pard\\plain\\li" +
+                           QByteArray::number(twips(std::min(l.x1(), l.x2()))) + "\\ri" +
                            QByteArray::number(
                                std::max(twips(page.width - std::max(l.x1(), l.x2())), 0)) +
                            "\\sl-" + QByteArray::number(twips(kFlowRuleHeight)) +
@@ -283,12 +283,12 @@ private:
             }
         const QByteArray pad = QByteArray::number(padding);
         // A positive height is the least the row takes, a negative one exactly its height.
-        QByteArray out = "\\trowd\\trgaph0\\trkeep\\trleft" +
-                         QByteArray::number(twips(r.cells.front().left)) + "\\trrh" +
-                         QByteArray::number(rules ? -twips(r.height)
-                                                  : std::max(twips(r.height - shrink), 1)) +
-                         "\\trpaddl" + pad + "\\trpaddr" + pad + "\\trpaddt" + pad + "\\trpaddb" +
-                         pad + "\\trpaddfl3\\trpaddfr3\\trpaddft3\\trpaddfb3";
+        QByteArray out =
+            "\\trowd\\trgaph0\\trkeep\\trleft" + QByteArray::number(twips(r.cells.front().left)) +
+            "\\trrh" +
+            QByteArray::number(rules ? -twips(r.height) : std::max(twips(r.height - shrink), 1)) +
+            "\\trpaddl" + pad + "\\trpaddr" + pad + "\\trpaddt" + pad + "\\trpaddb" + pad +
+            "\\trpaddfl3\\trpaddfr3\\trpaddft3\\trpaddfb3";
         QByteArray cells;
         for (const FlowCell& c : r.cells) {
             const PageItem* it = c.item;
@@ -298,8 +298,9 @@ private:
                 const int top = twips(it->padding + c.inset);
                 if (twips(it->padding) != padding || top != padding) {
                     const QByteArray cellPad = QByteArray::number(twips(it->padding));
-                    out += "\\clpadl" + cellPad + "\\clpadfl3\\clpadr" + cellPad + "\\clpadfr3\\clpadb" +
-                           cellPad + "\\clpadfb3\\clpadt" + QByteArray::number(top) + "\\clpadft3";
+                    out += "\\clpadl" + cellPad + "\\clpadfl3\\clpadr" + cellPad +
+                           "\\clpadfr3\\clpadb" + cellPad + "\\clpadfb3\\clpadt" +
+                           QByteArray::number(top) + "\\clpadft3";
                 }
                 const Frame& f = it->frame;
                 if (f.left) out += "\\clbrdrl" + lineOf(f.width, f.color);
@@ -312,8 +313,9 @@ private:
                          fontOf(it->font) + ' ' + rtfText(it->text) + "\\cell\n";
             } else {
                 if (padding != 0)
-                    out += "\\clpadl0\\clpadfl3\\clpadr0\\clpadfr3\\clpadt0\\clpadft3\\clpadb0"
-                           "\\clpadfb3";
+                    out +=
+                        "\\clpadl0\\clpadfl3\\clpadr0\\clpadfr3\\clpadt0\\clpadft3\\clpadb0"
+                        "\\clpadfb3";
                 if (it) out += "\\clbrdrt" + rule(*it);
                 if (c.stack.empty())
                     cells += "\\pard\\plain\\intbl\\sl-" +
@@ -322,7 +324,8 @@ private:
                 for (size_t i = 0; i < c.stack.size(); ++i) {
                     const PageItem& s = *c.stack[i].item;
                     cells += "\\pard\\plain\\intbl\\li" +
-                             QByteArray::number(twips(s.rect.left() + s.padding - c.left)) + "\\ri" +
+                             QByteArray::number(twips(s.rect.left() + s.padding - c.left)) +
+                             "\\ri" +
                              QByteArray::number(
                                  std::max(twips(c.right - s.rect.right() + s.padding), 0)) +
                              "\\sb" + QByteArray::number(twips(c.stack[i].before)) +

@@ -84,19 +84,30 @@ TEST_F(WzorceDomyslnePdf, ProtokolZWycenaSumujeJakZlecenie) {
         QStringList sa, nieMa;
     };
     const Przypadek przypadki[] = {
-        {"ZlecKasProt.fr3", 5, 1654.12, 2034.57,
+        {"ZlecKasProt.fr3",
+         5,
+         1654.12,
+         2034.57,
          {"Wartość pozycji: netto 1 741,18 brutto 2 141,65 zł", "Rabat na całość: 5%",
           "Razem: netto 1 654,12 brutto 2 034,57 zł"},
          {}},
-        {"ZlecUrzadzenProt.fr3", 5, 1654.12, 2034.57,
-         {"Rabat na całość: 5%", "Razem: netto 1 654,12 brutto 2 034,57 zł"}, {}},
-        {"ZlecKasProt.fr3", 0, 1741.18, 2141.65,
+        {"ZlecUrzadzenProt.fr3",
+         5,
+         1654.12,
+         2034.57,
+         {"Rabat na całość: 5%", "Razem: netto 1 654,12 brutto 2 034,57 zł"},
+         {}},
+        {"ZlecKasProt.fr3",
+         0,
+         1741.18,
+         2141.65,
          {"Razem: netto 1 741,18 brutto 2 141,65 zł"},
          {"Rabat", "Wartość pozycji"}},
     };
     db::Connection& c = modul->ADOConReparant;
-    c.execute("UPDATE PozDZlec SET CenaNetto = 1741.18, Upust = 0, Ilosc = 1, VAT = 23 "
-              "WHERE newIDZlecenia = 1001");
+    c.execute(
+        "UPDATE PozDZlec SET CenaNetto = 1741.18, Upust = 0, Ilosc = 1, VAT = 23 "
+        "WHERE newIDZlecenia = 1001");
     for (const Przypadek& p : przypadki) {
         SCOPED_TRACE(p.wzorzec);
         c.execute(QStringLiteral("UPDATE zlec_kasy SET Rabat = :r, WartoscZlecNetto = :n, "

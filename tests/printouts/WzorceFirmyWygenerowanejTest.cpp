@@ -40,13 +40,16 @@ struct FirmaWygenerowana {
             "UPDATE TSerwisy SET NazwaFirmy = 'Przedsiębiorstwo Usługowo-Handlowe „Kasy i Wagi” "
             "Serwis Fiskalny Sp. z o.o.', Ulica = 'Aleja Jana Pawła II', NrDomu = '127', "
             "NrLokalu = '14', KodPocztowy = '90-001', Miasto = 'Łódź', Nip = '7251801126'"));
-        c.execute(QStringLiteral("UPDATE kasy SET Wybrana = 1, Uwagi = 'Kasa stoi na zapleczu, "
-                                 "klucz do pomieszczenia u kierownika zmiany' WHERE Id <= 3"));
+        c.execute(
+            QStringLiteral("UPDATE kasy SET Wybrana = 1, Uwagi = 'Kasa stoi na zapleczu, "
+                           "klucz do pomieszczenia u kierownika zmiany' WHERE Id <= 3"));
         c.execute(QStringLiteral(
             "INSERT INTO TProtokolOdczytu (newID, KasaID, ReparantID, IDPwodu, Powod) VALUES "
-            "(5001, 1, 1, 3, 'zakończeniem umowy najmu lokalu, w którym kasa była zainstalowana')"));
-        c.execute(QStringLiteral("INSERT INTO TProtOdSzczeg (newIDProtokolu, LiteraStawki, Wartosc) "
-                                 "VALUES (5001, 'A', 123456.78), (5001, 'B', 9876.5)"));
+            "(5001, 1, 1, 3, 'zakończeniem umowy najmu lokalu, w którym kasa była "
+            "zainstalowana')"));
+        c.execute(
+            QStringLiteral("INSERT INTO TProtOdSzczeg (newIDProtokolu, LiteraStawki, Wartosc) "
+                           "VALUES (5001, 'A', 123456.78), (5001, 'B', 9876.5)"));
         c.execute(QStringLiteral(
             "INSERT INTO TTeksty (Nazwa, Tekst, Domyslny) VALUES ('k', 'Serwis nie odpowiada za "
             "dane w pamięci kasy. Kasę nieodebraną w ciągu 30 dni od powiadomienia przechowujemy "
@@ -99,7 +102,8 @@ protected:
 // nothing is cut off (a PDF reader would still extract the cut text), and dates print without
 // the time of day the generated values carry.
 TEST_F(WzorceFirmyWygenerowanej, ZadenTekstNieJestUcietyADatySaBezGodziny) {
-    static const QRegularExpression dataZGodzina(QStringLiteral("\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d"));
+    static const QRegularExpression dataZGodzina(
+        QStringLiteral("\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d"));
     const QStringList wzorce =
         QDir(QStringLiteral(RPR_WZORCE_FABRYCZNE)).entryList({"*.fr3"}, QDir::Files, QDir::Name);
     EXPECT_EQ(wzorce.size(), 46);

@@ -134,7 +134,8 @@ TEST_F(Eksporty, OdtZRamkamiNaStronach) {
     // paragraph that opens the page.
     const QString zawartosc = dir.filePath(QStringLiteral("content.xml"));
     const auto xpath = [&](const QString& wyrazenie) {
-        return narzedzie(QStringLiteral("xmllint"), {QStringLiteral("--xpath"), wyrazenie, zawartosc})
+        return narzedzie(QStringLiteral("xmllint"),
+                         {QStringLiteral("--xpath"), wyrazenie, zawartosc})
             .trimmed();
     };
     const QString strony = QStringLiteral("//*[local-name()='p'][*[local-name()='frame']]");
@@ -304,9 +305,10 @@ TEST(EksportCsv, CudzyslowyTylkoGdziePotrzeba) {
 PreparedReport tabelaKas() {
     MemoryDataSource kasy{QStringList{"Nr", "Podatnik"}};
     for (int i = 1; i <= 40; ++i)
-        kasy.addRow({QStringLiteral("ABC%1").arg(i, 8, 10, QLatin1Char('0')),
-                     i % 3 ? QStringLiteral("Sklep nr %1").arg(i)
-                           : QStringLiteral("Warsztat samochodowy Lewandowski Sp. z o.o. nr %1").arg(i)});
+        kasy.addRow(
+            {QStringLiteral("ABC%1").arg(i, 8, 10, QLatin1Char('0')),
+             i % 3 ? QStringLiteral("Sklep nr %1").arg(i)
+                   : QStringLiteral("Warsztat samochodowy Lewandowski Sp. z o.o. nr %1").arg(i)});
     kasy.open();
     Page p;
     Band naglowek = test::pasmo(BandKind::PageHeader, "Naglowek", 8);
@@ -335,7 +337,8 @@ PreparedReport tabelaKas() {
     }
     p.data.push_back(d);
     Band stopka = test::pasmo(BandKind::PageFooter, "Stopka", 8);
-    stopka.objects.emplace_back(test::tekst("Strona", "Strona [PAGE()] z [TOTALPAGES()]", 0, 2, 190, 5));
+    stopka.objects.emplace_back(
+        test::tekst("Strona", "Strona [PAGE()] z [TOTALPAGES()]", 0, 2, 190, 5));
     p.pageFooter = stopka;
     Template t;
     t.pages.push_back(p);
@@ -362,9 +365,11 @@ void poKolei(const QString& tekst, const QStringList& szukane) {
 TEST_F(Eksporty, TabelaWOdtIRtfToTabelaWierszPoWierszu) {
     const PreparedReport kasy = tabelaKas();
     ASSERT_EQ(kasy.pages.size(), 2u);
-    const QStringList kolejnosc{"Serwis Kas Sp. z o.o.", "Tabela kas - 13.12.2026", "ABC00000001",
-                                "Sklep nr 1", "ABC00000002", "Sklep nr 2", "ABC00000003",
-                                "Warsztat samochodowy", "Strona 1 z 2", "ABC00000040",
+    const QStringList kolejnosc{"Serwis Kas Sp. z o.o.", "Tabela kas - 13.12.2026",
+                                "ABC00000001",           "Sklep nr 1",
+                                "ABC00000002",           "Sklep nr 2",
+                                "ABC00000003",           "Warsztat samochodowy",
+                                "Strona 1 z 2",          "ABC00000040",
                                 "Strona 2 z 2"};
 
     const QString odt = plik("kasy.odt");
@@ -387,7 +392,8 @@ TEST_F(Eksporty, TabelaWOdtIRtfToTabelaWierszPoWierszu) {
     EXPECT_EQ(surowy.count("\\row"), qsizetype(wierszy + 2));
     EXPECT_EQ(surowy.count("\\sectd"), 2);
     poKolei(QTextDocumentFragment::fromHtml(
-                QString::fromUtf8(uruchom(QStringLiteral("unrtf"), {QStringLiteral("--html"), rtf}, true)))
+                QString::fromUtf8(
+                    uruchom(QStringLiteral("unrtf"), {QStringLiteral("--html"), rtf}, true)))
                 .toPlainText(),
             kolejnosc);
 }

@@ -283,7 +283,8 @@ TEST(TekstZWyrazeniami, WartosciZBazyBezFormatu) {
     // A time of day prints as hh:mm, without seconds and without the zero date.
     EXPECT_EQ(defaultText(QDateTime(QDate(2022, 3, 30), QTime(13, 26, 24))),
               QStringLiteral("30.03.2022 13:26"));
-    EXPECT_EQ(defaultText(QDateTime(QDate(1899, 12, 30), QTime(8, 5, 59))), QStringLiteral("08:05"));
+    EXPECT_EQ(defaultText(QDateTime(QDate(1899, 12, 30), QTime(8, 5, 59))),
+              QStringLiteral("08:05"));
     EXPECT_EQ(defaultText(QVariant(QMetaType::fromType<QString>())), QString());
     EXPECT_EQ(defaultText(221.4), QStringLiteral("221,4"));
     EXPECT_EQ(defaultText(42), QStringLiteral("42"));

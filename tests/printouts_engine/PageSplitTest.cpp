@@ -205,9 +205,9 @@ Template tabela(double wysokoscStrony) {
     const std::pair<const char*, double> kolumny[] = {{"Nr", 30}, {"Podatnik", 50}, {"Urzad", 40}};
     double x = 0;
     for (const auto& [pole, szer] : kolumny) {
-        TextObject k = tekst(QString::fromLatin1(pole),
-                             QStringLiteral("[frDBDSKasy.%1]").arg(QString::fromLatin1(pole)), x, 0,
-                             szer, 6);
+        TextObject k =
+            tekst(QString::fromLatin1(pole),
+                  QStringLiteral("[frDBDSKasy.%1]").arg(QString::fromLatin1(pole)), x, 0, szer, 6);
         k.font.size = 8;
         k.stretch = ObjectStretch::ToBand;
         k.frame = Frame{true, true, true, true, 0.2, QColor(Qt::black)};
