@@ -1,16 +1,21 @@
 // The simple table of registers ("TblKas.fr3") over the registers of a generated company of
 // about 1,000 registers: the report module's query, the preparation and the PDF document, beside
 // the raw SQLite C API reading the same rows and QPdfWriter drawing the same strings in rows.
+// Then the prepared table written as ODT and RTF documents beside the same table as PDF; with
+// RPR_BENCH_PLIKI set to a folder, the three files are left there for other programs to open.
 #include <benchmark/benchmark.h>
 
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QPainter>
 #include <QPdfWriter>
+#include <functional>
 
 #include "OknaMain.h"
 #include "printouts/DMRaporty.h"
+#include "printouts/engine/DocumentExports.h"
 #include "printouts/engine/PdfExport.h"
+#include "printouts/engine/SaveFile.h"
 
 using namespace rpr;
 using namespace rpr::bench;
@@ -89,6 +94,58 @@ void TabelaKas_SurowySQLiteIQPdfWriter(benchmark::State& s) {
     ZwolnijDMRaporty();
 }
 BENCHMARK(TabelaKas_SurowySQLiteIQPdfWriter)->Unit(benchmark::kMillisecond);
+
+// The table prepared once, for the exports.
+const report::PreparedReport& PrzygotowanaTabela() {
+    static const report::PreparedReport r = [] {
+        TDMRaporty& m = *UzyjDMRaporty();
+        m.ADSKasyI->setParameter(QStringLiteral("Status"), 1);
+        m.ADSKasyI->close();
+        m.ADSKasyI->open();
+        m.LoadReport(Wzorzec());
+        report::PreparedReport wynik = m.frxReport1.prepare().report;
+        ZwolnijDMRaporty();
+        return wynik;
+    }();
+    return r;
+}
+
+// One export of the prepared table, timed; its file left in RPR_BENCH_PLIKI when that is set.
+void Eksport(benchmark::State& s, const char* rozszerzenie,
+             const std::function<QByteArray(const report::PreparedReport&)>& dokument) {
+    const report::PreparedReport& r = PrzygotowanaTabela();
+    if (r.pages.empty()) s.SkipWithError("TblKas.fr3 not prepared");
+    QByteArray plik;
+    for (auto _ : s) {
+        plik = dokument(r);
+        benchmark::DoNotOptimize(plik);
+    }
+    s.counters["strony"] = double(r.pages.size());
+    s.counters["bajty"] = double(plik.size());
+    if (qEnvironmentVariableIsSet("RPR_BENCH_PLIKI")) {
+        QString blad;
+        report::saveAtomically(qEnvironmentVariable("RPR_BENCH_PLIKI") +
+                                   QStringLiteral("/TblKas.") + QLatin1String(rozszerzenie),
+                               plik, &blad);
+    }
+}
+
+void TabelaKas_EksportPdf(benchmark::State& s) {
+    Eksport(s, "pdf", [](const report::PreparedReport& r) { return report::pdfDocument(r); });
+}
+BENCHMARK(TabelaKas_EksportPdf)->Unit(benchmark::kMillisecond);
+
+void TabelaKas_EksportOdt(benchmark::State& s) {
+    Eksport(s, "odt", [](const report::PreparedReport& r) {
+        return report::odtDocument(r, QStringLiteral("Tabela kas"));
+    });
+}
+BENCHMARK(TabelaKas_EksportOdt)->Unit(benchmark::kMillisecond);
+
+void TabelaKas_EksportRtf(benchmark::State& s) {
+    Eksport(s, "rtf", [](const report::PreparedReport& r) { return report::rtfDocument(r); });
+}
+BENCHMARK(TabelaKas_EksportRtf)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -34,13 +34,16 @@ QByteArray htmlDocument(const PreparedReport& report, const QString& title);
 bool exportHtml(const PreparedReport& report, const QString& fileName, const QString& title,
                 QString* error);
 
-// RTF: a section per page of its paper size, texts in frames at their positions, pictures as
-// PNG (or JPEG as they are), letters beyond ASCII as \uN.
+// RTF: a section per page of its paper size, letters beyond ASCII as \uN. A page that reads as
+// a flow (FlowLayout.h) is written as paragraphs and table rows; any other keeps its texts in
+// frames at their positions, pictures as PNG (or JPEG as they are).
 QByteArray rtfDocument(const PreparedReport& report);
 bool exportRtf(const PreparedReport& report, const QString& fileName, QString* error);
 
-// OpenDocument text: the items in frames anchored to their pages. Spreadsheet: a table per page
-// of the rows of tableRows(). Both name kProductName as their creator.
+// OpenDocument text: a page that reads as a flow (FlowLayout.h) as paragraphs and tables, any
+// other with its items in frames placed on the page, anchored to the paragraph that opens it.
+// Spreadsheet: a table per page of the rows of tableRows(). Both name kProductName as their
+// creator.
 QByteArray odtDocument(const PreparedReport& report, const QString& title);
 bool exportOdt(const PreparedReport& report, const QString& fileName, const QString& title,
                QString* error);

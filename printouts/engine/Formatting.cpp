@@ -100,7 +100,9 @@ QString defaultText(const QVariant& raw) {
         case QMetaType::QDateTime: {
             const QDateTime dt = v.toDateTime();
             if (dt.time() == QTime(0, 0)) return dt.date().toString(QStringLiteral("dd.MM.yyyy"));
-            return dt.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+            // A time of day alone stands on the zero date.
+            if (dt.date() == kZeroDate) return dt.toString(QStringLiteral("hh:mm"));
+            return dt.toString(QStringLiteral("dd.MM.yyyy hh:mm"));
         }
         default:
             return v.toString();

@@ -12,8 +12,8 @@ namespace rpr::report {
 inline constexpr QChar kThousandsSeparator = QChar(0x00A0);
 
 // The text of a value without a display format: null and the zero date give "", numbers
-// with a decimal comma and no grouping, dates dd.MM.yyyy (with hh:mm:ss when the time is
-// not midnight), booleans "Tak"/"Nie".
+// with a decimal comma and no grouping, dates dd.MM.yyyy (with hh:mm when the time is not
+// midnight), a time of day on the zero date hh:mm, booleans "Tak"/"Nie".
 QString defaultText(const QVariant& value);
 
 // A number by a pattern such as "#,##0.00", "0.0##" or "#,##0.00 zł": '0' a digit always

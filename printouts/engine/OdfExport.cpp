@@ -9,6 +9,7 @@
 #include <QXmlStreamWriter>
 
 #include "printouts/engine/DocumentExports.h"
+#include "printouts/engine/FlowLayout.h"
 #include "printouts/engine/SaveFile.h"
 
 namespace rpr::report {
@@ -34,6 +35,17 @@ QString mm(double v) {
 
 QString colour(const QColor& c) {
     return c.toRgb().name(QColor::HexRgb);
+}
+
+// A graphic style (name left as %1) of a frame or shape anchored to the paragraph that opens its
+// page and placed on the page, in front of the text.
+QString graphicStyle(const QString& properties) {
+    return QStringLiteral(
+               "<style:style style:name=\"%1\" style:family=\"graphic\"><style:graphic-properties "
+               "style:wrap=\"run-through\" style:run-through=\"foreground\" "
+               "style:vertical-pos=\"from-top\" style:vertical-rel=\"page\" "
+               "style:horizontal-pos=\"from-left\" style:horizontal-rel=\"page\" ") +
+           properties + QStringLiteral("/></style:style>");
 }
 
 struct Entry {
@@ -149,14 +161,16 @@ public:
     QByteArray run(const PreparedReport& report, const QString& title) {
         QByteArray body;
         QXmlStreamWriter x(&body);
-        // Frames anchored to pages come before the paragraphs that make the pages.
-        for (size_t p = 0; p < report.pages.size(); ++p) {
-            const PreparedPage& page = report.pages[p];
-            for (const PageItem& it : page.items) item(x, it, int(p) + 1);
-        }
+        // A page that reads as a flow becomes paragraphs and tables; any other keeps its items
+        // where they are, in frames anchored to the paragraph that opens its page.
         for (const PreparedPage& page : report.pages) {
+            if (const auto blocks = flowOf(page)) {
+                flow(x, page, *blocks);
+                continue;
+            }
             x.writeStartElement(QStringLiteral("text:p"));
             x.writeAttribute(QStringLiteral("text:style-name"), pageStyle(page));
+            for (const PageItem& it : page.items) item(x, it);
             x.writeEndElement();
         }
         QByteArray content =
@@ -179,8 +193,8 @@ public:
     }
 
 private:
-    // The paragraph that opens a page of this paper: its style names a master page of the size.
-    QString pageStyle(const PreparedPage& page) {
+    // The master page of the paper's size.
+    QString masterOf(const PreparedPage& page) {
         const QString size = mm(page.width) + QLatin1Char('x') + mm(page.height);
         QString master = masterBySize_.value(size);
         if (master.isEmpty()) {
@@ -200,6 +214,12 @@ private:
                             "style:page-layout-name=\"L%2\"/>")
                             .arg(master, master.mid(1));
         }
+        return master;
+    }
+
+    // The paragraph that opens a page of this paper: its style names a master page of the size.
+    QString pageStyle(const PreparedPage& page) {
+        const QString master = masterOf(page);
         return styles_.name(
             QStringLiteral("S"),
             QStringLiteral("<style:style style:name=\"%1\" style:family=\"paragraph\" "
@@ -208,9 +228,8 @@ private:
                 QStringLiteral("\"><style:text-properties fo:font-size=\"1pt\"/></style:style>"));
     }
 
-    void anchor(QXmlStreamWriter& x, int page) {
-        x.writeAttribute(QStringLiteral("text:anchor-type"), QStringLiteral("page"));
-        x.writeAttribute(QStringLiteral("text:anchor-page-number"), QString::number(page));
+    void anchor(QXmlStreamWriter& x) {
+        x.writeAttribute(QStringLiteral("text:anchor-type"), QStringLiteral("paragraph"));
         x.writeAttribute(QStringLiteral("draw:z-index"), QString::number(z_++));
     }
     void rect(QXmlStreamWriter& x, const QRectF& r) {
@@ -224,17 +243,15 @@ private:
                   : QStringLiteral("none");
     }
 
-    void textFrame(QXmlStreamWriter& x, const PageItem& it, int page, const QString& text) {
-        static const char* aligns[] = {"start", "center", "end", "justify"};
+    void textFrame(QXmlStreamWriter& x, const PageItem& it, const QString& text) {
         static const char* valigns[] = {"top", "middle", "bottom"};
         const QString frame = styles_.name(
             QStringLiteral("fr"),
-            QStringLiteral("<style:style style:name=\"%1\" style:family=\"graphic\">"
-                           "<style:graphic-properties style:wrap=\"run-through\" "
-                           "style:run-through=\"foreground\" draw:textarea-vertical-align=\"") +
+            graphicStyle(
+                QStringLiteral("draw:stroke=\"none\" draw:textarea-vertical-align=\"") +
                 QLatin1String(valigns[int(it.valign)]) +
                 QStringLiteral("\" fo:padding=\"%1\" fo:border-left=\"%2\" fo:border-top=\"%3\" "
-                               "fo:border-right=\"%4\" fo:border-bottom=\"%5\" %6/></style:style>")
+                               "fo:border-right=\"%4\" fo:border-bottom=\"%5\" %6")
                     .arg(mm(it.padding), side(it.frame.left, it.frame),
                          side(it.frame.top, it.frame), side(it.frame.right, it.frame),
                          side(it.frame.bottom, it.frame),
@@ -243,17 +260,12 @@ private:
                                               "fo:background-color=\"%1\"")
                                    .arg(colour(it.fill))
                              : QStringLiteral(
-                                   "draw:fill=\"none\" fo:background-color=\"transparent\"")));
-        const QString paragraph =
-            styles_.name(QStringLiteral("P"),
-                         QStringLiteral("<style:style style:name=\"%1\" style:family=\"paragraph\">"
-                                        "<style:paragraph-properties fo:text-align=\"") +
-                             QLatin1String(aligns[int(it.align)]) +
-                             QStringLiteral("\" fo:margin-top=\"0mm\" fo:margin-bottom=\"0mm\"/>") +
-                             textProperties(it.font) + QStringLiteral("</style:style>"));
+                                   "draw:fill=\"none\" fo:background-color=\"transparent\""))));
+        const QString paragraph = paragraphStyle(
+            it.font, it.align, QStringLiteral("fo:margin-top=\"0mm\" fo:margin-bottom=\"0mm\""));
         x.writeStartElement(QStringLiteral("draw:frame"));
         x.writeAttribute(QStringLiteral("draw:style-name"), frame);
-        anchor(x, page);
+        anchor(x);
         rect(x, it.rect);
         x.writeStartElement(QStringLiteral("draw:text-box"));
         x.writeStartElement(QStringLiteral("text:p"));
@@ -267,23 +279,21 @@ private:
     QString shapeStyle(const PageItem& it) {
         return styles_.name(
             QStringLiteral("gr"),
-            QStringLiteral("<style:style style:name=\"%1\" style:family=\"graphic\">"
-                           "<style:graphic-properties style:wrap=\"run-through\" "
-                           "style:run-through=\"foreground\" draw:stroke=\"solid\" ") +
-                QStringLiteral("svg:stroke-width=\"%1\" svg:stroke-color=\"%2\" %3/></style:style>")
-                    .arg(mm(it.lineWidth),
-                         colour(it.color.isValid() ? it.color : QColor(Qt::black)),
-                         it.fill.isValid() && it.kind == ItemKind::Rect
-                             ? QStringLiteral("draw:fill=\"solid\" draw:fill-color=\"%1\"")
-                                   .arg(colour(it.fill))
-                             : QStringLiteral("draw:fill=\"none\"")));
+            graphicStyle(QStringLiteral("draw:stroke=\"solid\" svg:stroke-width=\"%1\" "
+                                        "svg:stroke-color=\"%2\" %3")
+                             .arg(mm(it.lineWidth),
+                                  colour(it.color.isValid() ? it.color : QColor(Qt::black)),
+                                  it.fill.isValid() && it.kind == ItemKind::Rect
+                                      ? QStringLiteral("draw:fill=\"solid\" draw:fill-color=\"%1\"")
+                                            .arg(colour(it.fill))
+                                      : QStringLiteral("draw:fill=\"none\""))));
     }
 
-    void item(QXmlStreamWriter& x, const PageItem& it, int page) {
+    void item(QXmlStreamWriter& x, const PageItem& it) {
         switch (it.kind) {
             case ItemKind::Text:
             case ItemKind::RichText:
-                textFrame(x, it, page, plainTextOf(it));
+                textFrame(x, it, plainTextOf(it));
                 return;
             case ItemKind::CheckBox: {
                 PageItem t = it;
@@ -293,7 +303,7 @@ private:
                 t.font.size = std::max(it.rect.height() * 72 / 25.4 * 0.8, 1.0);
                 t.frame = Frame{it.checkFrame, it.checkFrame, it.checkFrame,
                                 it.checkFrame, it.lineWidth,  it.color};
-                textFrame(x, t, page,
+                textFrame(x, t,
                           !it.checked                   ? QString()
                           : it.mark == CheckMark::Check ? QString(QChar(0x2713))
                                                         : QString(QChar(0x2717)));
@@ -302,7 +312,7 @@ private:
             case ItemKind::Line:
                 x.writeStartElement(QStringLiteral("draw:line"));
                 x.writeAttribute(QStringLiteral("draw:style-name"), shapeStyle(it));
-                anchor(x, page);
+                anchor(x);
                 x.writeAttribute(QStringLiteral("svg:x1"), mm(it.line.x1()));
                 x.writeAttribute(QStringLiteral("svg:y1"), mm(it.line.y1()));
                 x.writeAttribute(QStringLiteral("svg:x2"), mm(it.line.x2()));
@@ -312,7 +322,7 @@ private:
             case ItemKind::Rect:
                 x.writeStartElement(QStringLiteral("draw:rect"));
                 x.writeAttribute(QStringLiteral("draw:style-name"), shapeStyle(it));
-                anchor(x, page);
+                anchor(x);
                 rect(x, it.rect);
                 x.writeEndElement();
                 return;
@@ -339,13 +349,9 @@ private:
                     QStringLiteral("draw:style-name"),
                     styles_.name(
                         QStringLiteral("fr"),
-                        QStringLiteral("<style:style style:name=\"%1\" "
-                                       "style:family=\"graphic\"><style:graphic-properties "
-                                       "style:wrap=\"run-through\" "
-                                       "style:run-through=\"foreground\" "
-                                       "fo:border=\"none\" draw:fill=\"none\"/>"
-                                       "</style:style>")));
-                anchor(x, page);
+                        graphicStyle(QStringLiteral(
+                            "draw:stroke=\"none\" fo:border=\"none\" draw:fill=\"none\""))));
+                anchor(x);
                 rect(x, at);
                 x.writeStartElement(QStringLiteral("draw:image"));
                 x.writeAttribute(QStringLiteral("xlink:href"), name);
@@ -359,7 +365,211 @@ private:
         }
     }
 
+    // ---- Pages as a flow of paragraphs, rules and tables
+
+    // The attribute that opens a page of the paper's size on the page's first block.
+    static QString opening(const QString& master) {
+        return master.isEmpty() ? QString()
+                                : QStringLiteral(" style:master-page-name=\"%1\"").arg(master);
+    }
+
+    // A table's style of the family ("table", "table-column", "table-row", "table-cell") with
+    // the properties of that family.
+    QString tableStyle(const QString& prefix, const QString& family, const QString& properties,
+                       const QString& master = {}) {
+        return styles_.name(
+            prefix, QStringLiteral("<style:style style:name=\"%1\" style:family=\"") + family +
+                        QLatin1Char('"') + opening(master) + QStringLiteral("><style:") + family +
+                        QStringLiteral("-properties ") + properties +
+                        QStringLiteral("/></style:style>"));
+    }
+
+    QString paragraphStyle(const FontSpec& font, HAlign align, const QString& properties,
+                           const QString& master = {}) {
+        static const char* aligns[] = {"start", "center", "end", "justify"};
+        return styles_.name(
+            QStringLiteral("P"),
+            QStringLiteral("<style:style style:name=\"%1\" style:family=\"paragraph\"") +
+                opening(master) + QStringLiteral("><style:paragraph-properties fo:text-align=\"") +
+                QLatin1String(aligns[int(align)]) + QStringLiteral("\" ") + properties +
+                QStringLiteral("/>") + textProperties(font) + QStringLiteral("</style:style>"));
+    }
+
+    // An empty paragraph a fraction of a millimetre high, for empty cells and rules.
+    QString thinStyle(double before = 0, const QString& properties = {},
+                      const QString& master = {}) {
+        return styles_.name(
+            QStringLiteral("P"),
+            QStringLiteral("<style:style style:name=\"%1\" style:family=\"paragraph\"") +
+                opening(master) +
+                QStringLiteral("><style:paragraph-properties fo:line-height=\"%1\" "
+                               "fo:margin-top=\"%2\" fo:margin-bottom=\"0mm\" ")
+                    .arg(mm(kFlowRuleHeight), mm(before)) +
+                properties +
+                QStringLiteral("/><style:text-properties fo:font-size=\"1pt\"/></style:style>"));
+    }
+
+    static QString border(const PageItem& it) {
+        return QStringLiteral("%1 solid %2")
+            .arg(mm(it.lineWidth > 0 ? it.lineWidth : 0.1),
+                 colour(it.color.isValid() ? it.color : QColor(Qt::black)));
+    }
+
+    void flow(QXmlStreamWriter& x, const PreparedPage& page, const std::vector<FlowBlock>& blocks) {
+        QString master = masterOf(page);
+        for (const FlowBlock& b : blocks) {
+            switch (b.kind) {
+                case FlowBlock::Kind::Paragraph: {
+                    const PageItem& it = *b.item;
+                    x.writeStartElement(QStringLiteral("text:p"));
+                    x.writeAttribute(
+                        QStringLiteral("text:style-name"),
+                        paragraphStyle(
+                            it.font, it.align,
+                            QStringLiteral("fo:margin-left=\"%1\" fo:margin-right=\"%2\" "
+                                           "fo:margin-top=\"%3\" fo:margin-bottom=\"%4\"")
+                                .arg(mm(it.rect.left() + it.padding),
+                                     mm(std::max(page.width - it.rect.right() + it.padding, 0.0)),
+                                     mm(b.before), mm(b.after)),
+                            master));
+                    writeLines(x, it.text);
+                    x.writeEndElement();
+                    break;
+                }
+                case FlowBlock::Kind::Rule: {
+                    const QLineF& l = b.item->line;
+                    x.writeStartElement(QStringLiteral("text:p"));
+                    x.writeAttribute(
+                        QStringLiteral("text:style-name"),
+                        thinStyle(b.before,
+                                  QStringLiteral("fo:margin-left=\"%1\" fo:margin-right=\"%2\" "
+                                                 "fo:padding=\"0mm\" fo:border-top=\"%3\"")
+                                      .arg(mm(std::min(l.x1(), l.x2())),
+                                           mm(std::max(page.width - std::max(l.x1(), l.x2()), 0.0)),
+                                           border(*b.item)),
+                                  master));
+                    x.writeEndElement();
+                    break;
+                }
+                case FlowBlock::Kind::Table:
+                    table(x, b, master);
+                    break;
+            }
+            master.clear();
+        }
+    }
+
+    void table(QXmlStreamWriter& x, const FlowBlock& b, const QString& master) {
+        const std::vector<FlowCell>& edges = b.rows.front().cells;
+        const double left = edges.front().left;
+        x.writeStartElement(QStringLiteral("table:table"));
+        x.writeAttribute(QStringLiteral("table:name"), QStringLiteral("Tabela%1").arg(++tables_));
+        x.writeAttribute(
+            QStringLiteral("table:style-name"),
+            tableStyle(
+                QStringLiteral("Tb"), QStringLiteral("table"),
+                QStringLiteral("style:width=\"%1\" fo:margin-left=\"%2\" fo:margin-top=\"%3\" "
+                               "fo:margin-bottom=\"0mm\" table:align=\"left\"")
+                    .arg(mm(edges.back().right - left), mm(left), mm(b.before)),
+                master));
+        for (const FlowCell& c : edges) {
+            x.writeEmptyElement(QStringLiteral("table:table-column"));
+            x.writeAttribute(
+                QStringLiteral("table:style-name"),
+                tableStyle(QStringLiteral("Co"), QStringLiteral("table-column"),
+                           QStringLiteral("style:column-width=\"%1\"").arg(mm(c.right - c.left))));
+        }
+        for (const FlowRow& row : b.rows) {
+            const bool rules = row.rules();
+            x.writeStartElement(QStringLiteral("table:table-row"));
+            x.writeAttribute(
+                QStringLiteral("table:style-name"),
+                tableStyle(QStringLiteral("Ro"), QStringLiteral("table-row"),
+                           QStringLiteral("style:%1=\"%2\" fo:keep-together=\"always\"")
+                               .arg(rules ? QStringLiteral("row-height")
+                                          : QStringLiteral("min-row-height"),
+                                    mm(row.height))));
+            for (size_t i = 0; i < row.cells.size(); ++i) {
+                // A border the cell above or on the left draws already is drawn once.
+                const auto frameOf = [](const FlowCell& n) {
+                    return n.item && n.item->kind == ItemKind::Text ? n.item->frame : Frame{};
+                };
+                Frame shared;
+                shared.top = &row != &b.rows.front() && frameOf((&row - 1)->cells[i]).bottom;
+                shared.left = i > 0 && frameOf(row.cells[i - 1]).right;
+                cell(x, row.cells[i], row.height, shared);
+            }
+            x.writeEndElement();
+        }
+        x.writeEndElement();
+    }
+
+    void cell(QXmlStreamWriter& x, const FlowCell& c, double rowHeight, const Frame& shared) {
+        static const char* valigns[] = {"top", "middle", "bottom"};
+        const PageItem* it = c.item;
+        const bool text = it && it->kind == ItemKind::Text;
+        QString props;
+        if (text) {
+            Frame f = it->frame;
+            f.top = f.top && !shared.top;
+            f.left = f.left && !shared.left;
+            // An item shorter than its row keeps its place at the row's top.
+            const bool own = it->rect.height() >= rowHeight - 0.05;
+            props = QStringLiteral(
+                        "style:vertical-align=\"%1\" fo:padding-left=\"%2\" "
+                        "fo:padding-right=\"%2\" fo:padding-top=\"%3\" "
+                        "fo:padding-bottom=\"%2\" fo:border-left=\"%4\" "
+                        "fo:border-top=\"%5\" fo:border-right=\"%6\" "
+                        "fo:border-bottom=\"%7\" fo:background-color=\"%8\"")
+                        .arg(QLatin1String(own ? valigns[int(it->valign)] : "top"), mm(it->padding),
+                             mm(it->padding + c.inset), side(f.left, f), side(f.top, f),
+                             side(f.right, f), side(f.bottom, f),
+                             it->fill.isValid() && it->fill.alpha() > 0
+                                 ? colour(it->fill)
+                                 : QStringLiteral("transparent"));
+        } else {
+            props = QStringLiteral(
+                "style:vertical-align=\"top\" fo:padding=\"0mm\" fo:border=\"none\"");
+            if (it) props += QStringLiteral(" fo:border-top=\"%1\"").arg(border(*it));
+        }
+        x.writeStartElement(QStringLiteral("table:table-cell"));
+        x.writeAttribute(QStringLiteral("table:style-name"),
+                         tableStyle(QStringLiteral("Ce"), QStringLiteral("table-cell"), props));
+        // Texts one under another: a paragraph each, placed within the cell.
+        for (const FlowText& t : c.stack) {
+            const PageItem& s = *t.item;
+            x.writeStartElement(QStringLiteral("text:p"));
+            x.writeAttribute(
+                QStringLiteral("text:style-name"),
+                paragraphStyle(s.font, s.align,
+                               QStringLiteral("fo:margin-left=\"%1\" fo:margin-right=\"%2\" "
+                                              "fo:margin-top=\"%3\" fo:margin-bottom=\"0mm\"")
+                                   .arg(mm(s.rect.left() + s.padding - c.left),
+                                        mm(std::max(c.right - s.rect.right() + s.padding, 0.0)),
+                                        mm(t.before))));
+            writeLines(x, s.text);
+            x.writeEndElement();
+        }
+        if (!c.stack.empty()) {
+            x.writeEndElement();
+            return;
+        }
+        x.writeStartElement(QStringLiteral("text:p"));
+        if (text && !it->text.isEmpty()) {
+            x.writeAttribute(
+                QStringLiteral("text:style-name"),
+                paragraphStyle(it->font, it->align,
+                               QStringLiteral("fo:margin-top=\"0mm\" fo:margin-bottom=\"0mm\"")));
+            writeLines(x, it->text);
+        } else {
+            x.writeAttribute(QStringLiteral("text:style-name"), thinStyle());
+        }
+        x.writeEndElement();
+        x.writeEndElement();
+    }
+
     Styles styles_;
+    int tables_ = 0;
     QString layouts_;
     QString masters_;
     QHash<QString, QString> masterBySize_;

@@ -483,7 +483,7 @@ void clipItem(PageItem& it, double bottom) {
 bool Preparer::split(Rendered& r, double room, bool fresh, Rendered& rest) {
     const size_t n = r.items.size();
     auto splits = [&](size_t i) {
-        return r.stretch[i] == ObjectStretch::Grow && r.items[i].kind == ItemKind::Text;
+        return r.stretch[i] != ObjectStretch::None && r.items[i].kind == ItemKind::Text;
     };
     // Objects that cannot be cut stay whole on one side: the cut moves up above them.
     double cut = room;
@@ -519,16 +519,30 @@ bool Preparer::split(Rendered& r, double room, bool fresh, Rendered& rest) {
             const double inner = it.rect.width() - 2 * it.padding;
             const TextBlock block(it.text, it.font, inner, it.wordWrap, it.align);
             const auto [head, tail] = block.splitAtHeight(cut - it.rect.top() - 2 * it.padding);
+            if (st == ObjectStretch::ToBand && tail.isEmpty()) {
+                // The whole text fits above the cut: the cell goes on empty below it.
+                PageItem restItem = it;
+                restItem.text.clear();
+                restItem.rect = QRectF(it.rect.left(), 0, it.rect.width(), 0);
+                progress = progress || !it.text.isEmpty();
+                clipItem(it, cut);
+                first.items.push_back(std::move(it));
+                first.stretch.push_back(st);
+                rest.items.push_back(std::move(restItem));
+                rest.stretch.push_back(st);
+                continue;
+            }
             PageItem restItem = it;
             restItem.text = head.isEmpty() ? it.text : tail;
             const double oldBottom = it.rect.bottom();
             restItem.rect.moveTop(0);
+            const bool cell = st == ObjectStretch::ToBand;
             restItem.rect.setHeight(
                 std::max(textHeightMm(restItem.text, it.font, inner, it.wordWrap) + 2 * it.padding,
-                         head.isEmpty() ? it.rect.height() : 0.0));
-            extra = std::max(extra, restItem.rect.bottom() - (oldBottom - cut));
-            if (!head.isEmpty()) {
-                progress = true;
+                         head.isEmpty() && !cell ? it.rect.height() : 0.0));
+            if (!cell) extra = std::max(extra, restItem.rect.bottom() - (oldBottom - cut));
+            if (!head.isEmpty() || cell) {
+                progress = progress || !head.isEmpty();
                 it.text = head;
                 it.rect.setBottom(cut);
                 first.items.push_back(std::move(it));
@@ -572,6 +586,10 @@ bool Preparer::split(Rendered& r, double room, bool fresh, Rendered& rest) {
     }
     for (const PageItem& it : rest.items) height = std::max(height, it.rect.bottom());
     rest.height = height;
+    // Cells of a row that runs over carry on down to the bottom of its rest.
+    for (size_t i = 0; i < rest.items.size(); ++i)
+        if (rest.stretch[i] == ObjectStretch::ToBand)
+            rest.items[i].rect.setBottom(std::max(rest.items[i].rect.bottom(), height));
     r = std::move(first);
     return true;
 }
@@ -750,7 +768,10 @@ Preparer::Rendered Preparer::render(const Band& b) {
                 if (!co.condition.isEmpty() && co.condition.evaluateCondition(*this))
                     it.font.strikeOut = true;
                 stretch = t->stretch;
-                if (stretch == ObjectStretch::Grow) {
+                // A cell reaching down to the bottom of a stretching band grows with its text
+                // as well.
+                if (stretch == ObjectStretch::Grow ||
+                    (stretch == ObjectStretch::ToBand && b.stretch)) {
                     const double need =
                         measuredHeight(it.text, it.font, box.width - 2 * t->padding, t->wordWrap) +
                         2 * t->padding;

@@ -41,7 +41,40 @@ void drawFrame(QPainter& p, const QRectF& r, const Frame& f) {
     if (f.bottom) p.drawLine(r.bottomLeft(), r.bottomRight());
 }
 
+QRectF innerRect(const PageItem& item) {
+    return item.rect.adjusted(item.padding, item.padding, -item.padding, -item.padding);
+}
+
+// Where the first line of a laid-out text goes, by the item's vertical alignment.
+double textTop(const PageItem& item, const TextBlock& block) {
+    const QRectF inner = innerRect(item);
+    double y = inner.top();
+    if (item.valign == VAlign::Center)
+        y += (inner.height() - block.heightMm()) / 2;
+    else if (item.valign == VAlign::Bottom)
+        y += inner.height() - block.heightMm();
+    return y;
+}
+
+bool textOverflows(const PageItem& item, const TextBlock& block, double y) {
+    const QRectF& r = item.rect;
+    return y < r.top() - kEps || y + block.heightMm() > r.bottom() + kEps ||
+           (!item.wordWrap && block.naturalWidthMm() > innerRect(item).width() + kEps);
+}
+
 }  // namespace
+
+bool contentOverflows(const PageItem& item) {
+    if (item.text.isEmpty()) return false;
+    if (item.kind == ItemKind::Text) {
+        const TextBlock block(item.text, item.font, innerRect(item).width(), item.wordWrap,
+                              item.align);
+        return textOverflows(item, block, textTop(item, block));
+    }
+    if (item.kind == ItemKind::RichText)
+        return richTextHeightMm(item.text, item.rect.width()) > item.rect.height() + kEps;
+    return false;
+}
 
 QTransform millimetresToDevice(double dotsPerInchX, double dotsPerInchY) {
     return QTransform::fromScale(dotsPerInchX / 25.4, dotsPerInchY / 25.4);
@@ -82,16 +115,11 @@ void PageRenderer::drawText(QPainter& p, const PageItem& item) {
     const QRectF& r = item.rect;
     if (visibleColor(item.fill)) p.fillRect(r, item.fill);
     if (!item.text.isEmpty()) {
-        const QRectF inner = r.adjusted(item.padding, item.padding, -item.padding, -item.padding);
+        const QRectF inner = innerRect(item);
         const TextBlock block(item.text, item.font, inner.width(), item.wordWrap, item.align);
-        double y = inner.top();
-        if (item.valign == VAlign::Center)
-            y += (inner.height() - block.heightMm()) / 2;
-        else if (item.valign == VAlign::Bottom)
-            y += inner.height() - block.heightMm();
+        const double y = textTop(item, block);
         // Text that does not fit stays inside its object.
-        const bool clip = y < r.top() - kEps || y + block.heightMm() > r.bottom() + kEps ||
-                          (!item.wordWrap && block.naturalWidthMm() > inner.width() + kEps);
+        const bool clip = textOverflows(item, block, y);
         if (clip) {
             p.save();
             p.setClipRect(r, Qt::IntersectClip);

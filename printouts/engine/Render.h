@@ -15,6 +15,10 @@ namespace rpr::report {
 // Maps millimetres to device pixels of the given resolution.
 QTransform millimetresToDevice(double dotsPerInchX, double dotsPerInchY);
 
+// True when the text of a text or rich-text item needs more room than its box, so drawing it
+// cuts it off.
+bool contentOverflows(const PageItem& item);
+
 class PageRenderer {
 public:
     // Draws the items of the page; the painter's transform maps millimetres from the top-left

@@ -18,7 +18,7 @@ enum class VAlign { Top, Center, Bottom };
 enum class ObjectStretch {
     None,    // fixed height
     Grow,    // grows to fit its text (never shrinks)
-    ToBand,  // after the band's height is known, reaches down to the band's bottom
+    ToBand,  // reaches down to the band's bottom; in a stretching band a text grows first
 };
 
 struct Frame {

@@ -1,13 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QFile>
 #include <QRegularExpression>
 
 #include "Czytniki.h"
 #include "Wydruki.h"
-#include "printouts/Pisma.h"
-#include "printouts/PomocWydrukow.h"
+#include "ZrodlaWzorcow.h"
 #include "printouts/engine/PdfExport.h"
 
 namespace rpr::test {
@@ -29,77 +27,13 @@ protected:
         c.execute("UPDATE TFirmy SET Regon = '472836141' WHERE Id = 1");
         c.execute("UPDATE TProtokolOdczytu SET IDPwodu = 1, Powod = 'wymianą pamięci fiskalnej kasy'");
         m = UzyjDMRaporty();
-        m->ADSZloszenieKas->setParameter("id", 1);
-        m->ADSKasyI->setParameter("Status", 1);
-        m->ADSSerwDPrzegl->setParameter("TypKasyID", 1);
-        m->ADSSerwDPrzegl->setParameter("ReparantID", 1);
-        m->ADSUrzadzenia->setParameter("Status", 1);
-        m->ADSUrzadzenie->setParameter("UrzadzenieID", 1);
-        m->ADSZleceniaU->setCommandText(m->SqlProjektu(m->ADSZleceniaU) +
-                                        " WHERE zlec_kasy.Status > 1");
-        // The windows open what their templates read before the preparation.
-        for (db::TqvADODataSet* ds : m->zbiory()) {
-            if (!ds->masterSource())
-                for (const QString& p : ds->parameterNames())
-                    if (!ds->parameter(p).isValid()) ds->setParameter(p, 1);
-            ASSERT_NO_THROW(ds->open()) << ds->objectName().toStdString();
-        }
-        TModul_bazy& g = *modul;
-        g.ADSKasy->open();
-        ASSERT_TRUE(g.ADSKasy->locate("Id", 1));
-        g.ADSZlecKas->open();
-        ASSERT_TRUE(g.ADSZlecKas->locate("newID", 1001));
-        for (db::DataSet* d : {g.ADSKasyDZlec, g.ADSFirmZlKas, g.ADSMInstaDZlec, g.ADSPozDZlec,
-                               g.ADSCoDostarczono, g.ADSLogZlKas, g.ADSUrzadzDZlec})
-            if (!d->active()) d->open();
-        for (db::DataSet* d : {g.ADSProducent, g.ADSSerwis, g.ADSSerw, g.ADSProtOdczytu})
-            if (!d->active()) d->open();
-        posnet.setConnection(&c);
-        posnet.setCommandText(
-            "SELECT *, 'P' AS vRodz FROM vPosnetHist UNION ALL SELECT *, 'I' FROM vPosnetZlec");
-        zrodloPosnet = std::make_unique<report::DataSetSource>(&posnet);
-        m->frxReport1.addDataSource("frxDBPosnetZbiorczy", zrodloPosnet.get());
-        posnet.open();
-        const QList<std::pair<const char*, QVariant>> zmienne = {
-            {"DodText", "WYMIANA PAMIĘCI FISKALNEJ O'NEILA"},
-            {"TrybTxt", "Na wezwanie podatnika; "},
-            {"CzyDrukowacNrEw", true},
-            {"CzyDrukowacUwagi", true},
-            {"Adresat", 0},
-            {"WykrZgloszenie", false},
-            {"WykrAkutal", false},
-            {"WykrAutom", true},
-            {"WykrOsw", 0},
-            {"var_data", "12.05.2026"},
-            {"Uwagi", 1},
-            {"CzyUpust", true},
-            {"CzyTekst", 1},
-            {"Oddzialy", 1},
-            {"Kasy", 1},
-        };
-        for (const auto& [n, v] : zmienne) m->frxReport1.setVariable(QString::fromUtf8(n), v);
-    }
-
-    void TearDown() override {
-        if (m) m->frxReport1.removeDataSource("frxDBPosnetZbiorczy");
+        zrodla = std::make_unique<ZrodlaWzorcow>(*m, *modul, 1, 1001);
     }
 
     // Loads, prepares and writes the template; the text of the PDF.
     QString Drukuj(const QString& nazwa, report::PreparedReport* strony = nullptr,
                    const QString& plikPdf = {}) {
-        const QString sciezka = QDir(QStringLiteral(RPR_WZORCE_FABRYCZNE)).filePath(nazwa);
-        const report::LoadResult w = m->frxReport1.loadFile(sciezka);
-        EXPECT_TRUE(w.ok) << w.error.toStdString();
-        if (nazwa == "pismo_kasy.fr3") {
-            QFile f(QDir(QStringLiteral(RPR_WZORCE_FABRYCZNE)).filePath("pismo0.rtf"));
-            EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-            EXPECT_TRUE(UstawTekstBogaty(m->frxReport1.tmpl(), "rich1", RtfNaHtml(f.readAll())));
-        }
-        if (przedPrzygotowaniem) przedPrzygotowaniem();
-        report::PrepareResult r = m->frxReport1.prepare();
-        EXPECT_TRUE(r.ok) << r.error.toStdString();
-        EXPECT_TRUE(r.unknownNames.isEmpty()) << r.unknownNames.join(", ").toStdString();
-        EXPECT_FALSE(r.report.pages.empty());
+        const report::PrepareResult r = zrodla->Przygotuj(nazwa, przedPrzygotowaniem);
         const QString pdf = plikPdf.isEmpty() ? QDir(dir.path()).filePath(nazwa + ".pdf") : plikPdf;
         QString blad;
         EXPECT_TRUE(report::exportPdf(r.report, pdf, {}, &blad)) << blad.toStdString();
@@ -108,8 +42,7 @@ protected:
     }
 
     TDMRaporty* m = nullptr;
-    db::TqvADODataSet posnet;
-    std::unique_ptr<report::DataSetSource> zrodloPosnet;
+    std::unique_ptr<ZrodlaWzorcow> zrodla;
     std::function<void()> przedPrzygotowaniem;
 };
 
@@ -140,6 +73,56 @@ TEST_F(WzorceDomyslnePdf, SumyPismoIZawiadomienia) {
     EXPECT_TRUE(zgloszenie.contains("WYMIANA PAMIĘCI FISKALNEJ O'NEILA")) << zgloszenie.toStdString();
     EXPECT_TRUE(Drukuj("TabelaKasDPrzegl.fr3").contains("Na wezwanie podatnika;"));
     EXPECT_TRUE(Drukuj("TabelaFirmRoz.fr3").contains("BCA12345678"));
+}
+
+// The priced order protocol of a register or a device: its items, the discount on the whole
+// order when there is one, and the order's own stored values as the total.
+TEST_F(WzorceDomyslnePdf, ProtokolZWycenaSumujeJakZlecenie) {
+    struct Przypadek {
+        const char* wzorzec;
+        double rabat, netto, brutto;
+        QStringList sa, nieMa;
+    };
+    const Przypadek przypadki[] = {
+        {"ZlecKasProt.fr3",
+         5,
+         1654.12,
+         2034.57,
+         {"Wartość pozycji: netto 1 741,18 brutto 2 141,65 zł", "Rabat na całość: 5%",
+          "Razem: netto 1 654,12 brutto 2 034,57 zł"},
+         {}},
+        {"ZlecUrzadzenProt.fr3",
+         5,
+         1654.12,
+         2034.57,
+         {"Rabat na całość: 5%", "Razem: netto 1 654,12 brutto 2 034,57 zł"},
+         {}},
+        {"ZlecKasProt.fr3",
+         0,
+         1741.18,
+         2141.65,
+         {"Razem: netto 1 741,18 brutto 2 141,65 zł"},
+         {"Rabat", "Wartość pozycji"}},
+    };
+    db::Connection& c = modul->ADOConReparant;
+    c.execute(
+        "UPDATE PozDZlec SET CenaNetto = 1741.18, Upust = 0, Ilosc = 1, VAT = 23 "
+        "WHERE newIDZlecenia = 1001");
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.wzorzec);
+        c.execute(QStringLiteral("UPDATE zlec_kasy SET Rabat = :r, WartoscZlecNetto = :n, "
+                                 "WartoscZlecBrutto = :b WHERE newID = 1001"),
+                  {{"r", p.rabat}, {"n", p.netto}, {"b", p.brutto}});
+        modul->ADSZlecKas->requery();
+        ASSERT_TRUE(modul->ADSZlecKas->locate("newID", 1001));
+        modul->ADSPozDZlec->requery();
+        const QString tekst = Drukuj(QString::fromLatin1(p.wzorzec))
+                                  .replace(QChar(0x00A0), QLatin1Char(' '))
+                                  .simplified();
+        for (const QString& t : p.sa)
+            EXPECT_TRUE(tekst.contains(t)) << t.toStdString() << "\n" << tekst.toStdString();
+        for (const QString& t : p.nieMa) EXPECT_FALSE(tekst.contains(t)) << t.toStdString();
+    }
 }
 
 // The register notified before loses ZGŁOSZENIE; a first notification loses AKTUALIZACJA.

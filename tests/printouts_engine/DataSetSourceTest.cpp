@@ -99,7 +99,7 @@ TEST_F(DataSetSourceTest, WartosciMajaTypyWydruku) {
     ASSERT_TRUE(p.ok) << p.error.toStdString();
     EXPECT_EQ(p.report.textsOf("Saldo"),
               QStringList({"1" + nbsp + "234,50 zł", "0,00 zł", "", "10,25 zł"}));
-    EXPECT_EQ(p.report.textsOf("Data"), QStringList({"15.03.2023", "23.06.2023 12:00:00", "", ""}));
+    EXPECT_EQ(p.report.textsOf("Data"), QStringList({"15.03.2023", "23.06.2023 12:00", "", ""}));
 }
 
 // Orders with their items, and each order's register read only through expressions of the

@@ -11,6 +11,7 @@
 #include <QTextDocumentFragment>
 
 #include "Czytniki.h"
+#include "Obiekty.h"
 #include "RaportZlecen.h"
 #include "printouts/engine/DocumentExports.h"
 #include "printouts/engine/PdfExport.h"
@@ -129,7 +130,19 @@ TEST_F(Eksporty, OdtZRamkamiNaStronach) {
     ASSERT_TRUE(exportOdt(raport, p, QStringLiteral("Zlecenia"), &blad)) << blad.toStdString();
     const QString content =
         zawartoscOdf(p, QStringLiteral("application/vnd.oasis.opendocument.text"));
-    EXPECT_TRUE(content.contains(QStringLiteral("text:anchor-page-number=\"2\"")));
+    // A page with a picture keeps its positions: its items are frames anchored to the
+    // paragraph that opens the page.
+    const QString zawartosc = dir.filePath(QStringLiteral("content.xml"));
+    const auto xpath = [&](const QString& wyrazenie) {
+        return narzedzie(QStringLiteral("xmllint"),
+                         {QStringLiteral("--xpath"), wyrazenie, zawartosc})
+            .trimmed();
+    };
+    const QString strony = QStringLiteral("//*[local-name()='p'][*[local-name()='frame']]");
+    EXPECT_EQ(xpath("count(" + strony + ")"), QStringLiteral("2"));
+    EXPECT_TRUE(xpath("string((" + strony + ")[2])").contains(QStringLiteral("Strona 2 z 2")));
+    EXPECT_FALSE(xpath("string((" + strony + ")[1])").contains(QStringLiteral("Strona 2 z 2")));
+    EXPECT_FALSE(content.contains(QStringLiteral("text:anchor-type=\"page\"")));
     EXPECT_TRUE(content.contains(QStringLiteral("Pictures/obraz1.png")));
     const QString tekst =
         narzedzie(QStringLiteral("odt2txt"), {QStringLiteral("--encoding=UTF-8"), p});
@@ -285,6 +298,104 @@ TEST(EksportCsv, CudzyslowyTylkoGdziePotrzeba) {
                          "dwa wiersze;1\xA0"
                          "234,50 z\xB3\r\n"
                          "; z odst\xEApem \r\n"));
+}
+
+// A table of registers over two pages: the company and the date in the page header above a
+// rule, framed cells that grow with their text, the page number in the footer.
+PreparedReport tabelaKas() {
+    MemoryDataSource kasy{QStringList{"Nr", "Podatnik"}};
+    for (int i = 1; i <= 40; ++i)
+        kasy.addRow(
+            {QStringLiteral("ABC%1").arg(i, 8, 10, QLatin1Char('0')),
+             i % 3 ? QStringLiteral("Sklep nr %1").arg(i)
+                   : QStringLiteral("Warsztat samochodowy Lewandowski Sp. z o.o. nr %1").arg(i)});
+    kasy.open();
+    Page p;
+    Band naglowek = test::pasmo(BandKind::PageHeader, "Naglowek", 8);
+    naglowek.objects.emplace_back(test::tekst("Firma", "Serwis Kas Sp. z o.o.", 0, 0, 100, 5));
+    TextObject data = test::tekst("Data", "Tabela kas - 13.12.2026", 100, 0, 90, 5);
+    data.align = HAlign::Right;
+    naglowek.objects.emplace_back(data);
+    LineObject kreska;
+    kreska.name = "Kreska";
+    kreska.top = 6;
+    kreska.width = 190;
+    naglowek.objects.emplace_back(kreska);
+    p.pageHeader = naglowek;
+    DataBand d = test::dane("Kasy", "frDBDSKasy", DataLevel::Master, 6);
+    d.band.stretch = true;
+    d.band.keepTogether = true;
+    double x = 0;
+    for (const auto& [pole, szer] : {std::pair{"Nr", 40.0}, std::pair{"Podatnik", 50.0}}) {
+        TextObject k = test::tekst(QString::fromLatin1(pole),
+                                   QStringLiteral("[frDBDSKasy.%1]").arg(QString::fromLatin1(pole)),
+                                   x, 0, szer, 6);
+        k.stretch = ObjectStretch::ToBand;
+        k.frame = Frame{true, true, true, true, 0.2, QColor(Qt::black)};
+        d.band.objects.emplace_back(k);
+        x += szer;
+    }
+    p.data.push_back(d);
+    Band stopka = test::pasmo(BandKind::PageFooter, "Stopka", 8);
+    stopka.objects.emplace_back(
+        test::tekst("Strona", "Strona [PAGE()] z [TOTALPAGES()]", 0, 2, 190, 5));
+    p.pageFooter = stopka;
+    Template t;
+    t.pages.push_back(p);
+    Report r;
+    r.addDataSource(QStringLiteral("frDBDSKasy"), &kasy);
+    r.setTemplate(t);
+    const PrepareResult wynik = r.prepare();
+    EXPECT_TRUE(wynik.ok) << wynik.error.toStdString();
+    return wynik.report;
+}
+
+// The texts come in this order.
+void poKolei(const QString& tekst, const QStringList& szukane) {
+    qsizetype od = 0;
+    for (const QString& s : szukane) {
+        const qsizetype i = tekst.indexOf(s, od);
+        ASSERT_GE(i, 0) << s.toStdString() << " after " << od << "\n" << tekst.toStdString();
+        od = i + s.size();
+    }
+}
+
+// A table report is written as tables, row after row, a page of the word processor for each
+// page; no text sits in a frame of its own.
+TEST_F(Eksporty, TabelaWOdtIRtfToTabelaWierszPoWierszu) {
+    const PreparedReport kasy = tabelaKas();
+    ASSERT_EQ(kasy.pages.size(), 2u);
+    const QStringList kolejnosc{"Serwis Kas Sp. z o.o.", "Tabela kas - 13.12.2026",
+                                "ABC00000001",           "Sklep nr 1",
+                                "ABC00000002",           "Sklep nr 2",
+                                "ABC00000003",           "Warsztat samochodowy",
+                                "Strona 1 z 2",          "ABC00000040",
+                                "Strona 2 z 2"};
+
+    const QString odt = plik("kasy.odt");
+    QString blad;
+    ASSERT_TRUE(exportOdt(kasy, odt, QStringLiteral("Tabela kas"), &blad)) << blad.toStdString();
+    const QString content =
+        zawartoscOdf(odt, QStringLiteral("application/vnd.oasis.opendocument.text"));
+    EXPECT_FALSE(content.contains(QStringLiteral("<draw:frame")));
+    size_t wierszy = 0;
+    for (const PreparedPage& s : kasy.pages) wierszy += s.itemsOf("Nr").size();
+    // A row for the header's two texts on each page, and one for every register.
+    EXPECT_EQ(content.count(QStringLiteral("<table:table-row ")), qsizetype(wierszy + 2));
+    poKolei(narzedzie(QStringLiteral("odt2txt"), {QStringLiteral("--encoding=UTF-8"), odt}),
+            kolejnosc);
+
+    const QString rtf = plik("kasy.rtf");
+    ASSERT_TRUE(exportRtf(kasy, rtf, &blad)) << blad.toStdString();
+    const QByteArray surowy = odczytaj(rtf);
+    EXPECT_FALSE(surowy.contains("\\pvpg"));
+    EXPECT_EQ(surowy.count("\\row"), qsizetype(wierszy + 2));
+    EXPECT_EQ(surowy.count("\\sectd"), 2);
+    poKolei(QTextDocumentFragment::fromHtml(
+                QString::fromUtf8(
+                    uruchom(QStringLiteral("unrtf"), {QStringLiteral("--html"), rtf}, true)))
+                .toPlainText(),
+            kolejnosc);
 }
 
 // A failed export leaves an older file of the same name as it was and no temporary file.

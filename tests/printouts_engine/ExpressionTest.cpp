@@ -164,7 +164,7 @@ TEST(Wyrazenia, ZmienneIPola) {
 TEST(Wyrazenia, DatyILiczbyPoPolsku) {
     const Przypadek przypadki[] = {
         {"TODAY()", "05.03.2024"},
-        {"NOW()", "05.03.2024 14:30:00"},
+        {"NOW()", "05.03.2024 14:30"},
         {"YEAR(TODAY()) * 100 + MONTH(Dzis)", "202403"},
         {"DAY(Dzis)", "5"},
         {"TODAY() + 30", "04.04.2024"},
@@ -280,6 +280,11 @@ TEST(TekstZWyrazeniami, WartosciZBazyBezFormatu) {
     EXPECT_EQ(defaultText(QDateTime(QDate(2023, 12, 31), QTime(0, 0))),
               QStringLiteral("31.12.2023"));
     EXPECT_EQ(defaultText(QDateTime(QDate(1899, 12, 30), QTime(0, 0))), QString());
+    // A time of day prints as hh:mm, without seconds and without the zero date.
+    EXPECT_EQ(defaultText(QDateTime(QDate(2022, 3, 30), QTime(13, 26, 24))),
+              QStringLiteral("30.03.2022 13:26"));
+    EXPECT_EQ(defaultText(QDateTime(QDate(1899, 12, 30), QTime(8, 5, 59))),
+              QStringLiteral("08:05"));
     EXPECT_EQ(defaultText(QVariant(QMetaType::fromType<QString>())), QString());
     EXPECT_EQ(defaultText(221.4), QStringLiteral("221,4"));
     EXPECT_EQ(defaultText(42), QStringLiteral("42"));

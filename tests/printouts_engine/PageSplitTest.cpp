@@ -6,6 +6,7 @@
 #include "Czytniki.h"
 #include "Obiekty.h"
 #include "printouts/engine/PdfExport.h"
+#include "printouts/engine/Render.h"
 #include "printouts/engine/Report.h"
 #include "support/QtGtest.h"
 
@@ -189,6 +190,91 @@ TEST(Strony, PasmoWyzszeNizStronaNieWychodziZaMargines) {
         for (const PageItem& it : s.items)
             EXPECT_LE(it.rect.bottom(), p.height - p.marginBottom + 1e-6)
                 << it.object.toStdString();
+}
+
+// A table of registers: every cell of a row reaches the row's bottom, 6 mm unless a text wraps.
+Template tabela(double wysokoscStrony) {
+    Page p;
+    p.height = wysokoscStrony;
+    DataBand d;
+    d.band.name = "Kasy";
+    d.band.height = 6;
+    d.band.stretch = true;
+    d.band.keepTogether = true;
+    d.source = "frDBDSKasy";
+    const std::pair<const char*, double> kolumny[] = {{"Nr", 30}, {"Podatnik", 50}, {"Urzad", 40}};
+    double x = 0;
+    for (const auto& [pole, szer] : kolumny) {
+        TextObject k =
+            tekst(QString::fromLatin1(pole),
+                  QStringLiteral("[frDBDSKasy.%1]").arg(QString::fromLatin1(pole)), x, 0, szer, 6);
+        k.font.size = 8;
+        k.stretch = ObjectStretch::ToBand;
+        k.frame = Frame{true, true, true, true, 0.2, QColor(Qt::black)};
+        d.band.objects.emplace_back(k);
+        x += szer;
+    }
+    p.data.push_back(d);
+    Template t;
+    t.pages.push_back(p);
+    return t;
+}
+
+TEST(Tabela, KomorkaZawijanaPodnosiWierszAWszystkieKomorkiSiegajaJegoDolu) {
+    MemoryDataSource kasy{QStringList{"Nr", "Podatnik", "Urzad"}};
+    kasy.addRow({"ABC00000001", "Sklep", "US Łódź"});
+    kasy.addRow({"ABC00000002", "Warsztat samochodowy Lewandowski Sp. z o.o. w Łomży",
+                 "Urząd Skarbowy w Łodzi nr 12"});
+    kasy.open();
+    Report raport;
+    raport.addDataSource("frDBDSKasy", &kasy);
+    raport.setTemplate(tabela(297));
+    const PrepareResult r = raport.prepare();
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    const PreparedPage& s = r.report.pages.at(0);
+    for (const char* k : {"Nr", "Podatnik", "Urzad"}) {
+        const auto komorki = s.itemsOf(QString::fromLatin1(k));
+        ASSERT_EQ(komorki.size(), 2u);
+        EXPECT_DOUBLE_EQ(komorki[0]->rect.height(), 6) << k;
+        EXPECT_GT(komorki[1]->rect.height(), 6) << k;
+        EXPECT_DOUBLE_EQ(komorki[1]->rect.height(), s.itemsOf("Podatnik")[1]->rect.height()) << k;
+        EXPECT_DOUBLE_EQ(komorki[1]->rect.top(), komorki[0]->rect.bottom()) << k;
+        for (const PageItem* it : komorki)
+            EXPECT_FALSE(contentOverflows(*it)) << it->text.toStdString();
+    }
+}
+
+// A row taller than a whole page goes on to the next one line by line; every cell is framed on
+// both pages and no word is lost.
+TEST(Tabela, WierszWyzszyNizStronaCiagnieKomorkiNaNastepnej) {
+    MemoryDataSource kasy{QStringList{"Nr", "Podatnik", "Urzad"}};
+    QStringList slowa;
+    for (int i = 1; i <= 60; ++i) slowa << QStringLiteral("Oddział%1").arg(i);
+    kasy.addRow({"ABC00000003", slowa.join(' '), "US"});
+    kasy.open();
+    Report raport;
+    raport.addDataSource("frDBDSKasy", &kasy);
+    raport.setTemplate(tabela(60));
+    const PrepareResult r = raport.prepare();
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    ASSERT_GE(r.report.pages.size(), 2u);
+    QString podatnik;
+    for (const PreparedPage& s : r.report.pages) {
+        ASSERT_EQ(s.itemsOf("Nr").size(), 1u);
+        ASSERT_EQ(s.itemsOf("Urzad").size(), 1u);
+        const double dol = s.itemsOf("Podatnik").front()->rect.bottom();
+        for (const char* k : {"Nr", "Podatnik", "Urzad"}) {
+            const PageItem* it = s.itemsOf(QString::fromLatin1(k)).front();
+            EXPECT_DOUBLE_EQ(it->rect.bottom(), dol) << k;
+            EXPECT_LE(dol, 60 - 10 + 1e-6);
+            EXPECT_FALSE(contentOverflows(*it)) << k;
+        }
+        podatnik += s.textsOf("Podatnik").join(' ') + QLatin1Char(' ');
+    }
+    EXPECT_EQ(podatnik.simplified(), slowa.join(' '));
+    const QStringList nr = r.report.textsOf("Nr");
+    EXPECT_EQ(nr.value(0), QStringLiteral("ABC00000003"));
+    EXPECT_EQ(nr.mid(1), QStringList(nr.size() - 1, QString()));
 }
 
 }  // namespace
