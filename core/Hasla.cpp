@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QStringList>
 
+#include "core/Szyfr.h"
 #include "core/Wyjatki.h"
 
 namespace rpr {
@@ -57,6 +58,15 @@ bool SprawdzHaslo(const QString& haslo, const QString& zapisane) {
         Pbkdf2(haslo, sol.decoded, iteracje, static_cast<int>(skrot.decoded.size()));
     return CRYPTO_memcmp(policzony.constData(), skrot.decoded.constData(),
                          static_cast<size_t>(policzony.size())) == 0;
+}
+
+bool SprawdzHasloSzyfrem(const QString& haslo, const QString& zapisane) {
+    if (zapisane.isEmpty() || zapisane.startsWith(kPrzedrostek + QLatin1Char('$'))) return false;
+    // The cipher gives the same text for the same password every time.
+    const QString szyfr = Zaszyfruj(haslo);
+    return szyfr.size() == zapisane.size() &&
+           CRYPTO_memcmp(szyfr.constData(), zapisane.constData(),
+                         static_cast<size_t>(szyfr.size()) * sizeof(QChar)) == 0;
 }
 
 }  // namespace rpr

@@ -52,6 +52,7 @@ TFormRodzUrzadzen::TFormRodzUrzadzen(QWidget* parent) : ListWindow(parent) {
     list::ListDeclaration d;
     d.name = QStringLiteral("FormRodzUrzadzen");
     d.caption = QStringLiteral("Rodzaje urządzeń niefiskalnych");
+    d.sideLabel = QStringLiteral("Rodzaje i modele urządzeń");
     d.moduleWindow = OknoListy::FormRodzUrzadzen;
     d.dataSet = Modul_bazy->ADSRodzUrzadz;
     d.gridName = QStringLiteral("JvDBUGridRodzUrzadzen");

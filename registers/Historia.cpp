@@ -66,8 +66,9 @@ TFormHistoria::TFormHistoria(QWidget* parent, qint64 kasaId, bool zListyDoPrzegl
     TModul_bazy& m = M();
     m.ADSListaZlecen->setParameter(QStringLiteral("stat1"), 0);
     m.ADSListaZlecen->setParameter(QStringLiteral("stat2"), 1);
-    m.OtworzBazy({m.ADSKasy, m.ADSListaZlecen, m.ADSLogZlec, m.ADSHPrzegl, m.ADSMInstal,
-                  m.ADSWymMod, m.ADSSerw, m.ADSTrybZaw});
+    // The modes first: the inspections look their names up.
+    m.OtworzBazy({m.ADSTrybZaw, m.ADSKasy, m.ADSListaZlecen, m.ADSLogZlec, m.ADSHPrzegl,
+                  m.ADSMInstal, m.ADSWymMod, m.ADSSerw});
     db::DataSet& kasy = *m.ADSKasy;
     kasaId_ = kasaId != 0
                   ? kasaId
@@ -114,8 +115,10 @@ void TFormHistoria::ustawDane() {
     u.DBGridPrzeglady->setDataSource(m.DSHPrzegl);
     u.DBGridPrzeglady->setColumns(
         {{QStringLiteral("DataWykonania"), QStringLiteral("Data wykonania")},
+         {QStringLiteral("TrybWykon"), QStringLiteral("Wykonany w trybie")},
          {QStringLiteral("NaIleMiesiecy"), QStringLiteral("Co ile mies.")},
          {QStringLiteral("DataNastepnego"), QStringLiteral("Następny przegląd")},
+         {QStringLiteral("TrybWykNast"), QStringLiteral("Tryb następnego")},
          {QStringLiteral("hpReparant"), QStringLiteral("Wykonał")}});
     u.DBGridWymiany->setDataSource(m.DSWymMod);
     u.DBGridWymiany->setColumns(
@@ -556,8 +559,15 @@ void TFormHistoria::DoKsiazkiWymianyClick() {
 }
 
 void TFormHistoria::AcWymienExecute() {
-    dm_->NaKasie();
-    WindowRegistry::global().run(QStringLiteral("TFormWymianaModulu"), this);
+    // The replacement only while the main window's history action is enabled (the window's
+    // owner); the service-book state is redone either way.
+    QWidget* glowne = parentWidget() ? parentWidget()->window() : nullptr;
+    const QAction* historia =
+        glowne ? glowne->findChild<QAction*>(QStringLiteral("AcWymianyPF")) : nullptr;
+    if (!historia || historia->isEnabled()) {
+        dm_->NaKasie();
+        WindowRegistry::global().run(QStringLiteral("TFormWymianaModulu"), this);
+    }
     dm_->NaKasie();
     M().ADSWymMod->requery();
     StanKsiazkiWymian();

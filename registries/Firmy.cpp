@@ -11,6 +11,7 @@
 #include "core/moduly/Firmy.h"
 #include "core/moduly/TModul_bazy.h"
 #include "registries/Firma.h"
+#include "shell/EditActions.h"
 #include "shell/WindowRegistry.h"
 #include "shell/list/ListRegistration.h"
 #include "shell/list/ModalRun.h"
@@ -105,6 +106,11 @@ TFormListaFirm::TFormListaFirm(QWidget* parent)
     addListAction({QStringLiteral("ActionFiltrowanie"), QStringLiteral("Filtruj"),
                    QKeySequence(Qt::Key_F7), [this] { runFilter(); }});
     onGridDoubleClick = [this] { AcPoprawFirmeExecute(); };
+    // The pop-up menu also carries cut, copy and paste.
+    auto* oddziel = new QAction(this);
+    oddziel->setSeparator(true);
+    grid()->addAction(oddziel);
+    new EditActions(grid());
 
     auto* szczegoly = new QWidget(this);
     ui_->setupUi(szczegoly);

@@ -5,6 +5,7 @@
 #include <QTabWidget>
 
 #include "core/Wyjatki.h"
+#include "core/db/DataSetModel.h"
 #include "core/moduly/KsiazkaSerwisowa.h"
 #include "core/moduly/TModul_bazy.h"
 #include "registries/KSInterwSerwisu.h"
@@ -57,6 +58,11 @@ TfrmKSLista::TfrmKSLista(QWidget* parent)
     ui_->grdZmiany->setDataSource(Zrodlo(this, adsZmianyKS));
     ui_->grdPrzeglady->setDataSource(Zrodlo(this, ADSHPrzegl));
     ui_->grdZlecenia->setDataSource(Modul_bazy->DSListaZlecen);
+    // The orders by number and start, beside the paper form.
+    db::DataSetModel* zlecenia = ui_->grdZlecenia->dataSetModel();
+    zlecenia->setColumns({QStringLiteral("nr"), QStringLiteral("DataRozPZlec")});
+    zlecenia->setColumnTitle(QStringLiteral("nr"), QStringLiteral("Nr"));
+    zlecenia->setColumnTitle(QStringLiteral("DataRozPZlec"), QStringLiteral("Rozpoczęto"));
     for (db::DBGrid* g : {ui_->grdZmiany, ui_->grdPrzeglady, ui_->grdZlecenia}) g->setReadOnly(true);
     list::bindFieldsByName(ui_->pgInterwencje, Modul_bazy->DSListaZlecen);
     for (int i : {0, 1, 3, 4}) ui_->AdvOfficePager1->setTabEnabled(i, false);

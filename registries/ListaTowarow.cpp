@@ -83,6 +83,12 @@ TFormListaTowarow::TFormListaTowarow(QWidget* parent) : ListWindow(parent) {
         {QStringLiteral("AcImport"), QStringLiteral("Import"), {}, [this] { AcImportExecute(); }});
     onGridDoubleClick = [this] { AcPoprawExecute(); };
 
+    auto* szukany = new QLabel(QStringLiteral("Szukany tekst:"), this);
+    szukany->setObjectName(QStringLiteral("LabelSzukanyTekst"));
+    szukany->setBuddy(searchBox());
+    searchArea()->insertWidget(0, szukany);
+    action(QStringLiteral("AcWybierz"))->setToolTip(QStringLiteral("Wstaw wybrany z listy towar"));
+
     // Producer and kinds beside the search box.
     auto* etykieta = new QLabel(QStringLiteral("Producent:"), this);
     searchArea()->addWidget(etykieta);

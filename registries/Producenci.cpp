@@ -41,6 +41,7 @@ TFormProducenci::TFormProducenci(QWidget* parent)
     list::ListDeclaration d;
     d.name = QStringLiteral("FormProducenci");
     d.caption = QStringLiteral("Producenci/Importerzy/Serwisy");
+    d.sideLabel = QStringLiteral(" Producenci importerzt i serwisy");
     d.moduleWindow = OknoListy::FormProducenci;
     d.dataSet = m.ADSProducent;
     d.gridName = QStringLiteral("DBGridProducenci");

@@ -39,6 +39,7 @@ TFormReparanci::TFormReparanci(QWidget* parent)
     list::ListDeclaration d;
     d.name = QStringLiteral("FormReparanci");
     d.caption = QStringLiteral("Uprawnienia");
+    d.sideLabel = QStringLiteral(" Reparanci i uprawnienia");
     d.dataSet = m.ADSSerw;
     d.gridName = QStringLiteral("DBGridReparanci");
     d.columns = {{QStringLiteral("Imie"), QStringLiteral("Imię")},

@@ -40,6 +40,15 @@ const QString kSuwakWlaczony = QStringLiteral("Aktualizuj wszystkie dane US");
 const QString kSuwakWylaczony = QStringLiteral("Dodaj tylko niezbędne informacje");
 const QString kOgranicz = QStringLiteral("Ogranicz do miejscowości ");
 
+// "Wyświetl wszystkie <n> urzędy skarbowe" with the noun agreeing with the count.
+QString TekstWszystkich(int n) {
+    const int jednosci = n % 10, dziesiatki = n % 100 / 10;
+    const bool urzedy = jednosci >= 2 && jednosci <= 4 && dziesiatki != 1;
+    return QStringLiteral("Wyświetl wszystkie %1 %2")
+        .arg(n)
+        .arg(urzedy ? QStringLiteral("urzędy skarbowe") : QStringLiteral("urzędów skarbowych"));
+}
+
 void AdresZUlicy(db::DataSet& ds) {
     const QString ulica = ds.fieldByName(QStringLiteral("Ulica")).asString();
     const QString nr = ds.fieldByName(QStringLiteral("NrDomu")).asString();
@@ -127,7 +136,7 @@ TFormUstawZNovitus::TFormUstawZNovitus(db::Connection& con, QWidget* parent) : Q
     chkWszystkie = new QCheckBox(przypisz);
     chkWszystkie->setObjectName(QStringLiteral("chkWszystkie"));
     connect(chkWszystkie, &QCheckBox::toggled, this, [this](bool b) { Bezpiecznie([&] { WszystkieUrzedy(b); }); });
-    lbWszystkie = new QLabel(QStringLiteral("Wyświetl wszystkie 402 urzędy skarbowe"), przypisz);
+    lbWszystkie = new QLabel(TekstWszystkich(402), przypisz);
     lbWszystkie->setObjectName(QStringLiteral("lbWszystkie"));
     lbBrakPropozycji = new QLabel(
         QStringLiteral("Uwaga!!! Nie znaleziono propozycji - wyszukaj US ręcznie:"), przypisz);
@@ -185,6 +194,9 @@ void TFormUstawZNovitus::OtworzZbiory() {
     adsUS.open();
     adsUS_new.open();
     adsIleRec.open();
+    // The list's own size, not that of one edition of it.
+    lbWszystkie->setText(TekstWszystkich(
+        adsUS_new.connection()->scalar(QStringLiteral("SELECT count(*) FROM us_new")).toInt()));
 }
 
 void TFormUstawZNovitus::showEvent(QShowEvent* event) {
@@ -197,8 +209,13 @@ void TFormUstawZNovitus::Przygotuj() {
     przygotowane_ = true;
     if (!adsUS.active()) OtworzZbiory();
     adsIleRec.requery();
-    Informacja(QStringLiteral("Program Reparant odnalazł i zaktualizował 357 Urzędów "
-                              "Skarbowych.\r\nPozostało jeszcze ") +
+    // The offices the upgrade linked by itself: the list's code is filled in.
+    const QString zaktualizowane =
+        adsUS.connection()
+            ->scalar(QStringLiteral("SELECT count(*) FROM us WHERE tUsKod_US <> ''"))
+            .toString();
+    Informacja(QStringLiteral("Program Reparant odnalazł i zaktualizował ") + zaktualizowane +
+                   QStringLiteral(" Urzędów Skarbowych.\r\nPozostało jeszcze ") +
                    adsIleRec.fieldByName(QStringLiteral("ile")).asString() +
                    QStringLiteral(" Urzędów które trzeba przypisać ręcznie.") +
                    QStringLiteral("\r\n") +
@@ -251,11 +268,15 @@ void TFormUstawZNovitus::Odswiez() {
 void TFormUstawZNovitus::Propozycja() {
     bool znaleziono = false;
     if (!adsUS.isEmpty() && adsUS.fieldValue(QStringLiteral("tUsKod_US")).isNull()) {
-        znaleziono =
-            adsUS_new.locate(QStringLiteral("Kod"), adsUS.fieldValue(QStringLiteral("Kod")));
-        if (!znaleziono)
-            znaleziono = adsUS_new.locate(QStringLiteral("KodPocztowy"),
-                                          adsUS.fieldValue(QStringLiteral("KodPocztowy")));
+        // An empty value of the office proposes nothing (a list without postal codes would
+        // otherwise give its first office); the name matches without regard to letter case.
+        const auto znajdz = [&](const char* pole, db::LocateOptions opcje) {
+            const QString nazwa = QString::fromLatin1(pole);
+            const QString wartosc = adsUS.fieldByName(nazwa).asString().trimmed();
+            return !wartosc.isEmpty() && adsUS_new.locate(nazwa, wartosc, opcje);
+        };
+        znaleziono = znajdz("Kod", {}) || znajdz("KodPocztowy", {}) ||
+                     znajdz("Nazwa", {.caseInsensitive = true});
     }
     lbBrakPropozycji->setVisible(!znaleziono);
     PokazBiezacyWierszListy();

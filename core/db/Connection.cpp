@@ -16,6 +16,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QTemporaryFile>
+#include <QUrl>
 
 #include "core/db/DataSet.h"
 #include "core/db/DzienSerial.h"
@@ -268,6 +269,43 @@ void Connection::checkWritable(const QString& path) {
                        SQLITE_CANTOPEN);
 }
 
+namespace {
+
+// Bytes 18 and 19 of the header (write and read format) are 2 in WAL mode.
+bool TrybWal(const QString& path) {
+    QFile plik(path);
+    if (!plik.open(QIODevice::ReadOnly)) return false;
+    const QByteArray naglowek = plik.read(20);
+    return naglowek.size() == 20 && (naglowek[18] == 2 || naglowek[19] == 2);
+}
+
+// Whether the file holds the table, read as an unchanging file: no lock, no journal, no
+// side files, nothing written.
+bool MaTabeleBezZapisu(const QString& path, const QString& tabela) {
+    if (tabela.isEmpty()) return false;
+    QUrl adres = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
+    adres.setQuery(QStringLiteral("immutable=1"));
+    sqlite3* db = nullptr;
+    bool jest = false;
+    if (sqlite3_open_v2(adres.toString(QUrl::FullyEncoded).toUtf8().constData(), &db,
+                        SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1 "
+                                   "COLLATE NOCASE",
+                               -1, &st, nullptr) == SQLITE_OK) {
+            const QByteArray nazwa = tabela.toUtf8();
+            sqlite3_bind_text(st, 1, nazwa.constData(), static_cast<int>(nazwa.size()),
+                              SQLITE_TRANSIENT);
+            jest = sqlite3_step(st) == SQLITE_ROW;
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return jest;
+}
+
+}  // namespace
+
 BladBazy ObcyPlik(const QString& sciezka) {
     return BladBazy(
         QStringLiteral("Plik %1 nie jest bazą danych Reparanta. Plik nie został zmieniony.")
@@ -279,6 +317,8 @@ void Connection::open(const QString& path, Tryb tryb, Blokada blokada, int busyM
     close();
     if (tryb != Tryb::Create || QFile::exists(path)) checkDatabaseFile(path);
     if (tryb == Tryb::ReadWrite) checkWritable(path);
+    if (tryb != Tryb::ReadOnly && TrybWal(path) && !MaTabeleBezZapisu(path, ownerTable))
+        throw ObcyPlik(path);
 
     std::unique_ptr<WorkstationLock> lock;
     if (blokada == Blokada::Wspolna) {

@@ -149,6 +149,11 @@ public:
 
     static int busyTimeoutMs;
 
+    // A table every file of this connection's kind holds ("Wersje"). A file in WAL mode, which
+    // opening for writing would switch to the rollback journal, is looked into without writing
+    // first and refused as foreign (ObcyPlik) when it lacks this table or none is named.
+    QString ownerTable;
+
 private:
     friend class Statement;
     void giveBack(sqlite3_stmt* stmt);

@@ -108,4 +108,12 @@ void ZapiszHasloUzytkownika(DataSet& uzytkownicy, const QString& haslo) {
     uzytkownicy.post();
 }
 
+bool SprawdzHasloUzytkownika(DataSet& uzytkownicy, const QString& haslo) {
+    const QString zapisane = uzytkownicy.fieldByName(QStringLiteral("Password")).rawValue().toString();
+    if (SprawdzHaslo(haslo, zapisane)) return true;
+    if (!SprawdzHasloSzyfrem(haslo, zapisane)) return false;
+    ZapiszHasloUzytkownika(uzytkownicy, haslo);
+    return true;
+}
+
 }  // namespace rpr

@@ -475,6 +475,14 @@ void TModul_bazy::UstawPolaWyliczane() {
     ADSZlecKas->addCalculatedField(QStringLiteral("DniRobocze"), FieldType::Integer);
     Dolacz(ADSZlecKas->onCalcFields, DniZlecenia);
 
+    // The notification modes an inspection was made under and sets for the next one.
+    ADSHPrzegl->addLookupField(QStringLiteral("TrybWykon"), FieldType::String, ADSTrybZaw,
+                               QStringLiteral("TrybWykonaniaID"), QStringLiteral("Id"),
+                               QStringLiteral("Tryb"));
+    ADSHPrzegl->addLookupField(QStringLiteral("TrybWykNast"), FieldType::String, ADSTrybZaw,
+                               QStringLiteral("TrybNastID"), QStringLiteral("Id"),
+                               QStringLiteral("Tryb"));
+
     ADSPozDZlec->addRecNoField(QStringLiteral("Lp"));
     ADSPozDZlec->addLookupField(QStringLiteral("SymbolVAT"), FieldType::String, ADSVat,
                                 QStringLiteral("VATID"), QStringLiteral("IDVat"), QStringLiteral("Symbol"));
@@ -532,6 +540,10 @@ void TModul_bazy::UstawTekstyPol() {
             }
         });
     }
+    // The service book shows a register's orders with their times of day.
+    for (const char* czas : {"CzasRozpZlec", "CzasZakZlec"})
+        ADSListaZlecen->onFieldCreated(QString::fromLatin1(czas),
+                                       [](Field& f) { f.displayFormat = QStringLiteral("hh:mm"); });
     for (db::TqvADODataSet* z : {ADSZlecKas, ADSListaZlecen})
         TekstPola(*z, QStringLiteral("nr"), [](Field& f) {
             return f.asString() + QLatin1Char('/') + Tekst(*f.dataSet(), QStringLiteral("Rok"));

@@ -40,6 +40,7 @@ void TDMUtils::PodlaczBaze(const QString& sciezka) { sciezka_ = sciezka; }
 void TDMUtils::polacz() {
     if (con_ && con_->isOpen()) return;
     con_ = std::make_unique<db::Connection>();
+    con_->ownerTable = QStringLiteral("Numery");
     try {
         // Numbering stops while maintenance holds the file exclusively.
         con_->open(sciezka_, db::Connection::Tryb::ReadWrite, db::Connection::Blokada::Wspolna, czasOczekiwaniaMs);

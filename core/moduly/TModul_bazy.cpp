@@ -420,6 +420,7 @@ void LogiczneNaNie(DataSet& ds) {
 TModul_bazy::TModul_bazy(QObject* parent) : QObject(parent) {
     setObjectName(QStringLiteral("Modul_bazy"));
     ADOConReparant.setObjectName(QStringLiteral("ADOConReparant"));
+    ADOConReparant.ownerTable = QStringLiteral("Wersje");
     Modul_bazy = this;
     UstawPolaczenieGlowne(&ADOConReparant);
     UtworzZbiory();

@@ -75,6 +75,7 @@ KompaktowanieBazy UstawKompaktowanieBazy(KompaktowanieBazy kompaktowanie) {
 }
 
 TdmAktualizacje::TdmAktualizacje() {
+    con_.ownerTable = QStringLiteral("Wersje");
     DodajKroki1do10(kroki_);
     DodajKroki11do22(kroki_);
     DodajKrok21(kroki_);

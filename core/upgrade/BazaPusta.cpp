@@ -2,8 +2,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <map>
 
 #include "core/Globalne.h"
 #include "core/UiServices.h"
@@ -96,6 +98,49 @@ void UtworzPustyPlikUrzedow(const QString& plik) {
         "NACZELNIK TEXT(100))"));
 }
 
+QString PlikListyUrzedow(const QString& folderProgramu) {
+    return QDir(folderProgramu).filePath(QStringLiteral("sql/base/kody-urzedow-skarbowych.csv"));
+}
+
+void ZbudujPlikUrzedow(const QString& plikListy, const QString& plik) {
+    QFile f(plikListy);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        throw Wyjatek(QStringLiteral("Nie można odczytać listy urzędów skarbowych %1:\r\n%2")
+                          .arg(QDir::toNativeSeparators(plikListy), f.errorString()));
+    QStringList linie = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+    const auto blad = [&](qsizetype nr) {
+        return Wyjatek(QStringLiteral("Lista urzędów skarbowych %1 jest nieprawidłowa (wiersz %2).")
+                           .arg(QDir::toNativeSeparators(plikListy))
+                           .arg(nr + 1));
+    };
+    if (!linie.isEmpty() && linie.first().startsWith(QChar(0xFEFF))) linie.first().remove(0, 1);
+    if (linie.isEmpty() || linie.first().trimmed() != QLatin1String("Kod;Nazwa")) throw blad(0);
+    static const QRegularExpression kKod(QStringLiteral("^[0-9]{4}$"));
+    std::map<QString, QString> urzedy;  // by code
+    for (qsizetype i = 1; i < linie.size(); ++i) {
+        const QString linia = linie[i].trimmed();
+        if (linia.isEmpty()) continue;
+        const QStringList pola = linia.split(QLatin1Char(';'));
+        if (pola.size() != 2) throw blad(i);
+        const QString kod = pola[0].trimmed(), nazwa = pola[1].trimmed();
+        // The name is also the office's Kod, 50 characters at most.
+        if (!kKod.match(kod).hasMatch() || nazwa.isEmpty() || nazwa.size() > 50 ||
+            !urzedy.emplace(kod, nazwa).second)
+            throw blad(i);
+    }
+    if (urzedy.empty()) throw blad(1);
+    UtworzPustyPlikUrzedow(plik);
+    db::Connection c;
+    c.open(plik);
+    db::Transakcja t(c);
+    int nr = 357;
+    for (const auto& [kod, nazwa] : urzedy)
+        c.execute(QStringLiteral("INSERT INTO us_new (SERW_ID, KOD_US, Kod, Kod_RPR, Nazwa) "
+                                 "VALUES (?, ?, ?, ?, ?)"),
+                  QVariantList{++nr, kod, nazwa, kod, nazwa});
+    t.commit();
+}
+
 void ZbudujPustaBaze(const QString& folderProgramu, const QString& plik, int doWersji) {
     QTemporaryDir tymczasowy;
     if (!tymczasowy.isValid())
@@ -106,7 +151,7 @@ void ZbudujPustaBaze(const QString& folderProgramu, const QString& plik, int doW
         c.open(baza, db::Connection::Tryb::Create);
         c.executeScript(CzytajSkrypt(folderProgramu, QStringLiteral("sql/base/reparant_v1.sql")));
     }
-    UtworzPustyPlikUrzedow(tymczasowy.filePath(QStringLiteral("us.mdb")));
+    ZbudujPlikUrzedow(PlikListyUrzedow(folderProgramu), tymczasowy.filePath(QStringLiteral("us.mdb")));
 
     OdpowiedziBudowy odpowiedzi;
     FolderProgramuNaCzas folder(folderProgramu);

@@ -12,7 +12,8 @@ class Connection;
 
 // The empty main database, built by the program's own upgrade from the base script of the
 // program folder (sql/base/reparant_v1.sql) without a screen: the check is accepted, every
-// question is answered No and the tax-office reference file holds no office. The result is
+// question is answered No and the tax-office reference file is the one ZbudujPlikUrzedow makes
+// from the program folder's list, so the database carries those offices. The result is
 // written compacted to `plik` (which must not exist). Below version 35 only the built-in steps
 // run (with the columns of version 35 added when `doWersji` is 35). Throws Wyjatek with the
 // messages of a failed upgrade.
@@ -24,6 +25,15 @@ void ZbudujBazeNumerow(const QString& folderProgramu, const QString& plik);
 
 // A tax-office reference file with its table and no office.
 void UtworzPustyPlikUrzedow(const QString& plik);
+
+// The list of the official tax offices beside the program (sql/base), "Kod;Nazwa" in UTF-8.
+QString PlikListyUrzedow(const QString& folderProgramu);
+
+// The tax-office reference file (`plik`, which must not exist) from that list. Each office
+// gets SERW_ID 357 + its place in code order, so that no office of an older database (keys 1 to
+// 357) is taken for it by key; KOD_US and Kod_RPR its four-digit code, Kod and Nazwa its name;
+// the list has no addresses, contacts or Novitus ids. A malformed list is refused (Wyjatek).
+void ZbudujPlikUrzedow(const QString& plikListy, const QString& plik);
 
 // A text of the schema that changes only when the schema does: tables with their columns,
 // declared types, keys and defaults, and their row counts; views with their columns and SQL;

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "core/Funkcje.h"
+#include "core/Globalne.h"
 #include "core/UiServices.h"
 #include "core/Wyjatki.h"
 #include "core/upgrade/Aktualizacja.h"
@@ -25,8 +26,13 @@ const std::pair<const char*, const char*> kKolumnyUsNew[] = {
     {"Miejscowosc", "TEXT(100)"}, {"Telefon1", "TEXT(100)"}, {"Fax", "TEXT(100)"},
     {"Email", "TEXT(100)"},       {"NACZELNIK", "TEXT(100)"}};
 
-// Asks for the file while it is missing and downloads it on Yes.
-void ZapewnijPlik(const QString& plik) {
+// The file beside the database; without one, the file shipped beside the program; without
+// either, asks for the file while it is missing and downloads it on Yes. The file to read.
+QString ZapewnijPlik(const QString& plik) {
+    const QString dostarczony =
+        FolderProgramu.isEmpty() ? QString() : FolderProgramu + QStringLiteral("us.mdb");
+    if (!QFileInfo::exists(plik) && !dostarczony.isEmpty() && QFileInfo(dostarczony).isFile())
+        return dostarczony;
     while (!QFileInfo::exists(plik)) {
         if (PytanieTakNieAnuluj(QStringLiteral("Brak pliku aktualizacyjnego Urzędów "
                                                "Skarbowych\r\nCzy chcesz go pobrać z internetu?"),
@@ -36,6 +42,7 @@ void ZapewnijPlik(const QString& plik) {
         if (!oknaAktualizacji().PobierzPlik(AdresPlikuUrzedow(), plik, blad) && !blad.isEmpty())
             KomunikatBledu(blad, QStringLiteral("Błąd"));
     }
+    return plik;
 }
 
 // Copies the reference table of the file into `us_new` of the database. Only the known
@@ -84,8 +91,8 @@ const char* const kDaneAdresowe =
 void Krok21(A& a) {
     a.Polacz();
     auto& con = a.Con();
-    const QString plik = QFileInfo(con.path()).dir().filePath(QStringLiteral("us.mdb"));
-    ZapewnijPlik(plik);
+    const QString plik =
+        ZapewnijPlik(QFileInfo(con.path()).dir().filePath(QStringLiteral("us.mdb")));
 
     for (const char* k : {"Telefon1", "Telefon2", "Fax", "Ulica", "Miejscowosc"})
         a.ZmienKolumne("us", k, "TEXT(100)");

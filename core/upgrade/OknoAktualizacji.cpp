@@ -96,12 +96,16 @@ QUrl SerwerProducenta() {
             .toString());
 }
 
-QUrl AdresPlikuUrzedow() {
+QUrl AdresNaSerwerzeProducenta(const QString& sciezka) {
     QUrl adres = SerwerProducenta();
-    QString sciezka = adres.path();
-    while (sciezka.endsWith(QLatin1Char('/'))) sciezka.chop(1);
-    adres.setPath(sciezka + QStringLiteral("/reparant/us.mdb"));
+    QString poczatek = adres.path();
+    while (poczatek.endsWith(QLatin1Char('/'))) poczatek.chop(1);
+    adres.setPath(poczatek + sciezka);
     return adres;
+}
+
+QUrl AdresPlikuUrzedow() {
+    return AdresNaSerwerzeProducenta(QStringLiteral("/reparant/us.mdb"));
 }
 
 OknaAktualizacji& oknaAktualizacji() {

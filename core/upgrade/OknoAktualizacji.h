@@ -68,6 +68,8 @@ PowiazanieUrzedow* UstawPowiazanieUrzedow(PowiazanieUrzedow* powiazanie);
 
 // The maker's web server (a setting of every profile; https by default).
 QUrl SerwerProducenta();
+// A path on the maker's web server ("/reparant/us.mdb").
+QUrl AdresNaSerwerzeProducenta(const QString& sciezka);
 // Where the tax-office reference file is offered.
 QUrl AdresPlikuUrzedow();
 

@@ -2,18 +2,25 @@
 
 #include <QAction>
 #include <QPushButton>
+#include <QStyle>
 
+#include "core/Funkcje.h"
 #include "core/Wyjatki.h"
 #include "core/db/DataSet.h"
 #include "core/db/DataSource.h"
 #include "core/db/DzienSerial.h"
 #include "core/moduly/TModul_bazy.h"
+#include "core/upgrade/OknoAktualizacji.h"
 #include "exchange/rzs/PolaczenieRZS.h"
 #include "ui_TransfRZS.h"
 
 namespace rpr {
 
 QPointer<TfrmTransferRZS> frmTransferRZS;
+
+QUrl AdresPomocyRZS() {
+    return AdresNaSerwerzeProducenta(QStringLiteral("/reparant/pomoc/transfer_rzs.html"));
+}
 
 namespace {
 
@@ -114,6 +121,7 @@ TfrmTransferRZS::TfrmTransferRZS(QWidget* parent, qint64 prID, double d1, double
         QToolButton* przycisk;
     } akcje[] = {{"acWyślijRZS", "Wyślij za pmocą API", ui_->btnWyslijRZS},
                  {"acSprawdzAPI", "Sprawdź połączenie", ui_->btnSprawdzAPI},
+                 {"acPomoc", "Pomoc", ui_->btnPomoc},
                  {"ActionZamknij", "Zamknij", ui_->btnZamknij}};
     for (const auto& a : akcje) {
         auto* q = new QAction(QString::fromUtf8(a.tekst), this);
@@ -126,6 +134,8 @@ TfrmTransferRZS::TfrmTransferRZS(QWidget* parent, qint64 prID, double d1, double
     akcja(QStringLiteral("ActionZamknij"))->setShortcut(QKeySequence(Qt::Key_Escape));
     connect(akcja(QString::fromUtf8("acWyślijRZS")), &QAction::triggered, this, [this] { WyslijBiezacaZakladke(); });
     connect(akcja(QStringLiteral("acSprawdzAPI")), &QAction::triggered, this, [this] { SprawdzAPI(); });
+    akcja(QStringLiteral("acPomoc"))->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    connect(akcja(QStringLiteral("acPomoc")), &QAction::triggered, this, [this] { PomocClick(); });
     connect(akcja(QStringLiteral("ActionZamknij")), &QAction::triggered, this, &QDialog::close);
     connect(ui_->pglTransfRZS, &QTabWidget::currentChanged, this, [this] { pglTransfRZSChange(); });
     pglTransfRZSChange();
@@ -133,6 +143,10 @@ TfrmTransferRZS::TfrmTransferRZS(QWidget* parent, qint64 prID, double d1, double
 }
 
 TfrmTransferRZS::~TfrmTransferRZS() = default;
+
+void TfrmTransferRZS::PomocClick() {
+    UruchomPlik(AdresPomocyRZS().toString());
+}
 
 QAction* TfrmTransferRZS::akcja(const QString& nazwa) const {
     return findChild<QAction*>(nazwa, Qt::FindDirectChildrenOnly);

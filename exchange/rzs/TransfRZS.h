@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QUrl>
 #include <memory>
 #include <optional>
 
@@ -37,6 +38,9 @@ public:
     // Whether a request is running (sending and testing are disabled meanwhile).
     bool wysylanie() const { return wysylanie_; }
 
+    // The help button: the maker's help page of this window in the browser.
+    void PomocClick();
+
     QAction* akcja(const QString& nazwa) const;
 
     db::DataSet* adsRZSFiskal = nullptr;
@@ -64,5 +68,8 @@ private:
 };
 
 extern QPointer<TfrmTransferRZS> frmTransferRZS;
+
+// The maker's help page of the transfer window.
+QUrl AdresPomocyRZS();
 
 }  // namespace rpr

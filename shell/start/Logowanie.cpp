@@ -11,10 +11,10 @@
 
 #include "core/Aplikacja.h"
 #include "core/Funkcje.h"
-#include "core/Hasla.h"
 #include "core/Szyfr.h"
 #include "core/Ustawienia.h"
 #include "core/Wyjatki.h"
+#include "core/moduly/DaneSerwisu.h"
 #include "core/moduly/TModul_bazy.h"
 #include "shell/lookup/QVDBLookupCombo.h"
 
@@ -140,7 +140,7 @@ bool TFormLogin::SprawdzHaslo() {
     db::DataSet& uzytkownicy = *Modul_bazy->ADSUsers;
     const QVariant id = JvDBLookupComboLogin->KeyValue();
     if (!id.isValid() || id.isNull() || !uzytkownicy.locate(QStringLiteral("ID"), id)) return false;
-    return rpr::SprawdzHaslo(EdHaslo->text(), uzytkownicy.fieldByName(QStringLiteral("Password")).rawValue().toString());
+    return SprawdzHasloUzytkownika(uzytkownicy, EdHaslo->text());
 }
 
 void TFormLogin::BtnLogujClick() {

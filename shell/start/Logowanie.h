@@ -18,7 +18,8 @@ public:
     explicit TFormLogin(QWidget* parent = nullptr);
     ~TFormLogin() override;
 
-    // True when the typed password is the chosen user's.
+    // True when the typed password is the chosen user's (a password of older data is stored
+    // hashed on the way).
     bool SprawdzHaslo();
     void BtnLogujClick();
     void BtnAnulujClick();

@@ -4,6 +4,9 @@ UPDATE TSerwisy SET Kodfirmy = 'SERWIS', NazwaFirmy = 'Serwis Kas Sp. z o.o.', U
     NrDomu = '5', NrLokalu = NULL, KodPocztowy = '00-950', Miasto = 'Warszawa', Nip = '1234563218',
     WojewodztwoID = 7 WHERE Id = 1;
 
+-- The company's own offices and list in place of those the database ships with.
+DELETE FROM us;
+DELETE FROM us_new;
 INSERT INTO us (Id, Kod, Nazwa, tUsKod_US) VALUES (1, '1008', 'Urząd Skarbowy Łódź-Bałuty', '1008'),
     (2, '1206', 'Pierwszy Urząd Skarbowy w Krakowie', '1206');
 INSERT INTO us_new (SERW_ID, KOD_US, Nazwa) VALUES (1, '1008', 'US Łódź-Bałuty'),

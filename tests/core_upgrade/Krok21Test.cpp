@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include "BazaTestowa.h"
+#include "core/Globalne.h"
 #include "core/Pobieranie.h"
 #include "core/UiServices.h"
 #include "core/Ustawienia.h"
@@ -183,6 +184,35 @@ TEST_F(Krok21, PlikObokBazyBezPytaniaOPobranie) {
     EXPECT_EQ(ui.teksty(), QStringList{kPytanieOAdresy});
     EXPECT_TRUE(serwer.zadania.isEmpty());
     EXPECT_EQ(WersjaBazy(plik), 22);
+}
+
+// Without a file beside the database the one shipped beside the program is read, and nothing is
+// downloaded or copied; a file beside the database still comes first.
+TEST_F(Krok21, PlikProgramuGdyBrakPlikuObokBazy) {
+    const QString program = env.sciezka(QStringLiteral("program/"));
+    QDir().mkpath(program);
+    UtworzPlikUrzedow(program + QStringLiteral("us.mdb"), kPlikPieciuUrzedow);
+    const QString poprzedni = FolderProgramu;
+    FolderProgramu = program;
+    const auto listaWBazie = [&] {
+        db::Connection c;
+        c.open(plik, db::Connection::Tryb::ReadOnly);
+        return c.scalar(QStringLiteral("SELECT count(*) FROM us_new")).toInt();
+    };
+    ui.odpowiedzi = {mrNo};
+    EXPECT_EQ(krok(), QString());
+    EXPECT_EQ(ui.teksty(), QStringList{kPytanieOAdresy});
+    EXPECT_TRUE(serwer.zadania.isEmpty());
+    EXPECT_FALSE(QFile::exists(plikUs));
+    EXPECT_EQ(listaWBazie(), 5);
+
+    SetUp();
+    ui.wyczysc();
+    UtworzPlikUrzedow(plikUs, {kPlikPieciuUrzedow[2]});
+    ui.odpowiedzi = {mrNo};
+    EXPECT_EQ(krok(), QString());
+    EXPECT_EQ(listaWBazie(), 1);
+    FolderProgramu = poprzedni;
 }
 
 // Refusing the download fails the upgrade; nothing of the step stays.

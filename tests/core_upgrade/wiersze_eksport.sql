@@ -5,6 +5,7 @@ INSERT INTO kasy_typ (ID, Nazwa, ProducentID, NrDecyzji) VALUES (1, 'Bravo', 1, 
 INSERT INTO Reparanci (ID, Imie, Nazwisko) VALUES (1, 'Jan', 'Kowalski'), (2, 'Anna', 'Nowak');
 -- Jan holds a card of Novitus, Anna one of Elzab.
 INSERT INTO Legitymacje (ID, IDOsoby, IDProducenta, NrLegitymacji) VALUES (1, 1, 1, 'NOV-1'), (2, 2, 2, 'ELZ-2');
+DELETE FROM us;
 INSERT INTO us (Id, Kod, Nazwa, tUsKod_US) VALUES (1, '1206', 'Pierwszy Urząd Skarbowy w Krakowie', '1206');
 INSERT INTO TFirmy (Id, Kodfirmy, NazwaFirmy, Ulica, NrDomu, KodPocztowy, Miasto, Poczta, Nip,
     WojewodztwoID, UrzadSkarbowyID, Email, Telefon1) VALUES

@@ -1,4 +1,5 @@
 #include <QAbstractButton>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -55,6 +56,12 @@ protected:
         return n;
     }
 };
+
+TEST_F(RodzajeTest, TytulBoczny) {
+    auto* etykieta = okno->findChild<QLabel*>(QStringLiteral("LabelBoczny"));
+    ASSERT_NE(etykieta, nullptr);
+    EXPECT_EQ(etykieta->text(), QStringLiteral("Rodzaje i modele urządzeń"));
+}
 
 TEST_F(RodzajeTest, FiltrDoslownyPoSekundzie) {
     QLineEdit* filtr = okno->findChild<QLineEdit*>(QStringLiteral("EditWyszukaj"));

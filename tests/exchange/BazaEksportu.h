@@ -15,6 +15,7 @@ UPDATE TSerwisy SET NazwaFirmy = 'Serwis Łódź', Ulica = 'Długa', NrDomu = '1
 INSERT INTO Producent (Id, KodProducenta, Nazwa, Typ, SzablEksportuID) VALUES
   (1, 'ELZ/AB', 'Elzab SA', 'PRODUCENT/IMPORTER', 5), (2, 'INNY', 'Inny', 'PRODUCENT/IMPORTER', 1);
 INSERT INTO kasy_typ (ID, Nazwa, ProducentID, NrDecyzji) VALUES (1, 'Jota', 1, 'D-1'), (2, 'Beta', 2, 'D-2');
+DELETE FROM us;
 INSERT INTO us (Id, Kod, Nazwa) VALUES (1, '1061', 'US Łódź-Bałuty');
 INSERT INTO TFirmy (Id, NazwaFirmy, Ulica, NrDomu, NrLokalu, KodPocztowy, Miasto, Telefon1, Nip, UrzadSkarbowyID) VALUES
   (1, 'Żółta Sp. z o.o.', 'Piotrkowska', '5', '2', '90-001', 'Łódź', '42 1', '725-000-00-00', 1);

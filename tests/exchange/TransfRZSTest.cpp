@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QUrlQuery>
 
 #include "BazaRZS.h"
@@ -190,4 +191,17 @@ TEST_F(TransfRZSTest, SecondPressWhileARequestRunsSendsNothing) {
     ASSERT_EQ(ui.pokazane.size(), 1u);
     EXPECT_EQ(ui.pokazane[0].tytul, QStringLiteral("Niepołączono"));
     EXPECT_TRUE(ui.pokazane[0].tekst.contains(QStringLiteral("Serwer nie odpowiedział")));
+}
+
+// The help button opens the maker's help page of this window.
+TEST_F(TransfRZSTest, HelpButtonOpensTheMakersHelpPage) {
+    otworz();
+    QAction* pomoc = okno->akcja(QStringLiteral("acPomoc"));
+    ASSERT_NE(pomoc, nullptr);
+    EXPECT_EQ(okno->findChild<QToolButton*>(QStringLiteral("btnPomoc"))->defaultAction(), pomoc);
+    pomoc->trigger();
+    ASSERT_EQ(ui.otwarteUrl.size(), 1u);
+    EXPECT_EQ(ui.otwarteUrl[0], AdresPomocyRZS());
+    EXPECT_EQ(AdresPomocyRZS().scheme(), QStringLiteral("https"));
+    EXPECT_TRUE(AdresPomocyRZS().path().startsWith(QStringLiteral("/reparant/")));
 }

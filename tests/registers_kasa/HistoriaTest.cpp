@@ -311,6 +311,52 @@ TEST_F(Historia, ZleceniaIPrzebieg) {
                 !w<db::DBMemo>("DBMemoOpis")->link().canEdit());
 }
 
+// The inspections show the mode each was made under and the mode set for the next one.
+TEST_F(Historia, PrzegladyZTrybemWykonaniaINastepnego) {
+    sql(QStringLiteral(
+        "DELETE FROM HistPrzegladow WHERE KasaID = 1; INSERT INTO HistPrzegladow "
+        "(IDHistPrzegladow, KasaID, DataWykonania, TrybWykonaniaID, TrybNastID) "
+        "VALUES (90, 1, 45000, 2, 3)"));
+    otworz(1, false, TFormHistoria::Przeglady);
+    QAbstractItemModel* m = w<db::DBGrid>("DBGridPrzeglady")->model();
+    QStringList tytuly;
+    for (int c = 0; c < m->columnCount(); ++c)
+        tytuly << m->headerData(c, Qt::Horizontal).toString();
+    const int wykonany = tytuly.indexOf(QStringLiteral("Wykonany w trybie"));
+    const int nastepny = tytuly.indexOf(QStringLiteral("Tryb następnego"));
+    ASSERT_EQ(wykonany, 1) << tytuly.join(QLatin1Char(',')).toStdString();
+    ASSERT_EQ(nastepny, 4) << tytuly.join(QLatin1Char(',')).toStdString();
+    ASSERT_EQ(m->rowCount(), 1);
+    EXPECT_EQ(m->data(m->index(0, wykonany)).toString(), QStringLiteral("Bez wezwania"));
+    EXPECT_EQ(m->data(m->index(0, nastepny)).toString(), QStringLiteral("Po telefonie"));
+}
+
+// "Wymień" runs the replacement only while the main window's history action is enabled.
+TEST_F(Historia, WymienTylkoGdyHistoriaGlownegoOknaWlaczona) {
+    int wymian = 0;
+    WindowRegistry::global().registerModal(QStringLiteral("TFormWymianaModulu"),
+                                           [&](QWidget*, const QVariantList&) {
+                                               ++wymian;
+                                               return QVariant();
+                                           });
+    QWidget glowne;
+    auto* historia = new QAction(&glowne);
+    historia->setObjectName(QStringLiteral("AcWymianyPF"));
+    for (const bool wlaczona : {false, true}) {
+        SCOPED_TRACE(wlaczona);
+        historia->setEnabled(wlaczona);
+        wymian = 0;
+        delete okno.data();
+        okno = new TFormHistoria(&glowne, 1, false);
+        okno->PokazStrone(TFormHistoria::Wymiany);
+        ASSERT_TRUE(wl("AcWymienEditInsert"));
+        w<QAction>("AcWymienEditInsert")->trigger();
+        EXPECT_EQ(wymian, wlaczona ? 1 : 0);
+    }
+    delete okno.data();
+    WindowRegistry::global().unregister(QStringLiteral("TFormWymianaModulu"));
+}
+
 TEST_F(Historia, LiczbyWydrukowZgloszen) {
     otworz(1, false, TFormHistoria::Wydruki);
     auto* pod = w<db::DBSpinEdit>("DBSpinEditLiczbaZgloszPodEdit");

@@ -10,6 +10,7 @@ namespace rpr::test {
 // Offices with prefixes (office 4 has a taxpayer), districts, communes and postal codes, and VAT
 // rates that goods (8) and order items (9) use.
 inline const char* kWierszeSlownikow = R"(
+DELETE FROM us;
 INSERT INTO us (Id, Kod, Nazwa) VALUES (1, 'Łódź-Bałuty', 'US Łódź-Bałuty'), (2, 'Warszawa-Mokotów', 'US Mokotów'),
   (3, 'WARSZAWA-WOLA', 'US Wola'), (4, 'Kraków', 'US Kraków'), (5, 'ABC', 'US Abc');
 INSERT INTO NIP (Id, Prefix, USID) VALUES (1, '526', 2), (2, '527', 2), (3, '725', 1);

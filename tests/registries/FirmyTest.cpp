@@ -1,6 +1,7 @@
 // The taxpayer list, the taxpayer record and their rules.
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -12,6 +13,7 @@
 #include "core/moduly/OknaListy.h"
 #include "registries/Firma.h"
 #include "registries/Firmy.h"
+#include "shell/EditActions.h"
 #include "shell/WindowRegistry.h"
 #include "shell/list/ListGrid.h"
 #include "shell/list/StatusPanels.h"
@@ -20,6 +22,7 @@ namespace rpr::test {
 namespace {
 
 const char* kWierszeFirm = R"(
+DELETE FROM us;
 INSERT INTO us (Id, Kod, Nazwa) VALUES (1, 'US-WAW', 'Urząd Warszawa'), (2, 'US-KRK', 'Urząd Kraków');
 INSERT INTO NIP (Id, Prefix, USID) VALUES (1, '526', 1);
 INSERT INTO Powiaty (ID, Powiat, WojewodztwoID) VALUES (9001, 'Warszawa', 7);
@@ -102,6 +105,48 @@ protected:
     QPointer<TFormListaFirm> okno;
     const Edycja* edycja_ = &BiezacaEdycja();  // the edition keeps a reference
 };
+
+// The taxpayer grid's pop-up menu cuts, copies and pastes in the focused editor and copies the
+// grid's current cell; what cannot work there is disabled.
+TEST_F(Firmy, PopupCutsCopiesAndPastes) {
+    okno->show();
+    QApplication::setActiveWindow(okno);
+    list::ListGrid* g = okno->grid();
+    QMap<QString, QAction*> akcje;
+    for (QAction* a : g->actions()) akcje.insert(a->objectName(), a);
+    QAction* wytnij = akcje.value(QStringLiteral("EditCut1"));
+    QAction* kopiuj = akcje.value(QStringLiteral("EditCopy1"));
+    QAction* wklej = akcje.value(QStringLiteral("EditPaste1"));
+    ASSERT_TRUE(wytnij && kopiuj && wklej);
+    EXPECT_EQ(wytnij->text() + kopiuj->text() + wklej->text(), QStringLiteral("WytnijKopiujWklej"));
+    QClipboard* schowek = QApplication::clipboard();
+    schowek->setText(QStringLiteral("Schowek"));
+
+    g->setFocus();
+    g->setCurrentIndex(g->model()->index(0, 1));
+    EXPECT_FALSE(wytnij->isEnabled());
+    EXPECT_FALSE(wklej->isEnabled());
+    ASSERT_TRUE(kopiuj->isEnabled());
+    kopiuj->trigger();
+    EXPECT_EQ(schowek->text(), g->model()->index(0, 1).data().toString());
+
+    auto* miasto = dziecko<QLineEdit>(okno, "DBEditMiasto");
+    miasto->setFocus();
+    miasto->setText(QStringLiteral("Kraków Nowa Huta"));
+    miasto->setSelection(7, 9);
+    EditActions* edycja = okno->findChild<EditActions*>();
+    edycja->update();  // as before the menu shows
+    wytnij->trigger();
+    EXPECT_EQ(miasto->text(), QStringLiteral("Kraków "));
+    EXPECT_EQ(schowek->text(), QStringLiteral("Nowa Huta"));
+    miasto->setCursorPosition(0);
+    edycja->update();
+    wklej->trigger();
+    EXPECT_EQ(miasto->text(), QStringLiteral("Nowa HutaKraków "));
+    miasto->setReadOnly(true);
+    edycja->update();
+    EXPECT_FALSE(wklej->isEnabled());
+}
 
 TEST_F(Firmy, DeleteRefusedForRegistersAndDevicesElsePlacesGoInOneTransaction) {
     const QString kasy =

@@ -1,4 +1,6 @@
 #include <QCheckBox>
+#include <QDate>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 
@@ -168,6 +170,38 @@ TEST_F(Ksiazka, StronyKsiazkiIPopraw) {
     EXPECT_TRUE(modul->ADSListaZlecen->isEmpty());
     k->PoprawClick();
     EXPECT_EQ(pokazanych, 1);
+    delete k;
+}
+
+// The orders page shows the paper form's start and end of the intervention: dates, times and
+// the four counters of the current order.
+TEST_F(Ksiazka, InterwencjaZDatamiGodzinamiILicznikami) {
+    con().executeScript(QStringLiteral(
+        "UPDATE zlec_kasy SET DataRozPZlec = 45000, CzasRozpZlec = 0.375, tZlecParagStart = 11, "
+        "tZlecRapDobowyStart = 12, tZlecZerRamStart = 13, tZlecOgolnyStart = 14, "
+        "DatZakZlec = 45001, CzasZakZlec = 0.5625, tZlecParagEnd = 21, tZlecRapDobowyEnd = 22, "
+        "tZlecZerRamEnd = 23, tZlecOgolnyEnd = 24 WHERE Id = 1"));
+    modul->ADSKasy->open();
+    ASSERT_TRUE(modul->ADSKasy->locate(QStringLiteral("Id"), 1));
+    auto* k = new TfrmKSLista;
+    frmKSLista = k;
+    dziecko<QTabWidget>(k, "AdvOfficePager1")->setCurrentIndex(5);
+    const std::pair<const char*, QString> pola[] = {
+        {"DBTextDataRozPZlec", QDate(2023, 3, 15).toString(db::FormatDatyKrotki())},
+        {"DBTextCzasRozpZlec", QStringLiteral("09:00")},
+        {"DBTexttZlecParagStart", QStringLiteral("11")},
+        {"DBTexttZlecRapDobowyStart", QStringLiteral("12")},
+        {"DBTexttZlecZerRamStart", QStringLiteral("13")},
+        {"DBTexttZlecOgolnyStart", QStringLiteral("14")},
+        {"DBTextDatZakZlec", QDate(2023, 3, 16).toString(db::FormatDatyKrotki())},
+        {"DBTextCzasZakZlec", QStringLiteral("13:30")},
+        {"DBTexttZlecParagEnd", QStringLiteral("21")},
+        {"DBTexttZlecRapDobowyEnd", QStringLiteral("22")},
+        {"DBTexttZlecZerRamEnd", QStringLiteral("23")},
+        {"DBTexttZlecOgolnyEnd", QStringLiteral("24")},
+    };
+    for (const auto& [nazwa, oczekiwany] : pola)
+        EXPECT_EQ(dziecko<QLabel>(k, nazwa)->text(), oczekiwany) << nazwa;
     delete k;
 }
 

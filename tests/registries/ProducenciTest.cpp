@@ -1,5 +1,6 @@
 // The manufacturers list, the firm record and the contact record.
 #include <QAction>
+#include <QLabel>
 #include <QRadioButton>
 
 #include "OknaRejestrow.h"
@@ -31,6 +32,11 @@ protected:
     }
     QPointer<TFormProducenci> okno;
 };
+
+TEST_F(Producenci, SideLabelNamesTheRegistry) {
+    EXPECT_EQ(dziecko<QLabel>(okno, "LabelBoczny")->text(),
+              QStringLiteral(" Producenci importerzt i serwisy"));
+}
 
 TEST_F(Producenci, ServiceButtonListsServiceFirmsAndTypingFiltersThemOnSixColumns) {
     okno->action(QStringLiteral("ActionSerwisy"))->trigger();

@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLabel>
 #include <QPushButton>
 
 #include "OknaRejestrow.h"
@@ -40,6 +41,10 @@ protected:
     }
     QPointer<TFormReparanci> okno;
 };
+
+TEST_F(Reparanci, SideLabelNamesTheRegistry) {
+    EXPECT_EQ(dziecko<QLabel>(okno, "LabelBoczny")->text(), QStringLiteral(" Reparanci i uprawnienia"));
+}
 
 TEST_F(Reparanci, CountsOfAssignedRegistersInTheStatusBar) {
     naReparanta(1);

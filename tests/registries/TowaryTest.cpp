@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -148,6 +149,16 @@ protected:
     Preferencje prefs;
     QPointer<TFormListaTowarow> lista;
 };
+
+// The search box is labelled "Szukany tekst:"; the pick action says what picking does.
+TEST_F(Towary, SearchLabelAndPickHint) {
+    TFormListaTowarow& l = otworzListe();
+    auto* etykieta = dziecko<QLabel>(&l, "LabelSzukanyTekst");
+    EXPECT_EQ(etykieta->text(), QStringLiteral("Szukany tekst:"));
+    EXPECT_EQ(etykieta->buddy(), l.searchBox());
+    EXPECT_EQ(l.action(QStringLiteral("AcWybierz"))->toolTip(),
+              QStringLiteral("Wstaw wybrany z listy towar"));
+}
 
 TEST_F(Towary, ListFilterCases) {
     TFormListaTowarow& l = otworzListe();

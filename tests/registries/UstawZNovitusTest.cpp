@@ -30,7 +30,10 @@ protected:
         ASSERT_TRUE(QFile::copy(
             QDir(FolderProgramowTestu()).filePath(QStringLiteral("Dane/reparant.mdb")), plik));
         con.open(plik);
+        // In place of the offices the database ships with: one linked, one not, two own.
         con.executeScript(QStringLiteral(
+            "DELETE FROM us; DELETE FROM us_new;"
+            "INSERT INTO us (Id, Kod, Nazwa, tUsKod_US) VALUES (7, 'KRK', 'Połączony', '1201');"
             "INSERT INTO us (Id, Kod, Nazwa, Ulica, NrDomu, KodPocztowy, Miejscowosc) VALUES "
             "(100, '1206', 'Wbudowany', NULL, NULL, NULL, NULL), "
             "(358, 'WRO-X', 'Mój US Wrocław', 'Inna', '2', '50-000', 'Wrocław'), "
@@ -76,8 +79,9 @@ TEST_F(UstawZNovitus, PowiazanieKolejnychUrzedow) {
     ASSERT_EQ(ui.okna().size(), 1u);
     EXPECT_EQ(ui.okna()[0].tytul, QStringLiteral("Urzędy Skarbowe"));
     EXPECT_TRUE(ui.okna()[0].tekst.startsWith(
-        QStringLiteral("Program Reparant odnalazł i zaktualizował 357 Urzędów Skarbowych.\r\n"
+        QStringLiteral("Program Reparant odnalazł i zaktualizował 1 Urzędów Skarbowych.\r\n"
                        "Pozostało jeszcze 2 Urzędów które trzeba przypisać ręcznie.")));
+    EXPECT_EQ(okno.lbWszystkie->text(), QStringLiteral("Wyświetl wszystkie 4 urzędy skarbowe"));
     EXPECT_NE(okno.lbPozostalo->text().indexOf(QStringLiteral(">2<")), -1);
     EXPECT_EQ(okno.lbNazwa->text(), QStringLiteral("Mój US Wrocław"));
     EXPECT_EQ(okno.lbAdres->text(), QStringLiteral("Inna 2"));
@@ -188,3 +192,46 @@ TEST_F(UstawZNovitus, PrzelacznikTrybuMowiToSamoCoStan) {
               QStringLiteral("Dodaj tylko niezbędne informacje"));
     EXPECT_EQ(okno.AdvSmoothSlider1->onChoice(), QStringLiteral("Aktualizuj wszystkie dane US"));
 }
+
+// An own office whose code and postal code match nothing is proposed the list's office of the
+// same name, whatever the letter case; an office without a postal code is not proposed the
+// first office of a list without postal codes.
+TEST_F(UstawZNovitus, PropozycjaPoNazwie) {
+    con.executeScript(QStringLiteral(
+        "DELETE FROM us WHERE Id > 7; DELETE FROM us_new;"
+        "INSERT INTO us (Id, Kod, Nazwa) VALUES (358, 'GDY', 'Drugi Urząd Skarbowy w Gdyni'), "
+        "(359, 'USTKA', 'Urząd w Ustce');"
+        "INSERT INTO us_new (SERW_ID, KOD_US, Kod, Kod_RPR, Nazwa) VALUES "
+        "(358, '2208', 'PIERWSZY URZĄD SKARBOWY W GDYNI', '2208', 'PIERWSZY URZĄD SKARBOWY W GDYNI'), "
+        "(359, '2209', 'DRUGI URZĄD SKARBOWY W GDYNI', '2209', 'DRUGI URZĄD SKARBOWY W GDYNI');"));
+    TFormUstawZNovitus okno(con);
+    okno.OtworzZbiory();
+    okno.Przygotuj();
+    EXPECT_FALSE(okno.lbBrakPropozycji->isVisibleTo(&okno));
+    EXPECT_EQ(okno.adsUS_new.fieldValue(QStringLiteral("KOD_US")).toString(), QStringLiteral("2209"));
+    okno.btnZatwierdz->click();
+    EXPECT_EQ(us(358).left(5), QStringLiteral("2209|"));
+    EXPECT_EQ(okno.lbNazwa->text(), QStringLiteral("Urząd w Ustce"));
+    EXPECT_TRUE(okno.lbBrakPropozycji->isVisibleTo(&okno));
+}
+
+// The database shipped with the programs needs no linking: every office has its code, and the
+// texts give the list's own numbers.
+TEST(UstawZNovitusDostarczona, UrzedyDostarczonejBazyPowiazane) {
+    TestEnv env;
+    ScriptedUi ui;
+    const QString plik = env.sciezka(QStringLiteral("reparant.mdb"));
+    ASSERT_TRUE(QFile::copy(
+        QDir(FolderProgramowTestu()).filePath(QStringLiteral("Dane/reparant.mdb")), plik));
+    db::Connection con;
+    con.open(plik);
+    TFormUstawZNovitus okno(con);
+    okno.OtworzZbiory();
+    EXPECT_EQ(okno.adsIleRec.fieldByName(QStringLiteral("ile")).asInteger(), 0);
+    EXPECT_EQ(okno.lbWszystkie->text(), QStringLiteral("Wyświetl wszystkie 400 urzędów skarbowych"));
+    okno.Przygotuj();
+    ASSERT_FALSE(ui.okna().empty());
+    EXPECT_TRUE(ui.okna()[0].tekst.startsWith(QStringLiteral(
+        "Program Reparant odnalazł i zaktualizował 400 Urzędów Skarbowych.\r\nPozostało jeszcze 0 ")));
+}
+

@@ -24,6 +24,7 @@ protected:
             "INSERT INTO Gminy (ID, Gmina, PowiatID) VALUES (31, 'Zielonki', 21);"
             "INSERT INTO Kody (Id, KodPocztowy, Miasto, GminaID) VALUES (1, '32-087', 'Zielonki', "
             "31);"
+            "DELETE FROM us;"
             "INSERT INTO us (Id, Kod, Nazwa) VALUES (40, 'US-40', 'Pierwszy'), (41, 'US-41', "
             "'Drugi');"
             "INSERT INTO NIP (Prefix, USID) VALUES ('123', 41);"));

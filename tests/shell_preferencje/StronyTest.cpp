@@ -81,6 +81,7 @@ TEST_F(OknoPreferencjiTest, WywolanieZRejestruOkien) {
 
 TEST_F(OknoPreferencjiTest, WyborUrzeduZListy) {
     con().executeScript(QStringLiteral(
+        "DELETE FROM us;"
         "INSERT INTO us (Id, Kod, Nazwa) VALUES (40, 'US-40', 'Urząd'), (41, 'US-41', 'Urząd');"
         "UPDATE TSerwisy SET UrzadSkarbowyID = 40;"));
     modul->ADSSerwis->requery();

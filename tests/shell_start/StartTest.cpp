@@ -14,6 +14,7 @@
 #include "core/Aplikacja.h"
 #include "core/Edycja.h"
 #include "core/Globalne.h"
+#include "core/Hasla.h"
 #include "core/Szyfr.h"
 #include "core/Uprawnienia.h"
 #include "core/Ustawienia.h"
@@ -121,18 +122,21 @@ TEST_F(StartTest, BazaBezPrawaZapisuLubObcaOdrzuconaZPowodem) {
         QFileDevice::Permissions plik;
         QFileDevice::Permissions folder;
         bool obca;
+        bool wal;
         QString tekst;
         bool folderWKomunikacie;
     };
     const auto rw = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     const auto rwx = rw | QFileDevice::ExeOwner;
     const Przypadek przypadki[] = {
-        {"folder tylko do odczytu", rw, QFileDevice::ReadOwner | QFileDevice::ExeOwner, false,
+        {"folder tylko do odczytu", rw, QFileDevice::ReadOwner | QFileDevice::ExeOwner, false, false,
          QStringLiteral("Nie można zapisywać w folderze bazy danych:\n"), true},
-        {"plik tylko do odczytu", QFileDevice::ReadOwner, rwx, false,
+        {"plik tylko do odczytu", QFileDevice::ReadOwner, rwx, false, false,
          QStringLiteral("Plik bazy danych jest tylko do odczytu:\n"), false},
-        {"baza SQLite innego programu", rw, rwx, true,
+        {"baza SQLite innego programu", rw, rwx, true, false,
          QStringLiteral(" nie jest bazą danych Reparanta. "), false},
+        {"baza SQLite innego programu w trybie WAL", rw, rwx, true, true,
+         QStringLiteral(" nie jest bazą danych Reparanta. Plik nie został zmieniony."), false},
     };
     for (const Przypadek& p : przypadki) {
         SCOPED_TRACE(p.nazwa);
@@ -144,6 +148,7 @@ TEST_F(StartTest, BazaBezPrawaZapisuLubObcaOdrzuconaZPowodem) {
             inna.open(baza, db::Connection::Tryb::Create);
             inna.executeScript(
                 QStringLiteral("CREATE TABLE Notatki (Id INTEGER PRIMARY KEY, Tekst TEXT)"));
+            if (p.wal) inna.executeScript(QStringLiteral("PRAGMA journal_mode=WAL"));
             inna.close();
         }
         const QByteArray przed = [&] {
@@ -171,6 +176,8 @@ TEST_F(StartTest, BazaBezPrawaZapisuLubObcaOdrzuconaZPowodem) {
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll(), przed);
         f.close();
+        EXPECT_FALSE(QFile::exists(baza + QStringLiteral("-wal")));
+        EXPECT_FALSE(QFile::exists(baza + QStringLiteral("-shm")));
         ZwolnijModulyStartowe();
         ZwolnijReszte();
         ui.pokazane.clear();
@@ -269,6 +276,51 @@ TEST_F(StartTest, HasloWpisanePoBlednymZastepujeJe) {
     login->BtnLogujClick();
     EXPECT_EQ(login->result(), QDialog::Accepted);
     EXPECT_EQ(LicznikBledowLogowania, 1);
+}
+
+// A password of older data, kept as the cipher's text, lets its user in once more and is
+// replaced by its salted hash on that login; a wrong one changes nothing.
+TEST_F(StartTest, HasloWPostaciSzyfruPrzyjeteIZastapioneSkrotem) {
+    struct Przypadek {
+        const char* opis;
+        QString zapisane;
+        QString wpisane;
+        bool wchodzi;
+    };
+    const Przypadek przypadki[] = {
+        {"hasło", Zaszyfruj(QStringLiteral("Tajne 1")), QStringLiteral("Tajne 1"), true},
+        {"bez hasła", Zaszyfruj(QString()), QString(), true},
+        {"złe hasło", Zaszyfruj(QStringLiteral("Tajne 1")), QStringLiteral("tajne 1"), false},
+        {"zapis nie do odszyfrowania", QStringLiteral("AAAA"), QString(), false},
+    };
+    polozBazy();
+    ASSERT_TRUE(UtworzModulyStartowe(Edycja::Zave(), instancja));
+    db::Connection& con = Modul_bazy->ADOConReparant;
+    const QVariant id = con.scalar(QStringLiteral("SELECT ID FROM users"));
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        con.execute(QStringLiteral("UPDATE users SET Password = :p"), db::Params{{QStringLiteral("p"), p.zapisane}});
+        Modul_bazy->ADSUsers->close();
+        LicznikBledowLogowania = 0;
+        PrawaUzytkownika = {};
+        auto* login = new TFormLogin;
+        FormLogin = login;
+        login->FormShow();
+        login->EdHaslo->setText(p.wpisane);
+        login->BtnLogujClick();
+        EXPECT_EQ(login->result() == QDialog::Accepted, p.wchodzi);
+        EXPECT_EQ(PrawaUzytkownika.Admin, p.wchodzi);
+        const QString teraz =
+            con.scalar(QStringLiteral("SELECT Password FROM users WHERE ID = :id"), db::Params{{QStringLiteral("id"), id}})
+                .toString();
+        if (p.wchodzi) {
+            EXPECT_TRUE(teraz.startsWith(QStringLiteral("pbkdf2-sha256$"))) << teraz.toStdString();
+            EXPECT_TRUE(SprawdzHaslo(p.wpisane, teraz));
+        } else {
+            EXPECT_EQ(teraz, p.zapisane);
+        }
+        delete login;
+    }
 }
 
 TEST_F(StartTest, NieistniejacyOstatniUzytkownikITrzecieZleHaslo) {

@@ -3,10 +3,13 @@
 //   rpr_baza_pusta --program DIR --skrypty-nazw DIR
 //                                                 the scripts of the prefixed objects, written
 //                                                 into the version folders of DIR (resources/sql)
+//   rpr_baza_pusta --program DIR --urzedy FILE    the tax-office reference file (us.mdb) from
+//                                                 the list of DIR/sql/base
 //   rpr_baza_pusta --zrzut FILE                   the schema text of a database
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -21,6 +24,7 @@ int Uzycie() {
     std::fputs(
         "rpr_baza_pusta --program DIR --cel DIR\n"
         "rpr_baza_pusta --program DIR --skrypty-nazw DIR\n"
+        "rpr_baza_pusta --program DIR --urzedy FILE\n"
         "rpr_baza_pusta --zrzut FILE\n",
         stderr);
     return 2;
@@ -39,11 +43,17 @@ int main(int argc, char** argv) {
     const QString cel = opcja("--cel");
     const QString skrypty = opcja("--skrypty-nazw");
     const QString zrzut = opcja("--zrzut");
+    const QString urzedy = opcja("--urzedy");
     try {
         if (!zrzut.isEmpty()) {
             rpr::db::Connection c;
             c.open(zrzut, rpr::db::Connection::Tryb::ReadOnly);
             std::fputs(rpr::ZrzutSchematu(c).toUtf8().constData(), stdout);
+            return 0;
+        }
+        if (!urzedy.isEmpty() && !program.isEmpty()) {
+            QFile::remove(urzedy);
+            rpr::ZbudujPlikUrzedow(rpr::PlikListyUrzedow(program), urzedy);
             return 0;
         }
         if (program.isEmpty() || (cel.isEmpty() == skrypty.isEmpty())) return Uzycie();

@@ -409,8 +409,10 @@ void Generuj(sqlite3* db, int wersja, quint64 ziarno, const Rozmiary& r) {
                 }
         }
     }
-    // Tax offices (the shipped ones; those of users come above 357).
+    // Tax offices (the shipped ones; those of users come above 357), in place of the list the
+    // empty database carries, so that every run makes the same company.
     const int urzedow = 357;  // the offices shipped with the program
+    Exec(db, "DELETE FROM us");
     {
         Wstaw u(
             db, "us",

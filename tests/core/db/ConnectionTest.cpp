@@ -60,6 +60,58 @@ TEST(Polaczenie, ObcePlikiOdrzuconeINietkniete) {
     }
 }
 
+// A file in WAL mode is looked into without writing: another program's is refused untouched,
+// with no side file left; one that holds the connection's own table goes to the rollback journal.
+TEST(Polaczenie, PlikWTrybieWal) {
+    QTemporaryDir dir;
+    const auto utworz = [&](const QString& nazwa, const QString& tabela) {
+        const QString sciezka = dir.filePath(nazwa);
+        Connection c;
+        c.open(sciezka, Connection::Tryb::Create);
+        c.executeScript(QStringLiteral("CREATE TABLE %1 (Id INTEGER PRIMARY KEY); "
+                                       "INSERT INTO %1 VALUES (1); PRAGMA journal_mode=WAL")
+                            .arg(tabela));
+        c.close();
+        return sciezka;
+    };
+    struct Przypadek {
+        const char* opis;
+        const char* tabelaWPliku;
+        QString tabelaWlasna;
+        bool przyjety;
+    };
+    const Przypadek przypadki[] = {
+        {"obca baza", "Notatki", QStringLiteral("Wersje"), false},
+        {"bez nazwanej tabeli", "Wersje", QString(), false},
+        {"własna baza", "Wersje", QStringLiteral("wersje"), true},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        const QString sciezka = utworz(QString::fromUtf8(p.opis) + QStringLiteral(".mdb"),
+                                       QString::fromLatin1(p.tabelaWPliku));
+        const QByteArray przed = skrot(sciezka);
+        Connection c;
+        c.ownerTable = p.tabelaWlasna;
+        if (p.przyjety) {
+            c.open(sciezka);
+            EXPECT_EQ(c.scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("delete"));
+            c.close();
+            continue;
+        }
+        try {
+            c.open(sciezka, Connection::Tryb::ReadWrite, Connection::Blokada::Wspolna);
+            ADD_FAILURE() << "otwarty";
+        } catch (const BladBazy& b) {
+            EXPECT_TRUE(b.tekst().contains(QStringLiteral("nie jest bazą danych Reparanta. Plik nie został zmieniony.")))
+                << b.tekst().toStdString();
+        }
+        EXPECT_FALSE(c.isOpen());
+        EXPECT_EQ(skrot(sciezka), przed);
+        for (const char* dodatek : {"-wal", "-shm", "-journal"})
+            EXPECT_FALSE(QFile::exists(sciezka + QString::fromLatin1(dodatek))) << dodatek;
+    }
+}
+
 TEST(Polaczenie, BrakPliku) {
     QTemporaryDir dir;
     Connection c;
