@@ -143,7 +143,7 @@ private:
         QWidget* w = QApplication::activeModalWidget();
         if (!w) return;
         auto* dialog = qobject_cast<QDialog*>(w);
-        if (seen_.contains(w) || shown_ >= kMostWindows) {
+        if (seen_.contains(w) || shown_ >= kMostWindows || !visit_) {
             // Still up after its rejection: closed without asking.
             if (dialog)
                 dialog->QDialog::done(QDialog::Rejected);
@@ -205,6 +205,9 @@ void walkList(WindowRegistry& r, const QString& name, QWidget* mainWindow,
     bool created = false;
     QPointer<QWidget> window;
     try {
+        // A dialog that opening the list brings up is closed unvisited.
+        const std::function<void(const WalkedWindow&)> none;
+        ModalVisitor closer({name, QStringLiteral("list"), nullptr, mainWindow}, none);
         window = r.embed(name, &created);
     } catch (const std::exception& e) {
         notWalked() << name + QStringLiteral(" (list): threw ") + QString::fromUtf8(e.what());
