@@ -12,6 +12,7 @@
 #include "core/Wyjatki.h"
 #include "core/db/DzienSerial.h"
 #include "core/db/Field.h"
+#include "core/db/FormatyWyswietlania.h"
 #include "core/moduly/OknaListy.h"
 #include "core/moduly/RegulyKasy.h"
 #include "core/moduly/TModul_bazy.h"
@@ -43,7 +44,7 @@ void NaZmiane(QObject* kontekst, db::DataSource* zrodlo, F f) {
     QObject::connect(zrodlo, &db::DataSource::recordChanged, kontekst, f);
 }
 QString DataTekst(double serial) {
-    return serial > 0 ? db::ZSerialu(serial).date().toString(db::FormatDatyKrotki()) : QString();
+    return serial > 0 ? db::ZSerialu(serial).date().toString(db::FormatDatyWyswietlanej()) : QString();
 }
 
 const char* kUwagaZlecenia =
