@@ -1,5 +1,7 @@
 #include "support/WindowWalk.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QDialog>
 #include <QPointer>
@@ -9,7 +11,6 @@
 #include "core/moduly/TModul_bazy.h"
 #include "shell/WindowRegistry.h"
 #include "shell/list/ModalRun.h"
-#include "support/TestEnv.h"
 
 namespace rpr::test {
 
@@ -61,7 +62,7 @@ const std::vector<Plan>& modalPlans() {
          },
          "TFormZlecKas"},
         {"TFormWydrZlecKas", [] { return QVariantList{orderId()}; }, "TFormZlecKas"},
-        {"TFormPozycjeDZlecen", [] { return QVariantList{orderId()}; }, "TFormZlecKas"},
+        {"TFormPozycjeDZlecen", {}, "TFormZlecKas"},  // the order list's current order
         {"TFormZmMInstal", [] { return QVariantList{registerId()}; }},
         {"TFormFiskalizacja", [] { return QVariantList{registerId()}; }},
         {"TFormHistoria", [] { return QVariantList{0, registerId(), false}; }},
@@ -73,9 +74,8 @@ const std::vector<Plan>& modalPlans() {
         {"TfrmInicjKasy", [] { return QVariantList{1}; }},
         {"TfrmZamianySeryjne", [] { return QVariantList{0}; }},
         {"TFormTowar", [] { return QVariantList{first("SELECT min(IDTowaru) FROM TTowary"), false}; }},
-        {"ProjektantRaportu",
-         [] { return QVariantList{FolderProgramowTestu() + QStringLiteral("/DefaultReport/Karta_kasy.fr3")}; },
-         "TFrmListaKasTC"},
+        {"ProjektantRaportu", {}, nullptr,
+         "opened by a printout window's \"Projektowanie\" on the printouts' data module"},
         {"TFormUrzadzenie", [] { return QVariantList{1, false}; }, "TFormListaUrzadzen"},
         {"TFormWydrukiUrzadzen", {}, "TFormListaUrzadzen"},
         {"TFormWykPrzegladUrzadzenia", [] { return QVariantList{deviceId()}; }},
@@ -103,11 +103,10 @@ QVariant pickArgument(const QString& name) {
 }
 
 // Windows that open only on what an earlier window left behind: the manufacturers' export
-// windows on the export hub, the designer on the printouts' data module.
+// windows on the export hub.
 bool walksLast(const QString& name) {
     static const QStringList last = {QStringLiteral("TfrmElzabXMLExport"), QStringLiteral("TfrmEmarEksport"),
-                                     QStringLiteral("TfrmTransPosnet"), QStringLiteral("TfrmTransferRZS"),
-                                     QStringLiteral("ProjektantRaportu")};
+                                     QStringLiteral("TfrmTransPosnet"), QStringLiteral("TfrmTransferRZS")};
     return last.contains(name);
 }
 
