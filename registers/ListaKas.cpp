@@ -159,6 +159,8 @@ TFrmListaKasTC::TFrmListaKasTC(QWidget* parent)
     ui_->setupUi(panele);
     gridPane()->addWidget(panele, 1);
     polozSiatke();
+    // Room for the search panel's title on two lines.
+    ui_->LabelSzukanie->setMinimumHeight(2 * ui_->LabelSzukanie->fontMetrics().lineSpacing() + 2);
     list::bindFieldsByName(ui_->pglpKasyDPrzegladu, dataSource());
     addFilterEdits({ui_->EdUlica, ui_->EdKodP, ui_->EdMiasto});
     ui_->DateEditOdkadPatrzec->setDate(ui().now().date());
