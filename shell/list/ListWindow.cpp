@@ -177,6 +177,7 @@ void ListWindow::build() {
     detailsScroll_->setObjectName(QStringLiteral("DetailsScroll"));
     detailsScroll_->setFrameShape(QFrame::NoFrame);
     detailsScroll_->setWidgetResizable(true);
+    detailsScroll_->setFocusPolicy(Qt::NoFocus);  // Tab goes from the grid to the details' controls
     auto* detailsHost = new QWidget;
     details_ = new QVBoxLayout(detailsHost);
     details_->setContentsMargins(0, 0, 0, 0);
@@ -339,6 +340,7 @@ void ListWindow::keyPressEvent(QKeyEvent* e) {
 }
 
 void ListWindow::showEvent(QShowEvent* e) {
+    detailsScroll_->setVisible(details_->count() > 0);  // details a list added late show too
     Tforma_bazowa::showEvent(e);
     if (!e->spontaneous()) listShown();
 }
