@@ -550,7 +550,7 @@ void TFormHistoria::DoKsiazkiWymianyClick() {
         nota.setAsString(QStringLiteral("Wymiana pamięci fiskalnej kasy. Nowy nr unikatowy ") +
                          w.fieldByName(QStringLiteral("NowyNrUn")).asString() +
                          QStringLiteral(". Data ufiskalnienia: ") +
-                         DataTekst(w.fieldByName(QStringLiteral("DataFiskalizacji")).asFloat()) +
+                         w.fieldByName(QStringLiteral("DataFiskalizacji")).asDate().toString(db::FormatDatyKrotki()) +
                          QLatin1Char('.'));
     }
     ui_->DBMemoNotaKSWymEdit->setEnabled(zaznaczone && PrawaUzytkownika.CanEdit);
