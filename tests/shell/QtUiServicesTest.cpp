@@ -120,6 +120,6 @@ TEST(QtUiServices, FileDialogsOpenInTheGivenOrDefaultFolder) {
 TEST(QtUiServices, QtTextsInPolish) {
     ASSERT_TRUE(ZaladujTlumaczeniaQt(*QCoreApplication::instance()));
     QDialogButtonBox przyciski(QDialogButtonBox::Cancel | QDialogButtonBox::Save);
-    EXPECT_EQ(przyciski.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("&Anuluj"));
+    EXPECT_EQ(przyciski.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Anuluj"));
     EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Szukaj w:"));
 }

@@ -4,6 +4,7 @@
 // goes to the build folder.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDir>
@@ -11,8 +12,11 @@
 #include <QHeaderView>
 #include <QLocale>
 #include <QMainWindow>
+#include <QScreen>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTableView>
+#include <QToolButton>
 #include <iostream>
 
 #include "Generator.h"
@@ -103,6 +107,18 @@ QStringList poza(QWidget* okno) {
     return wynik;
 }
 
+// Visible buttons that show neither a caption nor an icon.
+QStringList pustePrzyciski(QWidget* okno) {
+    QStringList wynik;
+    for (QAbstractButton* b : okno->findChildren<QAbstractButton*>()) {
+        if (!b->isVisibleTo(okno) || !b->text().isEmpty() || !b->icon().isNull()) continue;
+        if (!qobject_cast<QPushButton*>(b) && !qobject_cast<QToolButton*>(b)) continue;
+        if (auto* t = qobject_cast<QToolButton*>(b); t && t->arrowType() != Qt::NoArrow) continue;
+        wynik << b->objectName();
+    }
+    return wynik;
+}
+
 class OknaProgramow : public ::testing::TestWithParam<bool> {
 protected:
     test::TestEnv env;
@@ -182,11 +198,24 @@ TEST_P(OknaProgramow, KazdeOknoMiesciSieWDomyslnymRozmiarze) {
                 << siatka->width() << "x" << siatka->height();
         }
         EXPECT_EQ(poza(glowne), QStringList()) << opis.toStdString();
+        EXPECT_EQ(pustePrzyciski(lista), QStringList()) << opis.toStdString();
         EXPECT_EQ(glowne->size(), rozmiar) << opis.toStdString();
         auto* status = glowne->findChild<QStatusBar*>();
         ASSERT_TRUE(status && status->isVisible()) << opis.toStdString();
         zapiszPng(glowne, opis);
         glowne->resize(rozmiar);  // each list is judged on its own
+    };
+    // As large as the 1280 by 1024 screen too.
+    const auto sprawdzNaEkranie = [&](QWidget* lista, const QString& opis) {
+        glowne->resize(glowne->screen()->availableGeometry().size());
+        QCoreApplication::processEvents();
+        if (QTableView* siatka = glownaSiatka(lista)) {
+            EXPECT_GE(widoczneWiersze(*siatka), kNajmniejWierszy) << opis.toStdString() << " on the whole screen";
+        }
+        EXPECT_EQ(poza(glowne), QStringList()) << opis.toStdString() << " on the whole screen";
+        EXPECT_LE(glowne->width(), kNajwiecejPikseli) << opis.toStdString() << " on the whole screen";
+        glowne->resize(rozmiar);
+        QCoreApplication::processEvents();
     };
     test::walkRegisteredWindows(glowne, [&](const test::WalkedWindow& w) {
         QString opis = w.name + QLatin1Char('-') + w.entry;
@@ -194,6 +223,7 @@ TEST_P(OknaProgramow, KazdeOknoMiesciSieWDomyslnymRozmiarze) {
         obejrzane << opis;
         if (w.entry == QLatin1String("list")) {
             sprawdzListe(w.window, opis);
+            sprawdzNaEkranie(w.window, opis);
             if (w.name == QLatin1String("TFrmListaKasTC")) {
                 WindowRegistry::global().runOperation(w.name, QStringLiteral("pglpKasyDPrzegladu"));
                 QCoreApplication::processEvents();
@@ -208,13 +238,15 @@ TEST_P(OknaProgramow, KazdeOknoMiesciSieWDomyslnymRozmiarze) {
             if (QTableView* siatka = glownaSiatka(w.window))
                 EXPECT_GE(widoczneWiersze(*siatka), kNajmniejWierszy) << opis.toStdString();
         EXPECT_EQ(poza(w.window), QStringList()) << opis.toStdString();
+        EXPECT_EQ(pustePrzyciski(w.window), QStringList()) << opis.toStdString();
         zapiszPng(w.window, opis);
     });
     for (const QString& n : test::windowsNotWalked()) std::cout << "not walked: " << n.toStdString() << "\n";
     std::cout << obejrzane.size() << " windows looked at, pictures in " << folderPng.toStdString() << "\n";
     EXPECT_GT(obejrzane.size(), 40);
     for (const QString& n : test::windowsNotWalked())
-        EXPECT_FALSE(n.contains(QStringLiteral("threw"))) << n.toStdString();
+        EXPECT_FALSE(n.contains(QStringLiteral("threw")) || n.contains(QStringLiteral("showed no window")))
+            << n.toStdString();
     delete glowne;
 }
 
