@@ -178,6 +178,7 @@ void ListWindow::build() {
     detailsScroll_->setFrameShape(QFrame::NoFrame);
     detailsScroll_->setWidgetResizable(true);
     detailsScroll_->setFocusPolicy(Qt::NoFocus);  // Tab goes from the grid to the details' controls
+    detailsScroll_->setMinimumHeight(1);  // the details never make the window taller
     auto* detailsHost = new QWidget;
     details_ = new QVBoxLayout(detailsHost);
     details_->setContentsMargins(0, 0, 0, 0);
