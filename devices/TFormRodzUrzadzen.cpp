@@ -145,7 +145,7 @@ TFormRodzUrzadzen::TFormRodzUrzadzen(QWidget* parent) : ListWindow(parent) {
     auto* podzial = new QSplitter(Qt::Horizontal, this);
     podzial->addWidget(lewa);
     podzial->addWidget(prawa);
-    layout()->replaceWidget(grid(), podzial);
+    gridPane()->replaceWidget(grid(), podzial);
     lewaUklad->addWidget(grid(), 1);
     grid()->setCanAppend(PrawaUzytkownika.CanInsert);
     if (QLineEdit* filtr = searchBox()) {

@@ -12,6 +12,7 @@
 #include "core/Wyjatki.h"
 #include "core/db/DzienSerial.h"
 #include "core/db/Field.h"
+#include "core/db/FormatyWyswietlania.h"
 #include "core/moduly/OknaListy.h"
 #include "core/moduly/RegulyKasy.h"
 #include "core/moduly/TModul_bazy.h"
@@ -43,7 +44,7 @@ void NaZmiane(QObject* kontekst, db::DataSource* zrodlo, F f) {
     QObject::connect(zrodlo, &db::DataSource::recordChanged, kontekst, f);
 }
 QString DataTekst(double serial) {
-    return serial > 0 ? db::ZSerialu(serial).date().toString(db::FormatDatyKrotki()) : QString();
+    return serial > 0 ? db::ZSerialu(serial).date().toString(db::FormatDatyWyswietlanej()) : QString();
 }
 
 const char* kUwagaZlecenia =
@@ -552,7 +553,7 @@ void TFormHistoria::DoKsiazkiWymianyClick() {
         nota.setAsString(QStringLiteral("Wymiana pamięci fiskalnej kasy. Nowy nr unikatowy ") +
                          w.fieldByName(QStringLiteral("NowyNrUn")).asString() +
                          QStringLiteral(". Data ufiskalnienia: ") +
-                         DataTekst(w.fieldByName(QStringLiteral("DataFiskalizacji")).asFloat()) +
+                         w.fieldByName(QStringLiteral("DataFiskalizacji")).asDate().toString(db::FormatDatyKrotki()) +
                          QLatin1Char('.'));
     }
     ui_->DBMemoNotaKSWymEdit->setEnabled(zaznaczone && PrawaUzytkownika.CanEdit);

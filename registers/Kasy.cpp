@@ -120,6 +120,7 @@ TFormKasy::TFormKasy(QWidget* parent)
     };
     for (const auto& a : akcje) {
         auto* akcja = new QAction(QString::fromUtf8(a.tekst), this);
+        akcja->setIconText(akcja->text());  // a button shows "..." too (the icon text drops it)
         akcja->setObjectName(QString::fromUtf8(a.nazwa));
         akcja->setToolTip(QString::fromUtf8(a.podpowiedz));
         addAction(akcja);

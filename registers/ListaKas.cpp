@@ -9,6 +9,7 @@
 #include <QSplitter>
 #include <QToolBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include "core/Funkcje.h"
 #include "core/FunkcjeBazy.h"
@@ -152,9 +153,14 @@ TFrmListaKasTC::TFrmListaKasTC(QWidget* parent)
     d.storeSettings = true;
     declare(std::move(d));
 
+    // The pager with each page's controls and the grid of the page shown, the status and
+    // search panels on its right; the details pager below.
     auto* panele = new QWidget(this);
     ui_->setupUi(panele);
-    detailArea()->addWidget(panele);
+    gridPane()->addWidget(panele, 1);
+    polozSiatke();
+    // Room for the search panel's title on two lines.
+    ui_->LabelSzukanie->setMinimumHeight(2 * ui_->LabelSzukanie->fontMetrics().lineSpacing() + 2);
     list::bindFieldsByName(ui_->pglpKasyDPrzegladu, dataSource());
     addFilterEdits({ui_->EdUlica, ui_->EdKodP, ui_->EdMiasto});
     ui_->DateEditOdkadPatrzec->setDate(ui().now().date());
@@ -387,6 +393,7 @@ void TFrmListaKasTC::UstawStrone(int s) {
     QString& stary = strona_ == StronaDoPrzegladu ? sortDoPrzegladu_ : sortAktywne_;
     if (!dataSet().sort().isEmpty()) stary = dataSet().sort();
     strona_ = s;
+    polozSiatke();
     if (s == StronaDoPrzegladu)
         PokazDoPrzegladu();
     else
@@ -640,6 +647,13 @@ void TFrmListaKasTC::pokazStatus() {
 }
 
 // One grid serves both pages: it takes the page grid's name, columns and stored layout.
+void TFrmListaKasTC::polozSiatke() {
+    QVBoxLayout* naStronie = strona_ == StronaDoPrzegladu ? ui_->dPrzegladuLayout : ui_->aktywneLayout;
+    if (naStronie->indexOf(grid()) >= 0) return;
+    if (QLayout* l = grid()->parentWidget()->layout()) l->removeWidget(grid());
+    naStronie->addWidget(grid(), 1);
+}
+
 void TFrmListaKasTC::ustawSiatkeStrony() {
     list::ListGrid* g = grid();
     const bool doPrzegladu = strona_ == StronaDoPrzegladu;
@@ -700,9 +714,10 @@ void TFrmListaKasTC::wlaczWyszukiwanie(bool wlaczone) {
                                                       ui_->LabelUlica, ui_->LabelKodP,
                                                       ui_->LabelMiasto})
         w->setEnabled(wlaczone && filtr);
-    ui_->ndokpSzukanie->setTitle(filtr ? QStringLiteral("Szukanie przez filtrowanie")
-                                       : QStringLiteral("Szukanie po pierwszych literach "
-                                                        "posortowanej kolumny"));
+    // The panel's title, wrapped in the narrow panel.
+    ui_->LabelSzukanie->setText(filtr ? QStringLiteral("Szukanie przez filtrowanie")
+                                      : QStringLiteral("Szukanie po pierwszych literach "
+                                                       "posortowanej kolumny"));
 }
 
 void TFrmListaKasTC::TylkoZaznaczone() {

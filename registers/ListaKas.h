@@ -79,6 +79,7 @@ private:
     void pokazLiczbe();
     void pokazStatus();
     void ustawSiatkeStrony();
+    void polozSiatke();  // the grid onto the page shown
     void pokazKolumneWybrana();
     void budujSzczegoly();
     void budujMenu();

@@ -15,7 +15,7 @@ PACKAGES=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     libspreadsheet-writeexcel-perl libxlsxwriter-dev python3-xlrd python3-xlwt
     xvfb xauth poppler-utils fonts-liberation fonts-dejavu-core
-    libxml2-utils odt2txt unrtf unzip
+    libxml2-utils odt2txt unrtf unzip qt6-translations-l10n
 )
 
 as_root() {

@@ -1,8 +1,11 @@
 #include "shell/Program.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLineEdit>
 #include <QLocale>
 #include <QTimer>
+#include <QTranslator>
 
 #include "core/Aplikacja.h"
 #include "core/Edycja.h"
@@ -14,18 +17,34 @@
 #include "shell/OknaStartowe.h"
 #include "shell/QtUiServices.h"
 #include "shell/start/Logowanie.h"
+#include "shell/start/Sciezki.h"
 #include "shell/start/Start.h"
 
 namespace rpr {
+
+bool ZaladujTlumaczeniaQt(QCoreApplication& app) {
+    auto* qt = new QTranslator(&app);
+    if (!qt->load(QLocale(QLocale::Polish, QLocale::Poland), QStringLiteral("qtbase"), QStringLiteral("_"),
+                  QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete qt;
+        return false;
+    }
+    return QCoreApplication::installTranslator(qt);
+}
 
 int UruchomProgram(int argc, char** argv, const Edycja& edycja, FunkcjaUrzadzen* urzadzenia) {
     QApplication app(argc, argv);
     // Dates, numbers and month names in the controls are Polish whatever the system language.
     QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+    ZaladujTlumaczeniaQt(app);
     UstawEdycje(edycja);
     ZarejestrujUrzadzenia(urzadzenia);
     QtUiServices uslugi;
     UstawUiServices(&uslugi);
+    // File dialogs given no folder open in the export folder.
+    uslugi.setDefaultFolder([] {
+        return FormSciezki ? BezCudzyslowow(FormSciezki->FolderEksportuEdit->text()) : QString();
+    });
     ZarejestrujOknaAktualizacji();
     ZarejestrujOknaPowloki();
     ZarejestrujOknaStartowe();

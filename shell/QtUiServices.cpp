@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QKeyEvent>
@@ -90,20 +91,36 @@ void QtUiServices::balloonHint(QObject* anchor, RodzajDymka kind, const QString&
     if (kind != RodzajDymka::Ostrzezenie) beep();
 }
 
+QString DialogStartPath(const QString& path, const QString& defaultFolder, const QString& home) {
+    const QString p = path.trimmed();
+    if (!p.isEmpty() && (QDir::isAbsolutePath(p) || p.contains(QLatin1Char('/')) || p.contains(QLatin1Char('\\'))))
+        return p;
+    const QString folder = !defaultFolder.trimmed().isEmpty() && QDir(defaultFolder.trimmed()).exists()
+                               ? defaultFolder.trimmed()
+                               : home;
+    return p.isEmpty() ? folder : QDir(folder).filePath(p);
+}
+
+void QtUiServices::setDefaultFolder(std::function<QString()> folder) { defaultFolder_ = std::move(folder); }
+
+QString QtUiServices::startPath(const QString& path) const {
+    return DialogStartPath(path, defaultFolder_ ? defaultFolder_() : QString(), QDir::homePath());
+}
+
 QString QtUiServices::openFileName(const QString& caption, const QString& dir, const QString& filter) {
-    return QFileDialog::getOpenFileName(rodzic(), caption, dir, filter);
+    return QFileDialog::getOpenFileName(rodzic(), caption, startPath(dir), filter);
 }
 
 QStringList QtUiServices::openFileNames(const QString& caption, const QString& dir, const QString& filter) {
-    return QFileDialog::getOpenFileNames(rodzic(), caption, dir, filter);
+    return QFileDialog::getOpenFileNames(rodzic(), caption, startPath(dir), filter);
 }
 
 QString QtUiServices::saveFileName(const QString& caption, const QString& path, const QString& filter) {
-    return QFileDialog::getSaveFileName(rodzic(), caption, path, filter);
+    return QFileDialog::getSaveFileName(rodzic(), caption, startPath(path), filter);
 }
 
 QString QtUiServices::folderName(const QString& caption, const QString& dir) {
-    return QFileDialog::getExistingDirectory(rodzic(), caption, dir);
+    return QFileDialog::getExistingDirectory(rodzic(), caption, startPath(dir));
 }
 
 bool QtUiServices::openUrl(const QUrl& url) { return QDesktopServices::openUrl(url); }

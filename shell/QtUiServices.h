@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "core/UiServices.h"
 
 namespace rpr {
@@ -22,7 +24,19 @@ public:
     void wait(int ms) override;
     void setBusyCursor(bool busy) override;
     void pressKey(int virtualKey) override;
+
+    // The folder where file dialogs open when the caller gives no folder (a bare file name or
+    // nothing); empty or unset: the user's home folder.
+    void setDefaultFolder(std::function<QString()> folder);
+
+private:
+    QString startPath(const QString& path) const;
+    std::function<QString()> defaultFolder_;
 };
+
+// Where a file dialog opens: `path` when it names a folder or a file in one, else the bare name
+// (or nothing) in `defaultFolder`, else in `home`.
+QString DialogStartPath(const QString& path, const QString& defaultFolder, const QString& home);
 
 // A mailto: link with every part percent-encoded.
 QUrl AdresMailto(const Wiadomosc& mail);

@@ -55,6 +55,21 @@ bool WindowRegistry::hasPick(const QString& name, const QString& entry) const {
     return it != picks_.cend() && it->contains(entry);
 }
 
+QStringList WindowRegistry::names() const {
+    QStringList all = lists_.keys();
+    all += modals_.keys();
+    all += picks_.keys();
+    all.sort();
+    all.removeDuplicates();
+    return all;
+}
+
+QStringList WindowRegistry::pickEntries(const QString& name) const {
+    QStringList entries = picks_.value(name).keys();
+    entries.sort();
+    return entries;
+}
+
 QWidget* WindowRegistry::instance(const QString& name) const {
     const auto it = lists_.constFind(name);
     if (it == lists_.cend()) return nullptr;

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 #include <QWidget>
@@ -64,6 +65,10 @@ public:
     bool hasOperation(const QString& name, const QString& operation) const;
     bool hasModal(const QString& name) const;
     bool hasPick(const QString& name, const QString& entry) const;
+    // Every name with an entry of any kind, sorted.
+    QStringList names() const;
+    // The pick entries of a name, sorted.
+    QStringList pickEntries(const QString& name) const;
 
     // --- list windows
     // The living instance of a list window, else nullptr.

@@ -1,8 +1,68 @@
 #include "core/db/DataSetModel.h"
 
+#include <QHash>
+
 #include "core/Wyjatki.h"
+#include "core/db/FormatyWyswietlania.h"
 
 namespace rpr::db {
+
+namespace {
+
+// Words of field names as a title spells them.
+const QHash<QString, QString>& slowaTytulow() {
+    static const QHash<QString, QString> slowa = {
+        {QStringLiteral("ilosc"), QStringLiteral("ilość")},
+        {QStringLiteral("raportow"), QStringLiteral("raportów")},
+        {QStringLiteral("imie"), QStringLiteral("imię")},
+        {QStringLiteral("wlasciciel"), QStringLiteral("właściciel")},
+        {QStringLiteral("calosci"), QStringLiteral("całości")},
+        {QStringLiteral("potw"), QStringLiteral("potwierdzenie")},
+        {QStringLiteral("godz"), QStringLiteral("godzina")},
+        {QStringLiteral("liczn"), QStringLiteral("licznika")},
+        {QStringLiteral("instm"), QStringLiteral("przy instalacji")},
+        {QStringLiteral("nast"), QStringLiteral("następny")},
+        {QStringLiteral("ost"), QStringLiteral("ostatni")},
+        {QStringLiteral("przegladu"), QStringLiteral("przeglądu")},
+        {QStringLiteral("przeglad"), QStringLiteral("przegląd")},
+        {QStringLiteral("sprzedazy"), QStringLiteral("sprzedaży")},
+        {QStringLiteral("uzytkownik"), QStringLiteral("użytkownik")},
+        {QStringLiteral("nip"), QStringLiteral("NIP")},
+        {QStringLiteral("regon"), QStringLiteral("REGON")},
+        {QStringLiteral("pkwiu"), QStringLiteral("PKWiU")},
+        {QStringLiteral("vat"), QStringLiteral("VAT")},
+        {QStringLiteral("www"), QStringLiteral("WWW")},
+        {QStringLiteral("id"), QStringLiteral("ID")},
+    };
+    return slowa;
+}
+
+}  // namespace
+
+QString CzytelnyTytul(const QString& pole) {
+    // Only plain names in capitalised words ("KodProducenta", "NrDecyzji") are spelled out.
+    if (pole.isEmpty() || !pole.at(0).isUpper()) return pole;
+    QStringList slowa;
+    QString slowo;
+    for (const QChar c : pole) {
+        if (!c.isLetterOrNumber()) return pole;
+        if (c.isUpper() && !slowo.isEmpty() && !slowo.back().isUpper()) {
+            slowa << slowo;
+            slowo.clear();
+        }
+        slowo += c;
+    }
+    slowa << slowo;
+    QString tytul;
+    for (const QString& s : std::as_const(slowa)) {
+        const auto z = slowaTytulow().constFind(s.toLower());
+        QString w = z != slowaTytulow().cend() ? *z : s.size() > 1 && s.at(1).isUpper() ? s : s.toLower();
+        if (!tytul.isEmpty()) tytul += QLatin1Char(' ');
+        tytul += w;
+    }
+    tytul[0] = tytul[0].toUpper();
+    return tytul;
+}
 
 DataSetModel::DataSetModel(QObject* parent) : QAbstractTableModel(parent) {}
 
@@ -110,7 +170,8 @@ QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int 
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
         if (Field* f = fieldAt(section)) {
             const auto t = titles_.constFind(f->fieldName().toLower());
-            return t != titles_.constEnd() ? *t : f->label();
+            if (t != titles_.constEnd()) return *t;
+            return f->displayLabel.isEmpty() ? CzytelnyTytul(f->fieldName()) : f->displayLabel;
         }
     }
     return QAbstractTableModel::headerData(section, orientation, role);

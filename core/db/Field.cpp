@@ -5,6 +5,7 @@
 #include "core/Wyjatki.h"
 #include "core/db/DataSet.h"
 #include "core/db/DzienSerial.h"
+#include "core/db/FormatyWyswietlania.h"
 #include "core/db/Wartosc.h"
 
 namespace rpr::db {
@@ -223,6 +224,12 @@ QString Field::formatted(bool forDisplay) const {
             if (BrakDaty(v)) return {};
             const QDateTime d = ZSerialu(v.toDouble());
             if (forDisplay && !displayFormat.isEmpty()) return d.toString(displayFormat);
+            if (forDisplay) {
+                // A whole day shows its date, a serial below one day its time of day.
+                if (d.time().msecsSinceStartOfDay() == 0) return d.date().toString(FormatDatyWyswietlanej());
+                if (v.toDouble() < 1.0) return d.time().toString(FormatCzasuWyswietlanego());
+                return d.toString(FormatDatyWyswietlanej() + QLatin1Char(' ') + FormatCzasuWyswietlanego());
+            }
             if (d.time().msecsSinceStartOfDay() == 0) return d.date().toString(FormatDatyKrotki());
             return d.toString(FormatDatyKrotki() + QStringLiteral(" hh:mm:ss"));
         }

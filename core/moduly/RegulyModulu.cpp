@@ -15,6 +15,7 @@
 #include "core/Wyjatki.h"
 #include "core/db/DataSource.h"
 #include "core/db/DzienSerial.h"
+#include "core/db/FormatyWyswietlania.h"
 #include "core/moduly/OknaListy.h"
 #include "core/moduly/MiejscaInstalacji.h"
 #include "core/moduly/RegulyWspolne.h"
@@ -534,7 +535,7 @@ void TModul_bazy::UstawTekstyPol() {
                     continue;
                 f.onGetText = [](Field& p, QString& t, bool wyswietlany) {
                     if (!wyswietlany) return;
-                    t = db::JestData(p.rawValue()) ? p.asDate().toString(db::FormatDatyKrotki())
+                    t = db::JestData(p.rawValue()) ? p.asDate().toString(db::FormatDatyWyswietlanej())
                                                    : QString();
                 };
             }

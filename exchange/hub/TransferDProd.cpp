@@ -367,7 +367,8 @@ void TFormTransferDProd::acNovitusInstalExecute() {
 }
 
 void TFormTransferDProd::showEvent(QShowEvent* e) {
-    resize(965, height());
+    // The grids take the height a page needs for its rows.
+    resize(965, std::max(height(), 640));
     QDialog::showEvent(e);
 }
 

@@ -1,6 +1,11 @@
 #include "shell/db/Kontrolki.h"
 
+#include <algorithm>
+
 #include <QHeaderView>
+#include <QPointer>
+#include <QSet>
+#include <QStyle>
 #include <QKeyEvent>
 
 #include "core/Funkcje.h"
@@ -85,7 +90,9 @@ DBEdit::DBEdit(QWidget* parent) : QLineEdit(parent), link_(this) {
 void DBEdit::loadValue() {
     Field* f = link_.field();
     dirty_ = false;
-    const QString t = f ? f->text() : QString();
+    // A date shows as everywhere else (dd.mm.rrrr, a time of day only when it has one); the field
+    // reads that form back.
+    const QString t = !f ? QString() : f->dataType() == FieldType::DateTime ? f->displayText() : f->text();
     if (text() != t) setText(t);
     setMaxLength(f && f->size() > 0 ? f->size() : 32767);
     setReadOnly(!f || !link_.canEdit());
@@ -319,8 +326,66 @@ DBText::DBText(QWidget* parent) : QLabel(parent), link_(this) {
 
 // --- DBGrid -------------------------------------------------------------------------------
 
+namespace {
+
+// The widths of a grid's columns until the user or a stored layout sizes them: as wide as the
+// title and the text of the first rows, up to a limit. Such a column widens again when new rows
+// need it; a column the user resized is left alone.
+class ColumnWidths : public QObject {
+public:
+    static constexpr int kMeasuredRows = 40;
+    static constexpr int kWidest = 320;
+
+    ColumnWidths(QTableView* grid, DataSetModel* model) : QObject(grid), grid_(grid), model_(model) {
+        setObjectName(QStringLiteral("ColumnWidths"));
+        connect(grid->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int c, int, int) {
+            if (fitting_) return;
+            if (const Field* f = model_->fieldAt(c)) own_.remove(f->fieldName().toLower());
+        });
+    }
+
+    void fit() {
+        QHeaderView* h = grid_->horizontalHeader();
+        fitting_ = true;
+        for (int c = 0; c < h->count(); ++c) {
+            const Field* f = model_->fieldAt(c);
+            if (!f || grid_->isColumnHidden(c)) continue;
+            const QString key = f->fieldName().toLower();
+            if (!own_.contains(key) && h->sectionSize(c) != h->defaultSectionSize()) continue;
+            const int want = std::max(h->sectionSizeHint(c), std::min(contentWidth(c, *f), kWidest));
+            if (!own_.contains(key))
+                h->resizeSection(c, want);
+            else if (want > h->sectionSize(c))
+                h->resizeSection(c, want);
+            own_.insert(key);
+        }
+        fitting_ = false;
+    }
+
+private:
+    int contentWidth(int column, const Field& f) const {
+        const int margin = 2 * (grid_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid_) + 1) + 4;
+        if (f.dataType() == FieldType::Boolean)
+            return grid_->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, grid_) + margin;
+        const QFontMetrics fm = grid_->fontMetrics();
+        int widest = 0;
+        const int rows = std::min(model_->rowCount(), kMeasuredRows);
+        for (int r = 0; r < rows; ++r)
+            widest = std::max(widest, fm.horizontalAdvance(model_->index(r, column).data(Qt::DisplayRole).toString()));
+        return widest + margin;
+    }
+
+    QTableView* grid_;
+    DataSetModel* model_;
+    QSet<QString> own_;  // fields whose width the grid set itself
+    bool fitting_ = false;
+};
+
+}  // namespace
+
 DBGrid::DBGrid(QWidget* parent) : QTableView(parent), model_(new DataSetModel(this)) {
     setModel(model_);
+    new ColumnWidths(this, model_);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
@@ -339,12 +404,8 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent), model_(new DataSetModel(th
 void DBGrid::setDataSource(DataSource* ds) { model_->setDataSource(ds); }
 
 void DBGrid::fitTitles() {
-    QHeaderView* h = horizontalHeader();
-    for (int c = 0; c < h->count(); ++c) {
-        if (isColumnHidden(c) || h->sectionSize(c) != h->defaultSectionSize()) continue;
-        const int tytul = h->sectionSizeHint(c);
-        if (tytul > h->sectionSize(c)) h->resizeSection(c, tytul);
-    }
+    if (auto* w = findChild<QObject*>(QStringLiteral("ColumnWidths"), Qt::FindDirectChildrenOnly))
+        static_cast<ColumnWidths*>(w)->fit();
 }
 
 void DBGrid::setReadOnly(bool ro) {

@@ -1,5 +1,7 @@
 #include "shell/list/ListWindow.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QFormLayout>
@@ -12,6 +14,10 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSplitter>
 #include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -159,10 +165,32 @@ void ListWindow::build() {
             onGridDoubleClick();
         }
     });
-    main->addWidget(grid_, 1);
-
-    details_ = new QVBoxLayout;
-    main->addLayout(details_);
+    // The grid above, the list's details below, on a splitter; the details scroll when the
+    // grid takes their room.
+    split_ = new QSplitter(Qt::Vertical, this);
+    split_->setObjectName(QStringLiteral("DetailsSplitter"));
+    auto* gridHost = new QWidget(split_);
+    gridPane_ = new QVBoxLayout(gridHost);
+    gridPane_->setContentsMargins(0, 0, 0, 0);
+    gridPane_->addWidget(grid_, 1);
+    detailsScroll_ = new QScrollArea(split_);
+    detailsScroll_->setObjectName(QStringLiteral("DetailsScroll"));
+    detailsScroll_->setFrameShape(QFrame::NoFrame);
+    detailsScroll_->setWidgetResizable(true);
+    detailsScroll_->setFocusPolicy(Qt::NoFocus);  // Tab goes from the grid to the details' controls
+    detailsScroll_->setMinimumHeight(1);  // the details never make the window taller
+    auto* detailsHost = new QWidget;
+    details_ = new QVBoxLayout(detailsHost);
+    details_->setContentsMargins(0, 0, 0, 0);
+    detailsScroll_->setWidget(detailsHost);
+    split_->addWidget(gridHost);
+    split_->addWidget(detailsScroll_);
+    split_->setStretchFactor(0, 1);
+    split_->setStretchFactor(1, 0);
+    split_->setCollapsible(0, false);
+    split_->installEventFilter(this);
+    connect(split_, &QSplitter::splitterMoved, this, [this] { detailsSized_ = true; });
+    main->addWidget(split_, 1);
 
     pick_ = addListAction({d_.pickName, d_.pickCaption, QKeySequence(Qt::CTRL | Qt::Key_Return),
                            [this] { accept(); }});
@@ -262,6 +290,7 @@ void ListWindow::finishCreate() {
         status_->setPanelText(d_.countPanel,
                               db::FormatujLiczbe(ds.recordCount(), QStringLiteral("#,##0")));
     }
+    detailsScroll_->setVisible(details_->count() > 0);
     if (d_.storeSettings) restoreSettings();
     if (d_.moduleWindow) module_.registerAs(*d_.moduleWindow);
     FormCreate();
@@ -277,6 +306,11 @@ void ListWindow::beginPick(const QString& field, const QVariant& value) {
     pickCancel_->setEnabled(true);
     pick_->setEnabled(PrawaUzytkownika.CanEdit);
     pickButtons_->show();
+    // A picker opens large enough for its rows and details, within the screen.
+    QSize size = sizeHint().expandedTo(QSize(760, 560));
+    if (const QScreen* screen = (parentWidget() ? parentWidget()->screen() : this->screen()))
+        size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
+    resize(size);
     if (auto* b = pickButtons_->findChild<QPushButton*>(QStringLiteral("Bt") + d_.pickName))
         b->setVisible(PrawaUzytkownika.CanEdit || !d_.hidePickWithoutRight);
 }
@@ -307,6 +341,7 @@ void ListWindow::keyPressEvent(QKeyEvent* e) {
 }
 
 void ListWindow::showEvent(QShowEvent* e) {
+    detailsScroll_->setVisible(details_->count() > 0);  // details a list added late show too
     Tforma_bazowa::showEvent(e);
     if (!e->spontaneous()) listShown();
 }
@@ -633,6 +668,8 @@ bool ListWindow::gridKey(QKeyEvent* k) {
 }
 
 bool ListWindow::eventFilter(QObject* o, QEvent* e) {
+    if (o == split_ && (e->type() == QEvent::Resize || e->type() == QEvent::LayoutRequest))
+        fitDetails();
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         if (o == grid_) {
@@ -667,6 +704,7 @@ void ListWindow::saveSettings() {
     for (const QString& n : d_.storedBoxes)
         if (auto* b = findChild<QCheckBox*>(n)) s->setValue(n + QLatin1String(".Checked"), b->isChecked());
     for (ListGrid* g : findChildren<ListGrid*>()) g->saveLayout(*s);
+    if (detailsSized_) s->setValue(QStringLiteral("DetailsSplitter"), split_->saveState());
 }
 
 void ListWindow::restoreSettings() {
@@ -681,6 +719,22 @@ void ListWindow::restoreSettings() {
         if (b && s->contains(key)) b->setChecked(s->value(key).toBool());
     }
     for (ListGrid* g : findChildren<ListGrid*>()) g->restoreLayout(*s);
+    const QByteArray split = s->value(QStringLiteral("DetailsSplitter")).toByteArray();
+    if (!split.isEmpty()) detailsSized_ = split_->restoreState(split);
+}
+
+// Until the user moves the splitter the details take their height only where the grid keeps
+// at least ten rows; below that they give way and scroll.
+void ListWindow::fitDetails() {
+    if (detailsSized_ || !detailsScroll_->isVisibleTo(this)) return;
+    const int total = split_->height() - split_->handleWidth();
+    if (total <= 0) return;
+    const int rows = 10 * grid_->verticalHeader()->defaultSectionSize();
+    const int gridWants = rows + grid_->horizontalHeader()->sizeHint().height() +
+                          2 * grid_->frameWidth() + grid_->horizontalScrollBar()->sizeHint().height();
+    const int detailsWant = detailsScroll_->widget()->sizeHint().height();
+    const int details = std::clamp(std::min(detailsWant, total - gridWants), 0, total);
+    split_->setSizes({total - details, details});
 }
 
 }  // namespace rpr::list

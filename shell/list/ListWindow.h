@@ -17,6 +17,8 @@
 class QGroupBox;
 class QLineEdit;
 class QRadioButton;
+class QScrollArea;
+class QSplitter;
 class QToolBar;
 class QVBoxLayout;
 class QHBoxLayout;
@@ -153,8 +155,13 @@ public:
     QLineEdit* searchBox() const { return box_; }
     StatusPanels* statusBar() const { return status_; }
     ZegarJednorazowy* filterTimer() const { return timer_.get(); }
-    // Where a list puts its own panels (details, pages), below the grid.
+    // Where a list puts its own panels (details, pages), below the grid. The grid and the
+    // details share a splitter: the details give way to the grid's first rows until the user
+    // moves the splitter (its state is stored with the list's settings).
     QVBoxLayout* detailArea() const { return details_; }
+    // The pane above the details that holds the grid; a list may move the grid into its own
+    // container placed there (pages).
+    QVBoxLayout* gridPane() const { return gridPane_; }
     // Where a list puts its own controls beside the search box (restrictions).
     QHBoxLayout* searchArea() const { return searchBar_; }
 
@@ -247,6 +254,7 @@ private:
     void formClose(bool ok);
     void saveSettings();
     void restoreSettings();
+    void fitDetails();
     QString sortFieldOf(const QString& column) const;
     QString searchedSortField() const;  // sortField, or unsortedSearchField without a sort
 
@@ -261,6 +269,10 @@ private:
     QRadioButton* filterRadio_ = nullptr;
     StatusPanels* status_ = nullptr;
     QVBoxLayout* details_ = nullptr;
+    QVBoxLayout* gridPane_ = nullptr;
+    QSplitter* split_ = nullptr;
+    QScrollArea* detailsScroll_ = nullptr;
+    bool detailsSized_ = false;  // moved by the user or restored: no longer fitted
     QAction* pick_ = nullptr;
     QAction* pickCancel_ = nullptr;
     QWidget* pickButtons_ = nullptr;

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -17,6 +18,7 @@
 #include "core/moduly/DaneSerwisu.h"
 #include "core/moduly/TModul_bazy.h"
 #include "shell/lookup/QVDBLookupCombo.h"
+#include "shell/start/Winietka.h"
 
 namespace rpr {
 
@@ -126,7 +128,15 @@ void TFormLogin::FormShow() {
 
 void TFormLogin::showEvent(QShowEvent* e) {
     Tforma_bazowa::showEvent(e);
-    // Above the splash, which stays until the main window shows.
+    // Above the splash, which stays until the main window shows; below it on the screen when
+    // there is room, so that the splash's logo and version line stay in sight.
+    if (FormWinietka && FormWinietka->isVisible()) {
+        const QRect winietka = FormWinietka->frameGeometry();
+        const QScreen* ekran = FormWinietka->screen();
+        const QSize rozmiar = frameGeometry().size().expandedTo(sizeHint());
+        const QPoint miejsce(winietka.center().x() - rozmiar.width() / 2, winietka.bottom() + 8);
+        if (ekran && ekran->availableGeometry().contains(QRect(miejsce, rozmiar))) move(miejsce);
+    }
     raise();
     activateWindow();
     if (!przygotowany_) {

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFrame>
+#include <QImage>
 #include <QLabel>
 #include <QProgressBar>
 #include <QScreen>
@@ -35,7 +36,11 @@ TFormWinietka::TFormWinietka(QWidget* parent) : QDialog(parent, Qt::SplashScreen
     imgLogo = new TJvImage(panel);
     imgLogo->setObjectName(QStringLiteral("imgLogo"));
     const QString logo = FolderProgramu + QStringLiteral("Obrazy/imgLogoRpr.png");
-    if (QFile::exists(logo)) imgLogo->setPixmap(QPixmap(logo).scaled(200, 120, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    // Read as 8-bit colour: a pixmap straight from the 16-bit file shows black on some X servers.
+    const QImage obraz = QImage(logo).convertToFormat(QImage::Format_ARGB32);
+    if (!obraz.isNull())
+        imgLogo->setPixmap(QPixmap::fromImage(obraz.scaled(200, 120, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    imgLogo->setAlignment(Qt::AlignCenter);
     w->addWidget(imgLogo, 1);
     NazwaProgramu = new QLabel(QStringLiteral("Reparant"), panel);
     NazwaProgramu->setObjectName(QStringLiteral("NazwaProgramu"));

@@ -464,7 +464,7 @@ TEST_F(RegulyTest, TekstyPokazywaneZamiastWartosci) {
     } przypadki[] = {
         {mb.ADSKasy, "DataOstPrzegladu", {}, ""},
         {mb.ADSKasy, "DataNastPrzegladu", {}, ""},
-        {mb.ADSKasy, "DataSprzedazy", {}, "2025-12-09"},
+        {mb.ADSKasy, "DataSprzedazy", {}, "09.12.2025"},
         {mb.ADSZlecKas, "nr", 2, "2/2026"},
         {mb.ADSListaZlecen, "nr", 1, "1/2026"},
         {mb.ADSZlecKas, "WartoscZlecNetto", 1, "Gwarancja"},

@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "core/db/DataSet.h"
+#include "core/db/FormatyWyswietlania.h"
 #include "shell/db/Kontrolki.h"
 #include "support/FixtureDb.h"
 #include "support/QtGtest.h"
@@ -219,4 +220,35 @@ TEST_F(KontrolkiTest, KolumnaSiatkiNieObcinaTytulu) {
     h->resizeSection(kol, 40);
     ds.requery();
     EXPECT_EQ(h->sectionSize(kol), 40);
+}
+
+// Columns open as wide as their first rows need; dates show as dd.mm.rrrr, a time of day as
+// hh:mm; a field without a title gets its name in words.
+TEST_F(KontrolkiTest, KolumnySiatkiWedlugZawartosci) {
+    DBGrid siatka;
+    QHeaderView* h = siatka.horizontalHeader();
+    siatka.dataSetModel()->setColumnTitle(QStringLiteral("Nazwa"), QStringLiteral("N"));
+    siatka.dataSetModel()->setColumns({QStringLiteral("Nazwa"), QStringLiteral("DataWpisu"), QStringLiteral("USID")});
+    siatka.setDataSource(&src);
+    const int nazwa = siatka.dataSetModel()->columnOf(QStringLiteral("Nazwa"));
+    const int data = siatka.dataSetModel()->columnOf(QStringLiteral("DataWpisu"));
+    EXPECT_GE(h->sectionSize(nazwa), siatka.fontMetrics().horizontalAdvance(QStringLiteral("Zebra 'Kwiaciarnia'")));
+    EXPECT_EQ(siatka.model()->headerData(data, Qt::Horizontal).toString(), QStringLiteral("Data wpisu"));
+    EXPECT_EQ(siatka.model()->index(0, data).data().toString(), QStringLiteral("15.03.2023"));
+    EXPECT_EQ(siatka.model()->index(1, data).data().toString(), QStringLiteral("23.06.2023 12:00"));
+    EXPECT_EQ(siatka.model()->index(2, data).data().toString(), QString());
+    EXPECT_EQ(siatka.model()->index(3, data).data().toString(), QString());
+}
+
+TEST(CzytelnyTytul, NazwyPolSlowami) {
+    const std::pair<const char*, const char*> przypadki[] = {
+        {"KodProducenta", "Kod producenta"},   {"IloscRaportow", "Ilość raportów"},
+        {"NrDecyzji", "Nr decyzji"},           {"Imie", "Imię"},
+        {"GodzInstalacji", "Godzina instalacji"}, {"PotwCalosciPlomb", "Potwierdzenie całości plomb"},
+        {"WlascicielKasy", "Właściciel kasy"}, {"StanLicznInstm", "Stan licznika przy instalacji"},
+        {"NIP", "NIP"},                        {"tKasyDataInstal", "tKasyDataInstal"},
+        {"Kod_1", "Kod_1"},
+    };
+    for (const auto& [pole, tytul] : przypadki)
+        EXPECT_EQ(CzytelnyTytul(QString::fromLatin1(pole)), QString::fromUtf8(tytul)) << pole;
 }

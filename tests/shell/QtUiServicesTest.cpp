@@ -4,11 +4,15 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QMessageBox>
 #include <QTimer>
 #include <QUrlQuery>
 
 #include "shell/BalloonHint.h"
+#include "shell/Program.h"
 #include "shell/QtUiServices.h"
 
 using namespace rpr;
@@ -92,4 +96,30 @@ TEST(QtUiServices, PustyDymekChowaPoprzedni) {
     EXPECT_TRUE(BalloonHint::shared().isVisible());
     ui.balloonHint(&okno, RodzajDymka::Ostrzezenie, QString(), QString(), 0);
     EXPECT_FALSE(BalloonHint::shared().isVisible());
+}
+
+TEST(QtUiServices, FileDialogsOpenInTheGivenOrDefaultFolder) {
+    QTemporaryDir eksport;
+    const QString domowy = QStringLiteral("/home/biuro");
+    const QString e = eksport.path();
+    const struct {
+        const char* opis;
+        QString sciezka, domyslny, oczekiwana;
+    } przypadki[] = {
+        {"a bare name goes into the default folder", QStringLiteral("Wydruk.pdf"), e, e + QStringLiteral("/Wydruk.pdf")},
+        {"no path opens the default folder", QString(), e, e},
+        {"a full path stays", QStringLiteral("/tmp/x/Wydruk.pdf"), e, QStringLiteral("/tmp/x/Wydruk.pdf")},
+        {"a missing default folder gives the home folder", QStringLiteral("Wydruk.pdf"), e + QStringLiteral("/brak"),
+         domowy + QStringLiteral("/Wydruk.pdf")},
+        {"no default folder gives the home folder", QString(), QString(), domowy},
+    };
+    for (const auto& p : przypadki)
+        EXPECT_EQ(DialogStartPath(p.sciezka, p.domyslny, domowy), p.oczekiwana) << p.opis;
+}
+
+TEST(QtUiServices, QtTextsInPolish) {
+    ASSERT_TRUE(ZaladujTlumaczeniaQt(*QCoreApplication::instance()));
+    QDialogButtonBox przyciski(QDialogButtonBox::Cancel | QDialogButtonBox::Save);
+    EXPECT_EQ(przyciski.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Anuluj"));
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Szukaj w:"));
 }

@@ -122,3 +122,20 @@ TEST_F(Rejestr, EmbedNeedsTheMainWindowsPanel) {
     EXPECT_EQ(r.embed(QStringLiteral("TFormStart")), okno);
     EXPECT_EQ(osadzone, 1);
 }
+
+TEST_F(Rejestr, NamesOfEveryKindOnceAndSorted) {
+    zarejestrujListe(QStringLiteral("TFormListaFirm"));
+    r.registerPick(QStringLiteral("TFormListaFirm"), QStringLiteral("ExecuteStr"),
+                   [](QWidget*, const QVariant&) { return QVariant(); });
+    r.registerPick(QStringLiteral("TFormListaFirm"), QStringLiteral("Execute"),
+                   [](QWidget*, const QVariant&) { return QVariant(); });
+    r.registerModal(QStringLiteral("TFormFirma"), [](QWidget*, const QVariantList&) { return QVariant(); });
+    r.registerModal(QStringLiteral("KompaktujBaze"), [](QWidget*, const QVariantList&) { return QVariant(); });
+    EXPECT_EQ(r.names(), (QStringList{QStringLiteral("KompaktujBaze"), QStringLiteral("TFormFirma"),
+                                      QStringLiteral("TFormListaFirm")}));
+    EXPECT_EQ(r.pickEntries(QStringLiteral("TFormListaFirm")),
+              (QStringList{QStringLiteral("Execute"), QStringLiteral("ExecuteStr")}));
+    EXPECT_EQ(r.pickEntries(QStringLiteral("TFormFirma")), QStringList());
+    r.unregister(QStringLiteral("TFormFirma"));
+    EXPECT_FALSE(r.names().contains(QStringLiteral("TFormFirma")));
+}

@@ -1,7 +1,9 @@
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
+#include <memory>
 #include <QPushButton>
 #include <QSettings>
+#include <QSplitter>
 #include <QVBoxLayout>
 
 #include "ListFixture.h"
@@ -200,6 +202,49 @@ TEST_F(Storage, RadioButtonsAndColumnLayoutSurviveARestart) {
     EXPECT_FALSE(okno->grid()->isColumnHidden(m->columnOf(QStringLiteral("Nip"))));
     auto s = OtworzUstawienia(QStringLiteral("FormListaKlientow"));
     EXPECT_TRUE(s->value(QStringLiteral("RadioButtonFiltrowanie.Checked")).toBool());
+}
+
+// A list with a tall details panel below its grid.
+class ListaZeSzczegolami : public list::ListWindow {
+public:
+    explicit ListaZeSzczegolami(db::DataSet* ds) {
+        list::ListDeclaration d;
+        d.name = QStringLiteral("FormListaSzczegolow");
+        d.caption = QStringLiteral("Klienci");
+        d.dataSet = ds;
+        d.gridName = QStringLiteral("TabelaKlientow");
+        d.columns = {{QStringLiteral("Kod")}, {QStringLiteral("Nazwa")}};
+        d.storeSettings = true;
+        declare(std::move(d));
+        auto* panel = new QWidget;
+        panel->setMinimumHeight(400);
+        detailArea()->addWidget(panel);
+        finishCreate();
+    }
+};
+
+// The details give way to ten rows of the grid; a split the user made is kept.
+TEST_F(Storage, DetailsGiveWayToTheGridUntilTheUserMovesTheSplitter) {
+    const auto wiersze = [](list::ListWindow& w) {
+        return w.grid()->viewport()->height() / w.grid()->verticalHeader()->defaultSectionSize();
+    };
+    auto w = std::make_unique<ListaZeSzczegolami>(&klienci);
+    w->resize(900, 520);
+    w->show();
+    QCoreApplication::processEvents();
+    auto* podzial = w->findChild<QSplitter*>(QStringLiteral("DetailsSplitter"));
+    ASSERT_TRUE(podzial);
+    EXPECT_GE(wiersze(*w), 10);
+    EXPECT_GT(podzial->sizes().value(1), 0) << "the details keep what the grid leaves";
+    podzial->setSizes({150, podzial->height() - 150});
+    Q_EMIT podzial->splitterMoved(150, 1);
+    w->close();
+
+    w = std::make_unique<ListaZeSzczegolami>(&klienci);
+    w->resize(900, 520);
+    w->show();
+    QCoreApplication::processEvents();
+    EXPECT_NEAR(w->findChild<QSplitter*>(QStringLiteral("DetailsSplitter"))->sizes().value(0), 150, 10);
 }
 
 // Sorting, filtering and refreshing rebuild the rows, not the user's columns.

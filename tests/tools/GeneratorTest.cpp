@@ -78,3 +78,31 @@ TEST(Generator, ZiarnoWyznaczaDane) {
     // The export views read the company.
     EXPECT_GT(c.scalar(QStringLiteral("SELECT count(*) FROM vRZSZlec")).toInt(), 0);
 }
+
+// Date columns hold whole days; the time of day has its own columns.
+TEST(Generator, DatyToCaleDni) {
+    TestEnv env;
+    db::Connection c;
+    c.open(Generuj(env, QStringLiteral("d.mdb"), 7), db::Connection::Tryb::ReadOnly);
+    QStringList ulamki;
+    const QStringList tabele =
+        c.scalar(QStringLiteral("SELECT group_concat(name, '|') FROM sqlite_master WHERE type = 'table' "
+                                "AND name NOT LIKE 'sqlite%'"))
+            .toString()
+            .split(QLatin1Char('|'));
+    for (const QString& t : tabele) {
+        const QStringList kolumny =
+            c.scalar(QStringLiteral("SELECT group_concat(name, '|') FROM pragma_table_info('%1') "
+                                    "WHERE name LIKE 'Data%'")
+                         .arg(t))
+                .toString()
+                .split(QLatin1Char('|'), Qt::SkipEmptyParts);
+        for (const QString& k : kolumny)
+            if (c.scalar(QStringLiteral("SELECT count(*) FROM \"%1\" WHERE typeof(\"%2\") = 'real' AND "
+                                        "\"%2\" <> CAST(\"%2\" AS INTEGER)")
+                             .arg(t, k))
+                    .toInt() > 0)
+                ulamki << t + QLatin1Char('.') + k;
+    }
+    EXPECT_EQ(ulamki, QStringList());
+}

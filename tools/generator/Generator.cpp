@@ -330,7 +330,7 @@ void GenerujUrzadzenia(sqlite3* db, quint64 ziarno, const Rozmiary& r,
         u.i(n).i(modelId).t(QString::fromUtf8(rodzaje[(modelId - 1) / kModeliNaRodzaj]))
             .t(QStringLiteral("U%1").arg(n, 6, 10, QLatin1Char('0')))
             .i(podatnikMiejsca[static_cast<size_t>(miejsce)]).i(miejsce).i(opiekun)
-            .d(sprzedaz).i(gwarancja).d(sprzedaz + gwarancja * 30.4);
+            .d(sprzedaz).i(gwarancja).d(std::floor(sprzedaz + gwarancja * 30.4));
         u.i(okres);
         if (ostatni > 0) u.d(ostatni); else u.null();
         if (zlikwidowane)
@@ -545,7 +545,7 @@ void Generuj(sqlite3* db, int wersja, quint64 ziarno, const Rozmiary& r) {
                 .d(sprzedaz)
                 .d(ka.fisk)
                 .d(ost)
-                .d(ost + okres * 30.44)
+                .d(std::floor(ost + okres * 30.44))
                 .i(ka.reparant)
                 .iLubNull(los.od(1, reparantow), los.szansa(40))
                 .i(los.od(1, 4))
