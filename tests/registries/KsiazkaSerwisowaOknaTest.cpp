@@ -6,6 +6,7 @@
 
 #include "OknaRejestrow.h"
 #include "core/UiServices.h"
+#include "core/db/FormatyWyswietlania.h"
 #include "registries/KSInterwSerwisu.h"
 #include "registries/KSLista.h"
 
@@ -187,13 +188,13 @@ TEST_F(Ksiazka, InterwencjaZDatamiGodzinamiILicznikami) {
     frmKSLista = k;
     dziecko<QTabWidget>(k, "AdvOfficePager1")->setCurrentIndex(5);
     const std::pair<const char*, QString> pola[] = {
-        {"DBTextDataRozPZlec", QDate(2023, 3, 15).toString(db::FormatDatyKrotki())},
+        {"DBTextDataRozPZlec", QDate(2023, 3, 15).toString(db::FormatDatyWyswietlanej())},
         {"DBTextCzasRozpZlec", QStringLiteral("09:00")},
         {"DBTexttZlecParagStart", QStringLiteral("11")},
         {"DBTexttZlecRapDobowyStart", QStringLiteral("12")},
         {"DBTexttZlecZerRamStart", QStringLiteral("13")},
         {"DBTexttZlecOgolnyStart", QStringLiteral("14")},
-        {"DBTextDatZakZlec", QDate(2023, 3, 16).toString(db::FormatDatyKrotki())},
+        {"DBTextDatZakZlec", QDate(2023, 3, 16).toString(db::FormatDatyWyswietlanej())},
         {"DBTextCzasZakZlec", QStringLiteral("13:30")},
         {"DBTexttZlecParagEnd", QStringLiteral("21")},
         {"DBTexttZlecRapDobowyEnd", QStringLiteral("22")},
