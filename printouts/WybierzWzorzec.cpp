@@ -52,9 +52,11 @@ void TfrmWybierzWzorzec::rbClick() {
 }
 
 void TfrmWybierzWzorzec::WybierzPlik() {
-    const QString plik =
-        ui().openFileName(QStringLiteral("Wybierz wzorzec"), ui_->filedWlasnyWzorzec->text(),
-                          QStringLiteral("Pliki wzorców wydruku (*.fr3)"));
+    // An empty field starts in the templates folder.
+    QString start = ui_->filedWlasnyWzorzec->text();
+    if (start.isEmpty()) start = FolderWzorcow();
+    const QString plik = ui().openFileName(QStringLiteral("Wybierz wzorzec"), start,
+                                           QStringLiteral("Pliki wzorców wydruku (*.fr3)"));
     if (!plik.isEmpty()) ui_->filedWlasnyWzorzec->setText(plik);
 }
 

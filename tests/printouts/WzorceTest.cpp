@@ -100,6 +100,25 @@ TEST_F(WzorceTest, WybieraczZapisujeWybor) {
     EXPECT_EQ(pokazaneOkna.last(), "frmWybierzWzorzec");
 }
 
+// The file dialog starts at the chosen file, or in the templates folder while none is chosen.
+TEST_F(WzorceTest, WybieraczSzukaPlikuWFolderzeWzorcow) {
+    const QString istniejacy = dir.filePath("moj.fr3");
+    plik(istniejacy);
+    for (const QString& wpisany : {QString(), istniejacy}) {
+        SCOPED_TRACE(wpisany.toStdString());
+        wiersz("Zg_kasy.fr3", wpisany, true);
+        ui.wyczysc();
+        odpowiedzOkna = [&](QDialog& d) {
+            d.findChild<QAbstractButton*>("btnWlasnyWzorzec")->click();
+            return 0;
+        };
+        ASSERT_TRUE(WybierzWzorzecWydruku("Zg_kasy.fr3"));
+        ASSERT_FALSE(ui.pokazane.empty());
+        EXPECT_EQ(ui.pokazane.back().rodzaj, "open");
+        EXPECT_EQ(ui.pokazane.back().tekst, wpisany.isEmpty() ? folderWzorcow() : wpisany);
+    }
+}
+
 TEST_F(WzorceTest, BrakWierszaWTabeli) {
     for (int odpowiedz : {mrNo, mrYes}) {
         SCOPED_TRACE(odpowiedz);
