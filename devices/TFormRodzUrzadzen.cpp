@@ -145,7 +145,7 @@ TFormRodzUrzadzen::TFormRodzUrzadzen(QWidget* parent) : ListWindow(parent) {
     auto* podzial = new QSplitter(Qt::Horizontal, this);
     podzial->addWidget(lewa);
     podzial->addWidget(prawa);
-    gridPane()->replaceWidget(grid(), podzial);
+    delete gridPane()->replaceWidget(grid(), podzial);  // the grid's old layout item is ours
     lewaUklad->addWidget(grid(), 1);
     grid()->setCanAppend(PrawaUzytkownika.CanInsert);
     if (QLineEdit* filtr = searchBox()) {

@@ -319,7 +319,7 @@ void ZarejestrujPozycjeZlecen() {
             if (!FormPozycjeDZlecen) FormPozycjeDZlecen = new TFormPozycjeDZlecen(owner);
             TFormPozycjeDZlecen* okno = FormPozycjeDZlecen;
             const bool zapisano = okno->ExecuteForm(PrawaUzytkownika.CanPrint);
-            okno->deleteLater();
+            delete okno;
             return QVariant(zapisano);
         });
 }

@@ -7,6 +7,7 @@
 #include "core/UiServices.h"
 #include "core/Wyjatki.h"
 #include "core/db/DzienSerial.h"
+#include "core/db/ZajetaBaza.h"
 #include "core/moduly/RegulyWspolne.h"
 #include "core/moduly/TModul_bazy.h"
 #include "core/moduly/TdmKasaData.h"
@@ -253,68 +254,71 @@ bool RegulyPozycji::Zapisz(bool trybKasy) {
     DataSet& poz = pozycje();
     DataSet& zl = zlecenie();
     db::Connection& c = m_.ADOConReparant;
-    bool rozpoczeta = false;
-    try {
-        poz.disableControls();
-        struct Wlacz {
-            DataSet& ds;
-            ~Wlacz() { ds.enableControls(); }
-        } wlacz{poz};
-        poz.checkBrowseMode();
+    for (;;) {
+        bool rozpoczeta = false;
+        try {
+            poz.disableControls();
+            struct Wlacz {
+                DataSet& ds;
+                ~Wlacz() { ds.enableControls(); }
+            } wlacz{poz};
+            poz.checkBrowseMode();
 
-        // The flags of the items as they stand now.
-        int biezace = 0;
-        if (trybKasy)
-            for (int i = 0; i < poz.recordCount(); ++i)
-                biezace |= FlagaRodzaju(specjalnyWiersza(i));
-        const auto kroki =
-            trybKasy ? ZdarzeniaZapisu(otwarcie_, biezace) : std::vector<Zdarzenie>{};
-        surowyZapis_ = false;
+            // The flags of the items as they stand now.
+            int biezace = 0;
+            if (trybKasy)
+                for (int i = 0; i < poz.recordCount(); ++i)
+                    biezace |= FlagaRodzaju(specjalnyWiersza(i));
+            const auto kroki =
+                trybKasy ? ZdarzeniaZapisu(otwarcie_, biezace) : std::vector<Zdarzenie>{};
+            surowyZapis_ = false;
 
-        c.beginTrans();
-        rozpoczeta = true;
-        biezace_ = biezace;
-        const SumyZlecenia sumy = Podsumuj();
-        if (!zl.editing()) zl.edit();
-        zl.fieldByName(QStringLiteral("WartoscZlecNetto")).setAsCurrency(sumy.netto);
-        zl.fieldByName(QStringLiteral("WartoscZlecBrutto")).setAsCurrency(sumy.brutto);
-        zl.fieldByName(QStringLiteral("Specjalne")).setAsInteger(biezace);
+            c.beginTrans();
+            rozpoczeta = true;
+            biezace_ = biezace;
+            const SumyZlecenia sumy = Podsumuj();
+            if (!zl.editing()) zl.edit();
+            zl.fieldByName(QStringLiteral("WartoscZlecNetto")).setAsCurrency(sumy.netto);
+            zl.fieldByName(QStringLiteral("WartoscZlecBrutto")).setAsCurrency(sumy.brutto);
+            zl.fieldByName(QStringLiteral("Specjalne")).setAsInteger(biezace);
 
-        for (Zdarzenie z : kroki) wykonaj(z);
+            for (Zdarzenie z : kroki) wykonaj(z);
 
-        // The order first, its items last: nothing re-reads the written items before the commit.
-        zl.post();
-        zl.updateBatch();
-        poz.updateBatch();
-        c.commitTrans();
-        rozpoczeta = false;
-        otwarcie_ = biezace_;
-        widok_.reset();
-        if (surowyZapis_) odswiezKasy();
-        return true;
-    } catch (...) {
-        const std::exception_ptr blad = std::current_exception();
-        if (rozpoczeta) {
-            try {
-                c.rollbackTrans();
-            } catch (const std::exception& e) {
-                ObsluzWyjatek(e);
+            // The order first, its items last: nothing re-reads the written items before the commit.
+            zl.post();
+            zl.updateBatch();
+            poz.updateBatch();
+            c.commitTrans();
+            rozpoczeta = false;
+            otwarcie_ = biezace_;
+            widok_.reset();
+            if (surowyZapis_) odswiezKasy();
+            return true;
+        } catch (...) {
+            const std::exception_ptr blad = std::current_exception();
+            if (rozpoczeta) {
+                try {
+                    c.rollbackTrans();
+                } catch (const std::exception& e) {
+                    ObsluzWyjatek(e);
+                }
             }
+            biezace_ = otwarcie_;
+            widok_.reset();
+            Bezpiecznie([this] {
+                odswiezKasy();
+                if (zlecenie().active() && !zlecenie().isEmpty() && !zlecenie().editing()) {
+                    if (idZlecenia_.isValid() &&
+                        zlecenie().fieldByName(QStringLiteral("Id")).rawValue() != idZlecenia_)
+                        zlecenie().locate(QStringLiteral("Id"), idZlecenia_);
+                    zlecenie().edit();
+                }
+            });
+            // Another workstation holding the database: the user may try again.
+            if (PonowicZapis(blad)) continue;
+            KomunikatBledu(S("Operacja zapisu została wycofana!"), S("Anulowano"));
+            return false;
         }
-        biezace_ = otwarcie_;
-        widok_.reset();
-        Bezpiecznie([this] {
-            odswiezKasy();
-            if (zlecenie().active() && !zlecenie().isEmpty() && !zlecenie().editing()) {
-                if (idZlecenia_.isValid() &&
-                    zlecenie().fieldByName(QStringLiteral("Id")).rawValue() != idZlecenia_)
-                    zlecenie().locate(QStringLiteral("Id"), idZlecenia_);
-                zlecenie().edit();
-            }
-        });
-        ObsluzWyjatek(blad);
-        KomunikatBledu(S("Operacja zapisu została wycofana!"), S("Anulowano"));
-        return false;
     }
 }
 

@@ -4,6 +4,7 @@
 #include "core/UiServices.h"
 #include "core/Wyjatki.h"
 #include "core/db/DzienSerial.h"
+#include "core/db/ZajetaBaza.h"
 #include "core/moduly/TDMUtils.h"
 #include "core/moduly/TModul_bazy.h"
 
@@ -262,34 +263,41 @@ bool RegulyZlecen::Zatwierdz() {
         if (!z.editing()) z.edit();
         z.fieldByName(QStringLiteral("nr")).setAsInteger(numer);
     }
-    if (!z.editing()) z.edit();
-    const int kasa = z.fieldByName(QStringLiteral("KasaID")).asInteger();
-    QDateTime koniec;
-    if (kasa != 0) {
-        const QVariant v = m_.ADOConReparant.scalar(
-            kasy_ ? QStringLiteral("SELECT DataKoncaGw FROM kasy WHERE Id = :k")
-                  : QStringLiteral("SELECT DataKoncaGwarancji FROM TUrzadzenia WHERE ID = :k"),
-            {{QStringLiteral("k"), kasa}});
-        if (!v.isNull() && v.isValid() && v.toDouble() != 0) koniec = db::ZSerialu(v.toDouble());
-    }
-    z.fieldByName(QStringLiteral("Gwarancyjne"))
-        .setAsBoolean(
-            Gwarancyjne(koniec, z.fieldByName(QStringLiteral("DataPrzZlec")).asDateTime()));
-    if (dostarczone && dostarczone->active() && dostarczone->editing()) dostarczone->post();
     db::Connection& c = m_.ADOConReparant;
-    try {
-        c.beginTrans();
-        z.post();
-        z.updateBatch();
-        if (dostarczone && dostarczone->active()) dostarczone->updateBatch();
-        c.commitTrans();
-    } catch (const std::exception& e) {
-        if (c.inTransaction()) c.rollbackTrans();
-        if (nowe) nr_.ZmniejszNr(rodzajNumeru(kasy_), numer);
-        // Still detached: the dialog goes on editing the order as typed.
-        if (!z.editing()) z.edit();
-        ObsluzWyjatek(e);
-        return false;
+    // The warranty look-up and the writes wait for another workstation's lock alike: while it
+    // holds the database the user may try again; giving up keeps the order as typed and gives
+    // the number back.
+    for (;;) {
+        try {
+            if (!z.editing()) z.edit();
+            const int kasa = z.fieldByName(QStringLiteral("KasaID")).asInteger();
+            QDateTime koniec;
+            if (kasa != 0) {
+                const QVariant v = c.scalar(
+                    kasy_ ? QStringLiteral("SELECT DataKoncaGw FROM kasy WHERE Id = :k")
+                          : QStringLiteral("SELECT DataKoncaGwarancji FROM TUrzadzenia WHERE ID = :k"),
+                    {{QStringLiteral("k"), kasa}});
+                if (!v.isNull() && v.isValid() && v.toDouble() != 0) koniec = db::ZSerialu(v.toDouble());
+            }
+            z.fieldByName(QStringLiteral("Gwarancyjne"))
+                .setAsBoolean(
+                    Gwarancyjne(koniec, z.fieldByName(QStringLiteral("DataPrzZlec")).asDateTime()));
+            if (dostarczone && dostarczone->active() && dostarczone->editing()) dostarczone->post();
+            c.beginTrans();
+            z.post();
+            z.updateBatch();
+            if (dostarczone && dostarczone->active()) dostarczone->updateBatch();
+            c.commitTrans();
+            break;
+        } catch (const std::exception&) {
+            const std::exception_ptr blad = std::current_exception();
+            if (c.inTransaction()) c.rollbackTrans();
+            // Still detached: the dialog goes on editing the order as typed.
+            if (!z.editing()) z.edit();
+            if (PonowicZapis(blad)) continue;
+            if (nowe) nr_.ZmniejszNr(rodzajNumeru(kasy_), numer);
+            return false;
+        }
     }
     numerTymczasowy_ = 0;
     return true;

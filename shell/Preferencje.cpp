@@ -177,7 +177,7 @@ TFormPreferencje::TFormPreferencje(QWidget* parent)
     PokazPrzykladNrTowaru();
     okno_ = std::make_unique<list::NamedWindow>(this);
     okno_->registerAs(OknoListy::FormPreferencje);
-    poprzednieUstawienia_ = UstawUstawieniaWyszukiwania(this);
+    UstawUstawieniaWyszukiwania(this);
     QPointer<TFormPreferencje> ja(this);
     WindowRegistry::global().registerModal(kNazwaKlasy, [ja](QWidget*, const QVariantList&) {
         return ja ? QVariant(ja->exec()) : QVariant();
@@ -185,7 +185,7 @@ TFormPreferencje::TFormPreferencje(QWidget* parent)
 }
 
 TFormPreferencje::~TFormPreferencje() {
-    if (&ustawieniaWyszukiwania() == this) UstawUstawieniaWyszukiwania(poprzednieUstawienia_);
+    WycofajUstawieniaWyszukiwania(this);
     WindowRegistry::global().unregister(kNazwaKlasy);
 }
 

@@ -80,7 +80,6 @@ private:
     std::unique_ptr<Ui::TFormPreferencje> ui_;
     std::unique_ptr<list::NamedWindow> okno_;
     FormStorage FormStoragePreferencje_;
-    const UstawieniaWyszukiwania* poprzednieUstawienia_ = nullptr;
 };
 
 // The one window while the program runs.

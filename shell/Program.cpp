@@ -15,6 +15,7 @@
 #include "shell/AktualizujDB.h"
 #include "shell/GlowneForm.h"
 #include "shell/OknaStartowe.h"
+#include "shell/app/SafeApplication.h"
 #include "shell/QtUiServices.h"
 #include "shell/start/Logowanie.h"
 #include "shell/start/Sciezki.h"
@@ -33,7 +34,7 @@ bool ZaladujTlumaczeniaQt(QCoreApplication& app) {
 }
 
 int UruchomProgram(int argc, char** argv, const Edycja& edycja, FunkcjaUrzadzen* urzadzenia) {
-    QApplication app(argc, argv);
+    SafeApplication app(argc, argv);
     // Dates, numbers and month names in the controls are Polish whatever the system language.
     QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
     ZaladujTlumaczeniaQt(app);

@@ -9,6 +9,7 @@
 #include "core/Wyjatki.h"
 #include "core/db/Compaction.h"
 #include "core/db/Connection.h"
+#include "core/db/ZajetaBaza.h"
 #include "core/moduly/TdmGlBaza.h"
 
 namespace rpr {
@@ -109,35 +110,45 @@ int TDMUtils::ZapiszNr(const QString& TypNumeru) {
 }
 
 void TDMUtils::ZmniejszNr(const QString& TypNumeru, int Numer) {
-    try {
-        polacz();
-        // Read and give back in one exclusive transaction, so a number taken meanwhile by
-        // another workstation is never handed out twice.
-        db::Transakcja t(*con_, db::Connection::TransMode::Exclusive);
-        if (czytajWTransakcji(TypNumeru) == Numer + 1)
-            con_->execute(kUstaw, db::Params{{QStringLiteral("nr"), Numer - 1}, {QStringLiteral("typnr"), TypNumeru}});
-        t.commit();
-    } catch (const std::exception& e) {
+    // While another workstation holds the file the user may try again, so no number is lost.
+    for (;;) {
+        try {
+            polacz();
+            // Read and give back in one exclusive transaction, so a number taken meanwhile by
+            // another workstation is never handed out twice.
+            db::Transakcja t(*con_, db::Connection::TransMode::Exclusive);
+            if (czytajWTransakcji(TypNumeru) == Numer + 1)
+                con_->execute(kUstaw,
+                              db::Params{{QStringLiteral("nr"), Numer - 1}, {QStringLiteral("typnr"), TypNumeru}});
+            t.commit();
+        } catch (const std::exception&) {
+            rozlacz();
+            if (PonowicZapis(std::current_exception())) continue;
+            return;
+        }
         rozlacz();
-        ObsluzWyjatek(e);
         return;
     }
-    rozlacz();
 }
 
 void TDMUtils::UstawNr(const QString& TypNumeru, int numer) {
-    try {
-        polacz();
-        db::Transakcja t(*con_, db::Connection::TransMode::Exclusive);
-        czytajWTransakcji(TypNumeru);
-        con_->execute(kUstaw, db::Params{{QStringLiteral("nr"), numer}, {QStringLiteral("typnr"), TypNumeru}});
-        t.commit();
-        rozlacz();
-        Informacja(QStringLiteral("Dokonano zmiany numeracji!"), QStringLiteral("Zmiana numeracji"));
-    } catch (const std::exception& e) {
-        rozlacz();
-        ObsluzWyjatek(e);
-        KomunikatBledu(QStringLiteral("Zmiana numeracji nie powiodła się!"), QStringLiteral("Błąd!!!"));
+    for (;;) {
+        try {
+            polacz();
+            db::Transakcja t(*con_, db::Connection::TransMode::Exclusive);
+            czytajWTransakcji(TypNumeru);
+            con_->execute(kUstaw, db::Params{{QStringLiteral("nr"), numer}, {QStringLiteral("typnr"), TypNumeru}});
+            t.commit();
+            rozlacz();
+            Informacja(QStringLiteral("Dokonano zmiany numeracji!"), QStringLiteral("Zmiana numeracji"));
+            return;
+        } catch (const std::exception&) {
+            rozlacz();
+            // A held file: the busy box offers another try; other failures go to the handler.
+            if (PonowicZapis(std::current_exception())) continue;
+            KomunikatBledu(QStringLiteral("Zmiana numeracji nie powiodła się!"), QStringLiteral("Błąd!!!"));
+            return;
+        }
     }
 }
 

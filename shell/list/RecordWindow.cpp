@@ -16,6 +16,8 @@
 #include "core/Funkcje.h"
 #include "core/UiServices.h"
 #include "core/Wyjatki.h"
+#include "core/db/Connection.h"
+#include "core/db/ZajetaBaza.h"
 #include "shell/db/Kontrolki.h"
 #include "shell/lookup/QVDBLookupCombo.h"
 
@@ -187,19 +189,28 @@ void RecordWindow::setUpRecord(db::DataSource* src, QAbstractButton* saveButton,
 bool RecordWindow::save() {
     if (saveButton_) saveButton_->setFocus(Qt::OtherFocusReason);
     db::DataSet* ds = src_ ? src_->dataSet() : nullptr;
-    try {
-        if (ds && ds->editing()) Q_EMIT ds->updateDataRequested();  // typed text reaches the fields
-        checkBeforeSave();
-        postRecord();
-        afterSave();
-    } catch (const Przerwanie&) {
-        return false;
-    } catch (const std::exception& e) {
-        if (saveErrorText.isEmpty())
-            ObsluzWyjatek(e);
-        else
-            ui().messageBox(saveErrorText, BiezacaEdycja().tytul, mb::Ok);
-        return false;
+    for (;;) {
+        try {
+            if (ds && ds->editing()) Q_EMIT ds->updateDataRequested();  // typed text reaches the fields
+            checkBeforeSave();
+            postRecord();
+            afterSave();
+            break;
+        } catch (const Przerwanie&) {
+            return false;
+        } catch (const std::exception& e) {
+            // Another workstation holding the database: the record stays as typed and the user
+            // may try again.
+            if (const auto* b = dynamic_cast<const db::BladBazy*>(&e); b && b->zajeta()) {
+                if (PonowicZapis(std::current_exception())) continue;
+                return false;
+            }
+            if (saveErrorText.isEmpty())
+                ObsluzWyjatek(e);
+            else
+                ui().messageBox(saveErrorText, BiezacaEdycja().tytul, mb::Ok);
+            return false;
+        }
     }
     if (closeAfterSave) accept();
     return true;

@@ -2,6 +2,9 @@
 
 #include "shell/lookup/QVDBLookupCombo.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace rpr {
 
 namespace {
@@ -11,8 +14,8 @@ public:
     UstawienieWyszukiwania dla(ListaWyszukiwania) const override { return {}; }
 };
 
-const UstawieniaWyszukiwania*& biezace() {
-    static const UstawieniaWyszukiwania* u = nullptr;
+std::vector<const UstawieniaWyszukiwania*>& zainstalowane() {
+    static std::vector<const UstawieniaWyszukiwania*> u;
     return u;
 }
 
@@ -20,14 +23,16 @@ const UstawieniaWyszukiwania*& biezace() {
 
 const UstawieniaWyszukiwania& ustawieniaWyszukiwania() {
     static const DomyslneUstawienia domyslne;
-    return biezace() ? *biezace() : domyslne;
+    return zainstalowane().empty() ? domyslne : *zainstalowane().back();
 }
 
-const UstawieniaWyszukiwania* UstawUstawieniaWyszukiwania(
-    const UstawieniaWyszukiwania* ustawienia) {
-    const UstawieniaWyszukiwania* poprzednie = biezace();
-    biezace() = ustawienia;
-    return poprzednie;
+void UstawUstawieniaWyszukiwania(const UstawieniaWyszukiwania* ustawienia) {
+    if (ustawienia) zainstalowane().push_back(ustawienia);
+}
+
+void WycofajUstawieniaWyszukiwania(const UstawieniaWyszukiwania* ustawienia) {
+    auto& u = zainstalowane();
+    u.erase(std::remove(u.begin(), u.end(), ustawienia), u.end());
 }
 
 void ZastosujUstawieniaWyszukiwania(TQVLookupControl& kontrolka, ListaWyszukiwania lista) {

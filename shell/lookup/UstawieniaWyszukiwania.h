@@ -30,8 +30,11 @@ public:
 
 // The settings in use: filtering without a delay on every list until others are installed.
 const UstawieniaWyszukiwania& ustawieniaWyszukiwania();
-// Installs settings (not owned); nullptr restores the defaults. Returns the previous ones.
-const UstawieniaWyszukiwania* UstawUstawieniaWyszukiwania(const UstawieniaWyszukiwania* ustawienia);
+// Installs settings (not owned) over the ones in use. Withdrawing them brings back the ones in
+// use before, and withdrawing settings that others were installed over later only takes them
+// out of the chain, so the order in which their owners end does not matter.
+void UstawUstawieniaWyszukiwania(const UstawieniaWyszukiwania* ustawienia);
+void WycofajUstawieniaWyszukiwania(const UstawieniaWyszukiwania* ustawienia);
 
 // Sets UseFilter and DelayFilterTime of a lookup control from the settings of its list.
 void ZastosujUstawieniaWyszukiwania(TQVLookupControl& kontrolka, ListaWyszukiwania lista);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "BazaZlecen.h"
 #include "core/UiServices.h"
@@ -169,6 +170,66 @@ TEST_F(RegulyZlecenTest, ZablokowanaNumeracjaPytaOPonowienie) {
     EXPECT_EQ(wynik(QStringLiteral("SELECT nr FROM zlec_kasy WHERE Opis = 'Nie drukuje paragonów'"))
                   .toInt(),
               3);
+}
+
+// Another workstation holds the database longer than a statement waits: the busy box asks
+// whether to try again. "Ponów" after the release saves the order under the number taken;
+// "Anuluj" keeps the order as typed and gives the number back unless a later one was taken.
+TEST_F(RegulyZlecenTest, ZajetaBazaPrzyZapisie) {
+    const struct {
+        const char* opis;
+        int odpowiedz;
+        bool innyNumerWTrakcie;
+    } przypadki[] = {
+        {"retry after the release", mrRetry, false},
+        {"give up", mrCancel, false},
+        {"give up after another workstation took a number", mrCancel, true},
+    };
+    // No wait: the other workstation holds the database longer than any.
+    sqlite3_busy_handler(modul->ADOConReparant.handle(), nullptr, nullptr);
+    TDMUtils drugie;
+    drugie.PodlaczBaze(numery);
+    // The box is shown while the other workstation still holds the database.
+    struct Pytajacy : test::ScriptedUi {
+        std::function<void()> przyOknie;
+        int messageBox(const QString& t, const QString& c, int f) override {
+            if (przyOknie) przyOknie();
+            return ScriptedUi::messageBox(t, c, f);
+        }
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        Pytajacy ui;
+        const int przed = zlecen(), numer = licznik();
+        const QString opis = QStringLiteral("Nie drukuje paragonów %1").arg(numer);
+        reguly->NoweLubEdycja(0);
+        pole("KasaID").setAsInteger(1);
+        pole("Opis").setAsString(opis);
+        inne().beginTrans(db::Connection::TransMode::Exclusive);
+        ui.odpowiedzi = {p.odpowiedz};
+        ui.przyOknie = [&] {
+            if (p.innyNumerWTrakcie) drugie.ZapiszNr(kNrZleceniaKasy);
+            if (p.odpowiedz == mrRetry) inne().rollbackTrans();
+        };
+        const bool zapisane = reguly->Zatwierdz();
+        ui.przyOknie = nullptr;
+        if (inne().inTransaction()) inne().rollbackTrans();
+        EXPECT_EQ(zapisane, p.odpowiedz == mrRetry);
+        ASSERT_EQ(ui.okna().size(), 1u);
+        EXPECT_TRUE(ui.okna()[0].tekst.startsWith(U("Baza danych jest zajęta przez inne stanowisko.")));
+        EXPECT_EQ(ui.okna()[0].flagi & mb::ButtonMask, mb::RetryCancel);
+        if (zapisane) {
+            EXPECT_EQ(zlecen(), przed + 1);
+            EXPECT_EQ(wynik(QStringLiteral("SELECT nr FROM zlec_kasy WHERE Opis = '%1'").arg(opis)).toInt(), numer);
+            EXPECT_EQ(licznik(), numer + 1);
+        } else {
+            EXPECT_EQ(zlecen(), przed);
+            EXPECT_TRUE(z().editing());
+            EXPECT_EQ(pole("Opis").asString(), opis);
+            EXPECT_EQ(licznik(), p.innyNumerWTrakcie ? numer + 2 : numer);
+            reguly->Porzuc();
+        }
+    }
 }
 
 TEST_F(RegulyZlecenTest, GwarancjaLiczonaPrzyZapisie) {

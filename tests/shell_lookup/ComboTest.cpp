@@ -301,12 +301,12 @@ TEST_F(LookupTest, UstawieniaWyszukiwaniaZPreferencji) {
             return {true, 1500};
         }
     } ustawienia;
-    const UstawieniaWyszukiwania* poprzednie = UstawUstawieniaWyszukiwania(&ustawienia);
+    UstawUstawieniaWyszukiwania(&ustawienia);
     ZastosujUstawieniaWyszukiwania(*c, ListaWyszukiwania::Towary);
     EXPECT_FALSE(c->UseFilter());
     EXPECT_EQ(c->DelayFilterTime(), 300);
     ZastosujUstawieniaWyszukiwania(*c, ListaWyszukiwania::Kasy);
     EXPECT_TRUE(c->UseFilter());
     EXPECT_EQ(c->DelayFilterTime(), 1500);
-    UstawUstawieniaWyszukiwania(poprzednie);
+    WycofajUstawieniaWyszukiwania(&ustawienia);
 }

@@ -113,6 +113,33 @@ TEST_F(NumeracjaTest, ZajetyPlikPytaOPonowienie) {
     EXPECT_EQ(licznik(kNrZleceniaKasy), 2);
 }
 
+// Giving a number back while another workstation holds the file: the busy box offers another
+// try; after the release the number comes back, giving up leaves the counter as it was.
+TEST_F(NumeracjaTest, ZwrotPrzyZajetymPlikuPytaOPonowienie) {
+    for (const int odpowiedz : {mrRetry, mrCancel}) {
+        SCOPED_TRACE(odpowiedz);
+        const int numer = utils.ZapiszNr(kNrZleceniaKasy);
+        InneStanowisko inne(plik);
+        // "Ponów" is answered after the other workstation let go.
+        struct Zwalniajacy : test::ScriptedUi {
+            InneStanowisko* inne = nullptr;
+            int messageBox(const QString& t, const QString& c, int f) override {
+                const int odp = ScriptedUi::messageBox(t, c, f);
+                if (odp == mrRetry) inne->zwolnij();
+                return odp;
+            }
+        } ui;
+        ui.inne = &inne;
+        ui.odpowiedzi = {odpowiedz};
+        utils.ZmniejszNr(kNrZleceniaKasy, numer);
+        inne.zwolnij();
+        ASSERT_EQ(ui.okna().size(), 1u);
+        EXPECT_TRUE(ui.okna()[0].tekst.startsWith(QStringLiteral("Baza danych jest zajęta przez inne stanowisko.")));
+        EXPECT_EQ(ui.okna()[0].flagi & mb::ButtonMask, mb::RetryCancel);
+        EXPECT_EQ(licznik(kNrZleceniaKasy), odpowiedz == mrRetry ? numer : numer + 1);
+    }
+}
+
 // Both take numbers with the default wait while the processor is busy: neither is asked to
 // retry (it would print 0) and no number is given twice.
 TEST_F(NumeracjaTest, DwaProcesyNigdyNieDostajaTegoSamegoNumeru) {

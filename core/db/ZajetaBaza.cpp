@@ -1,0 +1,26 @@
+#include "core/db/ZajetaBaza.h"
+
+#include "core/Edycja.h"
+#include "core/UiServices.h"
+#include "core/Wyjatki.h"
+#include "core/db/Connection.h"
+
+namespace rpr {
+
+bool PonowicZapis(std::exception_ptr blad) {
+    try {
+        std::rethrow_exception(blad);
+    } catch (const db::BladBazy& b) {
+        if (!b.zajeta()) {
+            ObsluzWyjatek(b);
+            return false;
+        }
+        return ui().messageBox(b.tekst() + QStringLiteral("\r\n\r\nCzy ponowić zapis?"), BiezacaEdycja().tytul,
+                               mb::RetryCancel | mb::IconExclamation) == mrRetry;
+    } catch (...) {
+        ObsluzWyjatek(std::current_exception());
+    }
+    return false;
+}
+
+}  // namespace rpr
