@@ -118,6 +118,14 @@ void ZwiekszLiczniki(const QString& tabela, const QString& ogon, const QStringLi
     PolaczenieGlowne().execute(sql, parametry);
 }
 
+ControlsOff::ControlsOff(db::DataSet& ds) : ds_(ds) {
+    ds_.disableControls();
+}
+
+ControlsOff::~ControlsOff() {
+    ds_.enableControls();
+}
+
 // --- Refresh ------------------------------------------------------------------------------
 
 namespace {

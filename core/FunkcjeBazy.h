@@ -44,6 +44,18 @@ int PobierzLiczbeFD(const QString& tabela, const QString& kolumna, const QString
 void ZwiekszLiczniki(const QString& tabela, const QString& ogon, const QStringList& kolumny,
                      const db::Params& parametry = {});
 
+// Holds back the updates of a dataset's controls for a scope; they catch up once at its end.
+class ControlsOff {
+public:
+    explicit ControlsOff(db::DataSet& ds);
+    ~ControlsOff();
+    ControlsOff(const ControlsOff&) = delete;
+    ControlsOff& operator=(const ControlsOff&) = delete;
+
+private:
+    db::DataSet& ds_;
+};
+
 // --- Refresh keeping the current record.
 void OdswiezDataSet(db::DataSet& ds);
 void OdswiezDataSetZOtwarciem(db::DataSet& ds, bool otworz);

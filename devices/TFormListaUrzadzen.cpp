@@ -77,7 +77,8 @@ const QString kPusta = QStringLiteral("Aktualna lista urządzeń jest pusta!");
 TFormListaUrzadzen::TFormListaUrzadzen(QWidget* parent)
     : ListWindow(parent), ui_(std::make_unique<Ui::ListaUrzadzenPanele>()) {
     TModul_bazy& m = *Modul_bazy;
-    m.OtworzBazy({m.ADSUrzadzenia, m.ADSRodzUrzadz, m.ADSFirmyAll, m.ADSMInstUrz, m.ADSMInstalF,
+    // The devices are read once, by the file page, with the restored status boxes.
+    m.OtworzBazy({m.ADSRodzUrzadz, m.ADSFirmyAll, m.ADSMInstUrz, m.ADSMInstalF,
                   m.ADSMInstalAll, m.ADSFirmyUrz, m.ADSSerw});
     sqlKartoteki_ = m.ADSUrzadzenia->commandText();
     list::ListDeclaration d;
@@ -110,6 +111,7 @@ TFormListaUrzadzen::TFormListaUrzadzen(QWidget* parent)
     d.statePanel = 3;
     d.countCaption = QStringLiteral("Liczba urządzeń:");
     d.storeSettings = true;
+    d.openOnCreate = false;
     d.storedBoxes = {
         QStringLiteral("CheckBoxBezWezwania"), QStringLiteral("CheckBoxNaTelefon"),
         QStringLiteral("CheckBoxNaWezwanie"),  QStringLiteral("CheckBoxNieWykonywac"),

@@ -1,6 +1,7 @@
 #include "orders/RegulyZlecen.h"
 
 #include "core/Funkcje.h"
+#include "core/FunkcjeBazy.h"
 #include "core/UiServices.h"
 #include "core/Wyjatki.h"
 #include "core/db/DzienSerial.h"
@@ -66,11 +67,14 @@ StatusyKas::StatusyKas(DataSet& kasy)
 void StatusyKas::WszystkieKasy() {
     kasy_.setParameter(QStringLiteral("Status"), 1);
     kasy_.setParameter(QStringLiteral("Status2"), 2);
-    if (kasy_.active()) kasy_.requery();
+    // The controls catch up once the rows are read.
+    ControlsOff k(kasy_);
+    kasy_.requery();
 }
 
 StatusyKas::~StatusyKas() {
     try {
+        ControlsOff k(kasy_);
         kasy_.setFilter(QString());
         kasy_.setFiltered(false);
         kasy_.setParameter(QStringLiteral("Status"), status_);

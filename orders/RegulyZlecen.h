@@ -47,7 +47,7 @@ public:
     ~StatusyKas();
     StatusyKas(const StatusyKas&) = delete;
     StatusyKas& operator=(const StatusyKas&) = delete;
-    // Active and liquidated registers, unfiltered.
+    // Active and liquidated registers, read (opened when closed) with the controls held back.
     void WszystkieKasy();
 
 private:

@@ -70,8 +70,11 @@ QAction* akcjaGlownegoOkna(const QString& nazwa) {
 TFormZlecKas::TFormZlecKas(QWidget* parent)
     : ListWindow(parent), ui_(std::make_unique<Ui::ZlecKasSzczegoly>()) {
     TModul_bazy& m = *Modul_bazy;
-    m.OtworzBazy({m.ADSZlecKas, m.ADSSerw, m.ADSKasy, m.ADSFirmyAll, m.ADSProducent,
-                  m.ADSFirmZlKas, m.ADSLogZlKas, m.ADSKasyDZlec, m.ADSMInstaDZlec});
+    // The registers are read once, with every status; the orders once shown, with the mode,
+    // the boxes and the year.
+    statusyKas_ = std::make_unique<StatusyKas>(*m.ADSKasy);
+    statusyKas_->WszystkieKasy();
+    m.OtworzBazy({m.ADSSerw, m.ADSFirmyAll, m.ADSProducent});
     list::ListDeclaration d;
     d.name = QStringLiteral("FormZlecKas");
     d.caption = S("Zlecenia kas fiskalnych");
@@ -84,6 +87,7 @@ TFormZlecKas::TFormZlecKas(QWidget* parent)
     d.search = list::SearchKind::None;
     d.statusPanels = {0};
     d.removeFilterOnClose = true;
+    d.openOnCreate = false;
     declare(std::move(d));
 
     kasyAktywne_ = new QAction(this);
@@ -365,13 +369,20 @@ void TFormZlecKas::polaczMiejsce(bool kasy) {
     if (m.ADSMInstaDZlec->active()) m.ADSMInstaDZlec->requery();
 }
 
-void TFormZlecKas::ChBoxWRealizacjiClick() {
+void TFormZlecKas::ustawParametry() {
     const StatusyListy s =
         ParametryStatusow(KasyAktywne(), niezak_->isChecked(), zak_->isChecked());
     niezak_->setChecked(s.niezakonczone);
-    db::DataSet& z = dataSet();
+    db::DataSet& z = *Modul_bazy->ADSZlecKas;
     z.setParameter(QStringLiteral("Status"), s.Status);
     z.setParameter(QStringLiteral("Status2"), s.Status2);
+    if (!rok_->currentText().isEmpty())
+        z.setParameter(QStringLiteral("Rok"), rok_->currentText().toInt());
+}
+
+void TFormZlecKas::ChBoxWRealizacjiClick() {
+    ustawParametry();
+    db::DataSet& z = dataSet();
     if (z.active()) z.requery();
     grid()->viewport()->update();
     Edit1Change();
@@ -398,14 +409,18 @@ void TFormZlecKas::ComboBoxRokChange(bool przezUzytkownika) {
     if (!rok_->currentText().isEmpty())
         z.setParameter(QStringLiteral("Rok"), rok_->currentText().toInt());
     if (z.active()) z.requery();
+    WlaczAkcjeRoku();
+    if (przezUzytkownika && z.active() && !z.isEmpty()) z.last();
+    Edit1Change();
+}
+
+void TFormZlecKas::WlaczAkcjeRoku() {
     const bool biezacy = rok_->currentText().toInt() == ui().now().date().year();
     for (const char* a : {"AcNoweZlecenie", "AcNoweZlecenieZDataRozp"})
         if (QAction* akcja = action(QString::fromLatin1(a)))
             akcja->setEnabled(biezacy && PrawaUzytkownika.CanInsert);
     rozpoczecieDozwolone_ = biezacy && PrawaUzytkownika.CanEdit;
     WlaczAkcjeZlecenia();
-    if (przezUzytkownika && z.active() && !z.isEmpty()) z.last();
-    Edit1Change();
 }
 
 void TFormZlecKas::WlaczAkcjeZlecenia() {
@@ -580,11 +595,22 @@ void TFormZlecKas::AcHistoriaZlecenExecute() {
 }
 
 void TFormZlecKas::listShown() {
-    statusyKas_ = std::make_unique<StatusyKas>(*Modul_bazy->ADSKasy);
-    if (Modul_bazy->ADSKasy->active()) statusyKas_->WszystkieKasy();
+    TModul_bazy& m = *Modul_bazy;
+    if (!statusyKas_) {
+        statusyKas_ = std::make_unique<StatusyKas>(*m.ADSKasy);
+        statusyKas_->WszystkieKasy();
+    }
     wypelnijLata();
-    ComboBoxRokChange(false);
-    ChBoxWRealizacjiClick();
+    ustawParametry();
+    db::DataSet& z = dataSet();
+    {
+        Klepsydra k;
+        z.requery();
+    }
+    m.OtworzBazy({m.ADSFirmZlKas, m.ADSLogZlKas, m.ADSKasyDZlec, m.ADSMInstaDZlec});
+    WlaczAkcjeRoku();
+    grid()->viewport()->update();
+    Edit1Change();
 }
 
 void TFormZlecKas::listClosed() {

@@ -70,6 +70,10 @@ protected:
 
 private:
     void wypelnijLata();
+    // The orders' parameters from the mode, the boxes and the year.
+    void ustawParametry();
+    // The new-order and start actions follow whether the year shown is the current one.
+    void WlaczAkcjeRoku();
     void polaczMiejsce(bool kasy);
     void wczytajSzerokosci();
     void zapiszSzerokosci() const;

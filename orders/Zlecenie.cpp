@@ -48,7 +48,8 @@ TFormZlecenie::TFormZlecenie(QWidget* wlasciciel)
     ui_->setupUi(this);
     setObjectName(QStringLiteral("FormZlecenie"));
     TModul_bazy& m = *Modul_bazy;
-    m.OtworzBazy({m.ADSZlecKas, m.ADSSerw, m.ADSKasy, m.ADSFirmyAll, m.ADSProducent,
+    // The registers are read once, by ExecuteForm, with every status.
+    m.OtworzBazy({m.ADSZlecKas, m.ADSSerw, m.ADSFirmyAll, m.ADSProducent,
                   m.ADSFirmZlKas, m.ADSLogZlKas, m.ADSKasyF, m.ADSCoDostarczono, m.ADSKasyDZlec,
                   m.ADSMInstaDZlec});
     for (const char* czas : {"CzasPrzZlec", "CzasRozpZlec"})

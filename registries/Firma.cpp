@@ -34,12 +34,6 @@ db::DataSet& Miejsca() {
     return *Modul_bazy->ADSMInstalF;
 }
 
-struct KontrolkiWylaczone {
-    db::DataSet& ds;
-    explicit KontrolkiWylaczone(db::DataSet& d) : ds(d) { ds.disableControls(); }
-    ~KontrolkiWylaczone() { ds.enableControls(); }
-};
-
 }  // namespace
 
 TFormFirma::TFormFirma(QWidget* parent)
@@ -234,7 +228,7 @@ void TFormFirma::postRecord() {
 
 void TFormFirma::afterSave() {
     db::DataSet& ds = Firmy();
-    KontrolkiWylaczone k(ds);
+    ControlsOff k(ds);
     const QVariant id = ds.fieldByName(QStringLiteral("Id")).value();
     ds.requery();
     ds.locate(QStringLiteral("Id"), id);

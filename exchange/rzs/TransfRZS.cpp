@@ -97,10 +97,17 @@ TfrmTransferRZS::TfrmTransferRZS(QWidget* parent, qint64 prID, double d1, double
                                                         "kDtFiskalizacji Between :d1 And :d2"));
     adsRZSPrzeglad = zbior("adsRZSPrzeglad", QStringLiteral("SELECT * FROM vRZSPrzegl WHERE prID = :prID AND "
                                                             "hpDtWykonania Between :d1 And :d2"));
+    // The items of all the orders of the range in one reading, each order's in the order of the
+    // table, as a reading of one order's items gives them.
     adsPozDZlecTr = zbior("adsPozDZlecTr",
                           QStringLiteral("SELECT PozDZlec.*, TTowary.RodzajID, TTowary.Typ\n"
                                          "FROM PozDZlec LEFT JOIN TTowary ON PozDZlec.IDTowaru = TTowary.IDTowaru\n"
-                                         "WHERE (newIDZlecenia=:zlNewID);"));
+                                         "WHERE newIDZlecenia IN (SELECT zlNewID FROM vRZSZlec WHERE prID = :prID "
+                                         "AND zlDtZakon Between :d1 And :d2)\n"
+                                         "ORDER BY PozDZlec.rowid;"));
+    adsPozDZlecTr->setParameter(QStringLiteral("prID"), prID);
+    adsPozDZlecTr->setParameter(QStringLiteral("d1"), d1);
+    adsPozDZlecTr->setParameter(QStringLiteral("d2"), d2);
     const std::pair<db::DataSet*, list::ListGrid*> strony[] = {
         {adsRZSZlecenia, ui_->gridZlecenia}, {adsRZSFiskal, ui_->gridFiskal}, {adsRZSPrzeglad, ui_->gridPrzeglad}};
     for (const auto& [z, grid] : strony) {
@@ -165,12 +172,14 @@ void TfrmTransferRZS::pglTransfRZSChange() {
     ui_->chkNaprawa->setEnabled(zlecenia);
 }
 
-std::vector<WierszRZS> TfrmTransferRZS::pozycjeZlecenia() {
-    adsPozDZlecTr->close();
-    adsPozDZlecTr->setParameter(QStringLiteral("zlNewID"), adsRZSZlecenia->fieldValue(QStringLiteral("zlNewID")));
-    adsPozDZlecTr->open();
-    std::vector<WierszRZS> p;
-    for (adsPozDZlecTr->first(); !adsPozDZlecTr->eof(); adsPozDZlecTr->next()) p.push_back(KopiaWiersza(*adsPozDZlecTr));
+std::map<qint64, std::vector<WierszRZS>> TfrmTransferRZS::PozycjeZlecen() {
+    db::DataSet& ds = *adsPozDZlecTr;
+    ds.close();
+    ds.open();
+    std::map<qint64, std::vector<WierszRZS>> p;
+    db::Field& zlecenie = ds.fieldByName(QStringLiteral("newIDZlecenia"));
+    for (ds.first(); !ds.eof(); ds.next()) p[zlecenie.value().toLongLong()].push_back(KopiaWiersza(ds));
+    ds.close();
     return p;
 }
 
@@ -187,11 +196,16 @@ QString TfrmTransferRZS::JSONBiezacejZakladki() {
     opcje.naprawa = ui_->chkNaprawa->isChecked();
     if (!aDataSet.active()) aDataSet.open();
     std::vector<Json> rekordy;
+    const std::map<qint64, std::vector<WierszRZS>> pozycje =
+        rodzaj == RodzajRZS::Zlecenie ? PozycjeZlecen() : std::map<qint64, std::vector<WierszRZS>>{};
+    const std::vector<WierszRZS> brak;
     const db::Bookmark b = aDataSet.bookmark();
-    for (aDataSet.first(); !aDataSet.eof(); aDataSet.next())
-        rekordy.push_back(RekordRZS(rodzaj, BiezacyWiersz(aDataSet),
-                                    rodzaj == RodzajRZS::Zlecenie ? pozycjeZlecenia() : std::vector<WierszRZS>{},
-                                    opcje));
+    for (aDataSet.first(); !aDataSet.eof(); aDataSet.next()) {
+        const auto p = rodzaj == RodzajRZS::Zlecenie
+                           ? pozycje.find(aDataSet.fieldValue(QStringLiteral("zlNewID")).toLongLong())
+                           : pozycje.end();
+        rekordy.push_back(RekordRZS(rodzaj, BiezacyWiersz(aDataSet), p == pozycje.end() ? brak : p->second, opcje));
+    }
     if (!aDataSet.isEmpty()) aDataSet.gotoBookmark(b);
     return DokumentRZS(std::move(rekordy)).text();
 }

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QUrl>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -35,6 +36,9 @@ public:
     bool WyslijBiezacaZakladke();
     // The connection test; false when nothing was sent or the reply was not "OK".
     bool SprawdzAPI();
+    // The items of the orders of the range, read in one query, by the order's zlNewID; each
+    // order's items in the order of the table.
+    std::map<qint64, std::vector<WierszRZS>> PozycjeZlecen();
     // Whether a request is running (sending and testing are disabled meanwhile).
     bool wysylanie() const { return wysylanie_; }
 
@@ -58,7 +62,6 @@ private:
     std::optional<WynikRZS> Zapytanie(const QString& mod, const QString& json);
     void pglTransfRZSChange();
     void zablokuj(bool b);
-    std::vector<WierszRZS> pozycjeZlecenia();
 
     std::unique_ptr<Ui::TfrmTransferRZS> ui_;
     qint64 prID_;

@@ -24,6 +24,7 @@
 #include <QValidator>
 
 #include "core/Funkcje.h"
+#include "core/FunkcjeBazy.h"
 #include "core/UiServices.h"
 #include "core/Uprawnienia.h"
 #include "core/Ustawienia.h"
@@ -44,14 +45,6 @@ namespace {
 
 constexpr int kFilterDelayMs = 1000;
 constexpr int kVkEnd = 0x23;
-
-// Typed text in capitals.
-// Enables the controls of a dataset again at the end of a scope.
-struct ControlsOff {
-    db::DataSet& ds;
-    explicit ControlsOff(db::DataSet& d) : ds(d) { ds.disableControls(); }
-    ~ControlsOff() { ds.enableControls(); }
-};
 
 bool isTextField(const db::Field& f) {
     return f.dataType() == db::FieldType::String || f.dataType() == db::FieldType::Memo;
@@ -281,7 +274,7 @@ QAction* ListWindow::action(const QString& name) const {
 
 void ListWindow::finishCreate() {
     db::DataSet& ds = dataSet();
-    if (!ds.active()) ds.open();
+    if (d_.openOnCreate && !ds.active()) ds.open();
     if (!d_.initialSort.isEmpty()) ds.setSort(d_.initialSort);
     grid_->showSortArrow(ds.sort(), [this](const QString& c) { return sortFieldOf(c); });
     if (d_.search == SearchKind::TitleTypeAhead) setTitleText(QString());

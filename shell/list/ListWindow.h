@@ -137,6 +137,9 @@ struct ListDeclaration {
 
     bool storeSettings = false;  // radio buttons and grid layouts under the window's name
     QStringList storedBoxes;     // with storeSettings: the list's own check boxes ("<name>.Checked")
+    // false: the window opens the dataset itself once its stored boxes are restored, so that
+    // it is read once, with its parameters.
+    bool openOnCreate = true;
 };
 
 // The list window of a registry: one shared dataset shown in a generated grid with the search

@@ -25,6 +25,7 @@
 #include "shell/list/ModalRun.h"
 #include "shell/list/StatusPanels.h"
 #include "shell/lookup/QVDBLookupCombo.h"
+#include "support/StatementCount.h"
 #include "support/TestEnv.h"
 
 namespace rpr::test {
@@ -99,6 +100,28 @@ protected:
         return dziecko<T>(okno.data(), n);
     }
 };
+
+// Opening the list reads the devices once, with the stored status boxes, whether the devices
+// were open before or not.
+TEST_F(ListaUrzadzenTest, OtwarcieCzytaUrzadzeniaRaz) {
+    c<QCheckBox>("chboxUrzadzZlikwidowane")->click();  // both boxes, stored on closing
+    okno->close();
+    delete okno.data();
+    for (const bool otwarte : {false, true}) {
+        SCOPED_TRACE(otwarte);
+        db::DataSet& u = *Modul_bazy->ADSUrzadzenia;
+        u.close();
+        if (otwarte) u.open();
+        StatementCount odczyty(Modul_bazy->ADOConReparant.handle());
+        okno = static_cast<TFormListaUrzadzen*>(
+            WindowRegistry::global().open(QStringLiteral("TFormListaUrzadzen"), nullptr));
+        EXPECT_EQ(odczyty.count(u.commandText()), 1);
+        EXPECT_EQ(widoczne(), (QStringList{QStringLiteral("A-2"), QStringLiteral("L-3"),
+                                           QStringLiteral("W-1")}));
+        okno->close();
+        delete okno.data();
+    }
+}
 
 TEST_F(ListaUrzadzenTest, StatusyNaObuStronach) {
     ASSERT_TRUE(okno);

@@ -19,6 +19,7 @@
 #include "core/moduly/TModul_bazy.h"
 #include "exchange/rzs/TransfRZS.h"
 #include "shell/list/ModalRun.h"
+#include "support/StatementCount.h"
 
 using namespace rpr;
 
@@ -85,6 +86,53 @@ TEST_F(TransfRZSTest, OrdersPageSentInOneRequestWithoutTheDeviceOrder) {
     EXPECT_EQ(okno->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))->toPlainText(), QStringLiteral("OK"));
     ASSERT_EQ(ui.pokazane.size(), 1u);
     EXPECT_EQ(ui.pokazane[0].tytul, QStringLiteral("Połączono"));
+}
+
+// The items of all the orders come from one query; every order gets the rows of its own detail
+// query, in the same order (the items of orders 1 and 2 interleaved, one without goods, one of an
+// order outside the range).
+TEST_F(TransfRZSTest, ItemsOfAllOrdersInOneQueryAsEachOrdersOwnDetailQuery) {
+    con().executeScript(QStringLiteral(
+        "INSERT INTO TTowary (IDTowaru, Typ, RodzajID, Nazwa) VALUES (1, 1, 3, 'Przegląd'), "
+        "(2, 2, NULL, 'Wałek');"
+        "INSERT INTO PozDZlec (IDPozDZlec, newIDZlecenia, IDTowaru, Towar, Ilosc, DataWpisania) VALUES "
+        "(7, 2, 1, 'Przegląd B', 1, 45356), (3, 1, 2, 'Wałek A', 2, 45355), (9, 4, 1, 'Dawne', 1, 45001), "
+        "(5, 2, 2, 'Wałek B', 3, 45356), (4, 1, 99, 'Bez towaru A', 1, 45355), (8, 1, 1, 'Przegląd A', 1, 45354);"));
+    otworz();
+    db::DataSet jedno;
+    jedno.setConnection(&Modul_bazy->ADOConReparant);
+    jedno.setCommandText(QStringLiteral("SELECT PozDZlec.*, TTowary.RodzajID, TTowary.Typ\n"
+                                        "FROM PozDZlec LEFT JOIN TTowary ON PozDZlec.IDTowaru = TTowary.IDTowaru\n"
+                                        "WHERE (newIDZlecenia=:zlNewID);"));
+    std::map<qint64, std::vector<WierszRZS>> pozycje;
+    {
+        test::StatementCount odczyty(Modul_bazy->ADOConReparant.handle());
+        pozycje = okno->PozycjeZlecen();
+        EXPECT_EQ(odczyty.count(okno->adsPozDZlecTr->commandText()), 1);
+    }
+    db::DataSet& zlecenia = *okno->adsRZSZlecenia;
+    int sprawdzone = 0;
+    for (zlecenia.first(); !zlecenia.eof(); zlecenia.next()) {
+        const qint64 id = zlecenia.fieldValue(QStringLiteral("zlNewID")).toLongLong();
+        SCOPED_TRACE(id);
+        jedno.close();
+        jedno.setParameter(QStringLiteral("zlNewID"), id);
+        jedno.open();
+        const std::vector<WierszRZS>& mamy = pozycje[id];
+        ASSERT_EQ(static_cast<int>(mamy.size()), jedno.recordCount());
+        int i = 0;
+        for (jedno.first(); !jedno.eof(); jedno.next(), ++i) {
+            for (const char* k : {"IDPozDZlec", "Towar", "Ilosc", "RodzajID", "Typ", "IDTowaru"}) {
+                const QString kolumna = QString::fromLatin1(k);
+                EXPECT_EQ(mamy[i](kolumna).toString(), jedno.fieldValue(kolumna).toString()) << k;
+            }
+            EXPECT_DOUBLE_EQ(mamy[i](QStringLiteral("DataWpisania")).toDouble(),
+                             jedno.fieldByName(QStringLiteral("DataWpisania")).asFloat());
+            ++sprawdzone;
+        }
+    }
+    EXPECT_EQ(sprawdzone, 5);
+    EXPECT_EQ(pozycje.count(4), 0u);  // order 4 is outside the range
 }
 
 TEST_F(TransfRZSTest, EmptyPageSendsAnEmptyList) {

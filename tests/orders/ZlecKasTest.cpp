@@ -15,6 +15,7 @@
 #include "shell/lookup/QVDBLookupCombo.h"
 #include "shell/WindowRegistry.h"
 #include "shell/list/StatusPanels.h"
+#include "support/StatementCount.h"
 
 using namespace rpr;
 using rpr::test::U;
@@ -144,6 +145,28 @@ TEST_F(ZlecKasTest, MinionyRokWylaczaNoweZleceniaMimoPraw) {
             EXPECT_EQ(okno->dataSet().recNo(), okno->dataSet().recordCount());
             EXPECT_EQ(okno->dataSet().recordCount(), 2);
         }
+    }
+}
+
+// Opening the list reads the registers (every status) and the orders of the year once, whether
+// the registers were open before or not.
+TEST_F(ZlecKasTest, OtwarcieCzytaKasyIZleceniaRaz) {
+    delete okno.data();
+    for (const bool kasyOtwarte : {false, true}) {
+        SCOPED_TRACE(kasyOtwarte);
+        modul->ADSZlecKas->close();
+        modul->ADSKasy->close();
+        modul->ADSKasy->setParameter(QStringLiteral("Status"), 1);
+        modul->ADSKasy->setParameter(QStringLiteral("Status2"), 1);
+        if (kasyOtwarte) modul->ADSKasy->open();
+        test::StatementCount odczyty(modul->ADOConReparant.handle());
+        okno = new TFormZlecKas;
+        okno->show();
+        EXPECT_EQ(odczyty.count(modul->ADSKasy->commandText()), 1);
+        EXPECT_EQ(odczyty.count(modul->ADSZlecKas->commandText()), 1);
+        EXPECT_EQ(modul->ADSKasy->recordCount(), 3);
+        EXPECT_EQ(pasek(), U(" Liczba zleceń: 1 | Bieżące zlecenie - aktywne"));
+        delete okno.data();
     }
 }
 

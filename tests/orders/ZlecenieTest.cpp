@@ -10,6 +10,7 @@
 #include "orders/Zlecenie.h"
 #include "shell/WindowRegistry.h"
 #include "shell/lookup/QVDBLookupCombo.h"
+#include "support/StatementCount.h"
 
 using namespace rpr;
 using rpr::test::U;
@@ -51,6 +52,32 @@ TEST_F(ZlecenieTest, ZapiszStawiaNaNowymZleceniu) {
     EXPECT_EQ(z().fieldByName(QStringLiteral("nr")).asInteger(), 3);
     EXPECT_EQ(modul->ADSKasy->parameter(QStringLiteral("Status2")).toInt(), 1);
     EXPECT_EQ(modul->ADSKasy->recordCount(), 2);
+}
+
+// The dialog reads every register once, closed or open before, with the register controls held
+// back meanwhile: they hear of the new rows once, after the reading.
+TEST_F(ZlecenieTest, KasyCzytaneRazBezOdswiezaniaKontrolek) {
+    for (const bool otwarte : {false, true}) {
+        SCOPED_TRACE(otwarte);
+        okno.reset();
+        modul->ADSKasy->close();
+        if (otwarte) modul->ADSKasy->open();
+        test::StatementCount odczyty(modul->ADOConReparant.handle());
+        okno = std::make_unique<TFormZlecenie>();
+        int powiadomienia = 0;
+        const auto licz = [&] { ++powiadomienia; };
+        db::DataSet* k = modul->ADSKasy;
+        QObject odbiorca;
+        for (auto sygnal : {&db::DataSet::dataSetChanged, &db::DataSet::scrolled})
+            QObject::connect(k, sygnal, &odbiorca, licz);
+        QObject::connect(k, &db::DataSet::recordChanged, &odbiorca, licz);
+        okno->Rozpocznij(0);
+        EXPECT_EQ(odczyty.count(modul->ADSKasy->commandText()), 1);
+        EXPECT_EQ(k->recordCount(), 3);
+        EXPECT_EQ(powiadomienia, 1);
+        EXPECT_FALSE(k->controlsDisabled());
+        okno->Zakoncz(mrCancel);
+    }
 }
 
 TEST_F(ZlecenieTest, AnulujWracaNaPoprzednie) {
