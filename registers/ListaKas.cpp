@@ -117,8 +117,8 @@ TFrmListaKasTC::TFrmListaKasTC(QWidget* parent)
       ui_(std::make_unique<Ui::ListaKasPanele>()),
       szczegoly_(std::make_unique<Ui::ListaKasSzczegoly>()) {
     TModul_bazy& m = *Modul_bazy;
-    m.OtworzBazy({m.ADSKasy, m.ADSProducent, m.ADSFirmyAll, m.ADSTypKasyAll, m.ADSFirmy,
-                  m.ADSMInstal, m.ADSSerw, m.adsSerwisnKas});
+    // The registers open once, below, with the status boxes' parameters.
+    m.OtworzBazy({m.ADSProducent, m.ADSFirmyAll, m.ADSTypKasyAll, m.ADSSerw});
     {
         const auto s = OtworzUstawienia(kUstawieniaSiatki);
         sortAktywne_ = s->value(QStringLiteral("SortAktywne"), sortAktywne_).toString();
@@ -290,9 +290,12 @@ TFrmListaKasTC::TFrmListaKasTC(QWidget* parent)
     budujMenu();
 
     FrmListaKasTC = this;
-    finishCreate();
     wczytajUstawienia();
-    UstawStatus();
+    otworzKasy();
+    finishCreate();
+    dataSet().first();  // the first register by the grid's sort
+    // The other register datasets follow the status boxes too.
+    Modul_bazy->ZrobRequery(QStringLiteral("k_Kasy"), m.ADSKasy->objectName());
     UstawTrybZaznaczania(zaznaczanieAkcja->isChecked());
     pokazStatus();
 }
@@ -335,11 +338,30 @@ WarunkiFiltraKas TFrmListaKasTC::warunki() const {
     return w;
 }
 
-void TFrmListaKasTC::UstawStatus() {
+void TFrmListaKasTC::ustawParametryStatusu() {
     ui_->chboxKasyAktywne->setChecked(UstawParametryStatusu(
         dataSet(), ui_->chboxKasyAktywne->isChecked(), ui_->chboxKasyZlikwidowane->isChecked()));
+}
+
+void TFrmListaKasTC::UstawStatus() {
+    ustawParametryStatusu();
     Modul_bazy->ZrobRequery(QStringLiteral("k_Kasy"), QString());
     pokazLiczbe();
+}
+
+// The file query with the status boxes' parameters, read once (the grid's sort is applied to
+// the rows read); then the details that follow the current register.
+void TFrmListaKasTC::otworzKasy() {
+    TModul_bazy& m = *Modul_bazy;
+    db::DataSet& ds = dataSet();
+    ustawParametryStatusu();
+    if (ds.active()) {
+        ds.requery();
+    } else {
+        ds.setSort(QString());
+        ds.open();
+    }
+    m.OtworzBazy({m.ADSFirmy, m.ADSMInstal, m.adsSerwisnKas});
 }
 
 void TFrmListaKasTC::PokazKartoteke() {

@@ -76,6 +76,8 @@ protected:
 
 private:
     QString jakichKas() const;
+    void ustawParametryStatusu();
+    void otworzKasy();
     void pokazLiczbe();
     void pokazStatus();
     void ustawSiatkeStrony();

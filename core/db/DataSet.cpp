@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 #include "core/Wyjatki.h"
 #include "core/db/DataSource.h"
@@ -15,40 +17,143 @@
 
 namespace rpr::db {
 
-// The values of one row, placed in the dataset's arena.
+// The values of one row, packed in the dataset's arena: eight bytes and a tag a value. Integers
+// and numbers are held as they are, a text as a pointer to its length and UTF-16 characters in
+// the arena (read back as a variant over those characters, without a copy); any other value as
+// a variant placed in the arena.
 class Wartosci {
 public:
     explicit Wartosci(std::pmr::memory_resource* mr) : mr_(mr) {}
-    ~Wartosci() { std::destroy_n(d_, n_); }
+    ~Wartosci() { zwolnijZlozone(); }
     Wartosci(const Wartosci&) = delete;
     Wartosci& operator=(const Wartosci&) = delete;
+
     void resize(size_t n) {
         Q_ASSERT(n_ == 0);
-        d_ = static_cast<QVariant*>(mr_->allocate(n * sizeof(QVariant), alignof(QVariant)));
-        std::uninitialized_value_construct_n(d_, n);
-        n_ = n;
+        if (n == 0) return;
+        auto* p = static_cast<char*>(mr_->allocate(n * (sizeof(quint64) + 1), alignof(quint64)));
+        d_ = reinterpret_cast<quint64*>(p);
+        t_ = reinterpret_cast<Znacznik*>(p + n * sizeof(quint64));
+        std::memset(t_, Brak, n);
+        n_ = static_cast<quint32>(n);
+    }
+    size_t size() const { return n_; }
+    quint32 wersja() const { return wersja_; }
+
+    QVariant wartosc(size_t i) const {
+        switch (t_[i]) {
+            case Brak:
+                return {};
+            case Calkowita:
+                return QVariant(static_cast<qlonglong>(d_[i]));
+            case Rzeczywista:
+                return QVariant(std::bit_cast<double>(d_[i]));
+            case Tekst: {
+                const auto* t = reinterpret_cast<const quint32*>(d_[i]);
+                if (*t == 0) return QVariant(QString(QLatin1String("")));
+                return QVariant(QString::fromRawData(reinterpret_cast<const QChar*>(t + 1), *t));
+            }
+            default:
+                return *reinterpret_cast<const QVariant*>(d_[i]);
+        }
+    }
+    void ustaw(size_t i, const QVariant& v) {
+        if (t_[i] == Zlozona && reinterpret_cast<const QVariant*>(d_[i]) == &v) return;
+        ++wersja_;
+        zwolnij(i);
+        switch (v.typeId()) {
+            case QMetaType::UnknownType:
+                t_[i] = Brak;
+                return;
+            case QMetaType::LongLong:
+                d_[i] = static_cast<quint64>(v.toLongLong());
+                t_[i] = Calkowita;
+                return;
+            case QMetaType::Double:
+                d_[i] = std::bit_cast<quint64>(v.toDouble());
+                t_[i] = Rzeczywista;
+                return;
+            case QMetaType::QString: {
+                const QString* s = static_cast<const QString*>(v.constData());
+                if (s->isNull()) break;
+                QChar* z = miejsceNaTekst(i, static_cast<quint32>(s->size()));
+                std::copy_n(s->constData(), s->size(), z);
+                return;
+            }
+            default:
+                break;
+        }
+        void* p = mr_->allocate(sizeof(QVariant), alignof(QVariant));
+        d_[i] = reinterpret_cast<quintptr>(new (p) QVariant(v));
+        t_[i] = Zlozona;
+    }
+    // A column of the statement's current row.
+    void zKolumny(size_t i, sqlite3_stmt* st, int kolumna, QStringDecoder& utf8) {
+        switch (sqlite3_column_type(st, kolumna)) {
+            case SQLITE_INTEGER:
+                d_[i] = static_cast<quint64>(sqlite3_column_int64(st, kolumna));
+                t_[i] = Calkowita;
+                return;
+            case SQLITE_FLOAT:
+                d_[i] = std::bit_cast<quint64>(sqlite3_column_double(st, kolumna));
+                t_[i] = Rzeczywista;
+                return;
+            case SQLITE_TEXT: {
+                const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, kolumna));
+                const int n = sqlite3_column_bytes(st, kolumna);
+                // UTF-16 takes at most as many units as UTF-8 has bytes; the length is the real one.
+                QChar* z = miejsceNaTekst(i, static_cast<quint32>(n));
+                QChar* koniec = utf8.appendToBuffer(z, QByteArrayView(t, n));
+                *(reinterpret_cast<quint32*>(z) - 1) = static_cast<quint32>(koniec - z);
+                return;
+            }
+            case SQLITE_BLOB: {
+                const auto* b = static_cast<const char*>(sqlite3_column_blob(st, kolumna));
+                ustaw(i, QVariant(QByteArray(b, sqlite3_column_bytes(st, kolumna))));
+                return;
+            }
+            default:
+                return;
+        }
+    }
+    std::vector<QVariant> kopia() const {
+        std::vector<QVariant> w(n_);
+        wypelnij(w.data());
+        return w;
+    }
+    void wypelnij(QVariant* w) const {
+        for (size_t i = 0; i < n_; ++i) w[i] = wartosc(i);
     }
     Wartosci& operator=(const std::vector<QVariant>& v) {
         if (n_ == 0) resize(v.size());
-        std::copy(v.begin(), v.begin() + static_cast<qsizetype>(std::min(n_, v.size())), d_);
+        for (size_t i = 0; i < std::min<size_t>(n_, v.size()); ++i) ustaw(i, v[i]);
         return *this;
     }
-    Wartosci& operator=(std::vector<QVariant>&& v) {
-        if (n_ == 0) resize(v.size());
-        std::move(v.begin(), v.begin() + static_cast<qsizetype>(std::min(n_, v.size())), d_);
-        return *this;
-    }
-    std::vector<QVariant> kopia() const { return std::vector<QVariant>(d_, d_ + n_); }
-    QVariant& operator[](size_t i) { return d_[i]; }
-    const QVariant& operator[](size_t i) const { return d_[i]; }
-    QVariant* data() { return d_; }
-    const QVariant* data() const { return d_; }
-    size_t size() const { return n_; }
 
 private:
+    enum Znacznik : quint8 { Brak, Calkowita, Rzeczywista, Tekst, Zlozona };
+    QChar* miejsceNaTekst(size_t i, quint32 n) {
+        auto* p = static_cast<quint32*>(
+            mr_->allocate(sizeof(quint32) + n * sizeof(QChar), alignof(quint32)));
+        *p = n;
+        d_[i] = reinterpret_cast<quintptr>(p);
+        t_[i] = Tekst;
+        return reinterpret_cast<QChar*>(p + 1);
+    }
+    void zwolnij(size_t i) {
+        if (t_[i] == Zlozona) reinterpret_cast<QVariant*>(d_[i])->~QVariant();
+        t_[i] = Brak;
+    }
+    void zwolnijZlozone() {
+        for (size_t i = 0; i < n_; ++i)
+            if (t_[i] == Zlozona) reinterpret_cast<QVariant*>(d_[i])->~QVariant();
+    }
+
     std::pmr::memory_resource* mr_;
-    QVariant* d_ = nullptr;
-    size_t n_ = 0;
+    quint64* d_ = nullptr;
+    Znacznik* t_ = nullptr;
+    quint32 n_ = 0;
+    quint32 wersja_ = 0;
 };
 
 struct DataSet::Row {
@@ -115,33 +220,6 @@ FieldType typZDeklaracji(const char* deklaracja, int& rozmiar) {
     return FieldType::Unknown;
 }
 
-// Texts of fetched rows are decoded into the arena and referenced, not copied, by the row's
-// variants; everything that hands a value out of the dataset takes an owned copy (WlasnaKopia).
-inline QVariant wartoscKolumny(sqlite3_stmt* st, int i, std::pmr::memory_resource& arena,
-                               QStringDecoder& utf8) {
-    switch (sqlite3_column_type(st, i)) {
-        case SQLITE_INTEGER:
-            return QVariant(static_cast<qlonglong>(sqlite3_column_int64(st, i)));
-        case SQLITE_FLOAT:
-            return QVariant(sqlite3_column_double(st, i));
-        case SQLITE_TEXT: {
-            const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-            const int n = sqlite3_column_bytes(st, i);
-            if (n == 0) return QVariant(QString(QLatin1String("")));
-            auto* poczatek = static_cast<QChar*>(
-                arena.allocate(static_cast<size_t>(n) * sizeof(QChar), alignof(QChar)));
-            QChar* koniec = utf8.appendToBuffer(poczatek, QByteArrayView(t, n));
-            return QVariant(QString::fromRawData(poczatek, koniec - poczatek));
-        }
-        case SQLITE_BLOB: {
-            const auto* b = static_cast<const char*>(sqlite3_column_blob(st, i));
-            return QVariant(QByteArray(b, sqlite3_column_bytes(st, i)));
-        }
-        default:
-            return QVariant();
-    }
-}
-
 bool takieSame(const QVariant& a, const QVariant& b) {
     const bool na = Pusta(a), nb = Pusta(b);
     if (na || nb) return na && nb;
@@ -167,18 +245,57 @@ QString kluczWyszukiwania(const QVariant& v, FieldType typ) {
 
 }  // namespace
 
-// Fields read the given row's values while this lives (calculating, filtering, display).
+// Fields read the given values while this lives (calculating, filtering, display): a buffer, or
+// a stored row read out of its packed values.
 class DataSet::NaWierszu {
 public:
-    NaWierszu(const DataSet& ds, QVariant* wiersz) : ds_(ds), poprzedni_(ds.tempBuf_) { ds_.tempBuf_ = wiersz; }
-    ~NaWierszu() { ds_.tempBuf_ = poprzedni_; }
+    NaWierszu(const DataSet& ds, QVariant* wiersz, const Row* r = nullptr)
+        : ds_(ds), poprzedni_(ds.tempBuf_), poprzedniWiersz_(ds.tempRow_) {
+        ds_.tempBuf_ = wiersz;
+        ds_.tempRow_ = r;
+    }
+    NaWierszu(const DataSet& ds, const Row* r)
+        : ds_(ds), poprzedni_(ds.tempBuf_), poprzedniWiersz_(ds.tempRow_) {
+        // Nested readings (a lookup into the same dataset) get their own copy.
+        if (!ds.odczyt_.zajety) {
+            ds_.odczyt_.zajety = zajal_ = true;
+            ds_.tempBuf_ = ds.odczytaj(ds.odczyt_, r);
+        } else {
+            wlasny_ = r->v.kopia();
+            ds_.tempBuf_ = wlasny_.data();
+        }
+        ds_.tempRow_ = r;
+    }
+    ~NaWierszu() {
+        ds_.tempBuf_ = poprzedni_;
+        ds_.tempRow_ = poprzedniWiersz_;
+        if (zajal_) ds_.odczyt_.zajety = false;
+    }
     NaWierszu(const NaWierszu&) = delete;
     NaWierszu& operator=(const NaWierszu&) = delete;
 
 private:
     const DataSet& ds_;
     QVariant* poprzedni_;
+    const Row* poprzedniWiersz_;
+    bool zajal_ = false;
+    std::vector<QVariant> wlasny_;
 };
+
+QVariant* DataSet::odczytaj(OdczytanyWiersz& o, const Row* r) const {
+    if (o.row != r || o.id != r->id || o.wersja != r->v.wersja() || o.v.size() != r->v.size()) {
+        o.v.resize(r->v.size());
+        r->v.wypelnij(o.v.data());
+        o.row = r;
+        o.id = r->id;
+        o.wersja = r->v.wersja();
+    }
+    return o.v.data();
+}
+
+void DataSet::zapomnijOdczyty() const {
+    odczyt_.row = biezacy_.row = nullptr;
+}
 
 QVariant WlasnaKopia(const QVariant& v) {
     if (v.typeId() != QMetaType::QString) return v;
@@ -305,8 +422,9 @@ int DataSet::recNoOfBuffer() const {
     if (editing() && (!buf || buf == editBuf_.data()))
         return state_ == DataSetState::Insert ? 0 : cur_ + 1;
     if (!buf) return cur_ < 0 ? 0 : cur_ + 1;
-    for (size_t i = 0; i < view_.size(); ++i)
-        if (view_[i]->v.data() == buf) return static_cast<int>(i) + 1;
+    if (tempRow_)
+        for (size_t i = 0; i < view_.size(); ++i)
+            if (view_[i] == tempRow_) return static_cast<int>(i) + 1;
     return 0;
 }
 
@@ -470,7 +588,7 @@ void DataSet::fetch() {
     while (st.step()) {
         Row* r = newRow();
         r->v.resize(razem);
-        for (int i = 0; i < n; ++i) r->v[i] = wartoscKolumny(s, i, *arena_, utf8);
+        for (int i = 0; i < n; ++i) r->v.zKolumny(i, s, i, utf8);
         if (sprawdzTypy) {
             sprawdzTypy = false;
             for (int i = 0; i < n; ++i) {
@@ -519,11 +637,13 @@ DataSet::Row* DataSet::newRow() {
 }
 
 void DataSet::destroyRow(Row* r) {
+    zapomnijOdczyty();
     r->~Row();
 }
 
 void DataSet::clearRows() {
     batchCopy_.reset();
+    zapomnijOdczyty();
     ++version_;
     view_.clear();
     cur_ = -1;
@@ -598,11 +718,12 @@ bool DataSet::rowVisible(Row* r) {
     if (!filtered_) return true;
     if (filtr_) {
         if (filtr_->czytaPolaWyliczane()) ensureCalc(r);
-        if (!filtr_->pasuje(r->v.data())) return false;
+        NaWierszu na(*this, r);
+        if (!filtr_->pasuje(tempBuf_)) return false;
     }
     if (onFilterRecord) {
         ensureCalc(r);
-        NaWierszu na(*this, r->v.data());
+        NaWierszu na(*this, r);
         return onFilterRecord(*this);
     }
     return true;
@@ -633,7 +754,7 @@ void DataSet::rebuildView(Row* keep) {
         for (size_t j = 0; j < k; ++j) daty[j] = fields_[sortKeys_[j].field]->dataType() == FieldType::DateTime;
         for (size_t i = 0; i < n; ++i)
             for (size_t j = 0; j < k; ++j) {
-                const QVariant& v = view_[i]->v[sortKeys_[j].field];
+                const QVariant v = view_[i]->v.wartosc(sortKeys_[j].field);
                 Klucz& kl = klucze[i * k + j];
                 kl = {0.0, 0, 0, Pusty};
                 if (daty[j] ? BrakDaty(v) : Pusta(v)) continue;  // no value (no date) sorts first
@@ -784,10 +905,10 @@ void DataSet::computeLookups(QVariant* buf) const {
     }
 }
 
-void DataSet::calcRecord(QVariant* buf) const {
+void DataSet::calcRecord(QVariant* buf, const Row* r) const {
     if (!hasCalc_) return;
     auto* self = const_cast<DataSet*>(this);
-    NaWierszu na(*this, buf);
+    NaWierszu na(*this, buf, r);
     const bool poprzedniCalc = inCalc_;
     inCalc_ = true;
     try {
@@ -806,7 +927,9 @@ void DataSet::ensureCalc(Row* r) const {
     if (!hasCalc_ || r->calcOk) return;
     r->calcOk = true;
     try {
-        calcRecord(r->v.data());
+        std::vector<QVariant> buf = r->v.kopia();
+        calcRecord(buf.data(), r);
+        for (size_t i = static_cast<size_t>(dataFieldCount_); i < buf.size(); ++i) r->v.ustaw(i, buf[i]);
     } catch (...) {
         r->calcOk = false;  // tried again next time
         throw;
@@ -820,7 +943,7 @@ QVariant* DataSet::activeBuffer() {
     if (editing()) return editBuf_.data();
     if (cur_ >= 0 && cur_ < static_cast<int>(view_.size())) {
         ensureCalc(view_[cur_]);
-        return view_[cur_]->v.data();
+        return odczytaj(biezacy_, view_[cur_]);
     }
     return nullptr;
 }
@@ -833,7 +956,7 @@ QVariant DataSet::oldValueOf(int f) const {
     if (cur_ < 0 || cur_ >= static_cast<int>(view_.size())) return {};
     const Row* r = view_[cur_];
     if (r->orig) return WlasnaKopia((*r->orig)[f]);
-    return WlasnaKopia(r->v[f]);
+    return WlasnaKopia(r->v.wartosc(f));
 }
 
 void DataSet::checkCanModify() const {
@@ -987,7 +1110,7 @@ int DataSet::findKeyField() {
 
 QVariant DataSet::keyOf(const Row* r) const {
     const int i = const_cast<DataSet*>(this)->keyFieldIndex();
-    return i >= 0 ? WlasnaKopia(r->v[i]) : QVariant();
+    return i >= 0 ? WlasnaKopia(r->v.wartosc(i)) : QVariant();
 }
 
 Bookmark DataSet::bookmark() const {
@@ -1023,7 +1146,7 @@ bool DataSet::rowMatches(const Row* r, const std::vector<int>& idx, const QVaria
                          LocateOptions o) {
     for (size_t k = 0; k < idx.size(); ++k) {
         const int fi = idx[k];
-        const QVariant& v = r->v[fi];
+        const QVariant v = r->v.wartosc(fi);
         const QVariant szukana = k < static_cast<size_t>(vals.size()) ? vals[k] : QVariant();
         if (Pusta(szukana) || Pusta(v)) {
             if (Pusta(szukana) != Pusta(v)) return false;
@@ -1092,7 +1215,7 @@ QVariant DataSet::lookup(const QString& keyFields, const QVariant& values,
             lookupCache_.map.clear();
             lookupCache_.map.reserve(static_cast<qsizetype>(view_.size()));
             for (auto it = view_.rbegin(); it != view_.rend(); ++it)
-                lookupCache_.map.insert(kluczWyszukiwania((*it)->v[idx[0]], fields_[idx[0]]->dataType()), *it);
+                lookupCache_.map.insert(kluczWyszukiwania((*it)->v.wartosc(idx[0]), fields_[idx[0]]->dataType()), *it);
             lookupCache_.version = version_;
             lookupCache_.keys = keyFields;
         }
@@ -1100,13 +1223,13 @@ QVariant DataSet::lookup(const QString& keyFields, const QVariant& values,
             kluczWyszukiwania(fields_[idx[0]]->toStored(vals.value(0)), fields_[idx[0]]->dataType()), nullptr);
         if (!r) return {};
         ensureCalc(r);
-        NaWierszu na(*this, r->v.data());
+        NaWierszu na(*this, r);
         return fields_[wynik]->value();
     }
     for (Row* r : view_) {
         ensureCalc(r);
         if (rowMatches(r, idx, vals, {})) {
-            NaWierszu na(*this, r->v.data());
+            NaWierszu na(*this, r);
             return fields_[wynik]->value();
         }
     }
@@ -1124,7 +1247,7 @@ QVariant DataSet::rowValue(int row, int f) {
     if (row == cur_ && editing()) return WlasnaKopia(editBuf_[f]);
     Row* r = view_[row];
     if (f >= dataFieldCount_) ensureCalc(r);
-    return WlasnaKopia(r->v[f]);
+    return WlasnaKopia(r->v.wartosc(f));
 }
 
 QString DataSet::rowDisplayText(int row, int f) {
@@ -1132,7 +1255,7 @@ QString DataSet::rowDisplayText(int row, int f) {
     if (row == cur_) return fields_[f]->displayText();
     Row* r = view_[row];
     ensureCalc(r);
-    NaWierszu na(*this, r->v.data());
+    NaWierszu na(*this, r);
     return fields_[f]->displayText();
 }
 
@@ -1141,7 +1264,7 @@ QString DataSet::rowText(int row, int f) {
     if (row == cur_) return fields_[f]->text();
     Row* r = view_[row];
     ensureCalc(r);
-    NaWierszu na(*this, r->v.data());
+    NaWierszu na(*this, r);
     return fields_[f]->text();
 }
 
@@ -1252,7 +1375,7 @@ void DataSet::post() {
         if (!wstawianie && r->status == UpdateStatus::Unmodified) {
             bool zmiana = false;
             for (int i = 0; i < dataFieldCount_ && !zmiana; ++i)
-                zmiana = !takieSame(editBuf_[i], r->v[i]);
+                zmiana = !takieSame(editBuf_[i], r->v.wartosc(i));
             if (zmiana) {
                 r->orig = std::make_unique<std::vector<QVariant>>(r->v.kopia());
                 r->status = UpdateStatus::Modified;
@@ -1261,7 +1384,8 @@ void DataSet::post() {
         r->v = editBuf_;
     } else {
         std::vector<QVariant> wartosci = editBuf_;
-        writeRow(wartosci.data(), wstawianie ? nullptr : r->v.data());
+        std::vector<QVariant> przed = wstawianie ? std::vector<QVariant>() : r->v.kopia();
+        writeRow(wartosci.data(), wstawianie ? nullptr : przed.data());
         r->v = std::move(wartosci);
         r->status = UpdateStatus::Unmodified;
     }
@@ -1525,7 +1649,8 @@ void DataSet::deleteRow(Row* r) {
         throw Wyjatek(
             QStringLiteral("%1: brak klucza tabeli %2 w zapytaniu; rekordu nie można usunąć.")
                 .arg(objectName(), tabela));
-    QVariant* przed = r->orig ? r->orig->data() : r->v.data();
+    std::vector<QVariant> zWiersza = r->orig ? std::vector<QVariant>() : r->v.kopia();
+    QVariant* przed = r->orig ? r->orig->data() : zWiersza.data();
     if (onWriteDelete) {
         NaWierszu na(*this, przed);
         onWriteDelete(*this);
@@ -1579,10 +1704,13 @@ void DataSet::updateBatch(BatchScope scope) {
                 case UpdateStatus::Deleted:
                     deleteRow(r);
                     break;
-                case UpdateStatus::Inserted:
+                case UpdateStatus::Inserted: {
                     kopie.emplace_back(r, r->v.kopia());
-                    writeRow(r->v.data(), nullptr);
+                    std::vector<QVariant> wartosci = r->v.kopia();
+                    writeRow(wartosci.data(), nullptr);
+                    r->v = wartosci;
                     break;
+                }
                 case UpdateStatus::Modified: {
                     kopie.emplace_back(r, r->v.kopia());
                     std::vector<QVariant> wartosci = r->v.kopia();

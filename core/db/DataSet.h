@@ -230,7 +230,7 @@ private:
     void applyFilterAndSort();
     bool rowVisible(Row* r);
     void ensureCalc(Row* r) const;
-    void calcRecord(QVariant* buf) const;
+    void calcRecord(QVariant* buf, const Row* r = nullptr) const;
     void computeLookups(QVariant* buf) const;
     void moveTo(int index, bool withEvents);
     void setState(DataSetState s);
@@ -276,6 +276,19 @@ private:
     Row* editRow_ = nullptr;  // the row being edited or inserted
     bool modified_ = false;
     mutable QVariant* tempBuf_ = nullptr;  // the record read during calc/filter/display
+    mutable const Row* tempRow_ = nullptr;  // the stored row it was read from, if any
+    // A stored row's values read out as variants, kept until the row changes: one for the rows
+    // read while calculating, filtering and displaying, one for the current row.
+    struct OdczytanyWiersz {
+        const Row* row = nullptr;
+        quint64 id = 0;
+        quint32 wersja = 0;
+        bool zajety = false;
+        std::vector<QVariant> v;
+    };
+    mutable OdczytanyWiersz odczyt_, biezacy_;
+    QVariant* odczytaj(OdczytanyWiersz& o, const Row* r) const;
+    void zapomnijOdczyty() const;
     mutable bool inCalc_ = false;
     int dataFieldCount_ = 0;
     bool hasCalc_ = false;

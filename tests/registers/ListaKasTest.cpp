@@ -8,6 +8,7 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QToolButton>
+#include <sqlite3.h>
 
 #include "OknaRejestrow.h"
 #include "core/Uprawnienia.h"
@@ -550,6 +551,65 @@ TEST_F(ListaKas, DetailsPostAPhoneToTheTaxpayerAndThePlaceAndCancelLeavesIt) {
     EXPECT_EQ(miejsce.toString(), QStringLiteral("SKLEP"));
     EXPECT_TRUE(wEdycji);
     EXPECT_FALSE(Modul_bazy->ADSMInstalF->editing());
+}
+
+// Statements run on the main connection whose text begins with `poczatek`, while it lives.
+class LicznikZapytan {
+public:
+    explicit LicznikZapytan(QString poczatek) : poczatek_(std::move(poczatek).toUtf8()) {
+        sqlite3_trace_v2(Modul_bazy->ADOConReparant.handle(), SQLITE_TRACE_STMT, &LicznikZapytan::slad,
+                         this);
+    }
+    ~LicznikZapytan() { sqlite3_trace_v2(Modul_bazy->ADOConReparant.handle(), 0, nullptr, nullptr); }
+    int ile = 0;
+
+private:
+    static int slad(unsigned, void* ctx, void* p, void*) {
+        auto* l = static_cast<LicznikZapytan*>(ctx);
+        const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(p));
+        if (sql && QByteArray(sql).startsWith(l->poczatek_)) ++l->ile;
+        return 0;
+    }
+    QByteArray poczatek_;
+};
+
+TEST_F(ListaKas, OpeningReadsTheRegistersOnceWithTheStoredStatusBoxes) {
+    ASSERT_TRUE(okno);
+    const QString sql = okno->dataSet().commandText();
+    const struct {
+        bool zlikwidowane;  // the stored box
+        bool otwarteWczesniej;  // the registers already open when the list opens
+        QList<qint64> kasy;
+    } przypadki[] = {
+        {false, false, {1, 2, 4}},
+        {true, false, {1, 2, 3, 4}},
+        {true, true, {1, 2, 3, 4}},
+        {false, true, {1, 2, 4}},
+    };
+    for (const auto& p : przypadki) {
+        if (c<QCheckBox>("chboxKasyZlikwidowane")->isChecked() != p.zlikwidowane)
+            c<QCheckBox>("chboxKasyZlikwidowane")->click();
+        okno->close();  // the boxes are stored
+        delete okno.data();
+        db::DataSet& kasy = *Modul_bazy->ADSKasy;
+        if (p.otwarteWczesniej) {
+            UstawParametryStatusu(kasy, true, false);
+            kasy.open();
+        } else {
+            kasy.close();
+        }
+        LicznikZapytan licznik(sql);
+        okno = static_cast<TFrmListaKasTC*>(
+            WindowRegistry::global().open(QStringLiteral("TFrmListaKasTC"), nullptr));
+        ASSERT_TRUE(okno);
+        okno->resize(1200, 800);
+        okno->show();
+        EXPECT_EQ(licznik.ile, 1) << p.zlikwidowane << p.otwarteWczesniej;
+        EXPECT_EQ(widoczne(), p.kasy) << p.zlikwidowane << p.otwarteWczesniej;
+        EXPECT_EQ(okno->statusBar()->panelText(2), QString::number(p.kasy.size()));
+        EXPECT_EQ(okno->dataSet().sort(), QStringLiteral("NrUnikatowy"));
+        EXPECT_EQ(okno->dataSet().fieldByName(QStringLiteral("ID")).asLargeInt(), 2);  // ABA... first
+    }
 }
 
 TEST_F(ListaKas, SettingsAndPageSortsComeBackWhenTheListReopens) {

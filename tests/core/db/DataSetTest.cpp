@@ -736,3 +736,100 @@ TEST_F(ZbiorTest, LookupJednegoIKilkuKluczyTakSamo) {
               QStringLiteral("Łan i Syn"));
     EXPECT_EQ(ds->lookup(QStringLiteral("USID"), QStringLiteral("2"), QStringLiteral("Kodfirmy")).toString(), QStringLiteral("ABC"));
 }
+
+// Every kind of value comes back as it was read or set, from the row, the current record, a
+// requery and a cached change; texts keep their letters and an empty text stays non-null.
+TEST_F(ZbiorTest, WartosciKazdegoRodzajuWracajaTakieSame) {
+    db.conn().executeScript(QStringLiteral(
+        "CREATE TABLE Wartosci (Id INTEGER PRIMARY KEY, Cala INTEGER, Duza INTEGER, Ulamek REAL, "
+        "Pusty TEXT(10), Brak TEXT(10), Tekst TEXT(50), Bajty BLOB);"
+        "INSERT INTO Wartosci VALUES (1, 42, -9007199254740993, 2.5, '', NULL, 'Zażółć gęślą jaźń 𝄞', x'00ff41'),"
+        "(2, 0, 1, -0.125, 'a', NULL, 'Łódź', x'');"));
+    auto ds = zbior(QStringLiteral("SELECT * FROM Wartosci ORDER BY Id"));
+    ds->lockType = LockType::BatchOptimistic;
+    ds->open();
+    const struct {
+        const char* pole;
+        int wiersz;
+        QVariant wartosc;
+    } przypadki[] = {
+        {"Cala", 0, QVariant(qlonglong(42))},
+        {"Duza", 0, QVariant(qlonglong(-9007199254740993LL))},
+        {"Ulamek", 0, QVariant(2.5)},
+        {"Ulamek", 1, QVariant(-0.125)},
+        {"Pusty", 0, QVariant(QString(QLatin1String("")))},
+        {"Brak", 0, QVariant()},
+        {"Tekst", 0, QVariant(QStringLiteral("Zażółć gęślą jaźń 𝄞"))},
+        {"Tekst", 1, QVariant(QStringLiteral("Łódź"))},
+        {"Bajty", 0, QVariant(QByteArray("\x00\xff\x41", 3))},
+    };
+    const auto sprawdz = [&](const char* kiedy) {
+        for (const auto& p : przypadki) {
+            const int f = ds->fieldByName(QString::fromLatin1(p.pole)).index();
+            const QVariant w = ds->rowValue(p.wiersz, f);
+            EXPECT_EQ(w.typeId(), p.wartosc.typeId()) << kiedy << p.pole;
+            EXPECT_EQ(w, p.wartosc) << kiedy << p.pole;
+            ds->setRecNo(p.wiersz + 1);
+            EXPECT_EQ(ds->fieldByName(QString::fromLatin1(p.pole)).value(), p.wartosc) << kiedy << p.pole;
+        }
+        EXPECT_FALSE(ds->rowValue(0, ds->fieldByName(QStringLiteral("Pusty")).index()).toString().isNull());
+    };
+    sprawdz("read");
+    ds->requery();
+    sprawdz("requery");
+    // Values of other kinds set in a cached change, read back from the row and the record.
+    ds->first();
+    ds->edit();
+    ds->fieldByName(QStringLiteral("Cala")).setValue(QVariant(7));
+    ds->fieldByName(QStringLiteral("Tekst")).setAsString(QStringLiteral("Świeży tekst"));
+    ds->fieldByName(QStringLiteral("Pusty")).setAsString(QString());
+    const QVariant ustawione = ds->fieldByName(QStringLiteral("Pusty")).value();
+    ds->post();
+    ds->next();
+    ds->first();
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("Cala")).asInteger(), 7);
+    EXPECT_EQ(ds->rowValue(0, ds->fieldByName(QStringLiteral("Tekst")).index()), QVariant(QStringLiteral("Świeży tekst")));
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("Tekst")).oldValue(), QVariant(QStringLiteral("Zażółć gęślą jaźń 𝄞")));
+    const QVariant zapisane = ds->rowValue(0, ds->fieldByName(QStringLiteral("Pusty")).index());
+    EXPECT_EQ(zapisane.typeId(), ustawione.typeId());
+    EXPECT_EQ(zapisane.isNull(), ustawione.isNull());
+    EXPECT_EQ(zapisane.toString().isNull(), ustawione.toString().isNull());
+    ds->cancelBatch();
+    sprawdz("cancelled");
+    // Filtering and sorting read the same values.
+    ds->setFilter(QStringLiteral("Tekst LIKE '%ÓDŹ%'"));
+    ds->setFiltered(true);
+    ASSERT_EQ(ds->recordCount(), 1);
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("Id")).asInteger(), 2);
+    ds->setFiltered(false);
+    ds->first();
+    ds->setSort(QStringLiteral("Ulamek"));
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("Id")).asInteger(), 1);  // the current row kept
+    EXPECT_EQ(ds->rowValue(0, ds->fieldByName(QStringLiteral("Id")).index()).toInt(), 2);
+    EXPECT_EQ(ds->recNo(), 2);
+}
+
+// Calculated fields see their own row, its position and rows looked up in the same dataset.
+TEST_F(ZbiorTest, PolaWyliczaneWidzaSwojWiersz) {
+    auto ds = zbior(QStringLiteral("SELECT Id, Kodfirmy, Nazwa FROM TFirmy ORDER BY Id"));
+    ds->addRecNoField(QStringLiteral("Lp"));
+    ds->addCalculatedField(QStringLiteral("Opis"), FieldType::String, 100);
+    ds->addLookupField(QStringLiteral("Pierwsza"), FieldType::String, ds.get(), QStringLiteral("Id"),
+                       QStringLiteral("Id"), QStringLiteral("Kodfirmy"));
+    ds->onCalcFields = [](DataSet& d) {
+        d.fieldByName(QStringLiteral("Opis"))
+            .setAsString(d.fieldByName(QStringLiteral("Kodfirmy")).asString() + QLatin1Char('/') +
+                         d.fieldByName(QStringLiteral("Pierwsza")).asString());
+    };
+    ds->open();
+    ds->setSort(QStringLiteral("Kodfirmy DESC"));
+    const int opis = ds->fieldByName(QStringLiteral("Opis")).index();
+    const int lp = ds->fieldByName(QStringLiteral("Lp")).index();
+    QStringList wiersze;
+    for (int i = 0; i < ds->recordCount(); ++i)
+        wiersze << ds->rowValue(i, lp).toString() + QLatin1Char(' ') + ds->rowDisplayText(i, opis);
+    EXPECT_EQ(wiersze.join(QLatin1Char(',')), QStringLiteral("1 ŻAK/ŻAK,2 ZEB/ZEB,3 ŁAN/ŁAN,4 ABC/ABC"));
+    ds->last();
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("Opis")).asString(), QStringLiteral("ABC/ABC"));
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("Lp")).asInteger(), 4);
+}

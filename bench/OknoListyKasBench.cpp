@@ -1,0 +1,292 @@
+// The register list window on the generated company: constructed, shown and painted with its
+// first screen of rows; the due page; a title-click sort; a six-column filter. Each beside a
+// fair peer: the raw SQLite C API reading the same rows into memory, the same stable sort on the
+// same keys, and a plain loop filtering with the same text preparation inside the timing.
+// RPR_BENCH_SKALA scales the company (1 = 50,000 registers).
+//
+// The opening also reports the heap held per register row (`bajty_na_wiersz`) and the peak
+// resident size of the process (`szczyt_MB`).
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <QDate>
+#include <QFile>
+#include <QHash>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include "DuzaFirma.h"
+#include "OknaMain.h"
+#include "core/db/DzienSerial.h"
+#include "core/db/TekstPL.h"
+#include "core/moduly/OknaListy.h"
+#include "registers/ListaKas.h"
+#include "registers/RegulyListyKas.h"
+
+using namespace rpr;
+using namespace rpr::bench;
+
+namespace {
+
+constexpr int kNaprzod = 30;  // the preference of days ahead on the due page
+const QString kFraza = QStringLiteral("KRA");
+// Six of the eight filter columns ticked in the preferences.
+const char* const kSzescKolumn[] = {"ChBNrUnikatowyEdit", "ChBNrSeryjnyEdit", "ChBKodFirmyEdit",
+                                    "ChBNazwaFirmyEdit", "ChBKodMinstEdit", "ChBModelUrzEdit"};
+
+// The preferences the list reads: six filter columns, the days ahead.
+class Preferencje : public OknoModulu {
+public:
+    Preferencje() {
+        for (const char* p : kSzescKolumn) wartosci_[QString::fromLatin1(p)] = true;
+        wartosci_[QStringLiteral("JvSpEOIleNaprzodEdit")] = kNaprzod;
+        ZarejestrujOkno(OknoListy::FormPreferencje, this);
+    }
+    ~Preferencje() override { WyrejestrujOkno(OknoListy::FormPreferencje, this); }
+    bool widoczne() const override { return false; }
+    void ustawWlaczone(const QString&, bool) override {}
+    void ustawTekst(const QString&, const QString&) override {}
+    void ustawAkcje(const QString&, const QString&) override {}
+    void ustawSkrot(const QString&, const QString&) override {}
+    void ustawPanelStatusu(const QString&, int, const QString&) override {}
+    void ustawKolumneSiatki(const QString&, const QString&) override {}
+    QVariant wartosc(const QString& n) const override { return wartosci_.value(n); }
+    QObject* kotwica(const QString&) override { return nullptr; }
+
+private:
+    QHash<QString, QVariant> wartosci_;
+};
+
+// What the window opens, closed again: each opening starts as a click on "Tabela kas" does.
+void zamknijZbiory() {
+    TModul_bazy& m = modul();
+    for (db::DataSet* ds : {static_cast<db::DataSet*>(m.ADSKasy), static_cast<db::DataSet*>(m.ADSProducent),
+                            static_cast<db::DataSet*>(m.ADSFirmyAll), static_cast<db::DataSet*>(m.ADSTypKasyAll),
+                            static_cast<db::DataSet*>(m.ADSFirmy), static_cast<db::DataSet*>(m.ADSMInstal),
+                            static_cast<db::DataSet*>(m.ADSSerw), static_cast<db::DataSet*>(m.adsSerwisnKas)})
+        ds->close();
+}
+
+void maluj(QWidget& w) {
+    QPixmap p(w.size());
+    w.render(&p);
+}
+
+std::unique_ptr<TFrmListaKasTC> okno() {
+    auto l = std::make_unique<TFrmListaKasTC>();
+    l->resize(1280, 800);
+    l->show();
+    maluj(*l);
+    return l;
+}
+
+size_t sterta() { return mallinfo2().uordblks; }
+
+double szczytMB() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& w : f.readAll().split('\n'))
+        if (w.startsWith("VmHWM:")) return w.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+    return 0;
+}
+
+// The file page's statement with the parameters of "Kasy aktywne" alone, read with the raw C API.
+QByteArray sqlKartoteki() { return modul().ADSKasy->commandText().toUtf8(); }
+
+size_t surowoKartoteka() {
+    sqlite3_stmt* st = nullptr;
+    const QByteArray sql = sqlKartoteki();
+    sqlite3_prepare_v2(modul().ADOConReparant.handle(), sql.constData(), static_cast<int>(sql.size()), &st,
+                       nullptr);
+    sqlite3_bind_int(st, sqlite3_bind_parameter_index(st, ":Status"), 1);
+    sqlite3_bind_int(st, sqlite3_bind_parameter_index(st, ":Status2"), 1);
+    return PobierzWiersze(st);
+}
+
+// --- Construct, show, first paint
+
+void Otwarcie_Okno(benchmark::State& s) {
+    int wiersze = 0;
+    double naWiersz = 0;
+    for (auto _ : s) {
+        s.PauseTiming();
+        zamknijZbiory();
+        const size_t przed = sterta();
+        s.ResumeTiming();
+        auto l = okno();
+        s.PauseTiming();
+        wiersze = l->dataSet().recordCount();
+        // The register rows alone: the rest of what the window opened is let go first.
+        l.reset();
+        const size_t zOknem = sterta();
+        zamknijZbiory();
+        modul().ADSKasy->open();
+        const size_t tylkoKasy = sterta();
+        modul().ADSKasy->close();
+        const size_t bezKasy = sterta();
+        naWiersz = wiersze ? double(tylkoKasy - bezKasy) / wiersze : 0;
+        benchmark::DoNotOptimize(przed + zOknem);
+        s.ResumeTiming();
+    }
+    s.counters["kasy"] = wiersze;
+    s.counters["bajty_na_wiersz"] = naWiersz;
+    s.counters["szczyt_MB"] = szczytMB();
+}
+BENCHMARK(Otwarcie_Okno)->Unit(benchmark::kMillisecond);
+
+void Otwarcie_SurowySQLite(benchmark::State& s) {
+    size_t n = 0;
+    for (auto _ : s) n = surowoKartoteka();
+    s.counters["kasy"] = static_cast<double>(n);
+}
+BENCHMARK(Otwarcie_SurowySQLite)->Unit(benchmark::kMillisecond);
+
+// Peak resident size with the window open (a run of its own gives the figure of the list alone).
+void Pamiec_OknoOtwarte(benchmark::State& s) {
+    zamknijZbiory();
+    auto l = okno();
+    for (auto _ : s) benchmark::DoNotOptimize(l->dataSet().recordCount());
+    s.counters["kasy"] = l->dataSet().recordCount();
+    s.counters["szczyt_MB"] = szczytMB();
+}
+BENCHMARK(Pamiec_OknoOtwarte)->Iterations(1);
+
+// --- The due page (and back to the file page, not timed)
+
+void DoPrzegladu_Okno(benchmark::State& s) {
+    auto l = okno();
+    int wiersze = 0;
+    for (auto _ : s) {
+        l->UstawStrone(TFrmListaKasTC::StronaDoPrzegladu);
+        maluj(*l);
+        s.PauseTiming();
+        wiersze = l->dataSet().recordCount();
+        l->UstawStrone(TFrmListaKasTC::StronaKartoteki);
+        s.ResumeTiming();
+    }
+    s.counters["kasy"] = wiersze;
+}
+BENCHMARK(DoPrzegladu_Okno)->Unit(benchmark::kMillisecond);
+
+void DoPrzegladu_SurowySQLite(benchmark::State& s) {
+    const QByteArray sql =
+        SqlKasDoPrzegladu(modul().ADSKasy->commandText(), RodzajDatyKas::Przegladu).toUtf8();
+    const QDate dzis = QDate::currentDate();
+    size_t n = 0;
+    for (auto _ : s) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(modul().ADOConReparant.handle(), sql.constData(), static_cast<int>(sql.size()),
+                           &st, nullptr);
+        const auto wiaz = [st](const char* p, double v) {
+            sqlite3_bind_double(st, sqlite3_bind_parameter_index(st, p), v);
+        };
+        wiaz(":Status", 1);
+        wiaz(":Status2", 1);
+        wiaz(":warunekOD", db::DoSerialu(dzis));
+        wiaz(":warunek", db::DoSerialu(dzis.addDays(kNaprzod)));
+        for (int i = 1; i <= 4; ++i) wiaz(QStringLiteral(":Tryb%1").arg(i).toLatin1().constData(), i);
+        n = PobierzWiersze(st);
+    }
+    s.counters["kasy"] = static_cast<double>(n);
+}
+BENCHMARK(DoPrzegladu_SurowySQLite)->Unit(benchmark::kMillisecond);
+
+// --- A title click on NazwaFirmy, alternating ascending and descending
+
+void Sortowanie_Okno(benchmark::State& s) {
+    auto l = okno();
+    for (auto _ : s) {
+        l->sortByField(QStringLiteral("NazwaFirmy"));
+        maluj(*l);
+    }
+}
+BENCHMARK(Sortowanie_Okno)->Unit(benchmark::kMillisecond);
+
+// The same stable sort on the same keys: the texts' Polish weights built inside the timing, each
+// row's index travelling with its key, ties kept in the order the rows had.
+void Sortowanie_StabilneKlucze(benchmark::State& s) {
+    db::DataSet& ds = *modul().ADSKasy;
+    if (!ds.active()) ds.open();
+    const int f = ds.fieldByName(QStringLiteral("NazwaFirmy")).index();
+    std::vector<QString> nazwy;
+    for (int i = 0; i < ds.recordCount(); ++i) nazwy.push_back(ds.rowValue(i, f).toString());
+    struct Klucz {
+        quint32 poczatek, dlugosc, indeks;
+    };
+    bool malejaco = false;
+    for (auto _ : s) {
+        std::vector<quint32> wagi;
+        std::vector<Klucz> klucze(nazwy.size());
+        for (size_t i = 0; i < nazwy.size(); ++i) {
+            const auto od = static_cast<quint32>(wagi.size());
+            db::DopiszKluczPL(nazwy[i], wagi);
+            klucze[i] = {od, static_cast<quint32>(wagi.size() - od), static_cast<quint32>(i)};
+        }
+        const quint32* w = wagi.data();
+        std::stable_sort(klucze.begin(), klucze.end(), [w, malejaco](const Klucz& a, const Klucz& b) {
+            const int c = db::PorownajKluczePL(w + a.poczatek, a.dlugosc, w + b.poczatek, b.dlugosc);
+            return malejaco ? c > 0 : c < 0;
+        });
+        malejaco = !malejaco;
+        benchmark::DoNotOptimize(klucze.data());
+    }
+}
+BENCHMARK(Sortowanie_StabilneKlucze)->Unit(benchmark::kMillisecond);
+
+// --- The filter over six columns, typed text to the list painted (the cancel is not timed)
+
+void Filtr_Okno(benchmark::State& s) {
+    auto l = okno();
+    l->setFilterMode(true);
+    int wiersze = 0;
+    for (auto _ : s) {
+        l->searchBox()->setText(kFraza);
+        l->runFilter();
+        maluj(*l);
+        s.PauseTiming();
+        wiersze = l->dataSet().recordCount();
+        l->searchBox()->clear();
+        l->runFilter();
+        s.ResumeTiming();
+    }
+    s.counters["kasy"] = wiersze;
+}
+BENCHMARK(Filtr_Okno)->Unit(benchmark::kMillisecond);
+
+// The six columns' texts as the rows hold them; the typed text prepared and every cell compared
+// without letter case inside the timing.
+void Filtr_PetlaZwykla(benchmark::State& s) {
+    db::DataSet& ds = *modul().ADSKasy;
+    if (!ds.active()) ds.open();
+    std::vector<int> pola;
+    for (const KolumnaFiltraKas& k : kKolumnyFiltraKas)
+        for (const char* p : kSzescKolumn)
+            if (qstrcmp(k.preferencja, p) == 0) pola.push_back(ds.fieldByName(QString::fromLatin1(k.pole)).index());
+    std::vector<std::vector<QString>> wiersze(ds.recordCount());
+    for (int i = 0; i < ds.recordCount(); ++i)
+        for (int f : pola) wiersze[i].push_back(ds.rowValue(i, f).toString());
+    size_t n = 0;
+    for (auto _ : s) {
+        const QString szukany = db::WielkiePL(kFraza);
+        std::vector<quint32> widoczne;
+        for (size_t i = 0; i < wiersze.size(); ++i)
+            if (std::any_of(wiersze[i].begin(), wiersze[i].end(),
+                            [&](const QString& t) { return t.contains(szukany, Qt::CaseInsensitive); }))
+                widoczne.push_back(static_cast<quint32>(i));
+        n = widoczne.size();
+        benchmark::DoNotOptimize(widoczne.data());
+    }
+    s.counters["kasy"] = static_cast<double>(n);
+}
+BENCHMARK(Filtr_PetlaZwykla)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QTemporaryDir ustawienia;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, ustawienia.path());
+    std::unique_ptr<Preferencje> preferencje;
+    return UruchomBenchmarkiOkien(argc, argv, [&] { preferencje = std::make_unique<Preferencje>(); });
+}
