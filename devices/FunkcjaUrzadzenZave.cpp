@@ -77,12 +77,12 @@ void ZarejestrujOknaUrzadzen() {
                         return {};
                     });
     // The device-order printouts for an order (newID); optionally the printout chosen first
-    // (0-4 in the order of the radio buttons, or a radio button's name).
+    // (0-4 as the register order printouts number them, or a radio button's name).
     r.registerModal(QStringLiteral("TFormWydrZlecUrzadzen"),
                     [](QWidget* wlasciciel, const QVariantList& a) -> QVariant {
                         static const char* const wydruki[] = {"RadioZlecZPokw", "RadioZlecBezPokw",
-                                                              "RadioRapDlaSerw", "RadioProtZWycena",
-                                                              "RadioPokwZaKase"};
+                                                              "RadioPokwZaKase", "RadioRapDlaSerw",
+                                                              "RadioProtZWycena"};
                         auto* okno = new TFormWydrZlecUrzadzen(a.value(0), wlasciciel);
                         const QVariant w = a.value(1);
                         if (w.typeId() == QMetaType::QString)

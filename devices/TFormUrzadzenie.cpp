@@ -292,6 +292,8 @@ void TFormUrzadzenie::Pokaz() {
         if (!rodzaj.isNull()) {
             m.ADSRodzUrzadz->locate(QStringLiteral("ID"), rodzaj);
             ui_->RxDBLookupComboRodzajUrzadzeniaEdit->setKeyValue(rodzaj);
+            // The models now list this kind's: the model's text is read again from them.
+            ui_->RxDBLookupComboModelUrzadzEdit->setLookupSource(m.DSModUrzR);
         }
     }
     m.ADSFirmyAll->setSort(QStringLiteral("Kodfirmy"));

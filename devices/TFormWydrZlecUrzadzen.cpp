@@ -21,9 +21,9 @@ TFormWydrZlecUrzadzen::TFormWydrZlecUrzadzen(const QVariant& newID, QWidget* par
                   QStringLiteral("TblZlecenU"),
                   {QStringLiteral("Zlecenie dla urządzenia z pokwitowaniem"),
                    QStringLiteral("Zlecenie dla urządzenia bez pokwitowania"),
+                   QStringLiteral("Powkitowanie za urządzenie"),
                    QStringLiteral("Raport dla serwisu zewnętrznego"),
-                   QStringLiteral("Protokół zlecenia z wyceną"),
-                   QStringLiteral("Powkitowanie za urządzenie")},
+                   QStringLiteral("Protokół zlecenia z wyceną")},
                   QStringLiteral("Opcje dla frDSZleceniaU")},
           parent) {
     // The service firm of the order's device model.

@@ -27,9 +27,10 @@ QPointer<TFormWydrZlecKas> FormWydrZlecKas;
 
 namespace {
 
+// In the order of the choice numbers (Formularz), not of the screen.
 QList<QRadioButton*> Formularze(Ui::TFormWydrZlecKas& u) {
-    return {u.RadioZlecZPokw, u.RadioZlecBezPokw, u.RadioRapDlaSerw, u.RadioProtZWycena,
-            u.RadioPokwZaKase};
+    return {u.RadioZlecZPokw, u.RadioZlecBezPokw, u.RadioPokwZaKase, u.RadioRapDlaSerw,
+            u.RadioProtZWycena};
 }
 
 }  // namespace

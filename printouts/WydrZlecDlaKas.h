@@ -24,7 +24,7 @@ public:
     ~TFormWydrZlecKas() override;
 
     // The forms' radio buttons in their order.
-    enum Formularz { ZPokwitowaniem, BezPokwitowania, RaportDlaSerwisu, ProtokolZWycenaF, Pokwitowanie };
+    enum Formularz { ZPokwitowaniem, BezPokwitowania, Pokwitowanie, RaportDlaSerwisu, ProtokolZWycenaF };
 
     QString NazwaWzorca() const override;
     bool ProtokolZWycena() const override;
@@ -53,7 +53,7 @@ protected:
         bool urzadzenia = false;  // device orders (statuses 2, 3) in the report module's ADSZleceniaU
         QString formularze;       // the forms' templates: <name>ZP, ZPD, "", SZ, Prot, P
         QString tabele;           // the tables' templates: <name>, <name>R
-        QStringList podpisy;      // the captions of the five form radio buttons; empty: the design's
+        QStringList podpisy;      // the captions of the five form radio buttons by choice; empty: the design's
         QString opcje;            // the caption of the options on the own-template page
     };
     TFormWydrZlecKas(Wariant w, QWidget* parent);

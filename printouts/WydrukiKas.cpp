@@ -56,6 +56,7 @@ constexpr int kStronaZawiadomien = 0;
 constexpr int kStronaOdczytu = 2;
 constexpr int kStronaPrzegladu = 5;
 const QString kZrodloOdczytu = QStringLiteral("frDBDSProtOdczytu");
+const QString kZrodloLinii = QStringLiteral("frxDBDSProtOdSzczeg");
 
 }  // namespace
 
@@ -107,6 +108,11 @@ TFormWydruki::TFormWydruki(qint64 IDKasy, const QString& tekst, QWidget* parent)
     odczyt_.setParameter(QStringLiteral("ID"), IDKasy_);
     zrodloOdczytu_ = std::make_unique<report::DataSetSource>(&odczyt_);
     zrodloWspolne_ = DMRaporty->frxReport1.dataSource(kZrodloOdczytu);
+    linieOdczytu_.setObjectName(QStringLiteral("linieOdczytuWydruku"));
+    linieOdczytu_.setConnection(&Modul_bazy->ADOConReparant);
+    linieOdczytu_.setCommandText(Modul_bazy->ADSProtOdSzczeg->commandText());
+    zrodloLinii_ = std::make_unique<report::DataSetSource>(&linieOdczytu_);
+    zrodloLiniiWspolne_ = DMRaporty->frxReport1.dataSource(kZrodloLinii);
 
     db::DataSet& zk = *DMRaporty->ADSZloszenieKas;
     zk.close();
@@ -221,6 +227,8 @@ TFormWydruki::TFormWydruki(qint64 IDKasy, const QString& tekst, QWidget* parent)
 TFormWydruki::~TFormWydruki() {
     if (DMRaporty && zrodloWspolne_)
         DMRaporty->frxReport1.addDataSource(kZrodloOdczytu, zrodloWspolne_);
+    if (DMRaporty && zrodloLiniiWspolne_)
+        DMRaporty->frxReport1.addDataSource(kZrodloLinii, zrodloLiniiWspolne_);
     if (FormWydruki == this) FormWydruki = nullptr;
 }
 
@@ -590,11 +598,17 @@ bool TFormWydruki::PrzygotujDane() {
     OtworzZbiory({m.ADSKasyI, m.ADSFirmy, m.ADSMInstal});
 
     report::Report& r = m.frxReport1;
-    if (!wlasne && p == WniosekOOdczyt) {
+    if (!wlasne && (p == WniosekOOdczyt || p == ProtokolOdczytu)) {
         if (!odczyt_.active()) odczyt_.open();
         r.addDataSource(kZrodloOdczytu, zrodloOdczytu_.get());
-    } else if (zrodloWspolne_) {
-        r.addDataSource(kZrodloOdczytu, zrodloWspolne_);
+        linieOdczytu_.close();
+        linieOdczytu_.setParameter(QStringLiteral("newID"),
+                                   odczyt_.isEmpty() ? QVariant(0) : odczyt_.fieldValue(QStringLiteral("newID")));
+        linieOdczytu_.open();
+        r.addDataSource(kZrodloLinii, zrodloLinii_.get());
+    } else {
+        if (zrodloWspolne_) r.addDataSource(kZrodloOdczytu, zrodloWspolne_);
+        if (zrodloLiniiWspolne_) r.addDataSource(kZrodloLinii, zrodloLiniiWspolne_);
     }
     r.setVariable(QStringLiteral("DodText"), dodText_);
     r.setVariable(QStringLiteral("TrybTxt"), dodText_);

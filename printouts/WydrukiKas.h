@@ -95,9 +95,13 @@ private:
     ToggleSwitch* slider_ = nullptr;
     db::TqvADODataSet kasa_;
     db::TqvADODataSet odczyt_;
-    // The read-out request prints the protocol the page shows; other printouts the shared one.
+    db::TqvADODataSet linieOdczytu_;
+    // The read-out request and the read-out protocol print the protocol of the window's register
+    // (and its lines); other printouts the shared one.
     std::unique_ptr<report::DataSetSource> zrodloOdczytu_;
+    std::unique_ptr<report::DataSetSource> zrodloLinii_;
     report::DataSource* zrodloWspolne_ = nullptr;
+    report::DataSource* zrodloLiniiWspolne_ = nullptr;
     ListyPism pisma_;
     rpr::Koperta koperta_;
     QString dodText_;

@@ -187,7 +187,11 @@ TFrmListaKasTC::TFrmListaKasTC(QWidget* parent)
         if (auto* r = findChild<QRadioButton*>(QString::fromLatin1(n)))
             connect(r, &QRadioButton::clicked, this, [this] { wlaczWyszukiwanie(true); });
     connect(dataSource(), &db::DataSource::scrolled, this, [this] { pokazStatus(); });
-    connect(dataSource(), &db::DataSource::dataSetChanged, this, [this] { pokazStatus(); });
+    // Any re-read (a refresh after a liquidation too) shows the status and the count it left.
+    connect(dataSource(), &db::DataSource::dataSetChanged, this, [this] {
+        pokazStatus();
+        pokazLiczbe();
+    });
     UstawPodpowiedziKas(grid(), jakichKas());
     grid()->cellColours = [this](int wiersz, const QString& pole, list::CellColours& c) {
         const auto wartosc = [&](const char* p) { return rowValue(wiersz, QString::fromLatin1(p)); };

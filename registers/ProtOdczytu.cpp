@@ -1,9 +1,11 @@
 #include "registers/ProtOdczytu.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QShortcut>
 #include <QStyledItemDelegate>
+#include <algorithm>
 
 #include "core/FunkcjeBazy.h"
 #include "core/Wyjatki.h"
@@ -54,8 +56,13 @@ db::DataSet& protokol() {
 db::DataSet& linie() {
     return *m().ADSProtOdSzczeg;
 }
+// The printouts are a dialog shown by their modal entry, not a list the registry keeps: known
+// by their name.
 bool istniejaWydruki() {
-    return WindowRegistry::global().instance(QStringLiteral("TFormWydruki")) != nullptr;
+    if (WindowRegistry::global().instance(QStringLiteral("TFormWydruki"))) return true;
+    const QWidgetList okna = QApplication::allWidgets();
+    return std::any_of(okna.cbegin(), okna.cend(),
+                       [](const QWidget* w) { return w->objectName() == QLatin1String("FormWydruki"); });
 }
 // A typed rate goes through the rate rule ("ZW" is -1).
 void ustawStawki(db::DataSet& p) {

@@ -7,6 +7,7 @@
 #include "core/FunkcjeBazy.h"
 #include "core/Wyjatki.h"
 #include "core/db/Connection.h"
+#include "core/db/DzienSerial.h"
 #include "core/moduly/RegulyWspolne.h"
 #include "registries/RegulyTowarow.h"
 
@@ -56,11 +57,18 @@ QString tekstKomorki(const xls::Cell& c) {
             return {};
         case xls::CellType::Text:
             return c.text();
-        case xls::CellType::Number:
-        case xls::CellType::Date: {
+        case xls::CellType::Number: {
             const double v = c.number();
             if (std::trunc(v) == v && std::fabs(v) < 1e15) return QString::number(qint64(v));
             return QString::number(v, 'g', 15);
+        }
+        case xls::CellType::Date: {
+            // As the program shows dates and times, not as the day's serial number.
+            const double v = c.number();
+            const QDateTime d = db::ZSerialu(v);
+            if (v < 1) return d.toString(QStringLiteral("hh:mm"));
+            if (std::trunc(v) == v) return d.toString(QStringLiteral("dd.MM.yyyy"));
+            return d.toString(QStringLiteral("dd.MM.yyyy hh:mm"));
         }
         default:
             return c.toVariant().toString();

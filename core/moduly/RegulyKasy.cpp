@@ -486,7 +486,8 @@ namespace rpr {
 int DniDoZapelnienia(double pozostale, double naDobe, double dniWTygodniu) {
     if (naDobe == 0) naDobe = 1;
     if (dniWTygodniu == 0) dniWTygodniu = 1;
-    return static_cast<int>(std::floor(pozostale * 7.0 / (dniWTygodniu * naDobe)));
+    // Toward zero: a memory already over its capacity is not a day earlier full.
+    return static_cast<int>(std::trunc(pozostale * 7.0 / (dniWTygodniu * naDobe)));
 }
 
 void ZmienionoPozostale(RaportyPrzegladu& r) {

@@ -30,6 +30,8 @@ QString Tekst(const QString& wartosc)
     QString t = BezZakazanych(wartosc);
     t.replace(u'&', QStringLiteral("&amp;"));
     t.replace(u'<', QStringLiteral("&lt;"));
+    // ">" is left as it is, except where it would end a CDATA section outside one.
+    t.replace(QStringLiteral("]]>"), QStringLiteral("]]&gt;"));
     return t;
 }
 

@@ -25,6 +25,7 @@ constexpr int kMaxRecord = 8224;
 constexpr int kCellXf = 15;
 constexpr int kDateXf = 16;
 constexpr int kDateTimeXf = 17;
+constexpr int kTimeXf = 18;
 constexpr double kLastDay = 2958466;  // 10000-01-01
 
 QString quoted(const QString& s) { return QStringLiteral("„%1”").arg(s); }
@@ -254,6 +255,7 @@ void writeGlobals(RecordWriter& out, const Workbook& book, const SharedStrings& 
     writeXf(out, false, 0, 0x00);     // 15: General
     writeXf(out, false, 14, 0x04);    // 16: short date
     writeXf(out, false, 22, 0x04);    // 17: date and time
+    writeXf(out, false, 20, 0x04);    // 18: time of day
     out.record(rec::STYLE, {0x8000, 0xFF00});
     out.record(rec::USESELFS, {1});
     for (const Sheet& sheet : book.sheets) {
@@ -348,7 +350,10 @@ void writeSheet(RecordWriter& out, const Sheet& sheet, bool first, const SharedS
                 out.begin(rec::NUMBER);
                 out.w.u16(unsigned(r));
                 out.w.u16(unsigned(column));
-                out.w.u16(!date ? kCellXf : value == std::floor(value) ? kDateXf : kDateTimeXf);
+                out.w.u16(!date                        ? kCellXf
+                          : value < 1                    ? kTimeXf
+                          : value == std::floor(value) ? kDateXf
+                                                         : kDateTimeXf);
                 out.w.f64(value);
                 out.end();
                 break;

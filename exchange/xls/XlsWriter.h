@@ -16,7 +16,7 @@
 //
 // Texts are written as Unicode (one byte per character when every character fits), numbers as
 // doubles, dates with the locale's short date format (a date with a time of day with the
-// date-and-time format), booleans and errors as such. An empty text leaves its cell blank, as
+// date-and-time format, a time of day alone with the time format), booleans and errors as such. An empty text leaves its cell blank, as
 // Excel keeps a cell where nothing was typed (FreeXL refuses a workbook with an empty text).
 namespace rpr::xls {
 

@@ -110,6 +110,29 @@ TEST_F(UrzadzenieTest, NoweUrzadzenieAktywneZDomyslnymTrybem) {
     EXPECT_EQ(ile(QStringLiteral("TUrzadzenia WHERE NrSeryjny = 'N-1' AND Status = 1")), 1);
 }
 
+// The record opened first shows the device's model though the kinds stood on another kind.
+TEST_F(UrzadzenieTest, ModelWidocznyPrzyPierwszymOtwarciu) {
+    sql(QStringLiteral("INSERT INTO TRodzUrzadzen (ID, Nazwa) VALUES (2, 'Drukarka');"
+                       "INSERT INTO TModelUrzadzenia (ID, RodzajID, ProducentID, Nazwa) VALUES (2, 2, 1, 'D-200');"
+                       "UPDATE TUrzadzenia SET ModelID = 2 WHERE ID = 1;"));
+    for (int otwarcie = 1; otwarcie <= 2; ++otwarcie) {
+        SCOPED_TRACE(otwarcie);
+        if (otwarcie == 1) {
+            m().OtworzBazy({m().ADSRodzUrzadz});
+            m().ADSRodzUrzadz->first();
+            ASSERT_EQ(pole(m().ADSRodzUrzadz, "ID").asInteger(), 1);
+        }
+        otworz(1);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(c("RxDBLookupComboRodzajUrzadzeniaEdit")->KeyValue().toInt(), 2);
+        EXPECT_EQ(c("RxDBLookupComboModelUrzadzEdit")->KeyValue().toInt(), 2);
+        EXPECT_EQ(c("RxDBLookupComboModelUrzadzEdit")->Text(), QStringLiteral("D-200"));
+        EXPECT_FALSE(m().ADSUrzadzenia->modified());
+        m().ADSUrzadzenia->cancel();
+        delete okno.data();
+    }
+}
+
 TEST_F(UrzadzenieTest, DatyPochodne) {
     otworz(1);
     auto* okres = okno->findChild<QDoubleSpinBox*>(QStringLiteral("JvDBSpinEditOkresGwarancji"));

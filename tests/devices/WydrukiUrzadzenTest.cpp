@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <algorithm>
 #include <optional>
@@ -152,11 +153,15 @@ TEST_F(WydrukiUrzadzenTest, OknoZlecenUrzadzenWRejestrze) {
     };
     WindowRegistry& r = WindowRegistry::global();
     r.run(QStringLiteral("TFormWydrZlecUrzadzen"), nullptr, {1003});
-    r.run(QStringLiteral("TFormWydrZlecUrzadzen"), nullptr, {1003, 3});
+    for (int wybor = 1; wybor <= 4; ++wybor)
+        r.run(QStringLiteral("TFormWydrZlecUrzadzen"), nullptr, {1003, wybor});
     r.run(QStringLiteral("TFormWydrZlecUrzadzen"), nullptr,
           {1003, QStringLiteral("RadioPokwZaKase")});
     r.run(QStringLiteral("TFormWydrZlecUrzadzen"), nullptr, {1003, 7});
     EXPECT_EQ(wzorce, QStringList({QStringLiteral("ZlecUrzadzenZP.fr3"),
+                                   QStringLiteral("ZlecUrzadzen.fr3"),
+                                   QStringLiteral("ZlecUrzadzenP.fr3"),
+                                   QStringLiteral("ZlecUrzadzenSZ.fr3"),
                                    QStringLiteral("ZlecUrzadzenProt.fr3"),
                                    QStringLiteral("ZlecUrzadzenP.fr3"),
                                    QStringLiteral("ZlecUrzadzenZP.fr3")}));
@@ -165,6 +170,21 @@ TEST_F(WydrukiUrzadzenTest, OknoZlecenUrzadzenWRejestrze) {
                           "TFormHistUrzadzen", "TFormLikwidacjaUrzadzenia",
                           "TFormWydrukiUrzadzen", "TFormWydrZlecUrzadzen"})
         r.unregister(QString::fromLatin1(n));
+}
+
+// Each radio button of the device-order printouts bears its own caption.
+TEST_F(WydrukiUrzadzenTest, PodpisyFormularzyZlecenUrzadzen) {
+    TFormWydrZlecUrzadzen okno(1003);
+    const std::pair<const char*, const char*> podpisy[] = {
+        {"RadioZlecZPokw", "Zlecenie dla urządzenia z pokwitowaniem"},
+        {"RadioZlecBezPokw", "Zlecenie dla urządzenia bez pokwitowania"},
+        {"RadioPokwZaKase", "Powkitowanie za urządzenie"},
+        {"RadioRapDlaSerw", "Raport dla serwisu zewnętrznego"},
+        {"RadioProtZWycena", "Protokół zlecenia z wyceną"},
+    };
+    for (const auto& [radio, podpis] : podpisy)
+        EXPECT_EQ(okno.findChild<QRadioButton*>(QString::fromLatin1(radio))->text(), QString::fromUtf8(podpis))
+            << radio;
 }
 
 TEST_F(WydrukiUrzadzenTest, RaportSerwisuBezSerwisuNicNieRobi) {

@@ -149,6 +149,9 @@ TEST_F(SkoroszytTest, ArkuszeCzytaneNiezaleznie) {
     EXPECT_EQ(interwencje[0].value(5), U("Czas rozpoczęcia interwencji"));
     EXPECT_EQ(interwencje[0].value(23), U("Nr identyfikacyjny reparanta"));
     EXPECT_EQ(interwencje[1].value(5), U("d:0000-00-00 12:00:00"));
+    // Times of day show as times, not as a date of 1899.
+    EXPECT_EQ(test::xls::dateFormat(dump, QStringLiteral("Interwencje_serwisu"), 1, 5), U("h:mm"));
+    EXPECT_EQ(test::xls::dateFormat(dump, QStringLiteral("Kasy_Dodane"), 1, 3), U("m/d/yy"));
     EXPECT_EQ(interwencje[1].value(6), U("10"));
     EXPECT_EQ(interwencje[1].value(10), U("Nie drukuje paragonów"));
     EXPECT_EQ(interwencje[1].value(22), U("Jan Nowak"));

@@ -2,6 +2,7 @@
 
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 #include "exchange/eksport/XmlLinie.h"
 
@@ -53,6 +54,27 @@ TEST(XmlLinie, EscapesOnlyWhatXmlNeeds)
     EXPECT_EQ(xml::Tekst(QString("a") + QChar(0x01) + "b\tc"), "ab\tc");
     EXPECT_EQ(xml::Element("  ", "t", ""), "    <t></t>");
     EXPECT_EQ(xml::Element("", "t", "a]]>", true), "  <t><![CDATA[a]]]]><![CDATA[>]]></t>");
+}
+
+// A text or an attribute holding "]]>" outside CDATA still makes a well-formed file.
+TEST(XmlLinie, CdataEndOutsideCdataIsEscaped)
+{
+    const struct {
+        QString wartosc;
+        QString tekst;
+    } przypadki[] = {{"a]]>b", "a]]&gt;b"}, {"]]]>", "]]]&gt;"}, {"]>", "]>"}, {"]] >", "]] >"}};
+    for (const auto& p : przypadki) {
+        EXPECT_EQ(xml::Tekst(p.wartosc), p.tekst) << p.wartosc.toStdString();
+        const QString dokument = "<r a=\"" + xml::Atrybut(p.wartosc) + "\">" +
+                                 xml::Element("", "t", p.wartosc) + "</r>";
+        QXmlStreamReader r(dokument);
+        QString odczytany;
+        while (!r.atEnd())
+            if (r.readNext() == QXmlStreamReader::StartElement && r.name() == u"t")
+                odczytany = r.readElementText();
+        EXPECT_FALSE(r.hasError()) << dokument.toStdString();
+        EXPECT_EQ(odczytany, p.wartosc);
+    }
 }
 
 TEST(XmlLinie, FileHasBomAndCrLfAfterEveryLine)

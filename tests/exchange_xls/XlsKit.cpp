@@ -30,6 +30,18 @@ QByteArray fixtureBytes(const QString& name) {
     return f.readAll();
 }
 
+QString dateFormat(const QJsonObject& dump, const QString& sheet, int row, int column) {
+    for (const QJsonValue s : dump.value(QStringLiteral("sheets")).toArray()) {
+        const QJsonObject o = s.toObject();
+        if (o.value(QStringLiteral("name")).toString() != sheet) continue;
+        for (const QJsonValue c : o.value(QStringLiteral("cells")).toArray()) {
+            const QJsonArray a = c.toArray();
+            if (a[0].toInt() == row && a[1].toInt() == column) return a.at(4).toString();
+        }
+    }
+    return {};
+}
+
 QList<QStringList> sheetTexts(const QJsonObject& dump, const QString& name) {
     for (const QJsonValue s : dump.value(QStringLiteral("sheets")).toArray()) {
         const QJsonObject o = s.toObject();

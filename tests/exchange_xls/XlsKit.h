@@ -35,6 +35,8 @@ QJsonObject xlrdDump(const QString& path);
 // A sheet of an xlrd dump as rows of cell texts ("d:2024-01-01 00:00:00" for a date cell); a
 // missing sheet is reported to the test.
 QList<QStringList> sheetTexts(const QJsonObject& dump, const QString& name);
+// The number format of a date cell of an xlrd dump ("h:mm"); empty for any other cell.
+QString dateFormat(const QJsonObject& dump, const QString& sheet, int row, int column);
 
 // A cell as FreeXL gives it: its kind ("int", "double", "text", "date", "datetime", "time",
 // "null") and its value as text.

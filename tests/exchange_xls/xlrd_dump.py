@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 # Prints what python3-xlrd reads from a workbook, as JSON: sheets with their cells (dates through
-# xldate, which leaves serials before 1 March 1900 as numbers), column widths and defined names.
+# xldate, which leaves serials before 1 March 1900 as numbers, and their number format), column
+# widths and defined names.
 import json
 import sys
 
@@ -18,12 +19,14 @@ for sheet in book.sheets():
             if cell.ctype not in kinds:
                 continue
             value = cell.value
+            entry = [r, c, kinds[cell.ctype], value]
             if cell.ctype == xlrd.XL_CELL_DATE:
                 try:
                     value = '%04d-%02d-%02d %02d:%02d:%02d' % xlrd.xldate.xldate_as_tuple(value, book.datemode)
                 except xlrd.xldate.XLDateAmbiguous:
                     pass  # before 1 March 1900: the serial itself
-            cells.append([r, c, kinds[cell.ctype], value])
+                entry = [r, c, 'date', value, book.format_map[book.xf_list[cell.xf_index].format_key].format_str]
+            cells.append(entry)
     widths = {str(c): info.width for c, info in sheet.colinfo_map.items()}
     out['sheets'].append({'name': sheet.name, 'rows': sheet.nrows, 'cells': cells, 'widths': widths})
 for name in book.name_obj_list:

@@ -12,6 +12,9 @@
 #include "core/moduly/TDMUtils.h"
 #include "orders/ZlecKas.h"
 #include "orders/Zlecenie.h"
+#include "registries/KSInterwSerwisu.h"
+#include "registries/KSLista.h"
+#include "shell/list/ModalRun.h"
 #include "shell/lookup/QVDBLookupCombo.h"
 #include "shell/WindowRegistry.h"
 #include "shell/list/StatusPanels.h"
@@ -62,6 +65,35 @@ TEST_F(ZlecKasTest, PolaStatusowIPasek) {
     EXPECT_EQ(okno->dataSet().recordCount(), 1);
     EXPECT_EQ(pasek(), U(" Liczba zleceń: 1 | Bieżące zlecenie - zakończone"));
     EXPECT_EQ(okno->action(QStringLiteral("AcZakonczenieEdit"))->text(), U("Wznów"));
+}
+
+// After the service book's editor saves an order (from the order list or from the service book's
+// own list), the order list still counts its orders.
+TEST_F(ZlecKasTest, PoZapisieKsiazkiSerwisowejLiczbaZlecen) {
+    ZarejestrujKsiazkeSerwisowa();
+    const auto poprzedni = list::setModalRunner([](QDialog& d) {
+        if (auto* e = qobject_cast<TfrmKSInterwSerwisu*>(&d)) {
+            EXPECT_TRUE(e->OKEdit());
+            e->accept();
+            return int(QDialog::Accepted);
+        }
+        return int(QDialog::Rejected);
+    });
+    ASSERT_EQ(pasek(), U(" Liczba zleceń: 1 | Bieżące zlecenie - aktywne"));
+    okno->action(QStringLiteral("AcKsiazkaSerwisowa"))->trigger();
+    EXPECT_EQ(pasek(), U(" Liczba zleceń: 1 | Bieżące zlecenie - aktywne"));
+    db::DataSet& ksiazki = *modul->ADSListaZlecen;
+    ksiazki.setParameter(QStringLiteral("ID"), inne().scalar(QStringLiteral("SELECT KasaID FROM zlec_kasy WHERE newID = 1001")));
+    ksiazki.open();
+    ASSERT_FALSE(ksiazki.isEmpty());
+    WindowRegistry::global().run(QStringLiteral("TfrmKSInterwSerwisu"), nullptr,
+                                 {QVariant::fromValue<QObject*>(&ksiazki)});
+    list::setModalRunner(poprzedni);
+    delete frmKSInterwSerwisu.data();
+    WindowRegistry::global().unregister(QStringLiteral("TfrmKSInterwSerwisu"));
+    WindowRegistry::global().unregister(QStringLiteral("TfrmKSLista"));
+    EXPECT_EQ(okno->dataSet().recordCount(), 1);
+    EXPECT_EQ(pasek(), U(" Liczba zleceń: 1 | Bieżące zlecenie - aktywne"));
 }
 
 TEST_F(ZlecKasTest, RokZZlecenIBiezacy) {

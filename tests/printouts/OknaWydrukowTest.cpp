@@ -228,11 +228,26 @@ TEST_F(OknaWydrukowTest, WniosekOOdczytToProtokolKasyOknaNieBiezacegoWiersza) {
     EXPECT_EQ(modul->ADSProtOdczytu->fieldValue("KasaID").toInt(), 1);
     EXPECT_FALSE(modul->ADSProtOdczytu->editing());
     EXPECT_FALSE(modul->ADSProtOdczytu->hasPendingChanges());
-    // The request prints what the page shows; the other printouts keep the shared protocol.
+    // The request and the protocol print the window's register's protocol with its lines, not
+    // the one of the list's row; the other printouts keep the shared protocol.
     okno.WybierzPozycje(TFormWydruki::WniosekOOdczyt);
     const QString wniosek = Drukuj(okno);
     EXPECT_TRUE(wniosek.contains("awaria zasilacza")) << wniosek.toStdString();
+    modul->ADOConReparant.execute(
+        "INSERT INTO TProtOdSzczeg (newIDProtokolu, LiteraStawki, Wartosc) VALUES (5002, 'G', 123.45)");
     okno.WybierzPozycje(TFormWydruki::ProtokolOdczytu);
+    ASSERT_TRUE(DMRaporty->CoDrukowac(&okno));
+    for (const char* nazwa : {"frDBDSProtOdczytu", "frxDBDSProtOdSzczeg"}) {
+        const auto* zrodlo = dynamic_cast<report::DataSetSource*>(DMRaporty->frxReport1.dataSource(nazwa));
+        ASSERT_NE(zrodlo, nullptr) << nazwa;
+        EXPECT_NE(zrodlo->dataSet(), modul->ADSProtOdczytu) << nazwa;
+        EXPECT_NE(zrodlo->dataSet(), modul->ADSProtOdSzczeg) << nazwa;
+    }
+    const QString protokolB = Drukuj(okno);
+    EXPECT_TRUE(protokolB.contains("awaria zasilacza")) << protokolB.toStdString();
+    EXPECT_TRUE(protokolB.contains("G")) << protokolB.toStdString();
+    EXPECT_TRUE(protokolB.contains("123,45")) << protokolB.toStdString();
+    okno.WybierzPozycje(TFormWydruki::KartaKasy);
     ASSERT_TRUE(DMRaporty->CoDrukowac(&okno));
     const auto* zrodlo =
         dynamic_cast<report::DataSetSource*>(DMRaporty->frxReport1.dataSource("frDBDSProtOdczytu"));
@@ -418,8 +433,16 @@ TEST_F(OknaWydrukowTest, OknaWRejestrze) {
         if (auto* w = qobject_cast<TFormWydrZlecKas*>(&d)) wzorzec = w->NazwaWzorca();
         return int(QDialog::Rejected);
     };
-    r.run("TFormWydrZlecKas", nullptr, {1001, int(TFormWydrZlecKas::ProtokolZWycenaF)});
-    EXPECT_EQ(wzorzec, "ZlecKasProt.fr3");
+    // The choice numbers the callers pass (the items window passes 4).
+    const struct {
+        int wybor;
+        const char* wzorzec;
+    } wybory[] = {{0, "ZlecKasZP.fr3"}, {1, "ZlecKas.fr3"}, {2, "ZlecKasP.fr3"},
+                  {3, "ZlecKasSZ.fr3"}, {4, "ZlecKasProt.fr3"}};
+    for (const auto& w : wybory) {
+        r.run("TFormWydrZlecKas", nullptr, {1001, w.wybor});
+        EXPECT_EQ(wzorzec, w.wzorzec) << w.wybor;
+    }
     EXPECT_EQ(modul->ADSZlecKas->fieldByName("newID").asInteger(), 1001);
     for (const QString& n : {QStringLiteral("TFormWydruki"), QStringLiteral("TFormWydrZlecKas"),
                              QStringLiteral("TFormWydrDodatk"), QStringLiteral("TFormWydrukiFirm"),

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QScrollArea>
 #include <QTableWidget>
@@ -16,6 +17,7 @@
 #include "printouts/engine/ui/ReportDesigner.h"
 #include "support/QtGtest.h"
 #include "support/ScriptedUi.h"
+#include "support/TestEnv.h"
 
 using namespace rpr;
 using namespace rpr::report;
@@ -168,6 +170,46 @@ TEST_F(OknoProjektantaTest, MyszPrzesuwaObiektWidocznyWPodgladzie) {
     QFile f(plik);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray(kLista));
+}
+
+// One click on each object of every template the program ships picks it, whatever the click
+// rebuilds in the designer.
+TEST(ProjektantWzorcowDomyslnych, KlikniecieKazdegoObiektu) {
+    test::ScriptedUi ui;
+    const QDir fabryczne(test::FolderProgramowTestu() + QStringLiteral("/DefaultReport"));
+    const QStringList wzorce = fabryczne.entryList({QStringLiteral("*.fr3")});
+    ASSERT_GT(wzorce.size(), 20);
+    QTemporaryDir katalog;
+    int klikniete = 0;
+    for (const QString& n : wzorce) {
+        SCOPED_TRACE(n.toStdString());
+        const QString plik = katalog.filePath(n);
+        ASSERT_TRUE(QFile::copy(fabryczne.filePath(n), plik));
+        ReportDesigner okno(plik, DesignerFields{}, [](const Template&, QWidget*) {});
+        ASSERT_TRUE(okno.isLoaded());
+        okno.resize(1200, 900);
+        okno.show();
+        DesignerModel& m = okno.model();
+        for (int strona = 0; strona < int(m.tmpl().pages.size()); ++strona) {
+            m.setCurrentPage(strona);
+            for (const BandPlace& miejsce : designLayout(m, strona)) {
+                const int obiekty = int(m.bands()[miejsce.entry].band->objects.size());
+                for (int i = 0; i < obiekty; ++i) {
+                    const ObjectBox& b = boxOf(m.bands()[miejsce.entry].band->objects[i]);
+                    const QPointF srodek(b.left + b.width / 2, b.top + b.height / 2);
+                    const int trafiony = m.objectAt(miejsce.entry, srodek);
+                    const QPoint punkt =
+                        okno.canvas()->toPixels(miejsce.area.topLeft() + srodek).toPoint();
+                    QTest::mouseClick(okno.canvas(), Qt::LeftButton, {}, punkt);
+                    ++klikniete;
+                    EXPECT_EQ(m.selectedBand(), miejsce.entry) << b.name.toStdString();
+                    if (trafiony >= 0)
+                        EXPECT_EQ(m.selectedObjects(), std::vector<int>{trafiony}) << b.name.toStdString();
+                }
+            }
+        }
+    }
+    EXPECT_GT(klikniete, 500);
 }
 
 TEST_F(OknoProjektantaTest, KlawiszeNarzedziaIPola) {

@@ -473,6 +473,23 @@ TEST_F(ListaKas, LiquidationByTheDateWindowPrintsThenLiquidatesACancelChangesNot
     WindowRegistry::global().unregister(QStringLiteral("TFormZlikwiduj"));
 }
 
+TEST_F(ListaKas, TheCountFollowsTheLiquidationOfTheOnlyRegister) {
+    ASSERT_TRUE(okno);
+    podrob({"TFormWydruki"});
+    con().execute(QStringLiteral("UPDATE kasy SET Status = 2 WHERE Id <> 2"));
+    okno->refresh();
+    ASSERT_EQ(widoczne(), QList<qint64>{2});
+    EXPECT_EQ(okno->statusBar()->panelText(2), QStringLiteral("1"));
+    WindowRegistry::global().registerModal(QStringLiteral("TFormZlikwiduj"), [](QWidget*, const QVariantList&) {
+        return QVariant(QDate(2026, 3, 10));
+    });
+    a("ActionLikwidacjaEdit")->trigger();
+    WindowRegistry::global().unregister(QStringLiteral("TFormZlikwiduj"));
+    EXPECT_TRUE(widoczne().isEmpty());
+    EXPECT_EQ(okno->statusBar()->panelText(0), QStringLiteral("Liczba kas:"));
+    EXPECT_EQ(okno->statusBar()->panelText(2), QStringLiteral("0"));
+}
+
 TEST_F(ListaKas, HistoryMenuOpensThePageOnlyWhileTheMainWindowsHistoryIsEnabled) {
     ASSERT_TRUE(okno);
     podrob({"TFormHistoria"});

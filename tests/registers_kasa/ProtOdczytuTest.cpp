@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QDateEdit>
+#include <QDialog>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -117,6 +118,18 @@ TEST_F(ProtOdczytu, NowyProtokolZapisanyOtwieraWydruk) {
     EXPECT_EQ(wydruki[0], (QVariantList{2, QString(), PozycjaProtokoluOdczytu}));
     EXPECT_FALSE(modul->ADSProtOdczytu->active());
     EXPECT_TRUE(FormProtOdczytu.isNull());
+}
+
+// Saved while the printouts are open (their "Formularz likwidacji"), the protocol opens no second
+// printout window over them.
+TEST_F(ProtOdczytu, ZOtwartychWydrukowBezDrugiegoOkna) {
+    QDialog otwarte;
+    otwarte.setObjectName(QStringLiteral("FormWydruki"));
+    EXPECT_TRUE(uruchom("TFormProtOdczytu", 2).toBool());
+    EXPECT_EQ(wartosc(QStringLiteral("SELECT count(*) FROM TProtokolOdczytu WHERE KasaID = 2")).toInt(), 1);
+    EXPECT_TRUE(wydruki.isEmpty());
+    // The printouts go on reading the protocol.
+    EXPECT_TRUE(modul->ADSProtOdczytu->active());
 }
 
 TEST_F(ProtOdczytu, AnulowanyNiczegoNieZapisuje) {

@@ -18,6 +18,15 @@
 namespace rpr::test {
 namespace {
 
+// More reports than the memory holds: the days round toward zero like the positive ones.
+TEST(RaportyPrzegladu, ZapelnienieZaPojemnoscia) {
+    const struct {
+        double pozostale;
+        int dni;
+    } przypadki[] = {{-1, -1}, {-3, -4}, {-5, -7}, {-0.5, 0}, {1, 1}, {3, 4}};
+    for (const auto& p : przypadki) EXPECT_EQ(DniDoZapelnienia(p.pozostale, 1, 5), p.dni) << p.pozostale;
+}
+
 TEST(RaportyPrzegladu, ZapelnienieIPozostale) {
     EXPECT_EQ(DniDoZapelnienia(830, 1, 5), 1162);
     EXPECT_EQ(DniDoZapelnienia(830, 0, 0), 5810);  // 0 counts as 1

@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include "OknaRejestrow.h"
+#include "core/db/DzienSerial.h"
 #include "core/moduly/OknaListy.h"
 #include "core/moduly/TDMUtils.h"
 #include "core/upgrade/BazaPusta.h"
@@ -467,6 +468,25 @@ TEST_F(Import, ColumnsAndDefaults) {
     EXPECT_EQ(pole("Q", "CenaZakupu").toDouble(), 0);
     EXPECT_EQ(pole("Q", "CenaSprzedazy").toDouble(), 0);
     EXPECT_EQ(pole("Q", "CzasDostawy").toInt(), 4);
+}
+
+// A date or a time typed into a text column comes in as the user sees it in the workbook.
+TEST_F(Import, DatesInTextColumnsAsTyped) {
+    const struct {
+        const char* kod;
+        xls::Cell uwagi;
+        const char* tekst;
+    } przypadki[] = {
+        {"D1", xls::Cell::fromDate(db::DoSerialu(QDateTime(QDate(2025, 3, 15), QTime(0, 0)))), "15.03.2025"},
+        {"D2", xls::Cell::fromDate(db::DoSerialu(QDateTime(QDate(2025, 3, 15), QTime(9, 30)))),
+         "15.03.2025 09:30"},
+        {"D3", xls::Cell::fromDate(0.375), "09:00"},
+        {"D4", N(45730), "45730"},
+    };
+    QList<QList<xls::Cell>> wiersze;
+    for (const auto& p : przypadki) wiersze << QList<xls::Cell>{T(p.kod), T("Towar"), p.uwagi};
+    importuj({"KodTowaru", "Nazwa", "Uwagi"}, wiersze);
+    for (const auto& p : przypadki) EXPECT_EQ(pole(p.kod, "Uwagi").toString(), QString::fromUtf8(p.tekst)) << p.kod;
 }
 
 TEST_F(Import, AFailureKeepsTheRowsBeforeAndNamesItsRow) {

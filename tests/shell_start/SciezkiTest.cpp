@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -41,7 +42,14 @@ protected:
     void TearDown() override {
         StartPrzerwany = false;
         ResetujZakonczenie();
+        // Ending the program outside the event loop leaves every later loop of this process
+        // ending at once; one round of the application's loop clears that for the next tests.
+        if (AplikacjaKonczyla) {
+            QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+            QCoreApplication::exec();
+        }
     }
+    bool AplikacjaKonczyla = false;
     QString plik(const QString& nazwa) {
         const QString s = env.sciezka(nazwa);
         QFile f(s);
@@ -101,6 +109,7 @@ TEST_F(SciezkiTest, PrzelaczenieBazKonczyProgram) {
     okno.OkClick();
     EXPECT_TRUE(StartPrzerwany);
     EXPECT_TRUE(AplikacjaKonczy());
+    AplikacjaKonczyla = true;
     TFormSciezki nastepne;
     EXPECT_EQ(nastepne.PlikBazDanych(), baza);
 }

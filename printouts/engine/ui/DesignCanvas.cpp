@@ -89,10 +89,10 @@ QPointF DesignCanvas::toMm(QPointF px) const {
     return px / px_ - QPointF(kGapMm, kGapMm);
 }
 
-const BandPlace* DesignCanvas::placeAt(QPointF mm) const {
+std::optional<BandPlace> DesignCanvas::placeAt(QPointF mm) const {
     for (const BandPlace& b : places_)
-        if (b.caption.united(b.area).contains(mm)) return &b;
-    return nullptr;
+        if (b.caption.united(b.area).contains(mm)) return b;
+    return std::nullopt;
 }
 
 void DesignCanvas::paintEvent(QPaintEvent*) {
@@ -160,7 +160,8 @@ void DesignCanvas::mousePressEvent(QMouseEvent* e) {
     if (!model_ || e->button() != Qt::LeftButton) return;
     setFocus();
     const QPointF mm = toMm(e->position());
-    const BandPlace* place = placeAt(mm);
+    // A copy: selecting rebuilds the places.
+    const std::optional<BandPlace> place = placeAt(mm);
     if (!place) {
         model_->select(-1);
         return;

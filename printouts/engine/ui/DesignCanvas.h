@@ -57,7 +57,7 @@ protected:
 
 private:
     enum class Drag { None, Move, Resize };
-    const BandPlace* placeAt(QPointF mm) const;
+    std::optional<BandPlace> placeAt(QPointF mm) const;
     void relayout();
 
     DesignerModel* model_ = nullptr;
