@@ -130,6 +130,13 @@ inline QVariant wartoscKolumny(sqlite3_stmt* st, int i, std::pmr::memory_resourc
             if (n == 0) return QVariant(QString(QLatin1String("")));
             auto* poczatek = static_cast<QChar*>(
                 arena.allocate(static_cast<size_t>(n) * sizeof(QChar), alignof(QChar)));
+            // Most texts are plain ASCII: widened byte by byte, without the decoder.
+            int ascii = 0;
+            while (ascii < n && static_cast<unsigned char>(t[ascii]) < 0x80) ++ascii;
+            if (ascii == n) {
+                for (int k = 0; k < n; ++k) poczatek[k] = QChar(static_cast<char16_t>(t[k]));
+                return QVariant(QString::fromRawData(poczatek, n));
+            }
             QChar* koniec = utf8.appendToBuffer(poczatek, QByteArrayView(t, n));
             return QVariant(QString::fromRawData(poczatek, koniec - poczatek));
         }

@@ -736,3 +736,16 @@ TEST_F(ZbiorTest, LookupJednegoIKilkuKluczyTakSamo) {
               QStringLiteral("Łan i Syn"));
     EXPECT_EQ(ds->lookup(QStringLiteral("USID"), QStringLiteral("2"), QStringLiteral("Kodfirmy")).toString(), QStringLiteral("ABC"));
 }
+
+// Texts come back as stored: plain ASCII, Polish letters, a letter after ASCII, a character
+// outside the basic plane and an empty text.
+TEST_F(ZbiorTest, TekstyOdczytaneJakZapisane) {
+    const char* teksty[] = {"ABC 123 ~!", "Łódź", "abc ż", "znak 😀", ""};
+    db.conn().executeScript(QStringLiteral("CREATE TABLE t (Id INTEGER PRIMARY KEY, Tekst TEXT);"));
+    for (const char* t : teksty)
+        db.conn().execute(QStringLiteral("INSERT INTO t (Tekst) VALUES (?)"), QVariantList{QString::fromUtf8(t)});
+    auto ds = zbior(QStringLiteral("SELECT Tekst FROM t ORDER BY Id"));
+    ds->open();
+    ASSERT_EQ(ds->recordCount(), 5);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(ds->rowValue(i, 0).toString(), QString::fromUtf8(teksty[i])) << teksty[i];
+}
