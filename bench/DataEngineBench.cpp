@@ -13,6 +13,7 @@
 #include "core/db/Connection.h"
 #include "core/db/DataSet.h"
 #include "core/db/TekstPL.h"
+#include "SortowaniePL.h"
 
 using namespace rpr::db;
 
@@ -203,20 +204,14 @@ void Sortowanie_Zbior(benchmark::State& s) {
 }
 BENCHMARK(Sortowanie_Zbior)->Unit(benchmark::kMillisecond);
 
+// Keys built once per sort, then a stable sort on them, as the dataset sorts.
 void Sortowanie_StdSort(benchmark::State& s) {
     std::vector<QString> teksty;
     for (const auto& r : surowe()) teksty.push_back(QString::fromStdString(std::get<std::string>(r[5])));
     bool naprzemian = false;
     for (auto _ : s) {
         naprzemian = !naprzemian;
-        std::vector<const QString*> kolejnosc;
-        kolejnosc.reserve(teksty.size());
-        for (const auto& t : teksty) kolejnosc.push_back(&t);
-        std::stable_sort(kolejnosc.begin(), kolejnosc.end(), [&](const QString* x, const QString* y) {
-            const int c = PorownajPL(*x, *y);
-            return naprzemian ? c < 0 : c > 0;
-        });
-        benchmark::DoNotOptimize(kolejnosc.data());
+        benchmark::DoNotOptimize(rpr::bench::SortujPL(teksty, !naprzemian).data());
     }
 }
 BENCHMARK(Sortowanie_StdSort)->Unit(benchmark::kMillisecond);

@@ -122,20 +122,24 @@ inline void FiltrujZbior(benchmark::State& s, db::DataSet& ds, const QString& fi
     ds.setFiltered(false);
 }
 
-// The plain way of a list filter: the searched columns of every row read once in Polish
-// capitals, then a loop counting the rows where any of them contains the text.
-inline std::vector<std::vector<QString>> KolumnyWielkimi(db::DataSet& ds, const QStringList& pola) {
+// The plain way of a list filter: the searched columns of every row as the rows hold them (read
+// before the timing, as a fetch leaves them in memory) ...
+inline std::vector<std::vector<QString>> KolumnyTekstu(db::DataSet& ds, const QStringList& pola) {
     std::vector<std::vector<QString>> wiersze(ds.recordCount(), std::vector<QString>(pola.size()));
     for (qsizetype k = 0; k < pola.size(); ++k) {
         const int f = ds.fieldByName(pola[k]).index();
-        for (int i = 0; i < ds.recordCount(); ++i) wiersze[i][k] = db::WielkiePL(ds.rowValue(i, f).toString());
+        for (int i = 0; i < ds.recordCount(); ++i) wiersze[i][k] = ds.rowValue(i, f).toString();
     }
     return wiersze;
 }
-inline size_t IleZawiera(const std::vector<std::vector<QString>>& wiersze, const QString& szukany) {
+// ... then, timed, the text and every cell put in Polish capitals and a loop counting the rows
+// where any cell contains the text: the preparation a filter does on each run.
+inline size_t IleZawiera(const std::vector<std::vector<QString>>& wiersze, const QString& tekst) {
+    const QString szukany = db::WielkiePL(tekst);
     size_t n = 0;
     for (const auto& w : wiersze)
-        n += std::any_of(w.begin(), w.end(), [&](const QString& t) { return t.contains(szukany); });
+        n += std::any_of(w.begin(), w.end(),
+                         [&](const QString& t) { return db::WielkiePL(t).contains(szukany); });
     return n;
 }
 

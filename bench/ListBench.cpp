@@ -1,7 +1,7 @@
 // A kit list window over the register dataset of the main data module on the large generated
 // company: opening to the first paint, scrolling page by page, a title-click sort, a six-column
-// filter and a search; beside the same work on the dataset without a window and the raw SQLite
-// C API reading the same rows.
+// filter and a search; beside the same work on the dataset without a window, the raw SQLite C API
+// reading the same rows, and plain loops sorting and filtering the rows in memory.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -12,6 +12,7 @@
 
 #include "DuzaFirma.h"
 #include "OknaMain.h"
+#include "SortowaniePL.h"
 #include "core/db/TqvADODataSet.h"
 #include "shell/list/ListFilter.h"
 #include "shell/list/ListWindow.h"
@@ -162,11 +163,19 @@ void Sortowanie_Zbior(benchmark::State& s) {
 }
 BENCHMARK(Sortowanie_Zbior)->Unit(benchmark::kMillisecond);
 
-void Sortowanie_SurowySQLite(benchmark::State& s) {
-    const QByteArray sql = kasy().commandText().toUtf8() + " ORDER BY NazwaFirmy COLLATE PL";
-    for (auto _ : s) benchmark::DoNotOptimize(SurowePobranie(modul().ADOConReparant.handle(), sql));
+// The rows in memory, sorted the plain way: keys built once, a stable sort.
+void Sortowanie_PetlaZwykla(benchmark::State& s) {
+    kasy().open();
+    const int f = kasy().fieldByName(QStringLiteral("NazwaFirmy")).index();
+    std::vector<QString> nazwy;
+    for (int i = 0; i < kasy().recordCount(); ++i) nazwy.push_back(kasy().rowValue(i, f).toString());
+    bool malejaco = false;
+    for (auto _ : s) {
+        benchmark::DoNotOptimize(SortujPL(nazwy, malejaco).data());
+        malejaco = !malejaco;
+    }
 }
-BENCHMARK(Sortowanie_SurowySQLite)->Unit(benchmark::kMillisecond);
+BENCHMARK(Sortowanie_PetlaZwykla)->Unit(benchmark::kMillisecond);
 
 // --- The filter over six columns (and back)
 
@@ -198,15 +207,15 @@ void Filtr_Zbior(benchmark::State& s) {
 }
 BENCHMARK(Filtr_Zbior)->Unit(benchmark::kMillisecond);
 
-void Filtr_SurowySQLite(benchmark::State& s) {
-    QByteArray sql = "SELECT * FROM (" + kasy().commandText().toUtf8() + ") WHERE ";
-    QStringList warunki;
-    for (const QString& c : kSzukane)
-        warunki << c + QStringLiteral(" LIKE '%") + kFraza + QStringLiteral("%'");
-    sql += warunki.join(QStringLiteral(" OR ")).toUtf8();
-    for (auto _ : s) benchmark::DoNotOptimize(SurowePobranie(modul().ADOConReparant.handle(), sql));
+// The six columns' texts in memory; timed, the same preparation and a plain loop.
+void Filtr_PetlaZwykla(benchmark::State& s) {
+    kasy().open();
+    const auto wiersze = KolumnyTekstu(kasy(), kSzukane);
+    size_t n = 0;
+    for (auto _ : s) n = IleZawiera(wiersze, kFraza);
+    s.counters["wiersze"] = static_cast<double>(n);
 }
-BENCHMARK(Filtr_SurowySQLite)->Unit(benchmark::kMillisecond);
+BENCHMARK(Filtr_PetlaZwykla)->Unit(benchmark::kMillisecond);
 
 // --- Incremental search of a prefix near the end of the sort column
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "DuzaFirma.h"
+#include "SortowaniePL.h"
 #include "core/db/TekstPL.h"
 #include "registers/RegulyListyKas.h"
 
@@ -61,12 +62,11 @@ void Filtruj_Lista(benchmark::State& s) {
 }
 BENCHMARK(Filtruj_Lista)->Unit(benchmark::kMillisecond);
 
-// The eight columns read once into vectors; a plain loop with the Polish contains.
+// The eight columns' texts in memory; timed, the same preparation and a plain loop.
 void Filtruj_PetlaZwykla(benchmark::State& s) {
-    const auto wiersze = KolumnyWielkimi(kasy(), WszystkieKolumny().kolumny);
-    const QString szukany = db::WielkiePL(kTekst);
+    const auto wiersze = KolumnyTekstu(kasy(), WszystkieKolumny().kolumny);
     size_t n = 0;
-    for (auto _ : s) n = IleZawiera(wiersze, szukany);
+    for (auto _ : s) n = IleZawiera(wiersze, kTekst);
     s.counters["widoczne"] = static_cast<double>(n);
 }
 BENCHMARK(Filtruj_PetlaZwykla)->Unit(benchmark::kMillisecond);
@@ -82,18 +82,16 @@ void Sortuj_Lista(benchmark::State& s) {
 }
 BENCHMARK(Sortuj_Lista)->Unit(benchmark::kMillisecond);
 
+// Both sorts from the rows' own order, each building its keys once and sorting stably, as the
+// dataset does.
 void Sortuj_StdSort(benchmark::State& s) {
     db::DataSet& ds = kasy();
     const int f = ds.fieldByName(QStringLiteral("NazwaFirmy")).index();
     std::vector<QString> nazwy;
     for (int i = 0; i < ds.recordCount(); ++i) nazwy.push_back(ds.rowValue(i, f).toString());
     for (auto _ : s) {
-        std::vector<QString> v = nazwy;
-        std::sort(v.begin(), v.end(),
-                  [](const QString& a, const QString& b) { return db::PorownajPL(b, a) < 0; });
-        std::sort(v.begin(), v.end(),
-                  [](const QString& a, const QString& b) { return db::PorownajPL(a, b) < 0; });
-        benchmark::DoNotOptimize(v.data());
+        benchmark::DoNotOptimize(SortujPL(nazwy, true).data());
+        benchmark::DoNotOptimize(SortujPL(nazwy, false).data());
     }
     s.SetItemsProcessed(s.iterations() * 2);
 }
@@ -111,19 +109,30 @@ void Zaznacz_Lista(benchmark::State& s) {
 }
 BENCHMARK(Zaznacz_Lista)->Unit(benchmark::kMillisecond);
 
-// One UPDATE by the same ids.
+// The ids of the rows shown gathered, then the same UPDATE by each id in one transaction; both
+// timed.
 void Zaznacz_SurowySQLite(benchmark::State& s) {
     db::DataSet& ds = kasy();
     ds.setFilter(FiltrListyKas(WszystkieKolumny()));
     ds.setFiltered(true);
-    const QList<qint64> ids = WidoczneKasy(ds, QStringLiteral("ID"));
-    ds.setFiltered(false);
-    std::string sql = "UPDATE kasy SET Wybrana = 1 WHERE Id IN (";
-    for (qsizetype i = 0; i < ids.size(); ++i) sql += (i ? "," : "") + std::to_string(ids[i]);
-    sql += ")";
+    const int f = ds.fieldByName(QStringLiteral("ID")).index();
     sqlite3* db = modul().ADOConReparant.handle();
-    for (auto _ : s) sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
-    s.counters["widoczne"] = static_cast<double>(ids.size());
+    for (auto _ : s) {
+        std::vector<sqlite3_int64> ids;
+        for (int i = 0; i < ds.recordCount(); ++i) ids.push_back(ds.rowValue(i, f).toLongLong());
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "UPDATE kasy SET Wybrana = 1 WHERE Id = ?", -1, &st, nullptr);
+        for (const sqlite3_int64 id : ids) {
+            sqlite3_bind_int64(st, 1, id);
+            sqlite3_step(st);
+            sqlite3_reset(st);
+        }
+        sqlite3_finalize(st);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    s.counters["widoczne"] = ds.recordCount();
+    ds.setFiltered(false);
 }
 BENCHMARK(Zaznacz_SurowySQLite)->Unit(benchmark::kMillisecond);
 

@@ -70,12 +70,11 @@ void Filtruj_Lista(benchmark::State& s) {
 }
 BENCHMARK(Filtruj_Lista)->Unit(benchmark::kMillisecond);
 
-// The six columns read once into vectors; a plain loop with the Polish contains.
+// The six columns' texts in memory; timed, the same preparation and a plain loop.
 void Filtruj_PetlaZwykla(benchmark::State& s) {
-    const auto wiersze = KolumnyWielkimi(urzadzenia(), SzescKolumn().kolumny);
-    const QString szukany = db::WielkiePL(kTekst);
+    const auto wiersze = KolumnyTekstu(urzadzenia(), SzescKolumn().kolumny);
     size_t n = 0;
-    for (auto _ : s) n = IleZawiera(wiersze, szukany);
+    for (auto _ : s) n = IleZawiera(wiersze, kTekst);
     s.counters["widoczne"] = static_cast<double>(n);
 }
 BENCHMARK(Filtruj_PetlaZwykla)->Unit(benchmark::kMillisecond);

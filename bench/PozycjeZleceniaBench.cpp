@@ -1,10 +1,12 @@
 // The order items' save on the generated large company: 20 items of a register order with an
 // inspection and a fiscal memory replacement (the event windows scripted) written with the order's
 // totals and flags in one transaction, beside the raw SQLite C API writing the same rows in one
-// transaction.
+// transaction, with the look-ups the program must do.
 #include <benchmark/benchmark.h>
 
 #include <QStringList>
+#include <algorithm>
+#include <vector>
 
 #include "OknaMain.h"
 #include "OknaZdarzenTestowe.h"
@@ -96,8 +98,9 @@ void ZapisPozycji_Nasze(benchmark::State& s) {
 }
 BENCHMARK(ZapisPozycji_Nasze)->Unit(benchmark::kMillisecond);
 
-// The same rows: 20 items, the inspection row, the register's inspection dates, the replacement
-// row, the register's new number, the order's totals and flags.
+// The same look-ups (the kinds of the order's goods, the new unique number's owner) and the same
+// rows: 20 items, the inspection row, the register's inspection dates, the replacement row, the
+// register's new number, the order's totals and flags.
 void ZapisPozycji_SurowySQLite(benchmark::State& s) {
     if (zlecenie().id == 0) return s.SkipWithError("no open register order");
     sqlite3* db = modul().ADOConReparant.handle();
@@ -108,6 +111,26 @@ void ZapisPozycji_SurowySQLite(benchmark::State& s) {
     };
     const Zlecenie& z = zlecenie();
     for (auto _ : s) {
+        // The look-ups: the kind of every goods on the order (those already written and the
+        // new ones), each once.
+        sqlite3_stmt* towary =
+            przygotowane("SELECT DISTINCT IDTowaru FROM PozDZlec WHERE newIDZlecenia = ?");
+        sqlite3_bind_int64(towary, 1, z.newId);
+        std::vector<sqlite3_int64> ids{kZwykly, kPrzeglad, kWymiana};
+        while (sqlite3_step(towary) == SQLITE_ROW) {
+            const sqlite3_int64 id = sqlite3_column_int64(towary, 0);
+            if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+        }
+        sqlite3_finalize(towary);
+        sqlite3_stmt* rodzaj = przygotowane("SELECT RodzajID FROM TTowary WHERE IDTowaru = ?");
+        int specjalne = 0;
+        for (const sqlite3_int64 id : ids) {
+            sqlite3_bind_int64(rodzaj, 1, id);
+            if (sqlite3_step(rodzaj) == SQLITE_ROW) specjalne |= sqlite3_column_int(rodzaj, 0);
+            sqlite3_reset(rodzaj);
+        }
+        sqlite3_finalize(rodzaj);
+        benchmark::DoNotOptimize(specjalne);
         sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         sqlite3_stmt* poz = przygotowane(
             "INSERT INTO PozDZlec (newIDZlecenia, IDTowaru, KodTowaru, Towar, CenaNetto, Ilosc, "
@@ -140,6 +163,11 @@ void ZapisPozycji_SurowySQLite(benchmark::State& s) {
         sqlite3_bind_int64(st, 1, z.newId);
         sqlite3_bind_int64(st, 2, z.kasaId);
         sqlite3_step(st);
+        sqlite3_finalize(st);
+        // The new unique number is nobody else's.
+        st = przygotowane("SELECT Id FROM kasy WHERE NrUnikatowy = 'NEW00000001' AND Id <> ? LIMIT 1");
+        sqlite3_bind_int64(st, 1, z.kasaId);
+        benchmark::DoNotOptimize(sqlite3_step(st));
         sqlite3_finalize(st);
         st = przygotowane("UPDATE kasy SET NrUnikatowy = 'NEW00000001' WHERE Id = ?");
         sqlite3_bind_int64(st, 1, z.kasaId);

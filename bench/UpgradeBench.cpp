@@ -1,13 +1,15 @@
 // The schema upgrade of a large version-1 database (a generated service company) to version 38,
 // beside the raw SQLite C API doing the same data work.
 //
-// "The same data work" (BM_Aktualizacja_SurowySQLite): the backup copy of the file, then in one
-// transaction every column that the upgrade adds to the tables holding rows, with the statements
-// that touch those rows (the program keys of orders, the report counters and liquidation dates of
-// registers, the opening days of places, the notification counters, the post office taken from
-// the town, the counter at installation, the technicians of orders, the snapshots of orders).
-// It leaves out what only the program does: the check, one transaction and version write per
-// step, the new tables, views, seeded rows and the script folders.
+// "The same data work" (BM_Aktualizacja_SurowySQLite): the stored version read, the program's
+// folders looked at and the backup copy of the file, then, spread over the steps with one
+// exclusive transaction and version write each, every column that the upgrade adds to the tables
+// holding rows (each looked up first), with the statements that touch those rows (the program
+// keys of orders, the report counters and liquidation dates of registers, the opening days of
+// places, the notification counters, the post office taken from the town, the counter at
+// installation, the technicians of orders, the snapshots of orders), each in a savepoint.
+// It leaves out what only the program does: the new tables, views, seeded rows and the script
+// folders' contents.
 //
 // RPR_BENCH_SKALA scales the company (1 = 20,000 taxpayers, 50,000 registers, 100,000 orders).
 #include <benchmark/benchmark.h>
@@ -147,20 +149,69 @@ void BM_Aktualizacja_Nasza(benchmark::State& state) {
 }
 BENCHMARK(BM_Aktualizacja_Nasza)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Runs one statement; false (with the error shown) when it fails.
+bool Wykonaj(sqlite3* db, const QByteArray& sql) {
+    char* blad = nullptr;
+    if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, &blad) == SQLITE_OK) return true;
+    std::fprintf(stderr, "%s: %s\n", sql.constData(), blad ? blad : "?");
+    sqlite3_free(blad);
+    return false;
+}
+
+// Whether a query gives a row.
+bool JestWiersz(sqlite3* db, const QByteArray& sql) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
+    const bool jest = sqlite3_step(st) == SQLITE_ROW;
+    sqlite3_finalize(st);
+    return jest;
+}
+
+// The same data work with the program's checks and bookkeeping: the stored version read, the
+// program's folders looked at, the backup copy, then the statements spread over the steps, one
+// exclusive transaction and version write per step, each column looked up before it is added and
+// each update in its own savepoint.
 void BM_Aktualizacja_SurowySQLite(benchmark::State& state) {
+    QList<QByteArray> polecenia;
+    for (const QByteArray& p : QByteArray(kSurowe).split(';')) {
+        const QByteArray t = p.trimmed();
+        if (!t.isEmpty() && t != "BEGIN" && t != "COMMIT") polecenia << t;
+    }
+    constexpr int kKroki = 34, kWersja = 38;
+    const QDir program(QCoreApplication::applicationDirPath());
     int n = 100;
     for (auto _ : state) {
         state.PauseTiming();
         const QString plik = dane().kopia(n++);
         state.ResumeTiming();
-        QFile::copy(plik, plik + QStringLiteral(".kopia"));
         sqlite3* db = nullptr;
         sqlite3_open(plik.toUtf8().constData(), &db);
-        char* blad = nullptr;
-        if (sqlite3_exec(db, kSurowe, nullptr, nullptr, &blad) != SQLITE_OK) {
-            state.SkipWithError(blad ? blad : "sqlite error");
-            sqlite3_free(blad);
+        benchmark::DoNotOptimize(JestWiersz(db, "SELECT Wersja FROM Wersje"));
+        QFile indeksy(program.filePath(QStringLiteral("Reparant.ilf")));
+        if (indeksy.open(QIODevice::ReadOnly)) benchmark::DoNotOptimize(indeksy.readLine());
+        for (int v = 35; v < kWersja; ++v)
+            benchmark::DoNotOptimize(QDir(program.filePath(QStringLiteral("sql/%1").arg(v, 4, 10, QLatin1Char('0')))).exists());
+        QFile::copy(plik, plik + QStringLiteral(".kopia"));
+        bool ok = true;
+        qsizetype i = 0;
+        for (int krok = 1; krok < kWersja && ok; ++krok) {
+            ok &= Wykonaj(db, "BEGIN EXCLUSIVE");
+            for (; ok && i < polecenia.size() && (krok > kKroki || i * kKroki / polecenia.size() < krok); ++i) {
+                const QByteArray& sql = polecenia[i];
+                if (sql.startsWith("ALTER TABLE")) {
+                    const QList<QByteArray> slowa = sql.simplified().split(' ');
+                    if (JestWiersz(db, "SELECT 1 FROM pragma_table_info('" + slowa[2] + "') WHERE name = '" +
+                                           slowa[5] + "' COLLATE NOCASE"))
+                        continue;
+                    ok &= Wykonaj(db, sql);
+                } else {
+                    ok &= Wykonaj(db, "SAVEPOINT k") && Wykonaj(db, sql) && Wykonaj(db, "RELEASE k");
+                }
+            }
+            ok &= Wykonaj(db, "UPDATE Wersje SET Wersja = " + QByteArray::number(krok + 1));
+            ok &= Wykonaj(db, "COMMIT");
         }
+        if (!ok) state.SkipWithError("sqlite error");
         sqlite3_close(db);
     }
 }

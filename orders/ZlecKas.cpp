@@ -408,9 +408,13 @@ void TFormZlecKas::ComboBoxRokChange(bool przezUzytkownika) {
     db::DataSet& z = dataSet();
     if (!rok_->currentText().isEmpty())
         z.setParameter(QStringLiteral("Rok"), rok_->currentText().toInt());
-    if (z.active()) z.requery();
+    {
+        // The details and the grid follow the year's orders once, on the order chosen.
+        ControlsOff wstrzymane(z);
+        if (z.active()) z.requery();
+        if (przezUzytkownika && z.active() && !z.isEmpty()) z.last();
+    }
     WlaczAkcjeRoku();
-    if (przezUzytkownika && z.active() && !z.isEmpty()) z.last();
     Edit1Change();
 }
 
@@ -605,6 +609,7 @@ void TFormZlecKas::listShown() {
     db::DataSet& z = dataSet();
     {
         Klepsydra k;
+        ControlsOff wstrzymane(z);
         z.requery();
     }
     m.OtworzBazy({m.ADSFirmZlKas, m.ADSLogZlKas, m.ADSKasyDZlec, m.ADSMInstaDZlec});

@@ -833,3 +833,16 @@ TEST_F(ZbiorTest, PolaWyliczaneWidzaSwojWiersz) {
     EXPECT_EQ(ds->fieldByName(QStringLiteral("Opis")).asString(), QStringLiteral("ABC/ABC"));
     EXPECT_EQ(ds->fieldByName(QStringLiteral("Lp")).asInteger(), 4);
 }
+
+// Texts come back as stored: plain ASCII, Polish letters, a letter after ASCII, a character
+// outside the basic plane and an empty text.
+TEST_F(ZbiorTest, TekstyOdczytaneJakZapisane) {
+    const char* teksty[] = {"ABC 123 ~!", "Łódź", "abc ż", "znak 😀", ""};
+    db.conn().executeScript(QStringLiteral("CREATE TABLE t (Id INTEGER PRIMARY KEY, Tekst TEXT);"));
+    for (const char* t : teksty)
+        db.conn().execute(QStringLiteral("INSERT INTO t (Tekst) VALUES (?)"), QVariantList{QString::fromUtf8(t)});
+    auto ds = zbior(QStringLiteral("SELECT Tekst FROM t ORDER BY Id"));
+    ds->open();
+    ASSERT_EQ(ds->recordCount(), 5);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(ds->rowValue(i, 0).toString(), QString::fromUtf8(teksty[i])) << teksty[i];
+}
