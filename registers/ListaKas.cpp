@@ -187,7 +187,11 @@ TFrmListaKasTC::TFrmListaKasTC(QWidget* parent)
         if (auto* r = findChild<QRadioButton*>(QString::fromLatin1(n)))
             connect(r, &QRadioButton::clicked, this, [this] { wlaczWyszukiwanie(true); });
     connect(dataSource(), &db::DataSource::scrolled, this, [this] { pokazStatus(); });
-    connect(dataSource(), &db::DataSource::dataSetChanged, this, [this] { pokazStatus(); });
+    // The count follows the rows shown: a filter, a refresh, a page.
+    connect(dataSource(), &db::DataSource::dataSetChanged, this, [this] {
+        pokazStatus();
+        pokazLiczbe();
+    });
     UstawPodpowiedziKas(grid(), jakichKas());
     grid()->cellColours = [this](int wiersz, const QString& pole, list::CellColours& c) {
         const auto wartosc = [&](const char* p) { return rowValue(wiersz, QString::fromLatin1(p)); };

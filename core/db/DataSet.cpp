@@ -718,8 +718,10 @@ bool DataSet::rowVisible(Row* r) {
     if (!filtered_) return true;
     if (filtr_) {
         if (filtr_->czytaPolaWyliczane()) ensureCalc(r);
-        NaWierszu na(*this, r);
-        if (!filtr_->pasuje(tempBuf_)) return false;
+        // Only the fields the filter reads are read out of the row.
+        filtrBuf_.resize(r->v.size());
+        for (int i : filtr_->pola()) filtrBuf_[i] = r->v.wartosc(i);
+        if (!filtr_->pasuje(filtrBuf_.data())) return false;
     }
     if (onFilterRecord) {
         ensureCalc(r);
