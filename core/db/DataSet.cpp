@@ -20,7 +20,8 @@ namespace rpr::db {
 // The values of one row, packed in the dataset's arena: eight bytes and a tag a value. Integers
 // and numbers are held as they are, a text as a pointer to its length and UTF-16 characters in
 // the arena (read back as a variant over those characters, without a copy); any other value as
-// a variant placed in the arena.
+// a variant placed in the arena. Everything that hands a value out of the dataset takes an owned
+// copy (WlasnaKopia).
 class Wartosci {
 public:
     explicit Wartosci(std::pmr::memory_resource* mr) : mr_(mr) {}
