@@ -4,8 +4,8 @@
 // same keys, and a plain loop filtering with the same text preparation inside the timing.
 // RPR_BENCH_SKALA scales the company (1 = 50,000 registers).
 //
-// The opening also reports the heap held per register row (`bajty_na_wiersz`) and the peak
-// resident size of the process (`szczyt_MB`).
+// The opening also reports what the register dataset holds per row (`bajty_na_wiersz` of the heap,
+// `rss_na_wiersz` of resident memory) and the peak resident size of the process (`szczyt_MB`).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -82,15 +82,21 @@ std::unique_ptr<TFrmListaKasTC> okno() {
     return l;
 }
 
-size_t sterta() { return mallinfo2().uordblks; }
+// The heap in use, mapped blocks included.
+size_t sterta() {
+    const auto m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
 
-double szczytMB() {
+// A figure of /proc/self/status in kB ("VmHWM:" the peak resident size, "VmRSS:" the current).
+double stanProcesu(const char* klucz) {
     QFile f(QStringLiteral("/proc/self/status"));
     if (!f.open(QIODevice::ReadOnly)) return 0;
     for (const QByteArray& w : f.readAll().split('\n'))
-        if (w.startsWith("VmHWM:")) return w.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+        if (w.startsWith(klucz)) return w.mid(qstrlen(klucz)).trimmed().split(' ').value(0).toDouble();
     return 0;
 }
+double szczytMB() { return stanProcesu("VmHWM:") / 1024; }
 
 // The file page's statement with the parameters of "Kasy aktywne" alone, read with the raw C API.
 QByteArray sqlKartoteki() { return modul().ADSKasy->commandText().toUtf8(); }
@@ -109,7 +115,7 @@ size_t surowoKartoteka() {
 
 void Otwarcie_Okno(benchmark::State& s) {
     int wiersze = 0;
-    double naWiersz = 0;
+    double naWiersz = 0, rssNaWiersz = 0;
     for (auto _ : s) {
         s.PauseTiming();
         zamknijZbiory();
@@ -122,16 +128,19 @@ void Otwarcie_Okno(benchmark::State& s) {
         l.reset();
         const size_t zOknem = sterta();
         zamknijZbiory();
-        modul().ADSKasy->open();
-        const size_t tylkoKasy = sterta();
-        modul().ADSKasy->close();
         const size_t bezKasy = sterta();
-        naWiersz = wiersze ? double(tylkoKasy - bezKasy) / wiersze : 0;
+        const double rssBez = stanProcesu("VmRSS:");
+        modul().ADSKasy->open();
+        const size_t zKasami = sterta();
+        rssNaWiersz = wiersze ? (stanProcesu("VmRSS:") - rssBez) * 1024 / wiersze : 0;
+        modul().ADSKasy->close();
+        naWiersz = wiersze ? double(zKasami - bezKasy) / wiersze : 0;
         benchmark::DoNotOptimize(przed + zOknem);
         s.ResumeTiming();
     }
     s.counters["kasy"] = wiersze;
     s.counters["bajty_na_wiersz"] = naWiersz;
+    s.counters["rss_na_wiersz"] = rssNaWiersz;
     s.counters["szczyt_MB"] = szczytMB();
 }
 BENCHMARK(Otwarcie_Okno)->Unit(benchmark::kMillisecond);

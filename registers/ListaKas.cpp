@@ -187,7 +187,7 @@ TFrmListaKasTC::TFrmListaKasTC(QWidget* parent)
         if (auto* r = findChild<QRadioButton*>(QString::fromLatin1(n)))
             connect(r, &QRadioButton::clicked, this, [this] { wlaczWyszukiwanie(true); });
     connect(dataSource(), &db::DataSource::scrolled, this, [this] { pokazStatus(); });
-    // Any re-read (a refresh after a liquidation too) shows the status and the count it left.
+    // The count follows the rows shown: a filter, a refresh (after a liquidation too), a page.
     connect(dataSource(), &db::DataSource::dataSetChanged, this, [this] {
         pokazStatus();
         pokazLiczbe();

@@ -20,7 +20,8 @@ namespace rpr::db {
 // The values of one row, packed in the dataset's arena: eight bytes and a tag a value. Integers
 // and numbers are held as they are, a text as a pointer to its length and UTF-16 characters in
 // the arena (read back as a variant over those characters, without a copy); any other value as
-// a variant placed in the arena.
+// a variant placed in the arena. Everything that hands a value out of the dataset takes an owned
+// copy (WlasnaKopia).
 class Wartosci {
 public:
     explicit Wartosci(std::pmr::memory_resource* mr) : mr_(mr) {}
@@ -718,8 +719,10 @@ bool DataSet::rowVisible(Row* r) {
     if (!filtered_) return true;
     if (filtr_) {
         if (filtr_->czytaPolaWyliczane()) ensureCalc(r);
-        NaWierszu na(*this, r);
-        if (!filtr_->pasuje(tempBuf_)) return false;
+        // Only the fields the filter reads are read out of the row.
+        filtrBuf_.resize(r->v.size());
+        for (int i : filtr_->pola()) filtrBuf_[i] = r->v.wartosc(i);
+        if (!filtr_->pasuje(filtrBuf_.data())) return false;
     }
     if (onFilterRecord) {
         ensureCalc(r);

@@ -287,6 +287,7 @@ private:
         std::vector<QVariant> v;
     };
     mutable OdczytanyWiersz odczyt_, biezacy_;
+    std::vector<QVariant> filtrBuf_;  // the values a filter reads
     QVariant* odczytaj(OdczytanyWiersz& o, const Row* r) const;
     void zapomnijOdczyty() const;
     mutable bool inCalc_ = false;

@@ -1,5 +1,7 @@
 #include "core/db/Filtr.h"
 
+#include <algorithm>
+
 #include "core/Wyjatki.h"
 #include "core/db/DataSet.h"
 #include "core/db/DzienSerial.h"
@@ -172,6 +174,7 @@ struct Parser {
     const QString& zrodlo;
     size_t i = 0;
     bool wyliczane = false;
+    std::vector<int> pola;
     int zaglebienie = 0;
     int warunki = 0;
 
@@ -223,6 +226,7 @@ struct Parser {
                 pole = f->index();
                 typ = f->dataType();
                 if (f->calculated()) wyliczane = true;
+                if (std::find(pola.begin(), pola.end(), pole) == pola.end()) pola.push_back(pole);
                 break;
             }
             case Tok::Tekst: stala = tk.tekst; break;
@@ -379,6 +383,7 @@ Filtr::Filtr(const QString& tekst, const DataSet& ds) {
     korzen_ = p.wyrazenie();
     if (p.biezacy().typ != Tok::Koniec) p.blad(QStringLiteral("nadmiarowy tekst"));
     wyliczane_ = p.wyliczane;
+    pola_ = std::move(p.pola);
 }
 
 Filtr::~Filtr() = default;

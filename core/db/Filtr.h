@@ -22,12 +22,15 @@ public:
     bool pasuje(const QVariant* wiersz) const;
     // True when the filter reads a calculated or lookup field.
     bool czytaPolaWyliczane() const { return wyliczane_; }
+    // The indexes of the fields it reads; the other values of a row are not looked at.
+    const std::vector<int>& pola() const { return pola_; }
 
     struct Wezel;
 
 private:
     std::unique_ptr<Wezel> korzen_;
     bool wyliczane_ = false;
+    std::vector<int> pola_;
 };
 
 // A quoted literal for "=" comparisons of text typed by a user: apostrophes doubled.

@@ -11,6 +11,7 @@
 #include <sqlite3.h>
 
 #include "OknaRejestrow.h"
+#include "core_moduly/OknoTestowe.h"
 #include "core/Uprawnienia.h"
 #include "core/db/DzienSerial.h"
 #include "registers/ListaKas.h"
@@ -627,6 +628,45 @@ TEST_F(ListaKas, OpeningReadsTheRegistersOnceWithTheStoredStatusBoxes) {
         EXPECT_EQ(okno->dataSet().sort(), QStringLiteral("NrUnikatowy"));
         EXPECT_EQ(okno->dataSet().fieldByName(QStringLiteral("ID")).asLargeInt(), 2);  // ABA... first
     }
+}
+
+// The rows a filter shows, their order after a title click, the marks of "Zaznacz widoczne" and
+// the count in the status bar, with the list's whole rows back after the filter.
+TEST_F(ListaKas, FilterSortMarksAndCountFollowTheRowsShown) {
+    ASSERT_TRUE(okno);
+    OknoTestowe preferencje(OknoListy::FormPreferencje);
+    preferencje.wartosci[QStringLiteral("ChBNrUnikatowyEdit")] = true;
+    preferencje.wartosci[QStringLiteral("ChBNrSeryjnyEdit")] = true;
+    c<QCheckBox>("chboxKasyZlikwidowane")->click();  // all four
+    okno->setFilterMode(true);
+    const int id = okno->dataSet().fieldByName(QStringLiteral("ID")).index();
+    const auto kolejno = [&] {
+        QList<qint64> w;
+        for (int i = 0; i < okno->dataSet().recordCount(); ++i)
+            w << okno->dataSet().rowValue(i, id).toLongLong();
+        return w;
+    };
+    const auto filtruj = [&](const char* tekst) {
+        okno->searchBox()->setText(QString::fromLatin1(tekst));
+        okno->runFilter();
+    };
+    filtruj("bca");
+    EXPECT_EQ(kolejno(), (QList<qint64>{1, 3}));
+    EXPECT_EQ(okno->statusBar()->panelText(2), QStringLiteral("2"));
+    okno->sortByField(QStringLiteral("NrUnikatowy"));  // the stored ascending sort turns
+    EXPECT_EQ(okno->dataSet().sort(), QStringLiteral("NrUnikatowy DESC"));
+    EXPECT_EQ(kolejno(), (QList<qint64>{3, 1}));
+    a("acZaznWszystkie")->trigger();
+    EXPECT_EQ(con().scalar(QStringLiteral("SELECT group_concat(Id) FROM (SELECT Id FROM kasy "
+                                          "WHERE Wybrana <> 0 ORDER BY Id)"))
+                  .toString(),
+              QStringLiteral("1,3"));
+    EXPECT_EQ(kolejno(), (QList<qint64>{3, 1}));  // the marks refresh the list, filter kept
+    filtruj("S-4");
+    EXPECT_EQ(kolejno(), (QList<qint64>{4}));
+    filtruj("");
+    EXPECT_EQ(kolejno(), (QList<qint64>{4, 3, 1, 2}));
+    EXPECT_EQ(okno->statusBar()->panelText(2), QStringLiteral("4"));
 }
 
 TEST_F(ListaKas, SettingsAndPageSortsComeBackWhenTheListReopens) {
