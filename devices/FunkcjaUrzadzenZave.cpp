@@ -38,11 +38,12 @@ void ZarejestrujOknaUrzadzen() {
               if (okno.Execute(rodzaj, model) != QDialog::Accepted) return 0;
               return QVariantList{rodzaj, model};
           }}});
-    // The device record for the taxpayer list's device page: (cmdType, czyPrint) -> modal result.
+    // The device record: (cmdType, czyPrint[, the owner it is fixed to]) -> modal result.
     WindowRegistry::global().registerModal(
         QStringLiteral("TFormUrzadzenie"), [](QWidget*, const QVariantList& a) -> QVariant {
             if (!FormUrzadzenie) FormUrzadzenie = new TFormUrzadzenie;
-            return FormUrzadzenie->ExecuteForm(a.value(0).toInt(), a.value(1).toBool());
+            return FormUrzadzenie->ExecuteForm(a.value(0).toInt(), a.value(1).toBool(),
+                                               a.value(2));
         });
     ZarejestrujListeUrzadzen();
     ZarejestrujZlecenieUrzadzen();

@@ -10,6 +10,7 @@
 #include "core/moduly/TModul_bazy.h"
 #include "devices/RegulyPrzegladowUrzadzen.h"
 #include "shell/WindowRegistry.h"
+#include "shell/list/LayoutStore.h"
 #include "shell/list/ListGrid.h"
 #include "shell/list/ModalRun.h"
 #include "shell/list/RecordWindow.h"
@@ -87,6 +88,7 @@ TFormHistUrzadzen::TFormHistUrzadzen(QWidget* wlasciciel)
     connect(ui_->btWycofajEdit, &QPushButton::clicked, this, [this] { WycofajClick(); });
     connect(ui_->btWykonajEdit, &QPushButton::clicked, this, [this] { WykonajClick(); });
     connect(ui_->btZamknij, &QPushButton::clicked, this, [this] { done(mrCancel); });
+    list::keepLayout(this, QStringLiteral("FormHistUrzadzen"));
     FormCreate();
 }
 

@@ -16,6 +16,7 @@
 #include "devices/TFormRodzUrzadzen.h"
 #include "devices/Wybor.h"
 #include "shell/WindowRegistry.h"
+#include "shell/list/FocusShortcuts.h"
 #include "shell/lookup/QVDBLookupCombo.h"
 #include "ui_TFormUrzadzenie.h"
 
@@ -135,13 +136,9 @@ TFormUrzadzenie::TFormUrzadzenie(QWidget* parent)
     }
 
     // Actions beside the combos; their keys work in their combo.
-    auto wlasna = [this](QAbstractButton* b, const char* nazwa, std::function<void()> run) {
-        auto* a = new QAction(b->text(), this);
-        a->setObjectName(QString::fromLatin1(nazwa));
-        addAction(a);
-        connect(a, &QAction::triggered, this, [run = std::move(run)] { Bezpiecznie(run); });
-        connect(b, &QAbstractButton::clicked, a, &QAction::trigger);
-        connect(a, &QAction::changed, b, [a, b] { b->setEnabled(a->isEnabled()); });
+    auto wlasna = [](QAbstractButton* b, const char* nazwa, std::function<void()> run) {
+        list::buttonAction(b, QString::fromLatin1(nazwa),
+                           [run = std::move(run)] { Bezpiecznie(run); });
     };
     wlasna(ui_->btnRodzajeUrzadzen, "AcRodzajeUrzadzen", [this] { AcRodzajeUrzadzenExecute(); });
     wlasna(ui_->btnInsertRodzajUrzadzenia, "AcInsertRodzajUrzadzenia",
@@ -169,17 +166,8 @@ TFormUrzadzenie::TFormUrzadzenie(QWidget* parent)
         {"ActionFirmyEdit", ui_->cbPodatnikEdit, QKeySequence(Qt::Key_F3)},
         {"ActionInsertMinst", ui_->cbMInstEdit, QKeySequence(Qt::Key_Insert)},
         {"ActionPoprawMInstalacjiedit", ui_->cbMInstEdit, QKeySequence(Qt::Key_F2)}};
-    for (const auto& [nazwa, gdzie, klawisz] : skroty) {
-        // A key of its own per combo: the same action's key in two combos would be ambiguous.
-        QAction* a = findChild<QAction*>(QString::fromLatin1(nazwa));
-        auto* s = new QAction(gdzie);
-        s->setShortcut(klawisz);
-        s->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        gdzie->addAction(s);
-        connect(s, &QAction::triggered, a, [a] {
-            if (a->isEnabled()) a->trigger();
-        });
-    }
+    for (const auto& [nazwa, gdzie, klawisz] : skroty)
+        list::keyInControl(gdzie, klawisz, findChild<QAction*>(QString::fromLatin1(nazwa)));
 
     ui_->RxDBLookupComboRodzajUrzadzeniaEdit->OnChange = [this] {
         Bezpiecznie([this] { RodzajChange(); });
@@ -197,10 +185,7 @@ TFormUrzadzenie::TFormUrzadzenie(QWidget* parent)
     setUpRecord(src, ui_->btnZapisz, ui_->btnAnuluj);
     resize(640, sizeHint().height());
     // A device opened from the taxpayer list keeps its owner.
-    if (WindowRegistry::global().instance(QStringLiteral("TFormListaFirm"))) {
-        ui_->cbPodatnikEdit->setEnabled(false);
-        findChild<QAction*>(QStringLiteral("ActionFirmyEdit"))->setEnabled(false);
-    }
+    if (WindowRegistry::global().instance(QStringLiteral("TFormListaFirm"))) zablokujPodatnika(true);
 }
 
 TFormUrzadzenie::~TFormUrzadzenie() = default;
@@ -221,16 +206,27 @@ void TFormUrzadzenie::OtworzTabele() {
 
 // --- ExecuteForm
 
-int TFormUrzadzenie::ExecuteForm(int cmdType, bool czyPrint) {
-    Przygotuj(cmdType);
+int TFormUrzadzenie::ExecuteForm(int cmdType, bool czyPrint, const QVariant& wlasciciel) {
+    Przygotuj(cmdType, wlasciciel);
     const int wynik = exec();
     Zakoncz(wynik, czyPrint);
     return wynik;
 }
 
-void TFormUrzadzenie::Przygotuj(int cmdType) {
+void TFormUrzadzenie::zablokujPodatnika(bool zablokuj) {
+    ui_->cbPodatnikEdit->setEnabled(!zablokuj && PrawaUzytkownika.CanEdit);
+    findChild<QAction*>(QStringLiteral("ActionFirmyEdit"))
+        ->setEnabled(!zablokuj && PrawaUzytkownika.CanEdit &&
+                     WindowRegistry::global().hasPick(QStringLiteral("TFormListaFirm"),
+                                                      QStringLiteral("Execute")));
+}
+
+void TFormUrzadzenie::Przygotuj(int cmdType, const QVariant& wlasciciel) {
     db::DataSet* urz = Modul_bazy->ADSUrzadzenia;
     cmdType_ = cmdType;
+    // The window outlives one call: the lock is the caller's or the open taxpayer list's.
+    zablokujPodatnika(!pusty(wlasciciel) ||
+                      WindowRegistry::global().instance(QStringLiteral("TFormListaFirm")));
     urzadzenie_ = urz->isEmpty() ? QVariant() : pole(urz, "ID").value();
     if (ListaUrzadzen* l = OtwartaListaUrzadzen()) {
         filtr_ = l->filtrWlaczony();
@@ -250,6 +246,7 @@ void TFormUrzadzenie::Przygotuj(int cmdType) {
     const int tryb =
         (pref ? pref->wartosc(QStringLiteral("CBoxTrybPrzegladowEdit")).toInt() : 0) + 1;
     pole(urz, "TrybZawiadOPrzID").setAsInteger(tryb);
+    if (!pusty(wlasciciel)) pole(urz, "FirmaID").setValue(wlasciciel);
 }
 
 void TFormUrzadzenie::Zakoncz(int wynik, bool czyPrint) {

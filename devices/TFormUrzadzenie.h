@@ -26,10 +26,11 @@ public:
     ~TFormUrzadzenie() override;
 
     // cmdType 0 inserts a device, else edits the current one; czyPrint opens the device
-    // printouts after saving. The modal result.
-    int ExecuteForm(int cmdType, bool czyPrint);
+    // printouts after saving. A given `wlasciciel` (the calling order's taxpayer) is the new
+    // device's owner, and the owner cannot be changed in either command. The modal result.
+    int ExecuteForm(int cmdType, bool czyPrint, const QVariant& wlasciciel = {});
     // The steps of ExecuteForm around the modal run.
-    void Przygotuj(int cmdType);
+    void Przygotuj(int cmdType, const QVariant& wlasciciel = {});
     void Zakoncz(int wynik, bool czyPrint);
 
     // Rules run by the controls' events.
@@ -59,6 +60,8 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    // The owner's combo and its list action, disabled while the owner is fixed.
+    void zablokujPodatnika(bool zablokuj);
     void OtworzTabele();
     void Pokaz();
     bool ZnajdzPodatnika();

@@ -1,5 +1,7 @@
 #include "devices/TFormZlecenieUrzadzen.h"
 
+#include <QAction>
+#include <QEvent>
 #include <QToolButton>
 
 #include "core/UiServices.h"
@@ -13,6 +15,8 @@
 #include "orders/RegulyZlecen.h"
 #include "registers/PodpowiedzKas.h"
 #include "shell/WindowRegistry.h"
+#include "shell/list/FocusShortcuts.h"
+#include "shell/list/LayoutStore.h"
 #include "shell/list/ModalRun.h"
 #include "shell/list/RecordWindow.h"
 #include "shell/lookup/QVDBLookupCombo.h"
@@ -83,16 +87,37 @@ TFormZlecenieUrzadzen::TFormZlecenieUrzadzen(QWidget* wlasciciel)
         if (d->editing()) d->cancel();
     });
     przycisk(ui_->btDostOdswiez, [d] { d->requery(); });
-    przycisk(ui_->btNoweUrzadzenieInsert, [this] { AcNoweUrzadzenieInsertExecute(); });
-    przycisk(ui_->btPoprawUrzadzenieEdit, [this] { AcPoprawUrzadzenieEditExecute(); });
-    przycisk(ui_->btListaFirmEdit, [this] { AcListaFirmEditExecute(); });
-    ui_->btListaFirmEdit->setShortcut(QKeySequence(Qt::Key_F3));
-    przycisk(ui_->btObjawyEdit,
-             [] { list::runModal(list::createdOnFirstUse(FormObjawy, nullptr)); });
-    przycisk(ui_->btNOwyObjawInsert, [this] { reguly_->DodajObjaw(pole("Opis").toString()); });
+    const auto akcja = [](QToolButton* b, const char* nazwa, std::function<void()> f) {
+        return list::buttonAction(b, QString::fromLatin1(nazwa), [f] { Bezpiecznie(f); });
+    };
+    QAction* nowe = akcja(ui_->btNoweUrzadzenieInsert, "AcNoweUrzadzenieInsert",
+                          [this] { AcNoweUrzadzenieInsertExecute(); });
+    QAction* popraw = akcja(ui_->btPoprawUrzadzenieEdit, "AcPoprawUrzadzenieEdit",
+                            [this] { AcPoprawUrzadzenieEditExecute(); });
+    QAction* listaFirm = akcja(ui_->btListaFirmEdit, "AcListaFirmEdit",
+                               [this] { AcListaFirmEditExecute(); });
+    QAction* objawy = akcja(ui_->btObjawyEdit, "AcObjawyEdit", [] {
+        list::runModal(list::createdOnFirstUse(FormObjawy, nullptr));
+    });
+    akcja(ui_->btNOwyObjawInsert, "AcNOwyObjawInsert",
+          [this] { reguly_->DodajObjaw(pole("Opis").toString()); });
+    // F3 opens the symptoms in the memo and the taxpayer list elsewhere.
+    list::shortcutsFollowFocus(ui_->DBMemo1Edit, {{objawy, QKeySequence(Qt::Key_F3)}},
+                               {{listaFirm, QKeySequence(Qt::Key_F3)}});
+    list::keyInControl(ui_->JvDBLookupComboUrzadzeniaEdit, QKeySequence(Qt::Key_Insert), nowe);
+    list::keyInControl(ui_->JvDBLookupComboUrzadzeniaEdit, QKeySequence(Qt::Key_F2), popraw);
+    // Ctrl+Enter only takes the focus to "Zapisz"; Enter or a click there saves.
+    auto* zapisz = new QAction(ui_->ButtonZapiszEdit->text(), this);
+    zapisz->setObjectName(QStringLiteral("AcZapiszEdit"));
+    zapisz->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Return),
+                          QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+    addAction(zapisz);
+    connect(zapisz, &QAction::triggered, this,
+            [this] { ui_->ButtonZapiszEdit->setFocus(Qt::ShortcutFocusReason); });
     list::installEnterAsTab(this);
     connect(ui_->ButtonZapiszEdit, &QPushButton::clicked, this, [this] { done(mrOk); });
     connect(ui_->BitBtnAnuluj, &QPushButton::clicked, this, [this] { done(mrCancel); });
+    list::keepLayout(this, QStringLiteral("FormZlecenieUrzadzen"));
     FormCreate();
 }
 
@@ -143,13 +168,14 @@ void TFormZlecenieUrzadzen::UstawListeUrzadzen() {
     c->setDropDownLookupWidth(QStringLiteral("80;80;100;120;"));
     if (!sa && !Pusta(pole("KasaID"))) ustawPole("KasaID", QVariant());
     wTrakcie_ = false;
-    c->setEnabled(sa && PrawaUzytkownika.CanEdit && PrawaUzytkownika.CanInsert);
+    c->setEnabled(sa && PrawaUzytkownika.CanEdit && PrawaUzytkownika.CanInsert && !zablokowane());
     podpowiedzUrzadzenia();
 }
 
 void TFormZlecenieUrzadzen::podpowiedzUrzadzenia() {
     const QVariant u = pole("KasaID");
-    ui_->btPoprawUrzadzenieEdit->setEnabled(!Pusta(u));
+    findChild<QAction*>(QStringLiteral("AcPoprawUrzadzenieEdit"))
+        ->setEnabled(!Pusta(u) && PrawaUzytkownika.CanEdit);
     const QString podpowiedz =
         Pusta(u) ? QString::fromUtf8("Wybierz nr unikatowy kasy\r\nktórej dotyczy zlecenie")
                  : PodpowiedzUwag(Modul_bazy->ADOConReparant
@@ -186,12 +212,16 @@ void TFormZlecenieUrzadzen::ZmianaUrzadzenia() {
     UstawListeUrzadzen();
 }
 
+bool TFormZlecenieUrzadzen::zablokowane() const {
+    const db::DataSet& z = *Modul_bazy->ADSZlecKas;
+    return z.active() && !z.isEmpty() && pole("Specjalne").toInt() != 0;
+}
+
 void TFormZlecenieUrzadzen::FormActivate() {
-    const bool blokada = pole("Specjalne").toInt() != 0;
-    if (!blokada) return;
+    if (!zablokowane()) return;
     ui_->JvDBLookupComboPodatnikEdit->setEnabled(false);
     ui_->JvDBLookupComboUrzadzeniaEdit->setEnabled(false);
-    ui_->btListaFirmEdit->setEnabled(false);
+    findChild<QAction*>(QStringLiteral("AcListaFirmEdit"))->setEnabled(false);
     ui().balloonHint(ui_->JvDBLookupComboPodatnikEdit, RodzajDymka::Ostrzezenie,
                      QStringLiteral("Blokada zmian"),
                      QString::fromUtf8("W pozycjach wyceny tego zlecenia są usługi specjalne!!!\r\n"
@@ -200,17 +230,27 @@ void TFormZlecenieUrzadzen::FormActivate() {
                      10000);
 }
 
-void TFormZlecenieUrzadzen::showEvent(QShowEvent* e) {
-    Tforma_bazowa::showEvent(e);
-    Bezpiecznie([this] { FormActivate(); });
+// Every activation, also the return from a window opened here.
+void TFormZlecenieUrzadzen::changeEvent(QEvent* e) {
+    Tforma_bazowa::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow())
+        Bezpiecznie([this] { FormActivate(); });
+}
+
+// The device record with its owner fixed to the order's taxpayer (when there is one).
+int TFormZlecenieUrzadzen::otworzUrzadzenie(int cmdType) {
+    const QVariant podatnik = pole("PodatnikID");
+    return WindowRegistry::global()
+        .run(QStringLiteral("TFormUrzadzenie"), this,
+             {cmdType, false, Pusta(podatnik) ? QVariant() : podatnik})
+        .toInt();
 }
 
 void TFormZlecenieUrzadzen::AcNoweUrzadzenieInsertExecute() {
-    if (WindowRegistry::global().run(QStringLiteral("TFormUrzadzenie"), this, {0, false}).toInt() !=
-        mrOk)
-        return;
+    if (otworzUrzadzenie(0) != mrOk) return;
     const QVariant nowe = Modul_bazy->ADSUrzadzenia->fieldByName(QStringLiteral("ID")).value();
     UstawListeUrzadzen();
+    if (UrzadzenieInnejFirmy(Modul_bazy->ADOConReparant, nowe, pole("PodatnikID"))) return;
     ustawPole("KasaID", nowe);
     ZmianaUrzadzenia();
     ui_->JvDBLookupComboUrzadzeniaEdit->setFocus();
@@ -219,9 +259,7 @@ void TFormZlecenieUrzadzen::AcNoweUrzadzenieInsertExecute() {
 void TFormZlecenieUrzadzen::AcPoprawUrzadzenieEditExecute() {
     const QVariant u = pole("KasaID");
     if (Pusta(u) || !Modul_bazy->ADSUrzadzenia->locate(QStringLiteral("ID"), u)) return;
-    if (WindowRegistry::global().run(QStringLiteral("TFormUrzadzenie"), this, {1, false}).toInt() !=
-        mrOk)
-        return;
+    if (otworzUrzadzenie(1) != mrOk) return;
     UstawListeUrzadzen();
     ui_->JvDBLookupComboUrzadzeniaEdit->setFocus();
 }

@@ -39,16 +39,19 @@ public:
     void ZmianaPodatnika();
     // A device chosen without a taxpayer brings its owner.
     void ZmianaUrzadzenia();
-    // Special services lock the taxpayer and the device (balloon).
+    // Special services lock the taxpayer and the device (balloon); on every activation.
     void FormActivate();
     void AcNoweUrzadzenieInsertExecute();
     void AcPoprawUrzadzenieEditExecute();
     void AcListaFirmEditExecute();
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
 private:
+    // The order has special services: its taxpayer and device stay as they are.
+    bool zablokowane() const;
+    int otworzUrzadzenie(int cmdType);
     QVariant pole(const char* nazwa) const;
     // The device combo's hint: the prompt, or the chosen device's notes.
     void podpowiedzUrzadzenia();

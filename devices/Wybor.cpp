@@ -6,22 +6,15 @@
 #include "core/moduly/OknaListy.h"
 #include "core/moduly/TModul_bazy.h"
 #include "shell/WindowRegistry.h"
+#include "shell/list/RecordWindow.h"
 #include "shell/lookup/QVDBLookupCombo.h"
 
 namespace rpr {
 
 void PodlaczWybor(QAbstractButton* przycisk, const QString& nazwa, const QString& klasa,
                   std::function<void()> wybierz) {
-    QWidget* okno = przycisk->window();
-    auto* a = new QAction(przycisk->text(), okno);
-    a->setObjectName(nazwa);
-    a->setEnabled(WindowRegistry::global().hasPick(klasa, QStringLiteral("Execute")));
-    okno->addAction(a);
-    QObject::connect(a, &QAction::triggered, okno, std::move(wybierz));
-    QObject::connect(przycisk, &QAbstractButton::clicked, a, &QAction::trigger);
-    QObject::connect(a, &QAction::changed, przycisk,
-                     [a, przycisk] { przycisk->setEnabled(a->isEnabled()); });
-    przycisk->setEnabled(a->isEnabled());
+    list::buttonAction(przycisk, nazwa, std::move(wybierz))
+        ->setEnabled(WindowRegistry::global().hasPick(klasa, QStringLiteral("Execute")));
 }
 
 int WybierzDoCombo(TQVDBLookupCombo* combo, const QString& klasa, QWidget* wlasciciel) {

@@ -234,8 +234,21 @@ QVariant RegulyZlecen::ZKasy(const QString& kolumna) const {
                                     {{QStringLiteral("k"), kasa}});
 }
 
+bool UrzadzenieInnejFirmy(db::Connection& c, const QVariant& urzadzenie, const QVariant& podatnik) {
+    if (urzadzenie.isNull() || urzadzenie.toInt() == 0 || podatnik.isNull() || podatnik.toInt() == 0)
+        return false;
+    const QVariant firma = c.scalar(QStringLiteral("SELECT FirmaID FROM TUrzadzenia WHERE ID = :id"),
+                                    {{QStringLiteral("id"), urzadzenie}});
+    return !firma.isNull() && firma.toInt() != 0 && firma.toInt() != podatnik.toInt();
+}
+
 bool RegulyZlecen::Zatwierdz() {
     DataSet& z = zlecenia();
+    if (!kasy_ && UrzadzenieInnejFirmy(m_.ADOConReparant, z.fieldByName(QStringLiteral("KasaID")).value(),
+                                       z.fieldByName(QStringLiteral("PodatnikID")).value())) {
+        KomunikatBledu(S("Wybrane urządzenie należy do innej firmy niż firma zlecenia."), S("Błąd"));
+        return false;
+    }
     DataSet* dostarczone = m_.ADSCoDostarczono;
     const bool nowe = z.updateStatus() == db::UpdateStatus::Inserted;
     // Editing and posting the order would re-read the delivered items and drop their pending

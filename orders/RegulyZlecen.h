@@ -11,6 +11,7 @@ class TModul_bazy;
 class TDMUtils;
 namespace db {
 class DataSet;
+class Connection;
 }
 
 // Status parameters of the order list for its mode and its two boxes ("niezakończone",
@@ -57,6 +58,10 @@ private:
 
 // The rules of register service orders on the main data module's order datasets and the
 // numbering database.
+// True when the device has an owner and the taxpayer is given and they differ: an order of that
+// taxpayer must not point at the device.
+bool UrzadzenieInnejFirmy(db::Connection& c, const QVariant& urzadzenie, const QVariant& podatnik);
+
 class RegulyZlecen {
 public:
     // `kasy` false: device orders (their numbering series, statuses 2 and 3, device warranty).
@@ -79,7 +84,8 @@ public:
     // cmdType 0 new, 2 new started now, 1 edit the current order: the order row in edit mode.
     void NoweLubEdycja(int cmdType);
     // OK: the final number (with the retry question), the warranty flag, the order and its
-    // delivered items written together. False keeps everything as typed (nothing written).
+    // delivered items written together. False keeps everything as typed (nothing written); a
+    // device order whose device belongs to another taxpayer is refused with a box.
     bool Zatwierdz();
     // Cancel: the order's and the delivered items' pending changes discarded.
     void Porzuc();

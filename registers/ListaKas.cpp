@@ -151,6 +151,7 @@ TFrmListaKasTC::TFrmListaKasTC(QWidget* parent)
     d.statePanel = 3;
     d.countCaption = QStringLiteral("Liczba kas:");
     d.storeSettings = true;
+    d.columnChoice = true;
     declare(std::move(d));
 
     // The pager with each page's controls and the grid of the page shown, the status and

@@ -13,6 +13,7 @@
 #include "registers/Zlikwiduj.h"
 #include "shell/WindowRegistry.h"
 #include "shell/db/AkcjeZbioru.h"
+#include "shell/list/LayoutStore.h"
 #include "shell/list/ModalRun.h"
 #include "shell/list/RecordWindow.h"
 #include "ui_ProtOdczytu.h"
@@ -158,6 +159,7 @@ TFormProtOdczytu::TFormProtOdczytu(QWidget* parent)
     list::installEnterAsTab(this);
     OdswiezSumyLinii();
     PageControlChange();
+    list::keepLayout(this, QStringLiteral("FormProtOdczytu"));
     FormCreate();
 }
 

@@ -54,15 +54,8 @@ TFormFirma::TFormFirma(QWidget* parent)
     list::bindLookup(ui_->RxDBLookupComboUSEdit, src, QStringLiteral("UrzadSkarbowyID"), m.DSUs,
                      QStringLiteral("Id"), QStringLiteral("Kod"),
                      QStringLiteral("Wybierz Urząd Skarbowy"));
-    list::bindLookup(ui_->RxDBLookupComboWoj, src, QStringLiteral("WojewodztwoID"), m.DSWoj,
-                     QStringLiteral("ID"), QStringLiteral("Wojewodztwo"),
-                     QStringLiteral("Wybierz województwo"));
-    list::bindLookup(ui_->RxDBLookupComboPow, src, QStringLiteral("PowiatID"), m.DSPow,
-                     QStringLiteral("ID"), QStringLiteral("Powiat"),
-                     QStringLiteral("Wybierz powiat"));
-    list::bindLookup(ui_->RxDBLookupComboGmina, src, QStringLiteral("GminaID"), m.DSGminy,
-                     QStringLiteral("ID"), QStringLiteral("Gmina"),
-                     QStringLiteral("Wybierz gminę"));
+    list::bindRegions({ui_->RxDBLookupComboWoj, ui_->RxDBLookupComboPow, ui_->RxDBLookupComboGmina},
+                      src, m.DSWoj, m.DSPow, m.DSGminy);
     setUpRecord(src, ui_->btnZapisz, ui_->btnAnuluj);
     saveErrorText.clear();  // the failure's own text
 

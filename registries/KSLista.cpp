@@ -10,6 +10,7 @@
 #include "core/moduly/TModul_bazy.h"
 #include "registries/KSInterwSerwisu.h"
 #include "shell/WindowRegistry.h"
+#include "shell/list/LayoutStore.h"
 #include "shell/list/ModalRun.h"
 #include "shell/list/RecordWindow.h"
 #include "ui_KSLista.h"
@@ -69,6 +70,7 @@ TfrmKSLista::TfrmKSLista(QWidget* parent)
     connect(ui_->AdvOfficePager1, &QTabWidget::currentChanged, this, [this](int i) { PokazStrone(i); });
     connect(ui_->acPorpawITechEdit, &QPushButton::clicked, this, [this] { PoprawClick(); });
     connect(ui_->btnZamknij, &QPushButton::clicked, this, &QDialog::accept);
+    list::keepLayout(this, QStringLiteral("frmKSLista"), {true});
     FormCreate();
     Bezpiecznie([] {
         if (!Modul_bazy->ADSListaZlecen->active()) Modul_bazy->ADSListaZlecen->open();

@@ -10,6 +10,7 @@
 #include "core/moduly/TModul_bazy.h"
 #include "shell/WindowRegistry.h"
 #include "shell/list/ModalRun.h"
+#include "shell/lookup/QVDBLookupCombo.h"
 #include "ui_MInstalacji.h"
 
 namespace rpr {
@@ -25,7 +26,15 @@ db::DataSet& Miejsce() {
 TFormMInstalacji::TFormMInstalacji(QWidget* parent)
     : RecordWindow(parent), ui_(std::make_unique<Ui::TFormMInstalacji>()) {
     ui_->setupUi(this);
-    db::DataSource* src = Modul_bazy->DSMInstalF;
+    TModul_bazy& m = *Modul_bazy;
+    m.OtworzBazy({m.ADSWoj, m.ADSPow, m.ADSGminy, m.adsBranza});
+    db::DataSource* src = m.DSMInstalF;
+    list::bindRegions({ui_->RxDBLookupComboWoj, ui_->RxDBLookupComboPow, ui_->RxDBLookupComboGmina},
+                      src, m.DSWoj, m.DSPow, m.DSGminy);
+    // The line of business is stored by its name, as the Novitus export carries it.
+    list::bindLookup(ui_->DBLookupComboBranza, src, QStringLiteral("tMInstBranza"), m.DSBranza,
+                     QStringLiteral("tBranzaNazwa"), QStringLiteral("tBranzaNazwa"),
+                     QStringLiteral("Wybierz branżę"));
     list::watchPostalCode(ui_->DBEditKodPocztowy, src,
                           {QStringLiteral("Miasto"), QStringLiteral("Poczta"),
                            QStringLiteral("WojewodztwoID"), QStringLiteral("PowiatID"),

@@ -15,6 +15,7 @@
 #include "core/moduly/MiejscaInstalacji.h"
 #include "core/moduly/RegulyWspolne.h"
 #include "core/moduly/TModul_bazy.h"
+#include "shell/FormStorage.h"
 #include "shell/WindowRegistry.h"
 #include "shell/list/ModalRun.h"
 #include "shell/list/RecordWindow.h"
@@ -48,6 +49,13 @@ void Akcja(QWidget* okno, const char* nazwa, const QKeySequence& klawisz,
 }
 }  // namespace
 
+namespace {
+// Whether the register printouts follow a change is kept between sessions.
+FormStorage PudelkoWydrukow(QWidget* okno) {
+    return FormStorage(okno, QStringLiteral("FormZmMInstal"), {{"chkOknoWydruki", "Checked"}});
+}
+}  // namespace
+
 TFormZmMInstal::TFormZmMInstal(QWidget* parent)
     : Tforma_bazowa(parent), ui_(std::make_unique<Ui::TFormZmMInstal>()) {
     ui_->setupUi(this);
@@ -64,6 +72,7 @@ TFormZmMInstal::TFormZmMInstal(QWidget* parent)
     Akcja(this, "acPoprawMiejsce", QKeySequence(Qt::Key_F4), [this] { PoprawMiejsce(); });
     Akcja(this, "acZapisz", QKeySequence(Qt::CTRL | Qt::Key_Return), [this] { ZapiszClick(); });
     list::installEnterAsTab(this);
+    PudelkoWydrukow(this).restore();
     FormCreate();
 }
 
@@ -211,6 +220,7 @@ void TFormZmMInstal::ZapiszClick() {
 }
 
 void TFormZmMInstal::done(int r) {
+    PudelkoWydrukow(this).save();
     Bezpiecznie([] {
         if (Kasy().editing()) Kasy().cancel();
     });

@@ -19,6 +19,7 @@
 #include "shell/FormStorage.h"
 #include "shell/Uprawnienia.h"
 #include "shell/WindowRegistry.h"
+#include "shell/list/LayoutStore.h"
 #include "shell/list/ModalRun.h"
 #include "shell/start/Sciezki.h"
 #include "ui_TransferDProd.h"
@@ -160,11 +161,7 @@ TFormTransferDProd::TFormTransferDProd(QWidget* owner)
             });
 
     Przechowanie(this).restore();
-    {
-        auto u = OtworzUstawienia(kSekcja);
-        for (list::ListGrid* g : {ui_->JvDBGrid3, ui_->JvDBGrid1, ui_->JvDBGrid2})
-            g->restoreLayout(*u);
-    }
+    list::LayoutStore(this, kSekcja, {true}).restore();
     JvDBLookupComboKodProducentaChange();
     if (owner) ZastosujUprawnienia(this);
 }
@@ -367,18 +364,14 @@ void TFormTransferDProd::acNovitusInstalExecute() {
 }
 
 void TFormTransferDProd::showEvent(QShowEvent* e) {
-    // The grids take the height a page needs for its rows.
-    resize(965, std::max(height(), 640));
+    // The grids take the height a page needs for their rows; a larger stored size stays.
+    resize(std::max(width(), 965), std::max(height(), 640));
     QDialog::showEvent(e);
 }
 
 void TFormTransferDProd::closeEvent(QCloseEvent* e) {
     Przechowanie(this).save();
-    {
-        auto u = OtworzUstawienia(kSekcja);
-        for (list::ListGrid* g : {ui_->JvDBGrid3, ui_->JvDBGrid1, ui_->JvDBGrid2})
-            g->saveLayout(*u);
-    }
+    list::LayoutStore(this, kSekcja, {true}).save();
     setAttribute(Qt::WA_DeleteOnClose);
     QDialog::closeEvent(e);
 }

@@ -60,7 +60,7 @@ TfrmElzabXMLExport::TfrmElzabXMLExport(QWidget* owner, qint64 iProdID, double dO
 
     keepState({"chkZgloszKas", "chkReparanciKas", "chkPrzegl", "chkZmianyKas", "chkInterwSerwis",
                "rdbtIgnorujBledy", "rdbtPominBlendne"},
-              {ui_->gridKsiazka, ui_->gridInterwencje});
+              true, {QStringLiteral("cpDaneFirmy"), QStringLiteral("cpOpisZlec")});
     FormCreate();
 }
 

@@ -32,7 +32,8 @@ TfrmEmarEksport::TfrmEmarEksport(QWidget* owner, qint64 iProdID, double dOd, dou
     setUpActions(QStringLiteral("Eksport XML"), ui_->btnEksportXML, ui_->btnZamknij,
                  [this] { acEksportXMLExecute(); });
 
-    keepState({"chkPrzegl", "chkInterwSerwis", "rdbtIgnorujBledy", "rdbtPominBlendne"}, {});
+    keepState({"chkPrzegl", "chkInterwSerwis", "rdbtIgnorujBledy", "rdbtPominBlendne"}, false,
+              {QStringLiteral("cpDaneFirmy"), QStringLiteral("cpOpis")});
     FormCreate();
 }
 

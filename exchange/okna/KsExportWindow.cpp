@@ -92,19 +92,17 @@ void KsExportWindow::showXml(QPlainTextEdit* memo, const QStringList& lines) {
     memo->setPlainText(lines.join(QLatin1Char('\n')));
 }
 
-void KsExportWindow::keepState(std::initializer_list<const char*> boxes,
-                               const QList<list::ListGrid*>& grids) {
+void KsExportWindow::keepState(std::initializer_list<const char*> boxes, bool grids,
+                               const QStringList& panels) {
     for (const char* b : boxes) stored_.append(StoredProperty{b, "Checked"});
-    grids_ = grids;
+    layout_ = list::LayoutParts{false, panels, grids};
     FormStorage(this, section_, stored_).restore();
-    auto s = OtworzUstawienia(section_);
-    for (list::ListGrid* g : grids_) g->restoreLayout(*s);
+    list::LayoutStore(this, section_, layout_).restore();
 }
 
 void KsExportWindow::saveState() {
     FormStorage(this, section_, stored_).save();
-    auto s = OtworzUstawienia(section_);
-    for (list::ListGrid* g : grids_) g->saveLayout(*s);
+    list::LayoutStore(this, section_, layout_).save();
 }
 
 QList<list::ListColumn> KsExportWindow::columns(std::initializer_list<const char*> fields) {

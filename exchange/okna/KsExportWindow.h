@@ -8,6 +8,7 @@
 
 #include "shell/FormStorage.h"
 #include "shell/FormaBazowa.h"
+#include "shell/list/LayoutStore.h"
 #include "shell/list/ListGrid.h"
 
 namespace rpr {
@@ -45,9 +46,9 @@ protected:
                       std::function<void()> run);
     // The XML as it was written, one line per line.
     static void showXml(QPlainTextEdit* memo, const QStringList& lines);
-    // The "Checked" state of the named boxes and the grids' layouts: restored now, saved when
-    // the window goes.
-    void keepState(std::initializer_list<const char*> boxes, const QList<list::ListGrid*>& grids);
+    // The "Checked" state of the named boxes, the grids' layouts when asked and the widths of
+    // the panels: restored now, saved when the window goes.
+    void keepState(std::initializer_list<const char*> boxes, bool grids, const QStringList& panels);
 
     // The interventions' and inspections' grid columns, the same in both windows.
     static QList<list::ListColumn> interventionColumns();
@@ -59,7 +60,7 @@ private:
     TdmKSBazy* ks_;
     QString section_;
     QList<StoredProperty> stored_;
-    QList<list::ListGrid*> grids_;
+    list::LayoutParts layout_;
 };
 
 }  // namespace rpr

@@ -15,6 +15,7 @@
 #include "exchange/hub/TransferDProd.h"
 #include "printouts/DMRaporty.h"
 #include "printouts/engine/DataSource.h"
+#include "shell/list/LayoutStore.h"
 #include "ui_TransPosnet.h"
 
 namespace rpr {
@@ -70,6 +71,7 @@ TfrmTransPosnet::TfrmTransPosnet(QWidget* parent, qint64 prID, double d1, double
     addAction(eksport);
     connect(ui_->btnEksportXLS, &QPushButton::clicked, eksport, &QAction::trigger);
     connect(eksport, &QAction::triggered, this, [this] { acEksportXLSExecute(); });
+    list::keepLayout(this, QStringLiteral("frmTransPosnet"), {true, {}, false});
     UlozPanelOpcji();
     finishCreate();
 }

@@ -40,4 +40,14 @@ void shortcutsFollowFocus(QWidget* widget, QList<FocusShortcut> own, QList<Focus
     widget->installEventFilter(new FocusWatch(widget, std::move(own), std::move(others)));
 }
 
+void keyInControl(QWidget* control, const QKeySequence& key, QAction* action) {
+    auto* own = new QAction(control);
+    own->setShortcut(key);
+    own->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    control->addAction(own);
+    QObject::connect(own, &QAction::triggered, action, [action] {
+        if (action->isEnabled()) action->trigger();
+    });
+}
+
 }  // namespace rpr::list

@@ -20,4 +20,8 @@ struct FocusShortcut {
 void shortcutsFollowFocus(QWidget* widget, QList<FocusShortcut> own,
                           QList<FocusShortcut> others = {});
 
+// `key` pressed in `control` (or a control inside it) triggers `action` while the action is
+// enabled. The key is the control's own, so one action may have keys in several controls.
+void keyInControl(QWidget* control, const QKeySequence& key, QAction* action);
+
 }  // namespace rpr::list

@@ -1,9 +1,14 @@
 #include "shell/list/ListGrid.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QHeaderView>
 #include <QPainter>
 #include <QSettings>
 #include <QStyledItemDelegate>
+
+#include "shell/list/ColumnChoiceDialog.h"
+#include "shell/list/ModalRun.h"
 
 namespace rpr::list {
 
@@ -213,6 +218,50 @@ void ListGrid::restoreLayout(QSettings& s) {
             setColumnHidden(c, d->hidden);
         }
     }
+}
+
+void ListGrid::setColumnChoice(bool on) {
+    if (columnChoice_ == on) return;
+    columnChoice_ = on;
+    QHeaderView* h = horizontalHeader();
+    if (on) {
+        auto* a = new QAction(QStringLiteral("Wybierz kolumny..."), h);
+        a->setObjectName(QStringLiteral("acWybierzKolumny"));
+        connect(a, &QAction::triggered, this, [this] { chooseColumns(); });
+        h->addAction(a);
+        h->setContextMenuPolicy(Qt::ActionsContextMenu);
+    } else {
+        qDeleteAll(h->findChildren<QAction*>(QStringLiteral("acWybierzKolumny")));
+        h->setContextMenuPolicy(Qt::DefaultContextMenu);
+    }
+    setCornerButtonEnabled(true);
+    if (auto* corner = findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly)) {
+        disconnect(corner, &QAbstractButton::clicked, this, nullptr);
+        if (on) connect(corner, &QAbstractButton::clicked, this, [this] { chooseColumns(); });
+    }
+}
+
+bool ListGrid::chooseColumns() {
+    ColumnChoiceDialog dialog(this);
+    const QHeaderView* h = horizontalHeader();
+    for (int v = 0; v < h->count(); ++v) {
+        const int c = h->logicalIndex(v);
+        const QString field = fieldAt(c);
+        if (field.isEmpty()) continue;
+        dialog.addColumn(field, model()->headerData(c, Qt::Horizontal).toString(),
+                         !isColumnHidden(c));
+    }
+    if (runModal(dialog) != QDialog::Accepted) return false;
+    const QStringList hidden = dialog.hiddenFields();
+    for (int c = 0; c < model()->columnCount(); ++c) {
+        const QString field = fieldAt(c);
+        if (field.isEmpty()) continue;
+        const bool hide = hidden.contains(field);
+        setColumnHidden(c, hide);
+        if (ListColumn* d = declared(field)) d->hidden = hide;
+    }
+    Q_EMIT columnsChosen();
+    return true;
 }
 
 }  // namespace rpr::list

@@ -70,8 +70,18 @@ public:
     void saveLayout(QSettings& s) const;
     void restoreLayout(QSettings& s);
 
+    // Lets the user choose the shown columns: "Wybierz kolumny..." in the title row's pop-up
+    // menu and a click on the top-left corner open the dialog.
+    void setColumnChoice(bool on);
+    bool columnChoice() const { return columnChoice_; }
+    // The dialog "Wybierz kolumny" (run by runModal); OK shows the ticked columns and hides the
+    // others. Whether the choice was taken.
+    bool chooseColumns();
+
 Q_SIGNALS:
     void titleClicked(const QString& field);
+    // The user's choice of columns was applied.
+    void columnsChosen();
 
 protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
@@ -83,6 +93,7 @@ private:
     QList<ListColumn> columns_;
     QHash<QString, CellEditorFactory> cellEditors_;
     QPersistentModelIndex cellEditorIndex_;
+    bool columnChoice_ = false;
 };
 
 // Blue: the font of matching cells.

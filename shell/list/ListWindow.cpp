@@ -1,5 +1,7 @@
 #include "shell/list/ListWindow.h"
 
+#include "shell/list/LayoutStore.h"
+
 #include <algorithm>
 
 #include <QAction>
@@ -139,6 +141,10 @@ void ListWindow::build() {
     grid_->setReadOnly(!d_.gridEditable);
     grid_->setDataSource(src_);
     grid_->setColumns(d_.columns);
+    grid_->setColumnChoice(d_.columnChoice);
+    // The choice is kept at once, not only when the window closes.
+    if (d_.storeSettings)
+        connect(grid_, &ListGrid::columnsChosen, this, [this] { saveSettings(); });
     grid_->horizontalHeader()->setStretchLastSection(d_.stretchLastColumn);
     if (d_.boldTitles) {
         QFont f = grid_->horizontalHeader()->font();
@@ -696,7 +702,7 @@ void ListWindow::saveSettings() {
     }
     for (const QString& n : d_.storedBoxes)
         if (auto* b = findChild<QCheckBox*>(n)) s->setValue(n + QLatin1String(".Checked"), b->isChecked());
-    for (ListGrid* g : findChildren<ListGrid*>()) g->saveLayout(*s);
+    LayoutStore(this, d_.name).save();
     if (detailsSized_) s->setValue(QStringLiteral("DetailsSplitter"), split_->saveState());
 }
 
@@ -711,7 +717,7 @@ void ListWindow::restoreSettings() {
         const QString key = n + QLatin1String(".Checked");
         if (b && s->contains(key)) b->setChecked(s->value(key).toBool());
     }
-    for (ListGrid* g : findChildren<ListGrid*>()) g->restoreLayout(*s);
+    LayoutStore(this, d_.name).restore();
     const QByteArray split = s->value(QStringLiteral("DetailsSplitter")).toByteArray();
     if (!split.isEmpty()) detailsSized_ = split_->restoreState(split);
 }

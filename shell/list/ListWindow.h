@@ -84,6 +84,7 @@ struct ListDeclaration {
     bool gridEditable = false;
     bool boldTitles = false;         // the grid's column titles in bold
     bool stretchLastColumn = false;  // the last column takes the grid's free width
+    bool columnChoice = false;       // the user chooses the shown columns ("Wybierz kolumny")
 
     SearchKind search = SearchKind::TitleTypeAhead;
     QString typeAheadField;    // TitleTypeAhead: the field located (default: first column)

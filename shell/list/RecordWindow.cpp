@@ -112,6 +112,29 @@ void installEnterAsTab(QWidget* form) {
         if (isEditor(w)) w->installEventFilter(filter);
 }
 
+void bindRegions(const RegionLookups& combos, db::DataSource* src, db::DataSource* provinces,
+                 db::DataSource* districts, db::DataSource* communes) {
+    const QString id = QStringLiteral("ID");
+    bindLookup(combos.province, src, QStringLiteral("WojewodztwoID"), provinces, id,
+               QStringLiteral("Wojewodztwo"), QStringLiteral("Wybierz województwo"));
+    bindLookup(combos.district, src, QStringLiteral("PowiatID"), districts, id,
+               QStringLiteral("Powiat"), QStringLiteral("Wybierz powiat"));
+    bindLookup(combos.commune, src, QStringLiteral("GminaID"), communes, id,
+               QStringLiteral("Gmina"), QStringLiteral("Wybierz gminę"));
+}
+
+QAction* buttonAction(QAbstractButton* button, const QString& name, std::function<void()> run) {
+    QWidget* window = button->window();
+    auto* a = new QAction(button->text(), window);
+    a->setObjectName(name);
+    window->addAction(a);
+    QObject::connect(a, &QAction::triggered, window, [run = std::move(run)] { run(); });
+    QObject::connect(button, &QAbstractButton::clicked, a, &QAction::trigger);
+    QObject::connect(a, &QAction::changed, button, [a, button] { button->setEnabled(a->isEnabled()); });
+    button->setEnabled(a->isEnabled());
+    return a;
+}
+
 namespace {
 template <class Control>
 void bindKind(QWidget* form, db::DataSource* src, const QString& kind) {

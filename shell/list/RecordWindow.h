@@ -46,6 +46,20 @@ void bindLookup(TQVDBLookupCombo* combo, db::DataSource* src, const QString& fie
                 db::DataSource* list, const QString& key, const QString& display,
                 const QString& emptyText = {});
 
+// The province, district and commune combos of an address, bound to WojewodztwoID, PowiatID and
+// GminaID of `src` over the three dictionaries (key "ID").
+struct RegionLookups {
+    TQVDBLookupCombo* province;
+    TQVDBLookupCombo* district;
+    TQVDBLookupCombo* commune;
+};
+void bindRegions(const RegionLookups& combos, db::DataSource* src, db::DataSource* provinces,
+                 db::DataSource* districts, db::DataSource* communes);
+
+// The window's action `name` behind a button: its click triggers the action, the button follows
+// the action's state, and `run` does the work. Named, so that rights apply to it.
+QAction* buttonAction(QAbstractButton* button, const QString& name, std::function<void()> run);
+
 // A window created on first use into its global instance, owned by `owner`.
 template <class W>
 W& createdOnFirstUse(QPointer<W>& global, QWidget* owner) {

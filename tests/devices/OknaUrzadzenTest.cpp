@@ -9,6 +9,9 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTest>
+#include <QApplication>
+#include <QAction>
 
 #include "BazaZlecen.h"
 #include "OknoTestowe.h"
@@ -393,6 +396,123 @@ TEST_F(ZlecenieUrzadzenOknoTest, ZapisNowegoIBlokadaSpecjalnych) {
     EXPECT_EQ(ui.pokazane.back().tytul, QStringLiteral("Blokada zmian"));
     okno->Zakoncz(mrCancel);
     EXPECT_EQ(utils.CzytajNr(kNrZleceniaUrzadzenia), 6);
+}
+
+// A device added from the order is fixed to the order's taxpayer; a device of another taxpayer
+// never becomes the order's, neither from the record nor at the save.
+TEST_F(ZlecenieUrzadzenOknoTest, UrzadzenieZPodatnikiemZlecenia) {
+    QVariantList widziane;
+    int nowy = 8, wlasciciel = 1;  // what the record adds
+    WindowRegistry::global().registerModal(
+        QStringLiteral("TFormUrzadzenie"), [&](QWidget*, const QVariantList& a) -> QVariant {
+            widziane = a;
+            inne().execute(QStringLiteral("INSERT INTO TUrzadzenia (ID, ModelID, NrSeryjny, "
+                                          "FirmaID, Status) VALUES (%1, 1, 'N', %2, 1)")
+                               .arg(nowy)
+                               .arg(wlasciciel));
+            m().ADSUrzadzenia->requery();
+            m().ADSUrzadzenia->locate(QStringLiteral("ID"), nowy);
+            return int(mrOk);
+        });
+    okno->Rozpocznij(0);
+    z("PodatnikID").setAsInteger(1);
+    okno->ZmianaPodatnika();
+    okno->AcNoweUrzadzenieInsertExecute();
+    EXPECT_EQ(widziane, (QVariantList{0, false, 1}));
+    EXPECT_EQ(z("KasaID").asInteger(), 8);
+    // Another taxpayer's device stays out of the order.
+    nowy = 9;
+    wlasciciel = 2;
+    okno->AcNoweUrzadzenieInsertExecute();
+    EXPECT_EQ(z("KasaID").asInteger(), 8);
+    z("KasaID").setAsInteger(9);
+    ui.wyczysc();
+    okno->done(mrOk);
+    ASSERT_FALSE(ui.pokazane.empty());
+    EXPECT_EQ(ui.pokazane.back().tekst,
+              U("Wybrane urządzenie należy do innej firmy niż firma zlecenia."));
+    EXPECT_EQ(inne().scalar(QStringLiteral("SELECT COUNT(*) FROM zlec_kasy WHERE KasaID = 9")).toInt(),
+              0);
+    EXPECT_EQ(utils.CzytajNr(kNrZleceniaUrzadzenia), 5);  // no number taken
+    // Without a taxpayer the record is free and the device brings its owner.
+    z("KasaID").clear();
+    z("PodatnikID").clear();
+    okno->ZmianaPodatnika();
+    nowy = 10;
+    okno->AcNoweUrzadzenieInsertExecute();
+    EXPECT_EQ(widziane, (QVariantList{0, false, QVariant()}));
+    EXPECT_EQ(z("PodatnikID").asInteger(), 2);
+    okno->Zakoncz(mrCancel);
+    WindowRegistry::global().unregister(QStringLiteral("TFormUrzadzenie"));
+}
+
+// The keys: Ctrl+Enter only takes the focus to "Zapisz", F3 is the symptoms in the memo and the
+// taxpayer list elsewhere, Ins and F2 in the device combo add and edit a device.
+TEST_F(ZlecenieUrzadzenOknoTest, Klawisze) {
+    QStringList uruchomione;
+    okno->Rozpocznij(0);
+    for (const char* n : {"AcNoweUrzadzenieInsert", "AcPoprawUrzadzenieEdit", "AcListaFirmEdit",
+                          "AcObjawyEdit"}) {
+        QAction* a = dziecko<QAction>(okno.data(), n);
+        QObject::disconnect(a, &QAction::triggered, nullptr, nullptr);
+        QObject::connect(a, &QAction::triggered, [&uruchomione, n] {
+            uruchomione << QString::fromLatin1(n);
+        });
+        a->setEnabled(true);
+    }
+    okno->show();
+    QApplication::setActiveWindow(okno.data());
+    const struct {
+        const char* kontrolka;
+        QKeyCombination klawisz;
+        const char* akcja;  // nullptr: the focus goes to "Zapisz"
+    } przypadki[] = {
+        {"DBMemo1Edit", Qt::Key_F3, "AcObjawyEdit"},
+        {"DBEditnr", Qt::Key_F3, "AcListaFirmEdit"},
+        {"JvDBLookupComboUrzadzeniaEdit", Qt::Key_Insert, "AcNoweUrzadzenieInsert"},
+        {"JvDBLookupComboUrzadzeniaEdit", Qt::Key_F2, "AcPoprawUrzadzenieEdit"},
+        {"DBMemo1Edit", Qt::CTRL | Qt::Key_Return, nullptr},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.kontrolka);
+        uruchomione.clear();
+        QWidget* w = dziecko<QWidget>(okno.data(), p.kontrolka);
+        w->setEnabled(true);
+        w->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), p.klawisz.key(), p.klawisz.keyboardModifiers());
+        if (p.akcja)
+            EXPECT_EQ(uruchomione, QStringList{QString::fromLatin1(p.akcja)});
+        else
+            EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("ButtonZapiszEdit"));
+    }
+    EXPECT_TRUE(okno->isVisible());  // Ctrl+Enter did not save
+    okno->hide();
+    okno->Zakoncz(mrCancel);
+}
+
+// The lock of special services comes back on every activation: the device list rebuilt after
+// the device record does not open the combos again.
+TEST_F(ZlecenieUrzadzenOknoTest, BlokadaPrzyKazdejAktywacji) {
+    inne().execute(QStringLiteral("UPDATE zlec_kasy SET Specjalne = 1 WHERE newID = 1003"));
+    m().ADSZlecKas->requery();
+    ASSERT_TRUE(m().ADSZlecKas->locate(QStringLiteral("newID"), 1003));
+    okno->Rozpocznij(1);
+    for (int aktywacja = 0; aktywacja < 2; ++aktywacja) {
+        ui.wyczysc();
+        combo("JvDBLookupComboPodatnikEdit")->setEnabled(true);
+        okno->UstawListeUrzadzen();
+        QEvent e(QEvent::ActivationChange);
+        okno->show();
+        QApplication::setActiveWindow(okno.data());
+        QCoreApplication::sendEvent(okno.data(), &e);
+        EXPECT_FALSE(combo("JvDBLookupComboPodatnikEdit")->isEnabled());
+        EXPECT_FALSE(combo("JvDBLookupComboUrzadzeniaEdit")->isEnabled());
+        EXPECT_FALSE(dziecko<QAction>(okno.data(), "AcListaFirmEdit")->isEnabled());
+        ASSERT_FALSE(ui.pokazane.empty());
+        EXPECT_EQ(ui.pokazane.back().tytul, QStringLiteral("Blokada zmian"));
+        okno->hide();
+    }
+    okno->Zakoncz(mrCancel);
 }
 
 // The registry entry: `nowe` gives a new order or an edit; a given command wins, so an order

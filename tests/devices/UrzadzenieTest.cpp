@@ -309,6 +309,38 @@ TEST_F(UrzadzenieTest, ListaPodatnikowOtwartaBlokujePodatnika) {
     r.unregister(QStringLiteral("TFormListaFirm"));
 }
 
+// A new device of an order belongs to the order's taxpayer, which cannot be changed there, also
+// while the taxpayer list is open; the same window opened again without a taxpayer is free.
+TEST_F(UrzadzenieTest, WlascicielZlecenia) {
+    WindowRegistry& r = WindowRegistry::global();
+    r.registerList(QStringLiteral("TFormListaFirm"), [](QWidget* p) { return new QWidget(p); });
+    r.registerPick(QStringLiteral("TFormListaFirm"), QStringLiteral("Execute"),
+                   [](QWidget*, const QVariant&) { return QVariant(2); });
+    const struct {
+        bool listaOtwarta;
+        QVariant wlasciciel;
+        int firma;  // 0: none
+        bool zablokowany;
+    } przypadki[] = {{false, 2, 2, true}, {true, 2, 2, true}, {true, {}, 0, true},
+                     {false, {}, 0, false}};
+    QWidget rodzic;
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.firma);
+        if (p.listaOtwarta) r.open(QStringLiteral("TFormListaFirm"), &rodzic);
+        m().OtworzBazy({m().ADSUrzadzenia});
+        if (!okno) okno = new TFormUrzadzenie;  // one window for every call, as the global
+        okno->Przygotuj(0, p.wlasciciel);
+        okno->show();
+        EXPECT_EQ(u("FirmaID").asInteger(), p.firma);
+        EXPECT_EQ(c("cbPodatnikEdit")->KeyValue().toInt(), p.firma);
+        EXPECT_EQ(w("cbPodatnikEdit")->isEnabled(), !p.zablokowany);
+        EXPECT_EQ(a("ActionFirmyEdit")->isEnabled(), !p.zablokowany);
+        m().ADSUrzadzenia->cancel();
+        delete r.instance(QStringLiteral("TFormListaFirm"));
+    }
+    r.unregister(QStringLiteral("TFormListaFirm"));
+}
+
 TEST_F(UrzadzenieTest, ZakonczenieOdswiezaListeIWracaNaUrzadzenie) {
     ListaTestowa lista;
     UstawListeUrzadzen(&lista);

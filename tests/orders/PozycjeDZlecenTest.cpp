@@ -31,6 +31,8 @@ protected:
                                                });
     }
     ~PozycjeDZlecenTest() override {
+        // The window frees itself later; it must not outlive the data module it was made on.
+        delete FormPozycjeDZlecen.data();
         list::setModalRunner(nullptr);
         for (const char* n : {"TFormPozycjeDZlecen", "TFormWydrZlecKas", "TFormTowar"})
             WindowRegistry::global().unregister(QString::fromLatin1(n));

@@ -14,6 +14,7 @@
 #include "registries/MInstalacji.h"
 #include "registries/ZmMInstal.h"
 #include "shell/WindowRegistry.h"
+#include "shell/lookup/QVDBLookupCombo.h"
 
 using namespace rpr;
 using namespace rpr::test;
@@ -168,6 +169,28 @@ TEST_F(Miejsca, KodPocztowyIMiastoWypelniajaPuste) {
     EXPECT_EQ(mi().fieldByName(QStringLiteral("Miasto")).asString(), QStringLiteral("Moje"));
     EXPECT_EQ(pole("GminaID"), 90);
     EXPECT_EQ(pole("WojewodztwoID"), 90);
+}
+
+// Province, district and commune have their combos besides the postal-code fill; the line of
+// business is chosen from the list and stored by its name.
+TEST_F(Miejsca, RegionyIBranzaWybierane) {
+    con().executeScript(QStringLiteral(
+        "INSERT INTO Wojewodztwa (ID, Wojewodztwo) VALUES (90, 'testowe'); INSERT INTO Powiaty (ID, "
+        "Powiat, WojewodztwoID) VALUES (90, 'p', 90); INSERT INTO Gminy (ID, Gmina, PowiatID) VALUES "
+        "(90, 'g', 90); INSERT INTO tBranza (tBranzaNazwa) VALUES ('Kwiaciarnia')"));
+    modul->adsBranza->close();
+    TFormMInstalacji& okno = miejsce(2);
+    EXPECT_TRUE(modul->adsBranza->active());
+    EXPECT_TRUE(modul->adsBranza->locate(QStringLiteral("tBranzaNazwa"), U("Kwiaciarnia")));
+    for (const char* c : {"RxDBLookupComboWoj", "RxDBLookupComboPow", "RxDBLookupComboGmina"})
+        dziecko<TQVDBLookupCombo>(&okno, c)->setKeyValue(90);
+    dziecko<TQVDBLookupCombo>(&okno, "DBLookupComboBranza")->setKeyValue(U("Kwiaciarnia"));
+    EXPECT_EQ(dziecko<TQVDBLookupCombo>(&okno, "DBLookupComboBranza")->DisplayValue(),
+              U("Kwiaciarnia"));
+    ASSERT_TRUE(okno.save());
+    EXPECT_EQ(wartosc(QStringLiteral("SELECT WojewodztwoID || ';' || PowiatID || ';' || GminaID || "
+                                     "';' || tMInstBranza FROM TMInstal WHERE Id = 2")),
+              U("90;90;90;Kwiaciarnia"));
 }
 
 TEST_F(Miejsca, NieudanyZapisZostawiaOkno) {

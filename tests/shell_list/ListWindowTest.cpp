@@ -8,6 +8,9 @@
 
 #include "ListFixture.h"
 #include "core/Ustawienia.h"
+#include "shell/list/ColumnChoiceDialog.h"
+#include "shell/list/ModalRun.h"
+#include <QAction>
 
 namespace rpr::test {
 namespace {
@@ -202,6 +205,51 @@ TEST_F(Storage, RadioButtonsAndColumnLayoutSurviveARestart) {
     EXPECT_FALSE(okno->grid()->isColumnHidden(m->columnOf(QStringLiteral("Nip"))));
     auto s = OtworzUstawienia(QStringLiteral("FormListaKlientow"));
     EXPECT_TRUE(s->value(QStringLiteral("RadioButtonFiltrowanie.Checked")).toBool());
+}
+
+// "Wybierz kolumny" shows the ticked columns and hides the others; the choice is stored at once
+// and a new window (a restart) shows it. Cancel changes nothing.
+TEST_F(Storage, ColumnChoiceSurvivesARestart) {
+    const auto declared = [](list::ListDeclaration& d) { d.columnChoice = true; };
+    lista(declared);
+    list::ListGrid* g = okno->grid();
+    auto* m = g->dataSetModel();
+    ASSERT_TRUE(g->isColumnHidden(m->columnOf(QStringLiteral("Nip"))));
+    QStringList offered;
+    const list::ModalRunner before = list::setModalRunner([&](QDialog& d) {
+        auto& choice = dynamic_cast<list::ColumnChoiceDialog&>(d);
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Wybierz kolumny"));
+        offered = choice.hiddenFields();
+        choice.setShown(QStringLiteral("Nip"), true);
+        choice.setShown(QStringLiteral("Cena"), false);
+        return int(QDialog::Accepted);
+    });
+    auto* menu = g->horizontalHeader()->findChild<QAction*>(QStringLiteral("acWybierzKolumny"));
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->text(), QStringLiteral("Wybierz kolumny..."));
+    menu->trigger();
+    EXPECT_TRUE(offered.contains(QStringLiteral("Nip")));
+    EXPECT_FALSE(offered.contains(QStringLiteral("Cena")));
+    EXPECT_FALSE(g->isColumnHidden(m->columnOf(QStringLiteral("Nip"))));
+    EXPECT_TRUE(g->isColumnHidden(m->columnOf(QStringLiteral("Cena"))));
+
+    lista(declared);  // the old window never closed
+    g = okno->grid();
+    m = g->dataSetModel();
+    EXPECT_FALSE(g->isColumnHidden(m->columnOf(QStringLiteral("Nip"))));
+    EXPECT_TRUE(g->isColumnHidden(m->columnOf(QStringLiteral("Cena"))));
+    list::setModalRunner([](QDialog& d) {
+        dynamic_cast<list::ColumnChoiceDialog&>(d).setShown(QStringLiteral("Nip"), false);
+        return int(QDialog::Rejected);
+    });
+    EXPECT_FALSE(g->chooseColumns());
+    EXPECT_FALSE(g->isColumnHidden(m->columnOf(QStringLiteral("Nip"))));
+    list::setModalRunner(before);
+
+    // A list without the choice has no menu.
+    lista();
+    EXPECT_FALSE(okno->grid()->horizontalHeader()->findChild<QAction*>(
+        QStringLiteral("acWybierzKolumny")));
 }
 
 // A list with a tall details panel below its grid.
