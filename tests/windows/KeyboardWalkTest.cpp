@@ -110,9 +110,8 @@ protected:
     void walk() {
         QTimer timer;
         timer.setInterval(0);
-        bool busy = false;
+        // A step that opens a modal window goes on inside its loop: the next step runs there.
         QObject::connect(&timer, &QTimer::timeout, [&] {
-            if (busy) return;
             if (next >= steps.size()) {
                 timer.stop();
                 return;
@@ -131,11 +130,9 @@ protected:
                 return;
             }
             idle = 0;
-            busy = true;
             const size_t my = next++;
-            steps[my].run();
             shot(s.window.isEmpty() ? QStringLiteral("glowne") : s.window);
-            busy = false;
+            steps[my].run();
         });
         timer.start();
         while (timer.isActive()) QCoreApplication::processEvents(QEventLoop::AllEvents);
