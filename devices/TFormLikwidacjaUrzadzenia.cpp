@@ -13,8 +13,6 @@ namespace rpr {
 TFormLikwidacjaUrzadzenia::TFormLikwidacjaUrzadzenia(QWidget* wlasciciel)
     : Tforma_bazowa(wlasciciel), ui_(std::make_unique<Ui::TFormLikwidacjaUrzadzenia>()) {
     ui_->setupUi(this);
-    // The earliest date stands for no date (shown empty).
-    ui_->DateEditLikwidacja->setMinimumDate(QDate(1899, 12, 30));
     ui_->DateEditLikwidacja->setDate(ui().now().date());
     list::installEnterAsTab(this);
     connect(ui_->btTak, &QPushButton::clicked, this, [this] { TakClick(); });
@@ -35,8 +33,7 @@ void TFormLikwidacjaUrzadzenia::Przygotuj(int id) {
 }
 
 QDate TFormLikwidacjaUrzadzenia::data() const {
-    const QDate d = ui_->DateEditLikwidacja->date();
-    return d == ui_->DateEditLikwidacja->minimumDate() ? QDate() : d;
+    return ui_->DateEditLikwidacja->date();  // null when the field is empty
 }
 
 QDate TFormLikwidacjaUrzadzenia::Execute(int id) {

@@ -1,7 +1,6 @@
 #include "devices/TFormListaUrzadzen.h"
 
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -18,6 +17,7 @@
 #include "core/moduly/TModul_bazy.h"
 #include "registers/PodpowiedzKas.h"
 #include "shell/WindowRegistry.h"
+#include "shell/db/DateEdit.h"
 #include "shell/db/Kontrolki.h"
 #include "shell/list/LetterCase.h"
 #include "shell/list/ListRegistration.h"
@@ -199,7 +199,7 @@ TFormListaUrzadzen::TFormListaUrzadzen(QWidget* parent)
     for (QCheckBox* b : {ui_->CheckBoxNaWezwanie, ui_->CheckBoxBezWezwania, ui_->CheckBoxNaTelefon,
                          ui_->CheckBoxNieWykonywac})
         connect(b, &QCheckBox::clicked, this, [this] { UstawParametryDoPrzegladu(); });
-    connect(ui_->DateEdDokadPatrzec, &QDateEdit::dateChanged, this,
+    connect(ui_->DateEdDokadPatrzec, &db::DateEdit::dateChanged, this,
             [this] { UstawParametryDoPrzegladu(); });
     connect(ui_->pglistUrzadzenia, &QTabWidget::currentChanged, this,
             [this](int s) { Bezpiecznie([&] { UstawStrone(s); }); });

@@ -1,7 +1,6 @@
 #include "printouts/PomocWydrukow.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDialog>
 #include <QAbstractItemView>
 #include <QApplication>
@@ -14,6 +13,7 @@
 #include "core/moduly/TModul_bazy.h"
 #include "printouts/Modalne.h"
 #include "shell/WindowRegistry.h"
+#include "shell/db/DateEdit.h"
 
 namespace rpr {
 
@@ -94,11 +94,11 @@ void OtworzZapytanie(db::DataSet& ds, const wydruki::Zapytanie& z) {
     ds.open();
 }
 
-QDate DataPola(const QDateEdit* d) {
+QDate DataPola(const db::DateEdit* d) {
     return d->date() == d->minimumDate() ? QDate() : d->date();
 }
 
-void UstawDatePola(QDateEdit* d, const QDate& data) {
+void UstawDatePola(db::DateEdit* d, const QDate& data) {
     d->setDate(data.isValid() ? data : d->minimumDate());
 }
 

@@ -9,12 +9,13 @@
 #include "printouts/engine/Template.h"
 
 class QComboBox;
-class QDateEdit;
+
 class QDialog;
 class QWidget;
 
 namespace rpr::db {
 class DataSet;
+class DateEdit;
 }
 
 // Small pieces the printout windows share.
@@ -31,9 +32,9 @@ void OtworzZbiory(std::initializer_list<db::DataSet*> zbiory);
 // Closes the dataset, gives it the query and its values, opens it.
 void OtworzZapytanie(db::DataSet& ds, const wydruki::Zapytanie& z);
 // The date of a date edit whose minimum stands for "no date".
-QDate DataPola(const QDateEdit* d);
+QDate DataPola(const db::DateEdit* d);
 // Puts a date (or "no date") into such an edit.
-void UstawDatePola(QDateEdit* d, const QDate& data);
+void UstawDatePola(db::DateEdit* d, const QDate& data);
 // Shows a printout window modally and frees it; true once shown.
 QVariant PokazOknoWydrukow(QDialog* okno);
 

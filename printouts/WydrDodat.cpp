@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLayout>
 #include <QRadioButton>
 
@@ -13,6 +12,7 @@
 #include "printouts/PomocWydrukow.h"
 #include "printouts/WydrukiFirm.h"
 #include "shell/WindowRegistry.h"
+#include "shell/db/DateEdit.h"
 #include "ui_WydrDodat.h"
 
 namespace rpr {

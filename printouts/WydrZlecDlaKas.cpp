@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLayout>
 #include <QRadioButton>
 
@@ -19,6 +18,7 @@
 #include "printouts/Modalne.h"
 #include "printouts/PomocWydrukow.h"
 #include "shell/WindowRegistry.h"
+#include "shell/db/DateEdit.h"
 #include "ui_WydrZlecDlaKas.h"
 
 namespace rpr {
@@ -99,8 +99,8 @@ TFormWydrZlecKas::TFormWydrZlecKas(Wariant w, QWidget* parent)
         QStringLiteral("SELECT MIN(DataPrzZlec) AS DataPrz FROM zlec_kasy"));
     const QDate od = db::DataZSerialu(najwczesniejsza.toDouble());
     const QDate dzis = ui().now().date();
-    for (QDateEdit* d : {ui_->DataOD, ui_->deOD}) d->setDate(od.isValid() ? od : dzis);
-    for (QDateEdit* d : {ui_->DataDO, ui_->deDo}) d->setDate(dzis);
+    for (db::DateEdit* d : {ui_->DataOD, ui_->deOD}) d->setDate(od.isValid() ? od : dzis);
+    for (db::DateEdit* d : {ui_->DataDO, ui_->deDo}) d->setDate(dzis);
 
     // Showing: the order's manufacturer (a device window sets its service firm) and taxpayer.
     Modul_bazy->ADSProducent->setSort(QStringLiteral("KodProducenta"));
@@ -169,8 +169,8 @@ void TFormWydrZlecKas::Mirror() {
     pole(ui_->ChBoxGwarancyjne, ui_->chboxGwaranc);
     pole(ui_->ChBoxOdDatyDoDaty, ui_->chboxDatyODDO);
     // The dates follow their twins only while their own page is the shown one.
-    const auto data = [this](QDateEdit* a, QDateEdit* b, bool naTabeli) {
-        connect(a, &QDateEdit::dateChanged, this, [this, b, naTabeli](const QDate& d) {
+    const auto data = [this](db::DateEdit* a, db::DateEdit* b, bool naTabeli) {
+        connect(a, &db::DateEdit::dateChanged, this, [this, b, naTabeli](const QDate& d) {
             if (StronaTabel() == naTabeli) b->setDate(d);
         });
     };

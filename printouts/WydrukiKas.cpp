@@ -167,9 +167,9 @@ TFormWydruki::TFormWydruki(qint64 IDKasy, const QString& tekst, QWidget* parent)
         if (!odczyt_.editing()) odczyt_.edit();
         odczyt_.fieldByName(QString::fromLatin1(pole)).setValue(wartosc);
     };
-    connect(ui_->deDataZakonDzialalnosci, &QDateEdit::dateChanged, this,
+    connect(ui_->deDataZakonDzialalnosci, &db::DateEdit::dateChanged, this,
             [zmianaOdczytu](const QDate& d) { zmianaOdczytu("DataZakDzialnosci", d); });
-    connect(ui_->deDataZapelModulu, &QDateEdit::dateChanged, this,
+    connect(ui_->deDataZapelModulu, &db::DateEdit::dateChanged, this,
             [zmianaOdczytu](const QDate& d) { zmianaOdczytu("tProtOdczytuDataKoncaModulu", d); });
     connect(ui_->chkOdliczono, &QCheckBox::toggled, this, [this, zmianaOdczytu](bool on) {
         ui_->lbKwotaOdliczenia->setEnabled(on);

@@ -37,7 +37,7 @@ TfrmEdytujDatyPrzegladow::TfrmEdytujDatyPrzegladow(QWidget* parent)
                      QStringLiteral("Tryb"));
     list::bindLookup(ui_->JvDBLookupComboTrybNast, m.DSHPrzegl, QStringLiteral("TrybNastID"),
                      m.DSTrybZaw, QStringLiteral("Id"), QStringLiteral("Tryb"));
-    connect(ui_->DBDateEditDataWykonania, &QDateEdit::editingFinished, this,
+    connect(ui_->DBDateEditDataWykonania, &QLineEdit::editingFinished, this,
             [this] { Bezpiecznie([this] { PrzeliczNastepnyPrzeglad(); }); });
     connect(ui_->DBSpinEditNaIleMiesiecy, &QDoubleSpinBox::editingFinished, this,
             [this] { Bezpiecznie([this] { PrzeliczNastepnyPrzeglad(); }); });

@@ -327,7 +327,7 @@ void TFormHistoria::ustawDane() {
         koniec_.IloscRapNaDobe = v;
         WyliczKoniecKasy();
     });
-    connect(u.DateEditDataWpisuEdit, &QDateEdit::dateChanged, this, [this] {
+    connect(u.DateEditDataWpisuEdit, &db::DateEdit::dateChanged, this, [this] {
         if (ladowanie_) return;
         koniec_.DataWpisuIlosciRap = ui_->DateEditDataWpisuEdit->isEmptyDate()
                                          ? 0

@@ -1,7 +1,6 @@
 #include "registers/ListaKas.h"
 
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -20,6 +19,7 @@
 #include "core/moduly/TModul_bazy.h"
 #include "registers/PodpowiedzKas.h"
 #include "shell/WindowRegistry.h"
+#include "shell/db/DateEdit.h"
 #include "shell/list/LetterCase.h"
 #include "shell/list/ListRegistration.h"
 #include "shell/list/NamedWindow.h"
@@ -221,8 +221,8 @@ TFrmListaKasTC::TFrmListaKasTC(QWidget* parent)
     connect(ui_->chboxKasyZlikwidowane, &QCheckBox::clicked, this, [this] { UstawStatus(); });
     for (QCheckBox* b : {ui_->CheckBox1, ui_->CheckBox2, ui_->CheckBox3, ui_->CheckBox4})
         connect(b, &QCheckBox::clicked, this, [this] { UstawParametryDoPrzegladu(); });
-    for (QDateEdit* e : {ui_->DateEditOdkadPatrzec, ui_->DateEditDokadPatrzec})
-        connect(e, &QDateEdit::dateChanged, this, [this] { UstawParametryDoPrzegladu(); });
+    for (db::DateEdit* e : {ui_->DateEditOdkadPatrzec, ui_->DateEditDokadPatrzec})
+        connect(e, &db::DateEdit::dateChanged, this, [this] { UstawParametryDoPrzegladu(); });
     connect(ui_->rbDataPrzegladu, &QRadioButton::clicked, this, [this] { PokazDoPrzegladu(); });
     connect(ui_->rbDataZapModulu, &QRadioButton::clicked, this, [this] { PokazDoPrzegladu(); });
     connect(ui_->pglstListaKas, &QTabWidget::currentChanged, this,

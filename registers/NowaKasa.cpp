@@ -271,6 +271,10 @@ TframKasaDaneDodatk::TframKasaDaneDodatk(QWidget* parent)
 
 TframKasaDaneDodatk::~TframKasaDaneDodatk() = default;
 
+void TframKasaDaneDodatk::Pokaz() {
+    ui_->edNrEwidencyjnyEdit->setFocus();
+}
+
 // --- Installation -----------------------------------------------------------------------------
 
 TframInicjalizacjaKasy::TframInicjalizacjaKasy(QWidget* parent)
@@ -474,6 +478,7 @@ void TfrmNowaKasa::pokazStrone(int i) {
     switch (i) {
         case 0: podst_->Pokaz(); break;
         case 1: podatnik_->Pokaz(); break;
+        case 2: dodatk_->Pokaz(); break;
         case 3:
             fq().locate(QStringLiteral("Id"), iKasaID);
             reparanci_->PokazReparantow();

@@ -70,6 +70,8 @@ class TframKasaDaneDodatk : public QWidget {
 public:
     explicit TframKasaDaneDodatk(QWidget* parent = nullptr);
     ~TframKasaDaneDodatk() override;
+    // Focuses the registration number.
+    void Pokaz();
 
 private:
     std::unique_ptr<Ui::TframKasaDaneDodatk> ui_;

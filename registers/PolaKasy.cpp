@@ -25,7 +25,7 @@ void PowiazPola(db::DataSource* src, std::initializer_list<std::pair<QWidget*, c
         const QString pole = QString::fromLatin1(p);
         powiaz<db::DBEdit>(w, src, pole) || powiaz<db::DBMemo>(w, src, pole) ||
             powiaz<db::DBDateEdit>(w, src, pole) || powiaz<db::DBSpinEdit>(w, src, pole) ||
-            powiaz<db::DBText>(w, src, pole);
+            powiaz<db::DBTimeEdit>(w, src, pole) || powiaz<db::DBText>(w, src, pole);
     }
 }
 

@@ -135,7 +135,7 @@ TFormWykPrzegladu::TFormWykPrzegladu(QWidget* parent)
     pokazRaporty();
     connect(ui_->SpinPozostale, &QSpinBox::valueChanged, this, [this] { PozostaleChange(); });
     connect(ui_->SpinIloscRap, &QSpinBox::valueChanged, this, [this] { IloscLubDataChange(); });
-    connect(ui_->DateEditDataWpisu, &QDateEdit::dateChanged, this,
+    connect(ui_->DateEditDataWpisu, &db::DateEdit::dateChanged, this,
             [this] { IloscLubDataChange(); });
     auto wlaczRaporty = [this](bool wl) {
         for (QWidget* w : std::initializer_list<QWidget*>{

@@ -66,9 +66,9 @@ TFormWymianaModulu::TFormWymianaModulu(QWidget* parent)
         {ui_->DBMemotWymModuluNotaKS, "tWymModuluNotaKS"}};
     for (const auto& [w, p] : pola) db::bindField(w, m.DSWymMod, QString::fromLatin1(p));
     ui_->DBMemotWymModuluNotaKS->setEnabled(false);
-    connect(ui_->DBDateEditDataOdczytu, &QDateEdit::editingFinished, this,
+    connect(ui_->DBDateEditDataOdczytu, &QLineEdit::editingFinished, this,
             [this] { DataOdczytuExit(); });
-    connect(ui_->DBDateEditDataFiskalizacji, &QDateEdit::editingFinished, this,
+    connect(ui_->DBDateEditDataFiskalizacji, &QLineEdit::editingFinished, this,
             [this] { DataFiskalizacjiExit(); });
     connect(ui_->DBCheckBoxtWymModuluDoKS, &QCheckBox::clicked, this, [this] { DoKsiazkiClick(); });
     connect(ui_->ButtonWymien, &QPushButton::clicked, this, [this] { ButtonWymienClick(); });

@@ -3,13 +3,13 @@
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QWidget>
 
 #include "core/Ustawienia.h"
+#include "shell/db/DateEdit.h"
 
 namespace rpr {
 
@@ -30,7 +30,7 @@ QVariant Read(QWidget* w, const StoredProperty& p) {
     } else if (Is(p, "Text")) {
         if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
     } else if (Is(p, "Date")) {
-        if (auto* d = qobject_cast<QDateEdit*>(w)) return d->date();
+        if (auto* d = qobject_cast<db::DateEdit*>(w)) return d->date();
     } else if (Is(p, "Color")) {
         return w->palette().color(w->backgroundRole()).name();
     }
@@ -48,7 +48,7 @@ void Write(QWidget* w, const StoredProperty& p, const QVariant& v) {
     } else if (Is(p, "Text")) {
         if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(v.toString());
     } else if (Is(p, "Date")) {
-        if (auto* d = qobject_cast<QDateEdit*>(w); d && v.toDate().isValid()) d->setDate(v.toDate());
+        if (auto* d = qobject_cast<db::DateEdit*>(w); d && v.toDate().isValid()) d->setDate(v.toDate());
     } else if (Is(p, "Color")) {
         const QColor c(v.toString());
         if (!c.isValid()) return;

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <algorithm>
@@ -1303,6 +1304,36 @@ void DataSet::edit() {
     notifyRecord(nullptr);
 }
 
+namespace {
+
+// The constant defaults of a table's columns (numbers and quoted texts, TRUE and FALSE), by lower
+// case column name; keys and expressions have none.
+QHash<QString, QVariant> columnDefaults(Connection& c, const QString& table) {
+    QHash<QString, QVariant> wynik;
+    for (const auto& w : c.rows(QStringLiteral("SELECT name, dflt_value, pk FROM pragma_table_info(:t)"),
+                                {{QStringLiteral("t"), table}})) {
+        if (w[1].isNull() || w[2].toInt() > 0) continue;
+        QString d = w[1].toString().trimmed();
+        while (d.startsWith(QLatin1Char('(')) && d.endsWith(QLatin1Char(')'))) d = d.mid(1, d.size() - 2).trimmed();
+        QVariant v;
+        bool ok = false;
+        if (d.size() >= 2 && d.startsWith(QLatin1Char('\'')) && d.endsWith(QLatin1Char('\'')))
+            v = d.mid(1, d.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
+        else if (d.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0)
+            v = 1LL;
+        else if (d.compare(QLatin1String("FALSE"), Qt::CaseInsensitive) == 0)
+            v = 0LL;
+        else if (const qlonglong i = d.toLongLong(&ok); ok)
+            v = i;
+        else if (const double x = d.toDouble(&ok); ok)
+            v = x;
+        if (v.isValid()) wynik.insert(w[0].toString().toLower(), v);
+    }
+    return wynik;
+}
+
+}  // namespace
+
 void DataSet::beginInsert(bool append) {
     checkActive();
     checkBrowseMode();
@@ -1341,6 +1372,24 @@ void DataSet::beginInsert(bool append) {
             const int i = fieldIndex(pole);
             Field* mf = m->findField(poleMastera);
             if (i >= 0 && mf && !fields_[i]->calculated()) editBuf_[i] = mf->rawValue();
+        }
+    }
+    // The new record shows the constant defaults of its table's columns, as the insert stores them.
+    if (conn_ && conn_->isOpen()) {
+        QString tabela;
+        try {
+            tabela = writeTable();
+        } catch (const std::exception&) {
+            // a dataset that cannot write shows no defaults
+        }
+        const QHash<QString, QVariant> domyslne = tabela.isEmpty() ? QHash<QString, QVariant>()
+                                                                    : columnDefaults(*conn_, tabela);
+        for (int i = 0; i < dataFieldCount_ && !domyslne.isEmpty(); ++i) {
+            const Field& f = *fields_[i];
+            if (!Pusta(editBuf_[i]) || f.calculated() || f.originTable.compare(tabela, Qt::CaseInsensitive) != 0)
+                continue;
+            const auto d = domyslne.constFind((f.originColumn.isEmpty() ? f.fieldName() : f.originColumn).toLower());
+            if (d != domyslne.constEnd()) editBuf_[i] = *d;
         }
     }
     calcRecord(editBuf_.data());

@@ -211,10 +211,16 @@ bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int 
     Bezpiecznie([&] {
         if (d->currentRow() != index.row()) d->setRecNo(index.row() + 1);
         if (!src_->edit()) return;
-        if (role == Qt::CheckStateRole)
-            f->setAsBoolean(value.toInt() == Qt::Checked);
-        else
-            f->setText(value.toString());
+        try {
+            if (role == Qt::CheckStateRole)
+                f->setAsBoolean(value.toInt() == Qt::Checked);
+            else
+                f->setText(value.toString());
+        } catch (const Wyjatek& e) {  // named by the column's title, not the field's name
+            const QString tytul = headerData(index.column(), Qt::Horizontal, Qt::DisplayRole).toString();
+            throw Wyjatek(QString(e.tekst()).replace(QStringLiteral("\"%1\"").arg(f->label()),
+                                                      QStringLiteral("\"%1\"").arg(tytul)));
+        }
         zapisane = true;
     });
     return zapisane;

@@ -100,8 +100,8 @@ TFormTransferDProd::TFormTransferDProd(QWidget* owner)
     const auto [od, doDnia] = eksport::OkresPoczatkowy(ui().now().date());
     ui_->deDataOD->setDate(od);
     ui_->deDataDo->setDate(doDnia);
-    connect(ui_->deDataOD, &QDateEdit::dateChanged, this, [this] { PokazStrone(); });
-    connect(ui_->deDataDo, &QDateEdit::dateChanged, this, [this] { PokazStrone(); });
+    connect(ui_->deDataOD, &db::DateEdit::dateChanged, this, [this] { PokazStrone(); });
+    connect(ui_->deDataDo, &db::DateEdit::dateChanged, this, [this] { PokazStrone(); });
     connect(ui_->pgKasyDEksp, &QTabWidget::currentChanged, this, [this] { PokazStrone(); });
 
     ui_->JvDBGrid3->setDataSource(ks_->dsKasySprz);

@@ -7,10 +7,14 @@
 #include <QSet>
 #include <QStyle>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <functional>
 
 #include "core/Funkcje.h"
 #include "core/UiServices.h"
 #include "core/Wyjatki.h"
+#include "core/db/DzienSerial.h"
+#include "core/db/Wartosc.h"
 
 namespace rpr::db {
 
@@ -18,7 +22,14 @@ namespace rpr::db {
 
 FieldLink::FieldLink(QWidget* control) : QObject(control), control_(control) {}
 
+void FieldLink::readFormReadOnly() {
+    if (formReadOnlyRead_) return;  // the form's own setting, read before a load first changes it
+    formReadOnlyRead_ = true;
+    readOnly = readOnly || control_->property("readOnly").toBool();
+}
+
 void FieldLink::setDataSource(DataSource* ds) {
+    readFormReadOnly();
     if (src_) disconnect(src_, nullptr, this, nullptr);
     src_ = ds;
     if (src_) {
@@ -39,6 +50,7 @@ void FieldLink::reload() {
 }
 
 void FieldLink::setFieldName(const QString& name) {
+    readFormReadOnly();
     name_ = name;
     Q_EMIT load();
 }
@@ -59,6 +71,26 @@ bool bindField(QWidget* control, DataSource* ds, const QString& field) {
     link->setDataSource(ds);
     link->setFieldName(field);
     return true;
+}
+
+void FieldLink::write(const std::function<void(Field&)>& w) {
+    Field* f = field();
+    if (!f) return;
+    try {
+        w(*f);
+    } catch (const Wyjatek& e) {
+        const QString wewnetrzna = QStringLiteral("\"%1\"").arg(f->label());
+        if (!e.tekst().contains(wewnetrzna)) throw;
+        const QString podpis = captionOf(control_);
+        QString t = e.tekst();
+        if (podpis.isEmpty())
+            t.replace(QStringLiteral(" do pola ") + wewnetrzna, QStringLiteral(" do tego pola"))
+                .replace(QStringLiteral(" w polu ") + wewnetrzna, QStringLiteral(" w tym polu"))
+                .replace(wewnetrzna, QStringLiteral("tego pola"));
+        else
+            t.replace(wewnetrzna, QStringLiteral("\"%1\"").arg(podpis));
+        throw Wyjatek(t);
+    }
 }
 
 bool FieldLink::editing() const { return src_ && src_->dataSet() && src_->dataSet()->editing(); }
@@ -104,7 +136,7 @@ void DBEdit::updateRecord() {
     if (!f || !link_.editing()) return;
     dirty_ = false;
     const QString t = text();
-    f->setText(t);
+    link_.write([&](Field& p) { p.setText(t); });
 }
 
 void DBEdit::keyPressEvent(QKeyEvent* e) {
@@ -121,6 +153,16 @@ void DBEdit::focusOutEvent(QFocusEvent* e) {
         loadValue();
     }
     QLineEdit::focusOutEvent(e);
+}
+
+void DBEdit::mousePressEvent(QMouseEvent* e) {
+    QLineEdit::mousePressEvent(e);
+    if (inputMask().isEmpty() || hasSelectedText() || e->button() != Qt::LeftButton) return;
+    const qsizetype sep = inputMask().lastIndexOf(QLatin1Char(';'));
+    const QChar blank = sep >= 0 && sep + 1 < inputMask().size() ? inputMask().at(sep + 1) : QLatin1Char(' ');
+    const QString shown = displayText();
+    const qsizetype first = shown.indexOf(blank);
+    if (first >= 0 && cursorPosition() > first) setCursorPosition(static_cast<int>(first));
 }
 
 // --- DBMemo -------------------------------------------------------------------------------
@@ -153,7 +195,8 @@ void DBMemo::updateRecord() {
     Field* f = link_.field();
     if (!f || !link_.editing()) return;
     dirty_ = false;
-    f->setText(toPlainText());
+    const QString t = toPlainText();
+    link_.write([&](Field& p) { p.setText(t); });
 }
 
 void DBMemo::keyPressEvent(QKeyEvent* e) {
@@ -224,19 +267,36 @@ void DBComboBox::updateRecord() {
     Field* f = link_.field();
     if (!f || !link_.editing()) return;
     dirty_ = false;
-    f->setText(currentText());
+    const QString t = currentText();
+    link_.write([&](Field& p) { p.setText(t); });
 }
 
 // --- DBDateEdit ---------------------------------------------------------------------------
 
-DBDateEdit::DBDateEdit(QWidget* parent) : QDateEdit(parent), link_(this) {
-    setCalendarPopup(true);
-    setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    setMinimumDate(QDate(1899, 12, 30));
-    setSpecialValueText(QStringLiteral(" "));
+namespace {
+
+// Typing starts the edit; a source that cannot edit takes the text back.
+template <class Edit>
+void watchTyping(Edit* e, FieldLink& link, bool& dirty, std::function<void()> reload) {
+    QObject::connect(e, &QLineEdit::textEdited, e, [&link, &dirty, reload](const QString&) {
+        if (!link.edit()) {
+            ui().beep();
+            reload();
+            return;
+        }
+        dirty = true;
+    });
+}
+
+}  // namespace
+
+DBDateEdit::DBDateEdit(QWidget* parent) : DateEdit(parent), link_(this) {
+    setAllowEmpty(true);
+    clearDate();
     connect(&link_, &FieldLink::load, this, &DBDateEdit::loadValue);
     connect(&link_, &FieldLink::commit, this, &DBDateEdit::updateRecord);
-    connect(this, &QDateEdit::dateChanged, this, [this](const QDate&) {
+    watchTyping(this, link_, dirty_, [this] { loadValue(); });
+    connect(this, &DateEdit::dateChanged, this, [this](const QDate&) {
         if (loading_) return;
         if (!link_.edit()) {
             loadValue();
@@ -245,15 +305,14 @@ DBDateEdit::DBDateEdit(QWidget* parent) : QDateEdit(parent), link_(this) {
         dirty_ = true;
         if (!hasFocus()) Bezpiecznie([this] { updateRecord(); });
     });
-    connect(this, &QDateEdit::editingFinished, this, [this] { Bezpiecznie([this] { updateRecord(); }); });
+    connect(this, &QLineEdit::editingFinished, this, [this] { Bezpiecznie([this] { updateRecord(); }); });
 }
 
 void DBDateEdit::loadValue() {
     Field* f = link_.field();
     loading_ = true;
     dirty_ = false;
-    const QDate d = f ? f->asDate() : QDate();
-    setDate(d.isValid() ? d : minimumDate());
+    setDate(f ? f->asDate() : QDate());
     setReadOnly(!f || !link_.canEdit());
     loading_ = false;
 }
@@ -262,6 +321,7 @@ void DBDateEdit::updateRecord() {
     if (!dirty_) return;
     Field* f = link_.field();
     if (!f || !link_.editing()) return;
+    if (!acceptText()) Przerwij();
     dirty_ = false;
     if (isEmptyDate())
         f->clear();
@@ -269,12 +329,37 @@ void DBDateEdit::updateRecord() {
         f->setAsDate(date());
 }
 
-void DBDateEdit::keyPressEvent(QKeyEvent* e) {
-    if ((e->key() == Qt::Key_Delete || e->key() == Qt::Key_Backspace) && e->modifiers() == Qt::ControlModifier) {
-        clearDate();
-        return;
-    }
-    QDateEdit::keyPressEvent(e);
+// --- DBTimeEdit ---------------------------------------------------------------------------
+
+DBTimeEdit::DBTimeEdit(QWidget* parent) : TimeEdit(parent), link_(this) {
+    setAllowEmpty(true);
+    setTime(QTime());
+    connect(&link_, &FieldLink::load, this, &DBTimeEdit::loadValue);
+    connect(&link_, &FieldLink::commit, this, &DBTimeEdit::updateRecord);
+    watchTyping(this, link_, dirty_, [this] { loadValue(); });
+    connect(this, &QLineEdit::editingFinished, this, [this] { Bezpiecznie([this] { updateRecord(); }); });
+}
+
+void DBTimeEdit::loadValue() {
+    Field* f = link_.field();
+    loading_ = true;
+    dirty_ = false;
+    // A time field keeps the time of day as the fraction of a day serial; 0 is midnight.
+    setTime(f && !Pusta(f->rawValue()) ? ZSerialu(f->rawValue().toDouble()).time() : QTime());
+    setReadOnly(!f || !link_.canEdit());
+    loading_ = false;
+}
+
+void DBTimeEdit::updateRecord() {
+    if (!dirty_) return;
+    Field* f = link_.field();
+    if (!f || !link_.editing()) return;
+    if (!acceptText()) Przerwij();
+    dirty_ = false;
+    if (time().isNull())
+        f->clear();
+    else
+        f->setValue(QDateTime(QDate(1899, 12, 30), time()));
 }
 
 // --- DBSpinEdit ---------------------------------------------------------------------------
@@ -309,10 +394,13 @@ void DBSpinEdit::updateRecord() {
     Field* f = link_.field();
     if (!f || !link_.editing()) return;
     dirty_ = false;
-    if (decimals() == 0)
-        f->setValue(static_cast<qlonglong>(value()));
-    else
-        f->setValue(value());
+    const double v = value();
+    link_.write([&](Field& p) {
+        if (decimals() == 0)
+            p.setValue(static_cast<qlonglong>(v));
+        else
+            p.setValue(v);
+    });
 }
 
 // --- DBText -------------------------------------------------------------------------------

@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,9 +9,11 @@
 #include <QPointer>
 #include <QSpinBox>
 #include <QTableView>
+#include <functional>
 
 #include "core/db/DataSetModel.h"
 #include "core/db/DataSource.h"
+#include "shell/db/DateEdit.h"
 
 namespace rpr::db {
 
@@ -30,6 +31,10 @@ public:
     bool edit();
     bool canEdit() const;
     bool editing() const;
+    // Runs a write into the field; a refusal that names the field names the control's caption
+    // instead (or no field at all), never an internal field name.
+    void write(const std::function<void(Field&)>& w);
+    // Never edits the field; a control made read-only on its form keeps that whatever binds it.
     bool readOnly = false;
 
 Q_SIGNALS:
@@ -38,10 +43,12 @@ Q_SIGNALS:
 
 private:
     void reload();
+    void readFormReadOnly();
     QWidget* control_;
     QPointer<DataSource> src_;
     QString name_;
     bool entering_ = false;  // the control itself is starting the edit
+    bool formReadOnlyRead_ = false;
 };
 
 class DBEdit : public QLineEdit {
@@ -56,6 +63,8 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
+    // A click into a masked editor past what is typed puts the caret at the first empty place.
+    void mousePressEvent(QMouseEvent* e) override;
 
 private:
     void loadValue();
@@ -114,20 +123,34 @@ private:
     bool dirty_ = false;
 };
 
-// A date edit in which an empty text means "no date".
-class DBDateEdit : public QDateEdit {
+// The date editor bound to a date field: an empty text stores no date.
+class DBDateEdit : public DateEdit {
     Q_OBJECT
 public:
     explicit DBDateEdit(QWidget* parent = nullptr);
     FieldLink& link() { return link_; }
     void setDataSource(DataSource* ds) { link_.setDataSource(ds); }
     void setDataField(const QString& f) { link_.setFieldName(f); }
+    // Writes the typed date into the field; a date that does not exist is refused with a message
+    // (a silent refusal then stops the save).
     void updateRecord();
-    bool isEmptyDate() const { return date() == minimumDate(); }
-    void clearDate() { setDate(minimumDate()); }
 
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
+private:
+    void loadValue();
+    FieldLink link_;
+    bool loading_ = false;
+    bool dirty_ = false;
+};
+
+// The time-of-day editor bound to a time field (a day serial's fraction).
+class DBTimeEdit : public TimeEdit {
+    Q_OBJECT
+public:
+    explicit DBTimeEdit(QWidget* parent = nullptr);
+    FieldLink& link() { return link_; }
+    void setDataSource(DataSource* ds) { link_.setDataSource(ds); }
+    void setDataField(const QString& f) { link_.setFieldName(f); }
+    void updateRecord();
 
 private:
     void loadValue();

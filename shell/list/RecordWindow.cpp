@@ -37,8 +37,19 @@ public:
         if (e->type() != QEvent::KeyPress || !isEnter(static_cast<QKeyEvent*>(e))) return false;
         auto* w = qobject_cast<QWidget*>(o);
         if (!w || !form_) return false;
+        // A focused button is pressed by Enter.
+        if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+            if (!b->isEnabled()) return false;
+            b->click();
+            return true;
+        }
+        // An open list takes Enter itself (a plain combo), or accepts its row and then moves on.
         if (auto* c = qobject_cast<QComboBox*>(w); c && c->view() && c->view()->isVisible())
             return false;
+        if (auto* l = qobject_cast<TQVDBLookupCombo*>(w); l && l->ListVisible()) l->CloseUp(true);
+        // A date or time that does not exist keeps the focus (its editor says why).
+        if (auto* d = qobject_cast<db::DateEdit*>(w); d && !d->acceptText()) return true;
+        if (auto* t = qobject_cast<db::TimeEdit*>(w); t && !t->acceptText()) return true;
         QWidget* next = w->nextInFocusChain();
         while (next && next != w &&
                (!(next->focusPolicy() & Qt::TabFocus) || !next->isEnabled() ||
@@ -94,9 +105,13 @@ private:
 };
 
 bool isEditor(QWidget* w) {
-    if (qobject_cast<QAbstractButton*>(w)) return false;
     return qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractSpinBox*>(w) ||
            qobject_cast<QComboBox*>(w) || w->inherits("rpr::TQVLookupControl");
+}
+
+// A button Enter presses: push and tool buttons, not check boxes or radio buttons.
+bool isPressButton(QWidget* w) {
+    return qobject_cast<QPushButton*>(w) || w->inherits("QToolButton");
 }
 
 }  // namespace
@@ -108,8 +123,9 @@ void installEnterAsTab(QWidget* form) {
         filter = new EnterAsTab(form);
         filter->setObjectName(QStringLiteral("enterAsTab"));
     }
+    // Not a pop-up of a control (an open lookup list passes its keys to its combo).
     for (QWidget* w : form->findChildren<QWidget*>())
-        if (isEditor(w)) w->installEventFilter(filter);
+        if (!w->isWindow() && (isEditor(w) || isPressButton(w))) w->installEventFilter(filter);
 }
 
 void bindRegions(const RegionLookups& combos, db::DataSource* src, db::DataSource* provinces,
@@ -155,6 +171,8 @@ void bindFieldsByName(QWidget* form, db::DataSource* src, const QString& prefix)
     bindKind<db::DBText>(form, src, QStringLiteral("DBText") + prefix);
     bindKind<db::DBComboBox>(form, src, QStringLiteral("DBComboBox") + prefix);
     bindKind<db::DBDateEdit>(form, src, QStringLiteral("DBDateEdit") + prefix);
+    bindKind<db::DBTimeEdit>(form, src, QStringLiteral("DBTimeEdit") + prefix);
+    bindKind<db::DBTimeEdit>(form, src, QStringLiteral("DBEdit") + prefix);  // a time field's editor
 }
 
 void bindLookup(TQVDBLookupCombo* combo, db::DataSource* src, const QString& field,

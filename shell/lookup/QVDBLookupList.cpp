@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPainter>
@@ -527,7 +528,8 @@ TQVPopupDataList::TQVPopupDataList(TQVDBLookupCombo* combo)
 
 bool TQVPopupDataList::event(QEvent* e) {
     if (e->type() == QEvent::KeyPress) {
-        FCombo->HandleKey(static_cast<QKeyEvent*>(e));
+        // Through the combo, so that what watches the combo's keys (Enter as Tab) sees them too.
+        QCoreApplication::sendEvent(FCombo, e);
         return true;
     }
     if (e->type() == QEvent::ShortcutOverride) {

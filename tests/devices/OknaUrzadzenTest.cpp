@@ -2,7 +2,6 @@
 // offscreen, with the dialogs driven by the modal runner.
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDialog>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -24,6 +23,7 @@
 #include "devices/TFormWykPrzegladUrzadzenia.h"
 #include "devices/TFormZlecenieUrzadzen.h"
 #include "shell/WindowRegistry.h"
+#include "shell/db/DateEdit.h"
 #include "shell/db/Kontrolki.h"
 #include "shell/list/ModalRun.h"
 #include "shell/list/StatusPanels.h"
@@ -159,7 +159,7 @@ TEST_F(ListaUrzadzenTest, StatusyNaObuStronach) {
         EXPECT_EQ(widoczne(), p.wiersze);
         EXPECT_EQ(okno->statusBar()->panelText(1), QString::number(p.wiersze.size()));
     }
-    EXPECT_EQ(c<QDateEdit>("DateEdDokadPatrzec")->date(), QDate(2026, 3, 23));
+    EXPECT_EQ(c<rpr::db::DateEdit>("DateEdDokadPatrzec")->date(), QDate(2026, 3, 23));
     EXPECT_EQ(okno->grid()->horizontalHeader()->toolTip(),
               QStringLiteral("Urządzenia do przeglądu \r\n- wpisywany tekst automatycznie\r\n"
                              "pojawi się w okienku wyszukiwania"));
@@ -304,7 +304,7 @@ TEST_F(DialogiUrzadzenTest, HistoriaZlecenUrzadzeniaIWycofanie) {
 
 TEST_F(DialogiUrzadzenTest, LikwidacjaBezDatyZapisujeTylkoStan) {
     modalnie = [&](QDialog& d) {
-        auto* data = dziecko<QDateEdit>(&d, "DateEditLikwidacja");
+        auto* data = dziecko<rpr::db::DateEdit>(&d, "DateEditLikwidacja");
         EXPECT_EQ(data->date(), QDate(2026, 3, 16));
         data->setDate(data->minimumDate());
         dziecko<QComboBox>(&d, "ComboBoxStanUrzadz")->setCurrentIndex(1);

@@ -1,5 +1,4 @@
 #include <QAction>
-#include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QLabel>
 
@@ -9,6 +8,7 @@
 #include "devices/ListaUrzadzen.h"
 #include "devices/TFormUrzadzenie.h"
 #include "shell/WindowRegistry.h"
+#include "shell/db/DateEdit.h"
 #include "shell/lookup/QVDBLookupCombo.h"
 #include "shell_lookup/LookupFixture.h"
 #include "support/TestEnv.h"

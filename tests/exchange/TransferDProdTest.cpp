@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QDateEdit>
 #include <QGroupBox>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -12,6 +11,7 @@
 #include "core/moduly/Bazy_KS.h"
 #include "exchange/hub/TransferDProd.h"
 #include "shell/WindowRegistry.h"
+#include "shell/db/DateEdit.h"
 #include "shell/list/ListGrid.h"
 #include "shell/lookup/QVDBLookupCombo.h"
 
@@ -40,8 +40,8 @@ protected:
 };
 
 TEST_F(TransferDProdTest, OkresIPaskiProducenta) {
-    EXPECT_EQ(c<QDateEdit>("deDataOD")->date(), QDate(2024, 2, 1));
-    EXPECT_EQ(c<QDateEdit>("deDataDo")->date(), QDate(2024, 4, 30));
+    EXPECT_EQ(c<rpr::db::DateEdit>("deDataOD")->date(), QDate(2024, 2, 1));
+    EXPECT_EQ(c<rpr::db::DateEdit>("deDataDo")->date(), QDate(2024, 4, 30));
     EXPECT_NE(dmBazy_KS, nullptr);
     const struct {
         qint64 producent;
@@ -65,14 +65,14 @@ TEST_F(TransferDProdTest, StronyPokazywaneNaZadanie) {
     wybierz(1);
     ASSERT_NE(dmBazy_KS, nullptr);
     EXPECT_FALSE(dmBazy_KS->adsKasySprz->active());
-    okno->findChild<QDateEdit*>(QStringLiteral("deDataOD"))->setDate(QDate(2024, 2, 20));
+    okno->findChild<rpr::db::DateEdit*>(QStringLiteral("deDataOD"))->setDate(QDate(2024, 2, 20));
     pokaz();
     EXPECT_EQ(dmBazy_KS->adsKasySprz->recordCount(), 2);
     // The boxes take effect at the next re-query.
     for (const char* b : {"chkSprzedazKasy", "chkFiskalizacja", "chkInstalacja"})
         c<QCheckBox>(b)->setChecked(false);
     EXPECT_EQ(dmBazy_KS->adsKasySprz->recordCount(), 2);
-    okno->findChild<QDateEdit*>(QStringLiteral("deDataOD"))->setDate(QDate(2024, 2, 21));
+    okno->findChild<rpr::db::DateEdit*>(QStringLiteral("deDataOD"))->setDate(QDate(2024, 2, 21));
     EXPECT_TRUE(dmBazy_KS->adsKasySprz->isEmpty());
     // A manufacturer change empties the page until "Pokaż kasy".
     wybierz(2);

@@ -3,7 +3,6 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QLabel>
 #include <QPushButton>
 
@@ -12,6 +11,7 @@
 #include "orders/PozycjeDZlecen.h"
 #include "registers/WykPrzegladu.h"
 #include "registries/Towar.h"
+#include "shell/db/DateEdit.h"
 #include "shell/list/ModalRun.h"
 
 using namespace rpr;
@@ -167,7 +167,7 @@ TEST_F(PozycjeDZlecenTest, DataZdarzeniaIUstawienia) {
     auto* okno = new TFormPozycjeDZlecen;
     dodaj(kZwykly);
     p().edit();
-    okno->findChild<QDateEdit*>(QStringLiteral("DBDateEditDataWpisania"))
+    okno->findChild<rpr::db::DateEdit*>(QStringLiteral("DBDateEditDataWpisania"))
         ->setDate(QDate(2026, 3, 2));
     okno->DataZdarzeniaExit();
     EXPECT_FALSE(p().editing());

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <QDateEdit>
 #include <QPushButton>
-#include <QTimeEdit>
+
 
 #include "core/UiServices.h"
 #include "orders/ZakZlecKas.h"
 #include "shell/WindowRegistry.h"
+#include "shell/db/DateEdit.h"
 #include "support/ScriptedUi.h"
 
 using namespace rpr;
@@ -15,8 +15,8 @@ TEST(ZakZlecKasTest, MomentZDatyICzasu) {
     test::ScriptedUi ui;
     TFormZakZlecKas okno;
     EXPECT_EQ(okno.moment(), ui.teraz);  // preset to now
-    okno.findChild<QDateEdit*>(QStringLiteral("DateTimePicker1"))->setDate(QDate(2026, 3, 14));
-    okno.findChild<QTimeEdit*>(QStringLiteral("DateTimePicker2"))->setTime(QTime(17, 45, 10));
+    okno.findChild<rpr::db::DateEdit*>(QStringLiteral("DateTimePicker1"))->setDate(QDate(2026, 3, 14));
+    okno.findChild<rpr::db::TimeEdit*>(QStringLiteral("DateTimePicker2"))->setTime(QTime(17, 45, 10));
     EXPECT_EQ(okno.moment(), QDateTime(QDate(2026, 3, 14), QTime(17, 45, 10)));
     okno.findChild<QPushButton*>(QStringLiteral("BitBtn2"))->click();
     EXPECT_EQ(okno.result(), mrCancel);

@@ -2,7 +2,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include "BazaZlecen.h"
@@ -368,4 +370,22 @@ TEST_F(ZlecenieTest, BiezacyCzasZostawiaDate) {
     EXPECT_EQ(z().fieldByName(QStringLiteral("DataPrzZlec")).asDate(), przyjete);
     EXPECT_TRUE(z().fieldByName(QStringLiteral("DataRozpZlec")).isNull());
     okno->Zakoncz(mrCancel);
+}
+
+// The order's number is read-only whatever binds it: typing into it changes nothing.
+TEST_F(ZlecenieTest, TheOrderNumberTakesNoTyping) {
+    ASSERT_TRUE(z().locate(QStringLiteral("newID"), 1001));
+    const QVariant nrWBazie = inne().scalar(QStringLiteral("SELECT nr FROM zlec_kasy WHERE newID = 1001"));
+    okno->Rozpocznij(0);
+    okno->show();
+    auto* nr = okno->findChild<QLineEdit*>(QStringLiteral("DBEditnr"));
+    ASSERT_NE(nr, nullptr);
+    const QString przed = nr->text();
+    EXPECT_TRUE(nr->isReadOnly());
+    nr->setFocus();
+    QTest::keyClicks(nr, QStringLiteral("19"));
+    EXPECT_EQ(nr->text(), przed);
+    kliknij("BitBtnAnuluj");
+    okno->Zakoncz(okno->result());
+    EXPECT_EQ(inne().scalar(QStringLiteral("SELECT nr FROM zlec_kasy WHERE newID = 1001")), nrWBazie);
 }

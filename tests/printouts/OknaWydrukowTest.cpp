@@ -5,7 +5,6 @@
 #include <QCheckBox>
 #include <QMenu>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDir>
 #include <QListWidget>
 #include <QRadioButton>
@@ -23,6 +22,7 @@
 #include "printouts/engine/DataSetSource.h"
 #include "shell/ToggleSwitch.h"
 #include "shell/WindowRegistry.h"
+#include "shell/db/DateEdit.h"
 
 namespace rpr::test {
 
@@ -113,7 +113,7 @@ TEST_F(OknaWydrukowTest, TekstDodatkowyIUkladFormularza) {
     EXPECT_EQ(DMRaporty->frxReport1.variable("DodText").toString(), "");
     EXPECT_EQ(DMRaporty->frxReport1.variable("var_data").toString(), "");
     k<QCheckBox>(okno, "chkDataPodpisaniaForm")->setChecked(true);
-    k<QDateEdit>(okno, "dePodpisanieFormularza")->setDate(QDate(2026, 3, 2));
+    k<rpr::db::DateEdit>(okno, "dePodpisanieFormularza")->setDate(QDate(2026, 3, 2));
     ASSERT_TRUE(DMRaporty->CoDrukowac(&okno));
     EXPECT_EQ(DMRaporty->frxReport1.variable("var_data").toString(), "02.03.2026");
     okno.WybierzPozycje(TFormWydruki::WniosekOOdczyt);  // its own date, ticked by default
@@ -366,8 +366,8 @@ TEST_F(OknaWydrukowTest, TabeleZlecenWedlugWarunkow) {
 
 TEST_F(OknaWydrukowTest, ZestawieniePrzegladowPoprzedniegoMiesiaca) {
     TFormWydrDodatk okno;
-    EXPECT_EQ(k<QDateEdit>(okno, "DataOD")->date(), QDate(2026, 2, 1));
-    EXPECT_EQ(k<QDateEdit>(okno, "DataDO")->date(), QDate(2026, 2, 28));
+    EXPECT_EQ(k<rpr::db::DateEdit>(okno, "DataOD")->date(), QDate(2026, 2, 1));
+    EXPECT_EQ(k<rpr::db::DateEdit>(okno, "DataDO")->date(), QDate(2026, 2, 28));
     EXPECT_EQ(okno.NazwaWzorca(), "Zamowienie.fr3");
     wydruki::WarunkiPrzegladow w;
     w.reparant = 1;

@@ -1,6 +1,5 @@
 // The register list window: its pages, status boxes and operations.
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
@@ -16,6 +15,7 @@
 #include "core/db/DzienSerial.h"
 #include "registers/ListaKas.h"
 #include "shell/WindowRegistry.h"
+#include "shell/db/DateEdit.h"
 #include "shell/db/Kontrolki.h"
 #include "shell/list/StatusPanels.h"
 #include "shell/lookup/QVDBLookupCombo.h"
@@ -86,7 +86,7 @@ protected:
 
 TEST_F(ListaKas, StatusBoxesOnBothPages) {
     ASSERT_TRUE(okno);
-    c<QDateEdit>("DateEditOdkadPatrzec")->setDate(QDate(2026, 3, 1));
+    c<rpr::db::DateEdit>("DateEditOdkadPatrzec")->setDate(QDate(2026, 3, 1));
     const struct {
         const char* strona;
         bool aktywne, zlikwidowane;
@@ -113,7 +113,7 @@ TEST_F(ListaKas, StatusBoxesOnBothPages) {
 
 TEST_F(ListaKas, DuePageByDateKindModesAndTheDateKindKeptAcrossPages) {
     ASSERT_TRUE(okno);
-    c<QDateEdit>("DateEditOdkadPatrzec")->setDate(QDate(2026, 3, 1));
+    c<rpr::db::DateEdit>("DateEditOdkadPatrzec")->setDate(QDate(2026, 3, 1));
     strona("pglpKasyDPrzegladu");
     EXPECT_EQ(c<QTabWidget>("pglstListaKas")->currentIndex(), 1);
     EXPECT_EQ(c<QLabel>("LabelBoczny")->text(), QStringLiteral("Kasy do przeglądu lub kończńce się"));
@@ -122,7 +122,7 @@ TEST_F(ListaKas, DuePageByDateKindModesAndTheDateKindKeptAcrossPages) {
     EXPECT_EQ(okno->grid()->fieldAt(0), QStringLiteral("DataNastPrzegladu"));
     EXPECT_TRUE(okno->grid()->isColumnHidden(
         okno->grid()->dataSetModel()->columnOf(QStringLiteral("Nazwa"))));
-    EXPECT_EQ(c<QDateEdit>("DateEditDokadPatrzec")->date(), QDate(2026, 3, 16));  // + 0 days
+    EXPECT_EQ(c<rpr::db::DateEdit>("DateEditDokadPatrzec")->date(), QDate(2026, 3, 16));  // + 0 days
     EXPECT_EQ(widoczne(), (QList<qint64>{1}));
     c<QRadioButton>("rbDataZapModulu")->click();
     EXPECT_EQ(widoczne(), (QList<qint64>{2}));
@@ -148,7 +148,7 @@ TEST_F(ListaKas, DuePageByDateKindModesAndTheDateKindKeptAcrossPages) {
 
 TEST_F(ListaKas, MarkingActsOnTheRowsShownOnTheDuePageWithinItsConditions) {
     ASSERT_TRUE(okno);
-    c<QDateEdit>("DateEditOdkadPatrzec")->setDate(QDate(2026, 3, 1));
+    c<rpr::db::DateEdit>("DateEditOdkadPatrzec")->setDate(QDate(2026, 3, 1));
     strona("pglpKasyDPrzegladu");
     ASSERT_EQ(widoczne(), (QList<qint64>{1}));
     okno->action(QStringLiteral("acZaznWszystkie"))->trigger();
@@ -181,7 +181,7 @@ TEST_F(ListaKas, ActionsReachTheirWindowsWithTheCurrentRegister) {
                                      QStringLiteral("TfrmKSLista 2")}));
     EXPECT_EQ(okno->dataSet().fieldByName(QStringLiteral("ID")).asLargeInt(), 2);  // kept
     // an empty list: a balloon, no record window
-    c<QDateEdit>("DateEditOdkadPatrzec")->setDate(QDate(2026, 3, 16));
+    c<rpr::db::DateEdit>("DateEditOdkadPatrzec")->setDate(QDate(2026, 3, 16));
     strona("pglpKasyDPrzegladu");
     ASSERT_TRUE(okno->dataSet().isEmpty());
     ui.wyczysc();
@@ -673,7 +673,7 @@ TEST_F(ListaKas, SettingsAndPageSortsComeBackWhenTheListReopens) {
     ASSERT_TRUE(okno);
     c<QCheckBox>("CheckBox3")->click();
     c<QCheckBox>("chboxKasyZlikwidowane")->click();
-    c<QDateEdit>("DateEditOdkadPatrzec")->setDate(QDate(2026, 2, 1));
+    c<rpr::db::DateEdit>("DateEditOdkadPatrzec")->setDate(QDate(2026, 2, 1));
     a("acZaznaczanie")->trigger();
     okno->sortByField(QStringLiteral("NrSeryjny"));
     okno->sortByField(QStringLiteral("NrSeryjny"));  // descending
@@ -689,7 +689,7 @@ TEST_F(ListaKas, SettingsAndPageSortsComeBackWhenTheListReopens) {
     ASSERT_TRUE(okno);
     EXPECT_FALSE(c<QCheckBox>("CheckBox3")->isChecked());
     EXPECT_TRUE(c<QCheckBox>("chboxKasyZlikwidowane")->isChecked());
-    EXPECT_EQ(c<QDateEdit>("DateEditOdkadPatrzec")->date(), QDate(2026, 2, 1));
+    EXPECT_EQ(c<rpr::db::DateEdit>("DateEditOdkadPatrzec")->date(), QDate(2026, 2, 1));
     EXPECT_TRUE(a("acZaznaczanie")->isChecked());
     EXPECT_FALSE(okno->grid()->isColumnHidden(kolumna("Wybrana")));
     EXPECT_EQ(okno->dataSet().sort(), QStringLiteral("NrSeryjny DESC"));

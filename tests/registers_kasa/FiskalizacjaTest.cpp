@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QPushButton>
 #include <optional>
 
@@ -11,6 +10,7 @@
 #include "core/UiServices.h"
 #include "core/db/DzienSerial.h"
 #include "registers/Fiskalizacja.h"
+#include "shell/db/DateEdit.h"
 #include "shell/list/ModalRun.h"
 
 namespace rpr::test {
@@ -45,7 +45,7 @@ protected:
             QStringLiteral("SELECT %1 FROM kasy WHERE Id = %2").arg(QString::fromLatin1(k)).arg(id));
     }
     void data(int r, int m, int d) {
-        okno->findChild<QDateEdit*>(QStringLiteral("DateEditDataFiskalizacji"))
+        okno->findChild<rpr::db::DateEdit*>(QStringLiteral("DateEditDataFiskalizacji"))
             ->setDate(QDate(r, m, d));
     }
     QCheckBox* zapelnienie() {
@@ -149,7 +149,7 @@ TEST_F(Fiskalizacja, WpisRejestruKasaIData) {
     list::setModalRunner([&](QDialog& d) {
         auto& f = static_cast<TFormFiskalizacja&>(d);
         kasa = f.KasaID();
-        data = f.findChild<QDateEdit*>(QStringLiteral("DateEditDataFiskalizacji"))->date();
+        data = f.findChild<rpr::db::DateEdit*>(QStringLiteral("DateEditDataFiskalizacji"))->date();
         d.reject();
         return d.result();
     });

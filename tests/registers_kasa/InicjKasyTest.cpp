@@ -1,7 +1,10 @@
 // The installation window on the module's test database.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include "OknaKasy.h"
 #include "core/moduly/TdmKasaData.h"
@@ -122,6 +125,45 @@ TEST_F(InicjKasy, ZOknemKasy) {
         delete okno.data();
         delete FormKasy.data();
         if (k.editing()) k.cancel();
+    }
+}
+
+}  // namespace
+}  // namespace rpr::test
+
+namespace rpr::test {
+namespace {
+
+// The installation date and time are typed as a clerk types them and saved as a day and a time.
+TEST_F(InicjKasy, InstallationDateAndTimeAreTyped) {
+    const struct {
+        const char* data;
+        const char* godzina;
+        double serial;   // the day
+        double godz;     // the time of day
+    } przypadki[] = {{"2025-12-01", "10:30", 45992, 10.5 / 24}, {"01122025", "08:15:00", 45992, 8.25 / 24}};
+    for (const auto& p : przypadki) {
+        otworz(1, true);
+        QApplication::setActiveWindow(okno);
+        auto* data = okno->findChild<QLineEdit*>(QStringLiteral("deEditDataInstalacji"));
+        auto* godz = okno->findChild<QLineEdit*>(QStringLiteral("deGodzInstal"));
+        ASSERT_TRUE(data && godz);
+        data->setFocus();
+        data->selectAll();
+        QTest::keyClicks(data, QString::fromLatin1(p.data));
+        QTest::keyClick(data, Qt::Key_Return);
+        EXPECT_EQ(data->text(), QStringLiteral("01.12.2025")) << p.data;
+        EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(godz)) << p.data;
+        godz->selectAll();
+        QTest::keyClicks(godz, QString::fromLatin1(p.godzina));
+        QTest::keyClick(godz, Qt::Key_Return);
+        EXPECT_EQ(godz->text(), QString::fromLatin1(p.godzina).left(5)) << p.godzina;
+        ok();
+        EXPECT_EQ(okno->result(), QDialog::Accepted) << p.godzina;
+        EXPECT_TRUE(ui.okna().empty()) << (ui.okna().empty() ? std::string() : ui.okna()[0].tekst.toStdString());
+        EXPECT_DOUBLE_EQ(kolumna("tKasyDataInstal").toDouble(), p.serial) << p.data;
+        EXPECT_NEAR(kolumna("tKasyGodzInstal").toDouble(), p.godz, 1e-6) << p.godzina;
+        delete okno.data();
     }
 }
 

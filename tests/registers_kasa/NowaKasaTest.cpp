@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QTest>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -105,6 +107,30 @@ TEST_F(NowaKasa, KasaZapisanaZaStronaDodatkowa) {
                                .arg(okno->iKasaID))
                   .toString(),
               QStringLiteral("S-N/0"));
+}
+
+// Each page gives its editor the focus, so what is typed next lands there; the sale date and the
+// installation date take a typed date in any of the usual forms.
+TEST_F(NowaKasa, EachPageFocusesItsEditorAndDatesAreTyped) {
+    istniejeLista(QStringLiteral("TFrmListaKasTC"));
+    otworz();
+    QApplication::setActiveWindow(okno);
+    wypelnijPodstawowe();
+    const struct {
+        int strona;
+        const char* fokus;
+    } strony[] = {{1, "cbPodatnikEdit"}, {2, "edNrEwidencyjnyEdit"}, {4, "deEditDataInstalacji"}};
+    for (const auto& s : strony) {
+        for (int p = okno->StronaBiezaca() + 1; p <= s.strona; ++p) ASSERT_TRUE(okno->PrzejdzDo(p));
+        QWidget* f = okno->focusWidget();
+        EXPECT_EQ(f ? f->objectName() : QString(), QString::fromLatin1(s.fokus)) << s.strona;
+    }
+    auto* data = okno->findChild<QLineEdit*>(QStringLiteral("deEditDataInstalacji"));
+    data->selectAll();
+    QTest::keyClicks(data, QStringLiteral("2025-12-01"));
+    QTest::keyClick(data, Qt::Key_Tab);
+    EXPECT_EQ(data->text(), QStringLiteral("01.12.2025"));
+    EXPECT_EQ(pole("kDataInstal").asDate(), QDate(2025, 12, 1));
 }
 
 TEST_F(NowaKasa, AnulowanieNaStroniePodatnikaNieZostawiaNiczego) {

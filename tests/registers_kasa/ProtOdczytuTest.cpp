@@ -1,7 +1,6 @@
 // The read-out protocol window and the liquidation dialog on the module's test database.
 #include <gtest/gtest.h>
 
-#include <QDateEdit>
 #include <QDialog>
 #include <QPushButton>
 #include <QTabWidget>
@@ -11,6 +10,7 @@
 #include "core/db/DzienSerial.h"
 #include "registers/ProtOdczytu.h"
 #include "registers/Zlikwiduj.h"
+#include "shell/db/DateEdit.h"
 #include "shell/list/ModalRun.h"
 
 namespace rpr::test {
@@ -81,8 +81,8 @@ TEST_F(ProtOdczytu, Likwidacja) {
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.tak);
         wLikwidacji = [&](TFormZlikwiduj& z) {
-            EXPECT_EQ(w<QDateEdit>(z, "DateEditDataLikwidacji")->date(), QDate(2026, 3, 16));
-            w<QDateEdit>(z, "DateEditDataLikwidacji")->setDate(QDate(2026, 4, 1));
+            EXPECT_EQ(w<rpr::db::DateEdit>(z, "DateEditDataLikwidacji")->date(), QDate(2026, 3, 16));
+            w<rpr::db::DateEdit>(z, "DateEditDataLikwidacji")->setDate(QDate(2026, 4, 1));
             kliknij(z, p.tak ? "ButtonTak" : "ButtonNie");
             return z.result();
         };

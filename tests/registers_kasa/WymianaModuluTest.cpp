@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QPlainTextEdit>
 
 #include "OknaKasy.h"
@@ -10,6 +9,7 @@
 #include "core/UiServices.h"
 #include "core/db/DzienSerial.h"
 #include "registers/WymianaModulu.h"
+#include "shell/db/DateEdit.h"
 
 namespace rpr::test {
 namespace {
@@ -42,7 +42,7 @@ protected:
     }
     // A date typed and the edit left.
     void data(const char* nazwa, double serial) {
-        auto* d = w<QDateEdit>(nazwa);
+        auto* d = w<rpr::db::DateEdit>(nazwa);
         d->setDate(db::ZSerialu(serial).date());
         Q_EMIT d->editingFinished();
     }

@@ -3,7 +3,6 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -18,6 +17,7 @@
 #include "core/UiServices.h"
 #include "core/Uprawnienia.h"
 #include "registers/ZamianySeryjne.h"
+#include "shell/db/DateEdit.h"
 #include "shell/list/ModalRun.h"
 #include "shell/lookup/QVDBLookupCombo.h"
 
@@ -163,7 +163,7 @@ TEST_F(ZamianyOkno, OkresSlowoIZmiana) {
     EXPECT_EQ(w<QLabel>("lbMiesiecy")->text(), QStringLiteral(" miesiące"));
     spin->setValue(12);
     EXPECT_EQ(w<QLabel>("lbMiesiecy")->text(), QStringLiteral(" miesięcy"));
-    w<QDateEdit>("DateEditOdDaty")->setDate(QDate(2020, 1, 1));
+    w<rpr::db::DateEdit>("DateEditOdDaty")->setDate(QDate(2020, 1, 1));
     ui.odpowiedzi = {mrYes};
     okno->BtZmienClick();
     EXPECT_EQ(sql(QStringLiteral("SELECT group_concat(CoIlePrzeglad) FROM kasy")),
@@ -175,7 +175,7 @@ TEST_F(ZamianyOkno, UstawieniaStronyOkresuZostaja) {
     otworz(TfrmZamianySeryjne::Czestotliwosc);
     w<QSpinBox>("JvSpinEditCoIle")->setValue(13);
     w<QCheckBox>("cbZlikwidowane")->setChecked(false);
-    w<QDateEdit>("DateEditOdDaty")->setDate(QDate(2021, 5, 6));
+    w<rpr::db::DateEdit>("DateEditOdDaty")->setDate(QDate(2021, 5, 6));
     okno->reject();
     delete okno.data();
     otworz(TfrmZamianySeryjne::Czestotliwosc);
@@ -183,7 +183,7 @@ TEST_F(ZamianyOkno, UstawieniaStronyOkresuZostaja) {
     EXPECT_EQ(w<QLabel>("lbMiesiecy")->text(), QStringLiteral(" miesięcy"));
     EXPECT_FALSE(w<QCheckBox>("cbZlikwidowane")->isChecked());
     EXPECT_TRUE(w<QCheckBox>("cbAktualizujNastepny")->isChecked());
-    EXPECT_EQ(w<QDateEdit>("DateEditOdDaty")->date(), QDate(2021, 5, 6));
+    EXPECT_EQ(w<rpr::db::DateEdit>("DateEditOdDaty")->date(), QDate(2021, 5, 6));
 }
 
 TEST_F(ZamianyOkno, WyliczeniaZapelnienia) {
@@ -192,7 +192,7 @@ TEST_F(ZamianyOkno, WyliczeniaZapelnienia) {
         "PozostIloscRap = NULL, DataWyliczRap = NULL"));
     modul->ADSKasy->open();
     otworz(TfrmZamianySeryjne::Wyliczenia);
-    w<QDateEdit>("DateEditOdDatyWyl")->setDate(QDate(2020, 1, 1));
+    w<rpr::db::DateEdit>("DateEditOdDatyWyl")->setDate(QDate(2020, 1, 1));
     ui.odpowiedzi = {mrYes};
     okno->BtWyliczClick();
     EXPECT_EQ(sql(QStringLiteral("SELECT PozostIloscRap FROM kasy WHERE Id = 1")).toInt(), 1800);

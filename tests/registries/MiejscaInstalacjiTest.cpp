@@ -1,7 +1,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -14,6 +13,7 @@
 #include "registries/MInstalacji.h"
 #include "registries/ZmMInstal.h"
 #include "shell/WindowRegistry.h"
+#include "shell/db/DateEdit.h"
 #include "shell/lookup/QVDBLookupCombo.h"
 
 using namespace rpr;
@@ -357,7 +357,7 @@ TEST_F(ZmianaMiejsca, AwariaHistoriiNiePrzenosiKasy) {
 
 TEST_F(ZmianaMiejsca, NotaZAdresuNowegoMiejsca) {
     TFormZmMInstal& o = okno(2);
-    dziecko<QDateEdit>(&o, "DateEditDataZmiany")->setDate(QDate(2026, 3, 5));
+    dziecko<rpr::db::DateEdit>(&o, "DateEditDataZmiany")->setDate(QDate(2026, 3, 5));
     o.UstawMiejsce(2);
     QLineEdit* nota = dziecko<QLineEdit>(&o, "EditNotaKS");
     EXPECT_FALSE(nota->isEnabled());

@@ -1,5 +1,6 @@
 // The manufacturers list, the firm record and the contact record.
 #include <QAction>
+#include <QCheckBox>
 #include <QLabel>
 #include <QRadioButton>
 
@@ -186,6 +187,18 @@ TEST_F(Producenci, ContactCancelledOnlyByAnuluj) {
     };
     okno->action(QStringLiteral("AcPoprawKontakt"))->trigger();
     EXPECT_FALSE(modul->ADSProdKon->editing());
+}
+
+// A new firm shows the column defaults it will be saved with: "Główny serwis kas" ticked.
+TEST_F(Producenci, ANewFirmShowsTheDefaultsItWillStore) {
+    bool zaznaczony = false;
+    modalnie = [&](QDialog& d) {
+        zaznaczony = dziecko<QCheckBox>(&d, "DBCheckBoxGlSerwisKas")->isChecked();
+        d.findChild<QAction*>(QStringLiteral("ActionAnuluj"))->trigger();
+        return d.result();
+    };
+    okno->action(QStringLiteral("AcInsertProducenta"))->trigger();
+    EXPECT_TRUE(zaznaczony);
 }
 
 TEST_F(Producenci, PickReturnsTheChosenFirm) {

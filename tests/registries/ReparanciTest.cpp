@@ -1,9 +1,10 @@
 // The technicians list, the card record and the entitlements' dual list.
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 
 #include "OknaRejestrow.h"
 #include "core/UiServices.h"
@@ -11,6 +12,7 @@
 #include "registries/Legitymacje.h"
 #include "registries/Reparanci.h"
 #include "shell/WindowRegistry.h"
+#include "shell/db/DateEdit.h"
 #include "shell/list/DualListDialog.h"
 #include "shell/list/ListGrid.h"
 #include "shell/list/StatusPanels.h"
@@ -119,15 +121,42 @@ TEST_F(Reparanci, RenumberingAskedAndDoneOnlyOnYes) {
 TEST_F(Reparanci, IssueDateGivesTheExpiryOnce) {
     naReparanta(2);
     modalnie = [](QDialog& d) {
-        auto* od = dziecko<QDateEdit>(&d, "DBDateEditDataOtrzym");
+        auto* od = dziecko<rpr::db::DateEdit>(&d, "DBDateEditDataOtrzym");
         od->setDate(QDate(2024, 2, 29));
         Q_EMIT od->editingFinished();
         static_cast<TFormLegitymacja&>(d).DataOtrzymExit();
-        EXPECT_EQ(dziecko<QDateEdit>(&d, "DBDateEditDataWygasn")->date(), QDate(2025, 2, 28));
+        EXPECT_EQ(dziecko<rpr::db::DateEdit>(&d, "DBDateEditDataWygasn")->date(), QDate(2025, 2, 28));
         od->setDate(QDate(2024, 5, 1));
         Q_EMIT od->editingFinished();
         static_cast<TFormLegitymacja&>(d).DataOtrzymExit();
-        EXPECT_EQ(dziecko<QDateEdit>(&d, "DBDateEditDataWygasn")->date(), QDate(2025, 2, 28));
+        EXPECT_EQ(dziecko<rpr::db::DateEdit>(&d, "DBDateEditDataWygasn")->date(), QDate(2025, 2, 28));
+        d.findChild<QAction*>(QStringLiteral("ActionAnuluj"))->trigger();
+        return d.result();
+    };
+    akcja("AcNowaLegitymacja");
+    EXPECT_EQ(pokazanych, 1);
+}
+
+// A new card's issue date is typed into the empty field; an impossible one is refused there.
+TEST_F(Reparanci, IssueDateTypedIntoANewCard) {
+    naReparanta(2);
+    modalnie = [this](QDialog& d) {
+        d.show();
+        QApplication::setActiveWindow(&d);
+        auto* od = dziecko<rpr::db::DateEdit>(&d, "DBDateEditDataOtrzym");
+        EXPECT_TRUE(od->text().isEmpty());
+        od->setFocus();
+        QTest::keyClicks(od, QStringLiteral("31.02.2024"));
+        QTest::keyClick(od, Qt::Key_Tab);
+        EXPECT_TRUE(od->hasFocus());
+        EXPECT_EQ(ui.okna().size(), 1u);
+        od->selectAll();
+        QTest::keyClicks(od, QStringLiteral("15012025"));
+        QTest::keyClick(od, Qt::Key_Tab);
+        EXPECT_FALSE(od->hasFocus());
+        EXPECT_EQ(od->text(), QStringLiteral("15.01.2025"));
+        EXPECT_EQ(od->date(), QDate(2025, 1, 15));
+        EXPECT_TRUE(dziecko<rpr::db::DateEdit>(&d, "DBDateEditDataWygasn")->date().isValid());
         d.findChild<QAction*>(QStringLiteral("ActionAnuluj"))->trigger();
         return d.result();
     };

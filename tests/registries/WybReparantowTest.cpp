@@ -2,7 +2,6 @@
 // from it.
 #include <QAction>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLabel>
 #include <QPushButton>
 
@@ -11,6 +10,7 @@
 #include "registries/Legitymacje.h"
 #include "registries/Reparanci.h"
 #include "registries/WybReparantow.h"
+#include "shell/db/DateEdit.h"
 #include "shell/list/ListGrid.h"
 
 namespace rpr::test {
@@ -63,8 +63,8 @@ TEST_F(Ramka, AssigningTwiceLeavesOneCurrentRowWithTheManager) {
     modalnie = [](QDialog& d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Dopisz reparanta"));
         EXPECT_EQ(dziecko<QComboBox>(&d, "cbKierownik")->currentText(), QStringLiteral("Ewa Lis"));
-        EXPECT_EQ(dziecko<QDateEdit>(&d, "DateTimePicker1")->date(), QDate(2026, 3, 16));
-        dziecko<QDateEdit>(&d, "DateTimePicker1")->setDate(QDate(2026, 3, 10));
+        EXPECT_EQ(dziecko<rpr::db::DateEdit>(&d, "DateTimePicker1")->date(), QDate(2026, 3, 16));
+        dziecko<rpr::db::DateEdit>(&d, "DateTimePicker1")->setDate(QDate(2026, 3, 10));
         return zapisz(d);
     };
     ramka().DopiszReparanta();
@@ -102,11 +102,11 @@ TEST_F(Ramka, TechnicianWithoutACardIsAssignedAndStruckOffByTheCheckBox) {
     // An early date is refused with the message, then a later one ends it.
     modalnie = [this](QDialog& d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Wykreśl reparanta"));
-        dziecko<QDateEdit>(&d, "DateTimePicker1")->setDate(QDate(2020, 1, 1));
+        dziecko<rpr::db::DateEdit>(&d, "DateTimePicker1")->setDate(QDate(2020, 1, 1));
         dziecko<QPushButton>(&d, "btnZapisz")->click();
         EXPECT_EQ(ui.teksty().last(),
                   QStringLiteral("Data skreślenia nie może być wcześniejsza niż data wpisania!"));
-        dziecko<QDateEdit>(&d, "DateTimePicker1")->setDate(QDate(2026, 3, 16));
+        dziecko<rpr::db::DateEdit>(&d, "DateTimePicker1")->setDate(QDate(2026, 3, 16));
         return zapisz(d);
     };
     Q_EMIT g->clicked(g->model()->index(dane.fqReparanci->recNo() - 1, 0));

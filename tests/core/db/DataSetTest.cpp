@@ -147,6 +147,29 @@ TEST_F(ZbiorTest, NowyKluczPoZapisieIDomyslneWartosci) {
     EXPECT_FALSE(ds->fieldByName(QStringLiteral("Wybrana")).isNull());
 }
 
+// A new record shows the column defaults the insert will store, before it is posted; a key and
+// a column without a constant default stay empty, and a value set on the new record wins.
+TEST_F(ZbiorTest, NewRecordShowsTheColumnDefaultsBeforeThePost) {
+    const struct {
+        const char* sql;
+        const char* unique;
+    } cases[] = {{"SELECT * FROM kasy", ""}, {"SELECT * FROM kasy ORDER BY Id", "kasy"}};
+    for (const auto& c : cases) {
+        TqvADODataSet ds;
+        ds.setConnection(&db.conn());
+        ds.setCommandText(QString::fromLatin1(c.sql));
+        if (*c.unique) ds.setUnique_Table(QString::fromLatin1(c.unique));
+        ds.open();
+        ds.onNewRecord = [](DataSet& d) { d.fieldByName(QStringLiteral("Wybrana")).setAsBoolean(true); };
+        ds.append();
+        EXPECT_EQ(ds.fieldByName(QStringLiteral("Status")).value(), QVariant(1LL)) << c.sql;
+        EXPECT_TRUE(ds.fieldByName(QStringLiteral("Wybrana")).asBoolean()) << c.sql;
+        EXPECT_TRUE(ds.fieldByName(QStringLiteral("Id")).isNull()) << c.sql;
+        EXPECT_TRUE(ds.fieldByName(QStringLiteral("NrUnikatowy")).isNull()) << c.sql;
+        ds.cancel();
+    }
+}
+
 TEST_F(ZbiorTest, ZapisDoTabeliUnikalnejPrzezWidokZPrefiksem) {
     TqvADODataSet ds;
     ds.setConnection(&db.conn());

@@ -1,0 +1,253 @@
+#include "shell/db/DateEdit.h"
+
+#include <QAction>
+#include <QCalendarWidget>
+#include <QFocusEvent>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include "core/UiServices.h"
+#include "core/db/FormatyWyswietlania.h"
+
+namespace rpr::db {
+
+namespace {
+
+const QDate kNoDate(1899, 12, 30);
+
+QDate validDay(int y, int m, int d) {
+    const QDate r(y, m, d);
+    return r.isValid() && r > kNoDate ? r : QDate();
+}
+
+}  // namespace
+
+QDate parseTypedDate(const QString& text, bool* ok) {
+    const QString t = text.trimmed();
+    *ok = true;
+    if (t.isEmpty()) return {};
+    static const QRegularExpression dayFirst(QStringLiteral("^(\\d{1,2})[.\\-/ ](\\d{1,2})[.\\-/ ](\\d{4})$"));
+    static const QRegularExpression yearFirst(QStringLiteral("^(\\d{4})[.\\-/ ](\\d{1,2})[.\\-/ ](\\d{1,2})$"));
+    static const QRegularExpression digits(QStringLiteral("^(\\d{2})(\\d{2})(\\d{4})$"));
+    QDate d;
+    if (auto m = dayFirst.match(t); m.hasMatch()) {
+        d = validDay(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
+    } else if (auto m2 = yearFirst.match(t); m2.hasMatch()) {
+        d = validDay(m2.captured(1).toInt(), m2.captured(2).toInt(), m2.captured(3).toInt());
+    } else if (auto m3 = digits.match(t); m3.hasMatch()) {
+        d = validDay(m3.captured(3).toInt(), m3.captured(2).toInt(), m3.captured(1).toInt());
+        if (!d.isValid())  // rrrrmmdd
+            d = validDay(t.left(4).toInt(), t.mid(4, 2).toInt(), t.mid(6, 2).toInt());
+    }
+    *ok = d.isValid();
+    return d;
+}
+
+QTime parseTypedTime(const QString& text, bool* ok) {
+    const QString t = text.trimmed();
+    *ok = true;
+    if (t.isEmpty()) return {};
+    static const QRegularExpression parts(QStringLiteral("^(\\d{1,2})[:.](\\d{2})(?:[:.](\\d{2}))?$"));
+    static const QRegularExpression digits(QStringLiteral("^(\\d{2})(\\d{2})$"));
+    QTime r;
+    if (auto m = parts.match(t); m.hasMatch())
+        r = QTime(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    else if (auto m2 = digits.match(t); m2.hasMatch())
+        r = QTime(m2.captured(1).toInt(), m2.captured(2).toInt());
+    *ok = r.isValid();
+    return r.isValid() ? r : QTime();
+}
+
+QString captionOf(const QWidget* control) {
+    const QWidget* parent = control ? control->parentWidget() : nullptr;
+    if (!parent) return {};
+    QString text;
+    for (const QLabel* l : parent->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
+        if (l->buddy() == control) text = l->text();
+    // The label beside it in the form or grid that lays it out.
+    for (const QLayout* lay : parent->findChildren<QLayout*>()) {
+        if (!text.isEmpty()) break;
+        if (auto* f = qobject_cast<const QFormLayout*>(lay)) {
+            if (auto* l = qobject_cast<QLabel*>(f->labelForField(const_cast<QWidget*>(control))))
+                text = l->text();
+        } else if (auto* g = qobject_cast<const QGridLayout*>(lay)) {
+            const int i = g->indexOf(control);
+            if (i < 0) continue;
+            int row = 0, col = 0, rs = 0, cs = 0;
+            g->getItemPosition(i, &row, &col, &rs, &cs);
+            if (col > 0)
+                if (QLayoutItem* it = g->itemAtPosition(row, col - 1))
+                    if (auto* l = qobject_cast<QLabel*>(it->widget())) text = l->text();
+        } else if (const int i = lay->indexOf(control); i > 0) {
+            if (auto* l = qobject_cast<QLabel*>(lay->itemAt(i - 1)->widget())) text = l->text();
+        }
+    }
+    text.remove(QLatin1Char('&'));
+    text = text.trimmed();
+    while (text.endsWith(QLatin1Char(':')) || text.endsWith(QLatin1Char('.'))) text.chop(1);
+    return text.trimmed();
+}
+
+// --- TypedEdit ----------------------------------------------------------------------------
+
+TypedEdit::TypedEdit(QString format, QString what, QString form, QWidget* parent)
+    : QLineEdit(parent), format_(std::move(format)), what_(std::move(what)), form_(std::move(form)) {
+    setPlaceholderText(form_);
+    connect(this, &QLineEdit::textEdited, this, [this] { refused_.clear(); });
+    connect(this, &QLineEdit::returnPressed, this, [this] { acceptText(); });
+}
+
+void TypedEdit::setDisplayFormat(const QString& f) {
+    if (!f.isEmpty()) format_ = f;
+    showValue();
+}
+
+void TypedEdit::showValue() {
+    const QString t = shownText();
+    if (text() != t) setText(t);
+}
+
+bool TypedEdit::acceptText() {
+    if (checking_ || (!text().isEmpty() && text() == shownText())) return true;
+    if (take(text(), allowEmpty_)) {
+        refused_.clear();
+        showValue();
+        return true;
+    }
+    if (refused_ != text()) {
+        refused_ = text();
+        checking_ = true;
+        const QString caption = caption_.isEmpty() ? captionOf(this) : caption_;
+        const QString pole = caption.isEmpty() ? QString() : QStringLiteral(" w polu \"%1\"").arg(caption);
+        ui().messageBox(QStringLiteral("Niepoprawna %1%2: \"%3\".\r\nWpisz ją w postaci %4.")
+                            .arg(what_, pole, text(), form_),
+                        QStringLiteral("Błąd"), mb::Ok | mb::IconStop);
+        checking_ = false;
+    }
+    if (isVisible()) setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
+void TypedEdit::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape && text() != shownText()) {
+        refused_.clear();
+        showValue();  // Esc takes back what was typed
+        return;
+    }
+    QLineEdit::keyPressEvent(e);
+}
+
+void TypedEdit::focusOutEvent(QFocusEvent* e) {
+    QLineEdit::focusOutEvent(e);
+    if (e->reason() != Qt::PopupFocusReason) acceptText();
+}
+
+// --- DateEdit -----------------------------------------------------------------------------
+
+DateEdit::DateEdit(QWidget* parent)
+    : TypedEdit(FormatDatyWyswietlanej(), QStringLiteral("data"), QStringLiteral("dd.mm.rrrr"), parent) {
+    QAction* open = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
+    open->setObjectName(QStringLiteral("calendarButton"));
+    open->setToolTip(QStringLiteral("Kalendarz (F4)"));
+    connect(open, &QAction::triggered, this, &DateEdit::showCalendar);
+    setDate(ui().now().date());
+}
+
+QString DateEdit::shownText() const {
+    return date_.isNull() ? QString() : date_.toString(displayFormat());
+}
+
+bool DateEdit::take(const QString& text, bool keepEmpty) {
+    bool ok = false;
+    const QDate d = parseTypedDate(text, &ok);
+    if (!ok) return false;
+    if (!d.isNull() || keepEmpty) setDate(d);
+    return true;
+}
+
+void DateEdit::setDate(const QDate& d) {
+    const QDate nowa = d.isValid() && d > kNoDate ? d : QDate();
+    forgetRefusal();
+    const bool changed = nowa != date_;
+    date_ = nowa;
+    showValue();
+    if (changed) Q_EMIT dateChanged(date_);
+}
+
+void DateEdit::pick(const QDate& d) {
+    if (calendar_) calendar_->window()->hide();
+    if (isReadOnly()) return;
+    setDate(d);
+    setFocus(Qt::PopupFocusReason);
+    Q_EMIT editingFinished();
+}
+
+void DateEdit::showCalendar() {
+    if (isReadOnly() || !isEnabled()) return;
+    if (!calendar_) {
+        auto* popup = new QWidget(this, Qt::Popup);
+        popup->setObjectName(QStringLiteral("calendarPopup"));
+        auto* lay = new QVBoxLayout(popup);
+        lay->setContentsMargins(0, 0, 0, 0);
+        calendar_ = new QCalendarWidget(popup);
+        calendar_->setObjectName(QStringLiteral("calendar"));
+        calendar_->setGridVisible(true);
+        lay->addWidget(calendar_);
+        connect(calendar_, &QCalendarWidget::activated, this, &DateEdit::pick);
+        connect(calendar_, &QCalendarWidget::clicked, this, &DateEdit::pick);
+    }
+    // The typed date, else the shown one; an empty field opens at today.
+    bool ok = false;
+    QDate d = parseTypedDate(text(), &ok);
+    if (!d.isValid()) d = date_.isValid() && !text().trimmed().isEmpty() ? date_ : ui().now().date();
+    calendar_->setSelectedDate(d);
+    calendar_->setCurrentPage(d.year(), d.month());
+    QWidget* popup = calendar_->window();
+    popup->adjustSize();
+    popup->move(mapToGlobal(QPoint(0, height())));
+    popup->show();
+    calendar_->setFocus(Qt::PopupFocusReason);
+}
+
+void DateEdit::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_F4 || (e->key() == Qt::Key_Down && (e->modifiers() & Qt::AltModifier))) {
+        showCalendar();
+        return;
+    }
+    TypedEdit::keyPressEvent(e);
+}
+
+// --- TimeEdit -----------------------------------------------------------------------------
+
+TimeEdit::TimeEdit(QWidget* parent)
+    : TypedEdit(FormatCzasuWyswietlanego(), QStringLiteral("godzina"), QStringLiteral("gg:mm"), parent) {
+    setTime(QTime(0, 0));
+}
+
+QString TimeEdit::shownText() const {
+    return time_.isNull() ? QString() : time_.toString(displayFormat());
+}
+
+bool TimeEdit::take(const QString& text, bool keepEmpty) {
+    bool ok = false;
+    const QTime t = parseTypedTime(text, &ok);
+    if (!ok) return false;
+    if (!t.isNull() || keepEmpty) setTime(t);
+    return true;
+}
+
+void TimeEdit::setTime(const QTime& t) {
+    const QTime nowa = t.isValid() ? t : QTime();
+    forgetRefusal();
+    const bool changed = nowa != time_;
+    time_ = nowa;
+    showValue();
+    if (changed) Q_EMIT timeChanged(time_);
+}
+
+}  // namespace rpr::db

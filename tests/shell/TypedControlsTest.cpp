@@ -1,0 +1,239 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QFormLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include "core/db/DataSet.h"
+#include "core/db/DzienSerial.h"
+#include "shell/db/Kontrolki.h"
+#include "shell/list/RecordWindow.h"
+#include "support/FixtureDb.h"
+#include "support/QtGtest.h"
+#include "support/ScriptedUi.h"
+
+using namespace rpr;
+using namespace rpr::db;
+
+namespace {
+
+void typeText(QWidget* w, const QString& text) {
+    for (QChar c : text) QTest::keyClick(w, c.toLatin1());
+}
+
+// A form with captions over a taxpayer (name, date) and a register (a time in a date-time
+// column) and a button; Enter acts as Tab.
+class TypedControlsTest : public ::testing::Test {
+protected:
+    test::FixtureDb db;
+    test::ScriptedUi ui;
+    DataSet ds;
+    DataSource src{nullptr, &ds};
+    DataSet registers;
+    DataSource registerSrc{nullptr, &registers};
+    QWidget form;
+    DBEdit* name = new DBEdit;
+    DBDateEdit* date = new DBDateEdit;
+    DBTimeEdit* time = new DBTimeEdit;
+    QPushButton* button = new QPushButton(QStringLiteral("Zapisz"));
+
+    void SetUp() override {
+        ds.setConnection(&db.conn());
+        ds.setCommandText(QStringLiteral("SELECT * FROM TFirmy ORDER BY Id"));
+        ds.open();
+        registers.setConnection(&db.conn());
+        registers.setCommandText(QStringLiteral("SELECT * FROM kasy ORDER BY Id"));
+        registers.open();
+        auto* lay = new QFormLayout(&form);
+        lay->addRow(QStringLiteral("Nazwa:"), name);
+        lay->addRow(QStringLiteral("Data wpisu:"), date);
+        lay->addRow(QStringLiteral("Godzina wpisu:"), time);
+        lay->addRow(button);
+        bindField(name, &src, QStringLiteral("Nazwa"));
+        bindField(date, &src, QStringLiteral("DataWpisu"));
+        bindField(time, &registerSrc, QStringLiteral("DataPrzegl"));
+        list::installEnterAsTab(&form);
+        form.show();
+        QApplication::setActiveWindow(&form);
+    }
+
+    Field& field(const char* n) { return ds.fieldByName(QString::fromLatin1(n)); }
+    // Clears the date as a user would and leaves it.
+    void emptyDate() {
+        date->setFocus();
+        date->selectAll();
+        QTest::keyClick(date, Qt::Key_Delete);
+    }
+};
+
+}  // namespace
+
+TEST_F(TypedControlsTest, EveryDateFormTypedIntoAnEmptyFieldIsStoredAndShownBack) {
+    const struct {
+        const char* typed;
+        QDate stored;
+    } cases[] = {
+        {"15.01.2025", QDate(2025, 1, 15)}, {"15-01-2025", QDate(2025, 1, 15)},
+        {"2025-01-15", QDate(2025, 1, 15)}, {"15012025", QDate(2025, 1, 15)},
+        {"2025-12-01", QDate(2025, 12, 1)}, {"20251201", QDate(2025, 12, 1)},
+        {"5.1.2025", QDate(2025, 1, 5)},    {"29.02.2024", QDate(2024, 2, 29)},
+    };
+    for (const auto& c : cases) {
+        ds.first();
+        ds.edit();
+        field("DataWpisu").clear();
+        ASSERT_TRUE(date->text().isEmpty()) << c.typed;
+        date->setFocus();
+        typeText(date, QString::fromLatin1(c.typed));
+        QTest::keyClick(date, Qt::Key_Tab);
+        EXPECT_FALSE(date->hasFocus()) << c.typed;
+        EXPECT_EQ(date->text(), c.stored.toString(QStringLiteral("dd.MM.yyyy"))) << c.typed;
+        EXPECT_EQ(field("DataWpisu").asDate(), c.stored) << c.typed;
+        EXPECT_TRUE(ui.okna().empty()) << c.typed;
+        ds.cancel();
+    }
+}
+
+TEST_F(TypedControlsTest, ADateThatDoesNotExistIsRefusedWithTheCaptionAndKeepsTheFocusAndText) {
+    for (const char* typed : {"31.02.2020", "2020-13-01", "32012020", "1.1.1800", "15.01"}) {
+        ui.wyczysc();
+        ds.first();
+        const QDate before = field("DataWpisu").asDate();
+        emptyDate();
+        typeText(date, QString::fromLatin1(typed));
+        QTest::keyClick(date, Qt::Key_Return);  // Enter as Tab
+        ASSERT_EQ(ui.okna().size(), 1u) << typed;
+        EXPECT_TRUE(ui.okna()[0].tekst.contains(QStringLiteral("\"Data wpisu\""))) << typed;
+        EXPECT_TRUE(ui.okna()[0].tekst.contains(QString::fromLatin1(typed))) << typed;
+        EXPECT_TRUE(date->hasFocus()) << typed;
+        EXPECT_EQ(date->text(), QString::fromLatin1(typed));
+        // The save that follows stops silently: the field keeps the last good date.
+        EXPECT_THROW(Q_EMIT ds.updateDataRequested(), Przerwanie) << typed;
+        EXPECT_EQ(field("DataWpisu").asDate(), before) << typed;
+        ds.cancel();
+    }
+}
+
+TEST_F(TypedControlsTest, AnEmptyDateStoresNoDateAndTabLeavesItBothWays) {
+    ASSERT_TRUE(field("DataWpisu").asDate().isValid());
+    emptyDate();
+    QTest::keyClick(date, Qt::Key_Tab);
+    EXPECT_TRUE(time->hasFocus());
+    EXPECT_TRUE(field("DataWpisu").isNull());
+    QTest::keyClick(time, Qt::Key_Backtab);
+    ASSERT_TRUE(date->hasFocus());
+    QTest::keyClick(date, Qt::Key_Backtab);
+    EXPECT_TRUE(name->hasFocus());
+    EXPECT_TRUE(ui.okna().empty());
+}
+
+TEST_F(TypedControlsTest, TheCalendarOfAnEmptyFieldOpensAtTodaysMonthAndPicksADay) {
+    emptyDate();
+    QTest::keyClick(date, Qt::Key_F4);
+    QCalendarWidget* cal = date->calendarWidget();
+    ASSERT_NE(cal, nullptr);
+    EXPECT_EQ(cal->yearShown(), ui.teraz.date().year());
+    EXPECT_EQ(cal->monthShown(), ui.teraz.date().month());
+    Q_EMIT cal->activated(QDate(2026, 3, 20));
+    EXPECT_FALSE(cal->isVisible());
+    EXPECT_EQ(date->text(), QStringLiteral("20.03.2026"));
+    EXPECT_EQ(field("DataWpisu").asDate(), QDate(2026, 3, 20));
+}
+
+TEST_F(TypedControlsTest, TimesAreTypedAsHoursAndMinutesOrWithSeconds) {
+    const struct {
+        const char* typed;
+        QTime stored;
+        const char* shown;
+    } cases[] = {{"10:30", QTime(10, 30), "10:30"},
+                 {"10:30:00", QTime(10, 30), "10:30"},
+                 {"9:05", QTime(9, 5), "09:05"},
+                 {"0745", QTime(7, 45), "07:45"},
+                 {"23:59:30", QTime(23, 59, 30), "23:59"}};
+    for (const auto& c : cases) {
+        time->setFocus();
+        time->selectAll();
+        typeText(time, QString::fromLatin1(c.typed));
+        QTest::keyClick(time, Qt::Key_Tab);
+        EXPECT_EQ(time->text(), QString::fromLatin1(c.shown)) << c.typed;
+        EXPECT_EQ(ZSerialu(registers.fieldByName(QStringLiteral("DataPrzegl")).asFloat()).time(), c.stored)
+            << c.typed;
+    }
+    for (const char* bad : {"25:00", "10:61", "godz"}) {
+        ui.wyczysc();
+        time->setFocus();
+        time->selectAll();
+        typeText(time, QString::fromLatin1(bad));
+        QTest::keyClick(time, Qt::Key_Tab);
+        ASSERT_EQ(ui.okna().size(), 1u) << bad;
+        EXPECT_TRUE(ui.okna()[0].tekst.contains(QStringLiteral("\"Godzina wpisu\""))) << bad;
+        EXPECT_TRUE(time->hasFocus()) << bad;
+    }
+}
+
+TEST_F(TypedControlsTest, AValueThatDoesNotFitNamesTheCaptionNotTheField) {
+    auto* kod = new DBEdit;
+    static_cast<QFormLayout*>(form.layout())->addRow(QStringLiteral("&Urząd:"), kod);
+    bindField(kod, &src, QStringLiteral("USID"));
+    kod->show();
+    kod->setFocus();
+    kod->selectAll();
+    typeText(kod, QStringLiteral("abc"));
+    QTest::keyClick(kod, Qt::Key_Tab);
+    ASSERT_EQ(ui.okna().size(), 1u);
+    EXPECT_EQ(ui.okna()[0].tekst, QStringLiteral("Wartość \"abc\" nie pasuje do pola \"Urząd\"."));
+
+    // A grid names the column's title.
+    ui.wyczysc();
+    DBGrid grid;
+    grid.setDataSource(&src);
+    grid.dataSetModel()->setColumnTitle(QStringLiteral("USID"), QStringLiteral("Urząd skarbowy"));
+    const int col = grid.dataSetModel()->columnOf(QStringLiteral("USID"));
+    EXPECT_FALSE(grid.model()->setData(grid.model()->index(1, col), QStringLiteral("xyz")));
+    ASSERT_EQ(ui.okna().size(), 1u);
+    EXPECT_EQ(ui.okna()[0].tekst, QStringLiteral("Wartość \"xyz\" nie pasuje do pola \"Urząd skarbowy\"."));
+}
+
+TEST_F(TypedControlsTest, AFieldReadOnlyOnItsFormStaysReadOnlyWhenBound) {
+    DBEdit number;
+    number.setReadOnly(true);
+    bindField(&number, &src, QStringLiteral("Kodfirmy"));
+    const QString before = number.text();
+    EXPECT_TRUE(number.isReadOnly());
+    typeText(&number, QStringLiteral("19"));
+    EXPECT_EQ(number.text(), before);
+    EXPECT_EQ(ds.state(), DataSetState::Browse);
+    ds.next();  // a reload keeps it read-only
+    EXPECT_TRUE(number.isReadOnly());
+}
+
+TEST_F(TypedControlsTest, EnterOnAFocusedButtonPressesIt) {
+    int pressed = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] { ++pressed; });
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key_Return);
+    EXPECT_EQ(pressed, 1);
+    QTest::keyClick(button, Qt::Key_Enter);
+    EXPECT_EQ(pressed, 2);
+}
+
+TEST_F(TypedControlsTest, AClickIntoAMaskedEditPutsTheCaretAtTheFirstEmptyPlace) {
+    auto* postal = new DBEdit;
+    static_cast<QFormLayout*>(form.layout())->addRow(QStringLiteral("Kod pocztowy:"), postal);
+    postal->show();
+    bindField(postal, &src, QStringLiteral("Nip"));
+    postal->setInputMask(QStringLiteral("99-999;_"));
+    postal->resize(200, postal->height());
+    for (const auto& [start, caret] : {std::pair{QString(), 0}, std::pair{QStringLiteral("90"), 3}}) {
+        postal->setText(start);
+        QTest::mouseClick(postal, Qt::LeftButton, Qt::NoModifier, QPoint(postal->width() - 10, 5));
+        EXPECT_EQ(postal->cursorPosition(), caret) << start.toStdString();
+    }
+    typeText(postal, QStringLiteral("001"));
+    EXPECT_EQ(postal->text(), QStringLiteral("90-001"));
+}
