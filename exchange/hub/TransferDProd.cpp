@@ -364,8 +364,8 @@ void TFormTransferDProd::acNovitusInstalExecute() {
 }
 
 void TFormTransferDProd::showEvent(QShowEvent* e) {
-    // The grids take the height a page needs for their rows; a larger stored size stays.
-    resize(std::max(width(), 965), std::max(height(), 640));
+    // The grids take the height a page needs for its rows.
+    resize(965, std::max(height(), 640));
     QDialog::showEvent(e);
 }
 
