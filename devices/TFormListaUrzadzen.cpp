@@ -17,6 +17,7 @@
 #include "core/moduly/RegulyWspolne.h"
 #include "core/moduly/TModul_bazy.h"
 #include "registers/PodpowiedzKas.h"
+#include "shell/Uprawnienia.h"
 #include "shell/WindowRegistry.h"
 #include "shell/db/Kontrolki.h"
 #include "shell/list/LetterCase.h"
@@ -228,6 +229,8 @@ TFormListaUrzadzen::TFormListaUrzadzen(QWidget* parent)
 
     FormListaUrzadzen = this;
     UstawListeUrzadzen(this);
+    // What each action and button writes decides the right it needs, whatever its name.
+    requireRights(this, {{"ActionPoprawUrzadzenie", Right::Edit}});
     finishCreate();
     PokazKartoteke();
 }

@@ -12,6 +12,7 @@
 #include "orders/Objawy.h"
 #include "orders/RegulyZlecen.h"
 #include "registers/PodpowiedzKas.h"
+#include "shell/Uprawnienia.h"
 #include "shell/WindowRegistry.h"
 #include "shell/list/ModalRun.h"
 #include "shell/list/RecordWindow.h"
@@ -93,6 +94,8 @@ TFormZlecenieUrzadzen::TFormZlecenieUrzadzen(QWidget* wlasciciel)
     list::installEnterAsTab(this);
     connect(ui_->ButtonZapiszEdit, &QPushButton::clicked, this, [this] { done(mrOk); });
     connect(ui_->BitBtnAnuluj, &QPushButton::clicked, this, [this] { done(mrCancel); });
+    // What each action and button writes decides the right it needs, whatever its name.
+    requireRights(this, {{"btDostUsunDelete", Right::Delete}});
     FormCreate();
 }
 

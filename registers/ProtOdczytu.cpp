@@ -9,6 +9,7 @@
 #include "core/Wyjatki.h"
 #include "core/moduly/TModul_bazy.h"
 #include "registers/Zlikwiduj.h"
+#include "shell/Uprawnienia.h"
 #include "shell/WindowRegistry.h"
 #include "shell/db/AkcjeZbioru.h"
 #include "shell/list/ModalRun.h"
@@ -151,6 +152,9 @@ TFormProtOdczytu::TFormProtOdczytu(QWidget* parent)
     list::installEnterAsTab(this);
     OdswiezSumyLinii();
     PageControlChange();
+    // What each action and button writes decides the right it needs, whatever its name.
+    requireRights(this, {{"ButtonZapisz", Right::Edit}, {"ButtonWpiszNaleznosc", Right::Edit},
+                         {"ButtonWpiszPodatek", Right::Edit}, {"ButtonPrzeliczWiersz", Right::Edit}});
     FormCreate();
 }
 

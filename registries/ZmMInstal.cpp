@@ -15,6 +15,7 @@
 #include "core/moduly/MiejscaInstalacji.h"
 #include "core/moduly/RegulyWspolne.h"
 #include "core/moduly/TModul_bazy.h"
+#include "shell/Uprawnienia.h"
 #include "shell/WindowRegistry.h"
 #include "shell/list/ModalRun.h"
 #include "shell/list/RecordWindow.h"
@@ -64,6 +65,9 @@ TFormZmMInstal::TFormZmMInstal(QWidget* parent)
     Akcja(this, "acPoprawMiejsce", QKeySequence(Qt::Key_F4), [this] { PoprawMiejsce(); });
     Akcja(this, "acZapisz", QKeySequence(Qt::CTRL | Qt::Key_Return), [this] { ZapiszClick(); });
     list::installEnterAsTab(this);
+    // What each action writes decides the right it needs, whatever its name.
+    requireRights(this, {{"acDodajMiejsce", Right::Insert}, {"acPoprawMiejsce", Right::Edit}, {"acZapisz", Right::Edit},
+                         {"btnDodajMiejsce", Right::Insert}, {"btnPoprawMiejsce", Right::Edit}, {"btnZapisz", Right::Edit}});
     FormCreate();
 }
 

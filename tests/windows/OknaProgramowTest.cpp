@@ -36,6 +36,7 @@
 #include "support/ScriptedUi.h"
 #include "support/TestEnv.h"
 #include "support/WindowWalk.h"
+#include "OknaNaFirmie.h"
 
 using namespace rpr;
 
@@ -51,19 +52,6 @@ struct Ekran {
 
 constexpr int kNajmniejWierszy = 10;
 constexpr int kNajwiecejPikseli = 1280;
-
-// Answers every box as a user who presses Esc would, and cancels every input.
-class UiBezPytan : public test::ScriptedUi {
-public:
-    int messageBox(const QString& text, const QString& caption, int flags) override {
-        if (odpowiedzi.empty()) odpowiedzi.push_back(OdpowiedzBezUzytkownika(flags));
-        return ScriptedUi::messageBox(text, caption, flags);
-    }
-    bool inputBox(const QString& caption, const QString&, QString&) override {
-        pokazane.push_back({QStringLiteral("input"), QString(), caption});
-        return false;
-    }
-};
 
 // The largest visible grid of a window.
 QTableView* glownaSiatka(QWidget* okno) {
@@ -119,54 +107,7 @@ QStringList pustePrzyciski(QWidget* okno) {
     return wynik;
 }
 
-class OknaProgramow : public ::testing::TestWithParam<bool> {
-protected:
-    test::TestEnv env;
-    UiBezPytan ui;
-    QByteArray dom = qgetenv("HOME");
-    QLocale jezyk;
-    std::unique_ptr<FunkcjaUrzadzenZave> urzadzenia;
-
-    void SetUp() override {
-        const bool zave = GetParam();
-        const Edycja& edycja = zave ? Edycja::Zave() : Edycja::Standard();
-        ui.teraz = QDateTime(QDate(2025, 11, 14), QTime(10, 30));
-        QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));  // as the program does
-        qputenv("HOME", QFile::encodeName(env.sciezka()));
-        UstawEdycje(edycja);
-        if (zave) urzadzenia = std::make_unique<FunkcjaUrzadzenZave>();
-        ZarejestrujUrzadzenia(urzadzenia.get());
-        ZarejestrujOknaPowloki();
-        ZarejestrujOknaStartowe();
-        ZarejestrujOknaWspolne();
-        InicjujWartosciProcesu(edycja, test::FolderProgramowTestu());
-        // The default data folder with the shipped databases, the main one filled with a small
-        // generated company.
-        ASSERT_TRUE(QDir().mkpath(FolderDanychDomyslny));
-        for (const char* plik : {"reparant.mdb", "numery.mdb"}) {
-            const QString cel = FolderDanychDomyslny + QString::fromLatin1(plik);
-            ASSERT_TRUE(QFile::copy(test::FolderProgramowTestu() + QStringLiteral("/Dane/") + QString::fromLatin1(plik), cel));
-            QFile::setPermissions(cel, QFile::ReadOwner | QFile::WriteOwner);
-        }
-        {
-            db::Connection c;
-            c.open(FolderDanychDomyslny + QStringLiteral("reparant.mdb"));
-            gen::Generuj(c.handle(), kWymaganaWersjaBazy, 20260316, gen::Rozmiary::wSkali(0.005));
-        }
-        PrawaUzytkownika = {true, true, true, true, true, true, true};
-        ASSERT_TRUE(UtworzModulyStartowe(edycja, QStringLiteral("rpr-okna-%1").arg(QCoreApplication::applicationPid())));
-    }
-    void TearDown() override {
-        ZwolnijModulyStartowe();
-        ZwolnijReszte();
-        PrawaUzytkownika = {};
-        ZarejestrujUrzadzenia(nullptr);
-        urzadzenia.reset();
-        UstawEdycje(Edycja::Zave());
-        qputenv("HOME", dom);
-        QLocale::setDefault(jezyk);
-    }
-};
+class OknaProgramow : public test::OknaNaFirmie {};
 
 }  // namespace
 
