@@ -4,6 +4,7 @@
 #include "core/Wyjatki.h"
 #include "core/moduly/TModul_bazy.h"
 #include "devices/RegulyPrzegladowUrzadzen.h"
+#include "shell/Uprawnienia.h"
 #include "shell/list/ModalRun.h"
 #include "shell/list/RecordWindow.h"
 #include "ui_TFormLikwidacjaUrzadzenia.h"
@@ -17,6 +18,8 @@ TFormLikwidacjaUrzadzenia::TFormLikwidacjaUrzadzenia(QWidget* wlasciciel)
     list::installEnterAsTab(this);
     connect(ui_->btTak, &QPushButton::clicked, this, [this] { TakClick(); });
     connect(ui_->btNie, &QPushButton::clicked, this, [this] { done(mrCancel); });
+    // What each action and button writes decides the right it needs, whatever its name.
+    requireRights(this, {{"btTak", Right::Edit}});
     FormCreate();
 }
 

@@ -16,6 +16,7 @@
 #include "core/moduly/RegulyWspolne.h"
 #include "core/moduly/TModul_bazy.h"
 #include "registers/PodpowiedzKas.h"
+#include "shell/Uprawnienia.h"
 #include "shell/WindowRegistry.h"
 #include "shell/db/DateEdit.h"
 #include "shell/db/Kontrolki.h"
@@ -230,6 +231,8 @@ TFormListaUrzadzen::TFormListaUrzadzen(QWidget* parent)
 
     FormListaUrzadzen = this;
     UstawListeUrzadzen(this);
+    // What each action and button writes decides the right it needs, whatever its name.
+    requireRights(this, {{"ActionPoprawUrzadzenie", Right::Edit}});
     finishCreate();
     PokazKartoteke();
 }

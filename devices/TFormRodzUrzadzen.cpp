@@ -19,6 +19,7 @@
 #include "devices/TFormNowyModelUrzadzenia.h"
 #include "devices/TFormNowyRodzajUrzadzenia.h"
 #include "devices/Wybor.h"
+#include "shell/Uprawnienia.h"
 #include "shell/lookup/QVDBLookupCombo.h"
 
 namespace rpr {
@@ -156,6 +157,11 @@ TFormRodzUrzadzen::TFormRodzUrzadzen(QWidget* parent) : ListWindow(parent) {
         Q_UNUSED(filtr);
     }
     resize(800, 500);
+    // What each action writes decides the right it needs, whatever its name.
+    requireRights(this, {{"AcNowyRodzaj", Right::Insert}, {"AcNowyModel", Right::Insert},
+                         {"AcPoprawRodzaj", Right::Edit}, {"AcPoprawModel", Right::Edit},
+                         {"AcZapiszRodzaj", Right::Edit}, {"AcZapiszModel", Right::Edit},
+                         {"AcUsunRodzaj", Right::Delete}, {"AcUsunModel", Right::Delete}});
     finishCreate();
 }
 

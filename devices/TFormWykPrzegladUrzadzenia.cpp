@@ -4,6 +4,7 @@
 #include "core/Wyjatki.h"
 #include "core/moduly/TModul_bazy.h"
 #include "devices/RegulyPrzegladowUrzadzen.h"
+#include "shell/Uprawnienia.h"
 #include "shell/list/ModalRun.h"
 #include "shell/list/RecordWindow.h"
 #include "shell/lookup/QVDBLookupCombo.h"
@@ -32,6 +33,8 @@ TFormWykPrzegladUrzadzenia::TFormWykPrzegladUrzadzenia(QWidget* wlasciciel)
     ui_->btZapisz->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return));
     connect(ui_->btZapisz, &QPushButton::clicked, this, [this] { ZapiszClick(); });
     connect(ui_->btAnuluj, &QPushButton::clicked, this, [this] { done(mrCancel); });
+    // What each action and button writes decides the right it needs, whatever its name.
+    requireRights(this, {{"btZapisz", Right::Edit}});
     FormCreate();
 }
 

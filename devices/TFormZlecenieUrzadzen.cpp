@@ -14,6 +14,7 @@
 #include "orders/Objawy.h"
 #include "orders/RegulyZlecen.h"
 #include "registers/PodpowiedzKas.h"
+#include "shell/Uprawnienia.h"
 #include "shell/WindowRegistry.h"
 #include "shell/list/FocusShortcuts.h"
 #include "shell/list/LayoutStore.h"
@@ -118,6 +119,8 @@ TFormZlecenieUrzadzen::TFormZlecenieUrzadzen(QWidget* wlasciciel)
     connect(ui_->ButtonZapiszEdit, &QPushButton::clicked, this, [this] { done(mrOk); });
     connect(ui_->BitBtnAnuluj, &QPushButton::clicked, this, [this] { done(mrCancel); });
     list::keepLayout(this, QStringLiteral("FormZlecenieUrzadzen"));
+    // What each action and button writes decides the right it needs, whatever its name.
+    requireRights(this, {{"btDostUsunDelete", Right::Delete}});
     FormCreate();
 }
 

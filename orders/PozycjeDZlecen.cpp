@@ -11,6 +11,7 @@
 #include "core/Wyjatki.h"
 #include "core/db/DzienSerial.h"
 #include "core/moduly/TModul_bazy.h"
+#include "shell/Uprawnienia.h"
 #include "shell/WindowRegistry.h"
 #include "shell/list/ModalRun.h"
 #include "shell/list/NamedWindow.h"
@@ -133,6 +134,12 @@ TFormPozycjeDZlecen::TFormPozycjeDZlecen(QWidget* parent)
 
     nazwy_ = std::make_unique<list::NamedWindow>(this);
     nazwy_->registerAs(OknoListy::FormPozycjeDZlecen);
+    // What each action and button writes decides the right it needs, whatever its name.
+    requireRights(this, {{"AcSkasujPozycje", Right::Delete}, {"BtnSkasujPozycje", Right::Delete},
+                         {"BtnNowaPozycja", Right::Insert}, {"BtnNowyTowar", Right::Insert},
+                         {"AcListaCzesci", Right::Edit}, {"BtnListaCzesci", Right::Edit},
+                         {"AcPoprawTowar", Right::Edit}, {"BtnPoprawTowar", Right::Edit},
+                         {"AcZapisz", Right::Edit}, {"BtnZapisz", Right::Edit}});
     FormCreate();
 }
 

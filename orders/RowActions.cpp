@@ -6,6 +6,7 @@
 
 #include "core/Wyjatki.h"
 #include "core/db/DataSet.h"
+#include "shell/Uprawnienia.h"
 
 namespace rpr {
 
@@ -49,6 +50,15 @@ QList<QAction*> addRowActions(QWidget* owner, QToolBar* bar, std::function<db::D
                 if (db::DataSet* ds = data()) runRowOp(*ds, op, confirmDelete);
             });
         });
+        // Each action that writes needs its right.
+        switch (a.op) {
+            case RowOp::Append: requireRight(action, Right::Insert); break;
+            case RowOp::Edit:
+            case RowOp::Post: requireRight(action, Right::Edit); break;
+            case RowOp::Delete: requireRight(action, Right::Delete); break;
+            case RowOp::Cancel:
+            case RowOp::Refresh: break;
+        }
         owner->addAction(action);
         if (bar) bar->addAction(action);
         made << action;

@@ -3,6 +3,7 @@
 #include "core/UiServices.h"
 #include "orders/ZlecKas.h"
 #include "orders/Zlecenie.h"
+#include "shell/Uprawnienia.h"
 #include "shell/WindowRegistry.h"
 #include "ui_ZakZlecKas.h"
 
@@ -12,6 +13,8 @@ TFormZakZlecKas::TFormZakZlecKas(QWidget* wlasciciel)
     : Tforma_bazowa(wlasciciel), ui_(std::make_unique<Ui::TFormZakZlecKas>()) {
     ui_->setupUi(this);
     setObjectName(QStringLiteral("FormZakZlecKas"));
+    // What each action and button writes decides the right it needs, whatever its name.
+    requireRights(this, {{"BitBtn1", Right::Edit}});
     FormCreate();
     const QDateTime teraz = ui().now();
     ui_->DateTimePicker1->setDate(teraz.date());

@@ -26,6 +26,7 @@
 #include "orders/Objawy.h"
 #include "orders/RegulyZlecen.h"
 #include "orders/RowActions.h"
+#include "shell/Uprawnienia.h"
 #include "shell/WindowRegistry.h"
 #include "shell/list/ListRegistration.h"
 #include "shell/list/ModalRun.h"
@@ -281,6 +282,11 @@ TFormZlecKas::TFormZlecKas(QWidget* parent)
           [this] { AcZmianaMInstalacjiExecute(); });
     dodaj("AcKsiazkaSerwisowa", "Ksiazka serwisowa", {}, [this] { AcKsiazkaSerwisowaExecute(); });
     dodaj("AcHistoriaZlecen", "Historia zleceń", {}, [this] { AcHistoriaZlecenExecute(); });
+    // What each action writes decides the right it needs, whatever its name.
+    requireRights(this, {{"AcNoweZlecenie", Right::Insert}, {"AcNoweZlecenieZDataRozp", Right::Insert},
+                         {"AcPoprawZlecenie", Right::Edit}, {"AcRozpocznijZlecenie", Right::Edit},
+                         {"AcZapiszZlec", Right::Edit}, {"AcWydruki", Right::Print},
+                         {"SpeedButtonDodajObjaw", Right::Insert}});
     onGridDoubleClick = [this] {
         if (QAction* a = action(QStringLiteral("AcPoprawZlecenie")); a && a->isEnabled())
             a->trigger();

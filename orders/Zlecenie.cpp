@@ -16,6 +16,7 @@
 #include "orders/RegulyZlecen.h"
 #include "orders/RowActions.h"
 #include "registers/PodpowiedzKas.h"
+#include "shell/Uprawnienia.h"
 #include "shell/WindowRegistry.h"
 #include "shell/list/FocusShortcuts.h"
 #include "shell/list/ModalRun.h"
@@ -140,6 +141,12 @@ TFormZlecenie::TFormZlecenie(QWidget* wlasciciel)
     addAction(zapisz);
     connect(ui_->BitBtnZapisz, &QPushButton::clicked, this, [this] { done(mrOk); });
     connect(ui_->BitBtnAnuluj, &QPushButton::clicked, this, [this] { done(mrCancel); });
+    // What each action writes decides the right it needs, whatever its name.
+    requireRights(this, {{"AcListaPodatnikow", Right::Edit}, {"AcListaKas", Right::Edit}, {"AcObjawy", Right::Edit},
+                         {"SpeedButtonPodatnik", Right::Edit}, {"SpeedButtonKasy", Right::Edit},
+                         {"SpeedButtonObjawy", Right::Edit}, {"SpeedButtonDodajObjaw", Right::Insert},
+                         {"SpeedButtonCzasPrz", Right::Edit}, {"SpeedButtonCzasRozp", Right::Edit},
+                         {"AcZapisz", Right::Edit}, {"BitBtnZapisz", Right::Edit}});
     FormCreate();
     Bezpiecznie([this] {
         auto s = OtworzUstawienia(objectName());

@@ -17,6 +17,7 @@
 #include "printouts/Modalne.h"
 #include "printouts/Wzorce.h"
 #include "printouts/engine/ui/Printing.h"
+#include "shell/Uprawnienia.h"
 #include "shell/WindowRegistry.h"
 #include "ui_PrintoutWindow.h"
 
@@ -65,6 +66,10 @@ PrintoutWindow::PrintoutWindow(Settings settings, QWidget* parent)
     on("acKopuj_EdtPrn", &PrintoutWindow::acKopujExecute);
     on("acUsun_EdtPrn", &PrintoutWindow::acUsunExecute);
     connect(zamknij, &QAction::triggered, this, &QWidget::close);
+    // Printing, previewing and exporting all need the print right.
+    requireRight(findChild<QAction*>(QStringLiteral("ActionDrukuj")), Right::Print);
+    requireRight(findChild<QAction*>(QStringLiteral("ActionPodglad")), Right::Print);
+    requireRight(ui_->btnEksport, Right::Print);
 
     UzyjDMRaporty()->ZarejestrujOkno(this);
     // The module's menu, told which window asks each time it drops down.

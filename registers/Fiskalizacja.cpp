@@ -12,6 +12,7 @@
 #include "core/moduly/OknaListy.h"
 #include "core/moduly/RegulyKasy.h"
 #include "core/moduly/TModul_bazy.h"
+#include "shell/Uprawnienia.h"
 #include "shell/WindowRegistry.h"
 #include "shell/list/ModalRun.h"
 #include "ui_Fiskalizacja.h"
@@ -49,6 +50,8 @@ TFormFiskalizacja::TFormFiskalizacja(QWidget* parent, qint64 kasaId)
     connect(ui_->ButtonAnuluj, &QPushButton::clicked, this, &QDialog::reject);
     auto* skrot = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), this);
     connect(skrot, &QShortcut::activated, this, [this] { ButtonUfiskalnijClick(); });
+    // What each action and button writes decides the right it needs, whatever its name.
+    requireRights(this, {{"ButtonUfiskalnij", Right::Edit}});
     FormCreate();
 }
 

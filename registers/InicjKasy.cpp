@@ -11,6 +11,7 @@
 #include "core/moduly/TdmKasaData.h"
 #include "registers/Kasy.h"
 #include "registers/NowaKasa.h"
+#include "shell/Uprawnienia.h"
 #include "shell/WindowRegistry.h"
 #include "shell/list/ModalRun.h"
 #include "shell/list/RecordWindow.h"
@@ -32,6 +33,8 @@ TfrmInicjKasy::TfrmInicjKasy(QWidget* parent)
     connect(ui_->btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
     connect(ui_->btnAnuluj, &QPushButton::clicked, this, &QDialog::reject);
     list::installEnterAsTab(this);
+    // What each action and button writes decides the right it needs, whatever its name.
+    requireRights(this, {{"btnOK", Right::Edit}});
     FormCreate();
 }
 

@@ -1,7 +1,9 @@
 #include "registers/Kasy.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QToolButton>
 
@@ -14,6 +16,7 @@
 #include "core/moduly/TModul_bazy.h"
 #include "core/moduly/TdmKasaData.h"
 #include "registers/PolaKasy.h"
+#include "shell/Uprawnienia.h"
 #include "shell/WindowRegistry.h"
 #include "shell/list/LetterCase.h"
 #include "shell/list/ModalRun.h"
@@ -127,8 +130,13 @@ TFormKasy::TFormKasy(QWidget* parent)
         connect(akcja, &QAction::triggered, this, a.wykonaj);
         a.przycisk->setDefaultAction(akcja);
     }
+    // Every action that changes the register needs the edit right, whatever its name.
+    requireRights(this, {{"ActionTypyKas", Right::Edit}, {"ActionPoprawMInstalacji", Right::Edit},
+                         {"acNewInstKasy", Right::Edit}, {"acDelInstKasy", Right::Edit},
+                         {"acWykonajPrzegląd", Right::Edit}, {"acPoprawDaty", Right::Edit}});
     for (QWidget* w : {static_cast<QWidget*>(ui_->cbModelKasyEdit),
                        static_cast<QWidget*>(ui_->cbPodatnikEdit),
+                       static_cast<QWidget*>(ui_->cbMInstEdit),
                        static_cast<QWidget*>(ui_->DBEditNrUnikatowy),
                        static_cast<QWidget*>(ui_->DBEditNrEwidencyjny),
                        static_cast<QWidget*>(ui_->DBDateEditDataSprzedazy)})
@@ -474,6 +482,7 @@ void TFormKasy::postRecord() {
 }
 
 bool TFormKasy::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::KeyPress) return klawiszWLiscie(o, static_cast<QKeyEvent*>(e)->key());
     const bool wejscie = e->type() == QEvent::FocusIn, wyjscie = e->type() == QEvent::FocusOut;
     if (!wejscie && !wyjscie) return false;
     Bezpiecznie([&] {
@@ -487,6 +496,23 @@ bool TFormKasy::eventFilter(QObject* o, QEvent* e) {
             DBDateEditDataSprzedazyExit();
     });
     return false;
+}
+
+// F3 in the model and taxpayer combos picks from their windows; Ins and F2 in the place combo
+// add and edit a place. Each only when its action is enabled.
+bool TFormKasy::klawiszWLiscie(QObject* o, int klawisz) {
+    const char* nazwa = nullptr;
+    if (o == ui_->cbModelKasyEdit && klawisz == Qt::Key_F3)
+        nazwa = "ActionTypyKas";
+    else if (o == ui_->cbPodatnikEdit && klawisz == Qt::Key_F3)
+        nazwa = "ActionFirmyEdit";
+    else if (o == ui_->cbMInstEdit && klawisz == Qt::Key_Insert)
+        nazwa = "ActionInsertMinst";
+    else if (o == ui_->cbMInstEdit && klawisz == Qt::Key_F2)
+        nazwa = "ActionPoprawMInstalacji";
+    if (!nazwa) return false;
+    if (QAction* a = findChild<QAction*>(QString::fromLatin1(nazwa)); a && a->isEnabled()) a->trigger();
+    return true;
 }
 
 void TFormKasy::closeEvent(QCloseEvent* e) {

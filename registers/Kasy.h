@@ -65,6 +65,7 @@ protected:
     void checkBeforeSave() override;
     void postRecord() override;
     bool eventFilter(QObject* o, QEvent* e) override;
+    bool klawiszWLiscie(QObject* o, int klawisz);
     void closeEvent(QCloseEvent* e) override;
 
 private:

@@ -18,6 +18,7 @@
 #include "core/moduly/RegulyWspolne.h"
 #include "core/moduly/TModul_bazy.h"
 #include "registers/PodpowiedzKas.h"
+#include "shell/Uprawnienia.h"
 #include "shell/WindowRegistry.h"
 #include "shell/db/DateEdit.h"
 #include "shell/list/LetterCase.h"
@@ -579,6 +580,8 @@ void TFrmListaKasTC::budujSzczegoly() {
     przycisk(u.BtAcDSPostMInst, "AcDSPostMInst", "Zapisz", zbior(m.ADSMInstal, true));
     przycisk(u.BtAcDSRefreshMInstal, "AcDSRefreshMInstal", "Odśwież", odswiez(m.ADSMInstal));
     przycisk(u.BtAcDSCancelMInstal, "AcDSCancelMInstal", "Anuluj", zbior(m.ADSMInstal, false));
+    requireRights(this, {{"AcEdFirme", Right::Edit}, {"AcDSPostFirmy", Right::Edit}, {"AcPoprawKase", Right::Edit},
+                         {"AcMiejscInstal", Right::Edit}, {"AcDSPostMInst", Right::Edit}});
 }
 
 void TFrmListaKasTC::budujMenu() {

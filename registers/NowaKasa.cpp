@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QHash>
+#include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -17,6 +19,7 @@
 #include "core/moduly/TdmKasaData.h"
 #include "registers/PolaKasy.h"
 #include "registries/WybReparantow.h"
+#include "shell/Uprawnienia.h"
 #include "shell/WindowRegistry.h"
 #include "shell/list/LetterCase.h"
 #include "shell/list/RecordWindow.h"
@@ -210,6 +213,7 @@ TframDanePodanika::TframDanePodanika(QWidget* parent)
         QAction* a = nowe ? akcja(this, "acDodajMI", "Dodaj m. instal.", ui_->btnDodajMI)
                           : akcja(this, "acPoprMI", "Edycja m. instal.", ui_->btnPoprMI);
         if (!nowe) a->setShortcut(QKeySequence(Qt::Key_F2));
+        requireRight(a, nowe ? Right::Insert : Right::Edit);
         connect(a, &QAction::triggered, this, [this, nowe] {
             Bezpiecznie([this, nowe] {
                 const QVariant id =
@@ -295,6 +299,7 @@ TframInicjalizacjaKasy::TframInicjalizacjaKasy(QWidget* parent)
     ui_->cbReparant->setLookupField(QStringLiteral("sksReparantID"));
     ui_->cbReparant->setLookupDisplay(QStringLiteral("sksReparant"));
     acUstWlasc = akcja(this, "acUstWlasc", "Ustaw właściciela", ui_->btnUstWlasc);
+    requireRight(acUstWlasc, Right::Edit);  // writes the taxpayer's signatory
     connect(acUstWlasc, &QAction::triggered, this, [this] { Bezpiecznie([this] { acUstWlascExecute(); }); });
     connect(ui_->edWlascicKasy, &QLineEdit::textEdited, this, [this] { edWlascicKasyChange(); });
     new Fokus(ui_->deEditDataInstalacji, nullptr, [this] { deEditDataInstalacjiExit(); });
@@ -389,6 +394,20 @@ void TframPrzegladKasy::DataLubOkresExit() {
 
 // --- The wizard -------------------------------------------------------------------------------
 
+namespace {
+// The caption of each page of the wizard.
+QString tytulStrony(const QString& strona) {
+    static const QHash<QString, QString> tytuly = {
+        {QStringLiteral("pgDanePodstawowe"), QStringLiteral("Dane podstawowe")},
+        {QStringLiteral("pgPodatnik"), QStringLiteral("Właściciel i miejsce instalacji")},
+        {QStringLiteral("pgDaneDod"), QStringLiteral("Dane dodatkowe")},
+        {QStringLiteral("pgReparanci"), QStringLiteral("Reparanci")},
+        {QStringLiteral("pgInicjalizacja"), QStringLiteral("Inicjalizacja kasy")},
+        {QStringLiteral("pgUstawPrzegladow"), QStringLiteral("Ustawienia przeglądów")}};
+    return tytuly.value(strona);
+}
+}  // namespace
+
 TfrmNowaKasa::TfrmNowaKasa(QWidget* parent) : TfrmWizard(parent) {
     setObjectName(QStringLiteral("frmNowaKasa"));
     setWindowTitle(QStringLiteral("Nowe urządzenie fiskalne"));
@@ -418,9 +437,16 @@ TfrmNowaKasa::TfrmNowaKasa(QWidget* parent) : TfrmWizard(parent) {
         {"pgDanePodstawowe", podst_}, {"pgPodatnik", podatnik_},
         {"pgDaneDod", dodatk_},       {"pgReparanci", reparanci_},
         {"pgInicjalizacja", inicjalizacja_}, {"pgUstawPrzegladow", przeglad_}};
+    lbStrona = new QLabel(pnWizardMain);
+    lbStrona->setObjectName(QStringLiteral("lbStrona"));
+    QFont gruba = lbStrona->font();
+    gruba.setBold(true);
+    lbStrona->setFont(gruba);
+    static_cast<QBoxLayout*>(pnWizardMain->layout())->insertWidget(0, lbStrona);
     for (const auto& [nazwa, ramka] : strony) {
         auto* s = new QWidget;
         s->setObjectName(QString::fromLatin1(nazwa));
+        s->setWindowTitle(tytulStrony(QString::fromLatin1(nazwa)));
         auto* l = new QVBoxLayout(s);
         l->addWidget(ramka);
         pgNowaKasa->addWidget(s);
@@ -432,11 +458,29 @@ TfrmNowaKasa::TfrmNowaKasa(QWidget* parent) : TfrmWizard(parent) {
         this, objectName(), QList<StoredProperty>{{"chboxDrukowanie", "Checked"}});
     ustawienia_->restore();
     static_cast<QBoxLayout*>(pnWizBottom->layout())->insertWidget(0, chboxDrukowanie);
-    connect(btDalej, &QPushButton::clicked, this, [this] { Bezpiecznie([this] { acDalejExecute(); }); });
-    connect(btWstecz, &QPushButton::clicked, this, [this] { Bezpiecznie([this] { acWsteczExecute(); }); });
-    connect(btZakoncz, &QPushButton::clicked, this, [this] {
-        Bezpiecznie([this] { StronaBiezaca() == 5 ? acZapiszExecute() : acAnulujExecute(); });
-    });
+    const auto akcjaKreatora = [this](const char* nazwa, const char* tekst, void (TfrmNowaKasa::*f)()) {
+        auto* a = new QAction(QString::fromUtf8(tekst), this);
+        a->setObjectName(QString::fromLatin1(nazwa));
+        addAction(a);
+        connect(a, &QAction::triggered, this, [this, f] { Bezpiecznie([this, f] { (this->*f)(); }); });
+        return a;
+    };
+    akcjaKreatora("acDalej", "Dalej", &TfrmNowaKasa::acDalejExecute);
+    akcjaKreatora("acWstecz", "Wstecz", &TfrmNowaKasa::acWsteczExecute);
+    akcjaKreatora("acAnuluj", "Anuluj", &TfrmNowaKasa::acAnulujExecute);
+    akcjaKreatora("AcZamknij", "Zamknij", &TfrmNowaKasa::acAnulujExecute);
+    QAction* zapisz = akcjaKreatora("acZapisz", "Zapisz", &TfrmNowaKasa::acZapiszExecute);
+    zapisz->setToolTip(QStringLiteral("Zapisz dane kasy i zamknij to okno."));
+    requireRight(zapisz, Right::Insert);  // the wizard adds a register
+    connect(btDalej, &QPushButton::clicked, akcja("acDalej"), &QAction::trigger);
+    connect(btWstecz, &QPushButton::clicked, akcja("acWstecz"), &QAction::trigger);
+    connect(btZakoncz, &QPushButton::clicked, this, [this] { akcjaTrzeciegoPrzycisku()->trigger(); });
+    for (QAction* a : actions())
+        connect(a, &QAction::enabledChanged, this, [this] {
+            btDalej->setEnabled(akcja("acDalej")->isEnabled());
+            btWstecz->setEnabled(akcja("acWstecz")->isEnabled());
+            btZakoncz->setEnabled(akcjaTrzeciegoPrzycisku()->isEnabled());
+        });
     fq().insert();
     list::installEnterAsTab(this);
     FormCreate();
@@ -454,6 +498,7 @@ bool TfrmNowaKasa::PrzejdzDo(int na) {
     if (na < 0 || na >= pgNowaKasa->count() || na == z) return false;
     if (z == 0 && na > 0 && !podst_->MoznaOpuscic()) return false;
     if (z <= 2 && na > 2 && fq().state() == db::DataSetState::Insert) {
+        if (deniedByRights(akcja("acZapisz"))) return false;  // no register without the right
         Klepsydra k;
         iKasaID = ZapiszNowaKase(*dmKasaData);
         iProdID = pole("kProducentID").asLargeInt();
@@ -466,10 +511,21 @@ bool TfrmNowaKasa::PrzejdzDo(int na) {
     return true;
 }
 
+QAction* TfrmNowaKasa::akcja(const char* nazwa) const {
+    return findChild<QAction*>(QString::fromLatin1(nazwa), Qt::FindDirectChildrenOnly);
+}
+
+QAction* TfrmNowaKasa::akcjaTrzeciegoPrzycisku() const {
+    const int i = StronaBiezaca();
+    return akcja(i == 5 ? "acZapisz" : i >= 3 ? "AcZamknij" : "acAnuluj");
+}
+
 void TfrmNowaKasa::pokazStrone(int i) {
     pgNowaKasa->setCurrentIndex(i);
-    btWstecz->setEnabled(i != 0);
-    btDalej->setEnabled(i != 5);
+    lbStrona->setText(pgNowaKasa->currentWidget()->windowTitle());
+    akcja("acWstecz")->setEnabled(i != 0);
+    akcja("acDalej")->setEnabled(i != 5);
+    btZakoncz->setEnabled(akcjaTrzeciegoPrzycisku()->isEnabled());
     btDalej->setText(i == 2 ? QStringLiteral("Zapisz kasę i dalej") : QStringLiteral("Dalej >"));
     btDalej->setFixedWidth(i == 2 ? 140 : 95);
     btZakoncz->setText(i == 5 ? QStringLiteral("Zapisz")

@@ -124,6 +124,10 @@ public:
     void acWsteczExecute() { PrzejdzDo(StronaBiezaca() - 1); }
     void acZapiszExecute();
     void acAnulujExecute();
+    // The wizard's actions by name ("acDalej", "acWstecz", "acAnuluj", "AcZamknij", "acZapisz").
+    QAction* akcja(const char* nazwa) const;
+    // What the third button runs on the current page.
+    QAction* akcjaTrzeciegoPrzycisku() const;
 
     qint64 iKasaID = 0;
     qint64 iProdID = 0;
@@ -135,6 +139,7 @@ protected:
 private:
     void pokazStrone(int i);
     void anulujWiersz();
+    QLabel* lbStrona = nullptr;  // the current page's caption
     QPointer<TdmKasaData> wlasnyModul_;
     QStackedWidget* pgNowaKasa = nullptr;
     TframKasaDanePodst* podst_ = nullptr;

@@ -7,6 +7,7 @@
 #include "core/moduly/TModul_bazy.h"
 #include "core/moduly/TdmKasaData.h"
 #include "registers/NowaKasa.h"
+#include "shell/Uprawnienia.h"
 #include "shell/WindowRegistry.h"
 #include "shell/list/ModalRun.h"
 #include "shell/list/RecordWindow.h"
@@ -58,6 +59,8 @@ TfrmPoprDanePrzeglKasy::TfrmPoprDanePrzeglKasy(QWidget* parent)
     connect(ui_->btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
     connect(ui_->btnAnuluj, &QPushButton::clicked, this, &QDialog::reject);
     list::installEnterAsTab(this);
+    // What each action and button writes decides the right it needs, whatever its name.
+    requireRights(this, {{"btnOK", Right::Edit}});
     FormCreate();
 }
 

@@ -11,6 +11,7 @@
 #include "core/Wyjatki.h"
 #include "core/moduly/TModul_bazy.h"
 #include "registers/Zlikwiduj.h"
+#include "shell/Uprawnienia.h"
 #include "shell/WindowRegistry.h"
 #include "shell/db/AkcjeZbioru.h"
 #include "shell/list/LayoutStore.h"
@@ -160,6 +161,9 @@ TFormProtOdczytu::TFormProtOdczytu(QWidget* parent)
     OdswiezSumyLinii();
     PageControlChange();
     list::keepLayout(this, QStringLiteral("FormProtOdczytu"));
+    // What each action and button writes decides the right it needs, whatever its name.
+    requireRights(this, {{"ButtonZapisz", Right::Edit}, {"ButtonWpiszNaleznosc", Right::Edit},
+                         {"ButtonWpiszPodatek", Right::Edit}, {"ButtonPrzeliczWiersz", Right::Edit}});
     FormCreate();
 }
 

@@ -6,6 +6,7 @@
 #include "core/moduly/TModul_bazy.h"
 #include "core/moduly/TdmKasaData.h"
 #include "registers/RodzajKasy.h"
+#include "shell/Uprawnienia.h"
 #include "shell/list/ListRegistration.h"
 #include "shell/list/ModalRun.h"
 #include "shell/list/RecordWindow.h"
@@ -76,6 +77,8 @@ TFormTypKasy::TFormTypKasy(QWidget* parent) : ListWindow(parent) {
     }
     onGridDoubleClick = [this] { DataSetPoprawExecute(); };
     FormTypKasy = this;
+    // What each action and button writes decides the right it needs, whatever its name.
+    requireRights(this, {{"DataSetPopraw", Right::Edit}});
     finishCreate();
 }
 

@@ -14,6 +14,7 @@
 #include "registers/Fiskalizacja.h"
 #include "registers/Kasy.h"
 #include "registers/PolaKasy.h"
+#include "shell/Uprawnienia.h"
 #include "shell/WindowRegistry.h"
 #include "shell/list/ModalRun.h"
 #include "shell/list/RecordWindow.h"
@@ -159,6 +160,9 @@ TFormWykPrzegladu::TFormWykPrzegladu(QWidget* parent)
     auto* skrot = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), this);
     connect(skrot, &QShortcut::activated, this, [this] { WykonajClick(); });
     list::installEnterAsTab(this);
+    // What each action and button writes decides the right it needs, whatever its name.
+    requireRights(this, {{"BtnWykonaj", Right::Edit}, {"BtnDataDzisiaj", Right::Edit}, {"BtnDataWgPoprzedniego", Right::Edit},
+                         {"BtnDataWpisuDzisiaj", Right::Edit}, {"BtnDataWpisuZPrzegladu", Right::Edit}});
     FormCreate();
 }
 

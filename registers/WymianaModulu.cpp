@@ -11,6 +11,7 @@
 #include "core/moduly/RegulyKasy.h"
 #include "core/moduly/TModul_bazy.h"
 #include "registers/Fiskalizacja.h"
+#include "shell/Uprawnienia.h"
 #include "shell/WindowRegistry.h"
 #include "shell/list/ModalRun.h"
 #include "ui_WymianaModulu.h"
@@ -78,6 +79,8 @@ TFormWymianaModulu::TFormWymianaModulu(QWidget* parent)
         ui_->ButtonWymien->setFocus();
         ButtonWymienClick();
     });
+    // What each action and button writes decides the right it needs, whatever its name.
+    requireRights(this, {{"ButtonWymien", Right::Edit}});
     FormCreate();
 }
 

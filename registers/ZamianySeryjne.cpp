@@ -12,6 +12,7 @@
 #include "core/db/DzienSerial.h"
 #include "core/moduly/TModul_bazy.h"
 #include "core/moduly/TdmKasaData.h"
+#include "shell/Uprawnienia.h"
 #include "shell/FormStorage.h"
 #include "shell/WindowRegistry.h"
 #include "shell/list/ModalRun.h"
@@ -161,6 +162,9 @@ TfrmZamianySeryjne::TfrmZamianySeryjne(QWidget* parent)
     JvSpinEditCoIleChange();
     list::installEnterAsTab(this);
     UstawAkcjeVat();
+    // What each action and button writes decides the right it needs, whatever its name.
+    requireRights(this, {{"btZmien", Right::Edit}, {"btWylicz", Right::Edit}, {"btWymienFirmy", Right::Edit},
+                         {"btWymienMI", Right::Edit}, {"btWymienRpr", Right::Edit}, {"acWymienRpr", Right::Edit}});
     FormCreate();
     // The free SQL is locked until it is unlocked by hand.
     u.SynEditSQL->setEnabled(false);

@@ -5,6 +5,7 @@
 #include "core/moduly/RegulyKasy.h"
 #include "core/moduly/TModul_bazy.h"
 #include "registers/ProtOdczytu.h"
+#include "shell/Uprawnienia.h"
 #include "shell/WindowRegistry.h"
 #include "shell/list/ModalRun.h"
 #include "shell/list/RecordWindow.h"
@@ -33,6 +34,8 @@ TFormZlikwiduj::TFormZlikwiduj(QWidget* parent)
     connect(ui_->ButtonTak, &QPushButton::clicked, this, &QDialog::accept);
     connect(ui_->ButtonNie, &QPushButton::clicked, this, &QDialog::reject);
     list::installEnterAsTab(this);
+    // What each action and button writes decides the right it needs, whatever its name.
+    requireRights(this, {{"ButtonTak", Right::Edit}});
     FormCreate();
 }
 

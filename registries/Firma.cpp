@@ -14,6 +14,7 @@
 #include "core/moduly/RegulyWspolne.h"
 #include "core/moduly/TModul_bazy.h"
 #include "registries/ListaUS.h"
+#include "shell/Uprawnienia.h"
 #include "shell/WindowRegistry.h"
 #include "shell/list/LetterCase.h"
 #include "shell/list/SafeLinks.h"
@@ -90,6 +91,7 @@ TFormFirma::TFormFirma(QWidget* parent)
         if (b) {
             b->setText(a->text());
             connect(b, &QAbstractButton::clicked, a, &QAction::trigger);
+            connect(a, &QAction::enabledChanged, b, &QWidget::setEnabled);
         }
         return a;
     };
@@ -110,6 +112,9 @@ TFormFirma::TFormFirma(QWidget* parent)
     akcja(ui_->BtacToMInstal, "acToMInstal", "Przejdź do tabeli miejsc instalacji", {},
           &TFormFirma::acToMInstalExecute);
     connect(ui_->DBGridMInstal, &QAbstractItemView::doubleClicked, popraw, &QAction::trigger);
+    // Choosing the office and editing a place change data: the edit right.
+    requireRight(us, Right::Edit);
+    requireRight(popraw, Right::Edit);
 }
 
 TFormFirma::~TFormFirma() = default;

@@ -11,6 +11,7 @@
 #include "core/moduly/Firmy.h"
 #include "core/moduly/TModul_bazy.h"
 #include "registries/Firma.h"
+#include "shell/Uprawnienia.h"
 #include "shell/EditActions.h"
 #include "shell/WindowRegistry.h"
 #include "shell/list/ListRegistration.h"
@@ -169,6 +170,10 @@ TFormListaFirm::TFormListaFirm(QWidget* parent)
     connect(ui_->AdvOfficePager1, &QTabWidget::currentChanged, this,
             [this](int s) { Bezpiecznie([&] { AdvOfficePager1Change(s); }); });
 
+    // What each action writes decides the right it needs, whatever its name.
+    requireRights(this, {{"AcPoprawFirme", Right::Edit}, {"AcDSPostFirmyAll", Right::Edit},
+                         {"AcDSCancelFirmyAll", Right::Edit}, {"AcPoprawKase", Right::Edit},
+                         {"AcPoprawUrzadzenie", Right::Edit}});
     FormListaFirm = this;
     finishCreate();
 }

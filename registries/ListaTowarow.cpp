@@ -14,6 +14,7 @@
 #include "registries/ImportTowarow.h"
 #include "registries/RegulyTowarow.h"
 #include "registries/Towar.h"
+#include "shell/Uprawnienia.h"
 #include "shell/list/ListRegistration.h"
 #include "shell/list/ModalRun.h"
 #include "shell/list/RecordWindow.h"
@@ -135,6 +136,9 @@ TFormListaTowarow::TFormListaTowarow(QWidget* parent) : ListWindow(parent) {
          findChild<QWidget*>(QStringLiteral("PanelSzczegoly"))->findChildren<QLineEdit*>())
         e->setReadOnly(true);
     FormListaTowarow = this;
+    // What each action writes decides the right it needs, whatever its name.
+    requireRights(this, {{"AcNowy", Right::Insert}, {"AcImport", Right::Insert}, {"AcPopraw", Right::Edit},
+                         {"AcUsun", Right::Delete}});
     finishCreate();
     statusBar()->setPanelText(2, WidokTowarow(true, true));
 }

@@ -8,6 +8,7 @@
 #include "core/moduly/TModul_bazy.h"
 #include "registries/RegulySlownikow.h"
 #include "registries/US.h"
+#include "shell/Uprawnienia.h"
 #include "shell/list/ListRegistration.h"
 #include "ui_ListaUS.h"
 
@@ -53,6 +54,7 @@ TFormListaUS::TFormListaUS(QWidget* parent)
     addListAction({QStringLiteral("AcDSCancelUS"), QStringLiteral("Anuluj"), {}, [us] {
                        if (us->editing()) us->cancel();
                    }});
+    requireRights(this, {{"AcPoprawUS", Right::Edit}, {"AcDSPostUS", Right::Edit}});
     onGridDoubleClick = [this] { AcPoprawUSExecute(); };
 
     QList<list::DetailEditor> edytory;

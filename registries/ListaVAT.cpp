@@ -4,6 +4,7 @@
 #include "core/moduly/TModul_bazy.h"
 #include "registries/RegulySlownikow.h"
 #include "registries/VAT.h"
+#include "shell/Uprawnienia.h"
 #include "shell/list/ListRegistration.h"
 
 namespace rpr {
@@ -44,6 +45,8 @@ TfrmListaVAT::TfrmListaVAT(QWidget* parent) : ListWindow(parent) {
                    {{QStringLiteral("Nazwa:"), QStringLiteral("Nazwa")},
                     {QStringLiteral("Procent:"), QStringLiteral("Procent")},
                     {QStringLiteral("Symbol:"), QStringLiteral("Symbol")}});
+    // What each action writes decides the right it needs, whatever its name.
+    requireRights(this, {{"acPoprawVat", Right::Edit}, {"acPostVat", Right::Edit}});
     finishCreate();
 }
 

@@ -16,6 +16,7 @@
 #include "core/moduly/TModul_bazy.h"
 #include "registries/ProdKontakt.h"
 #include "registries/Producent.h"
+#include "shell/Uprawnienia.h"
 #include "shell/list/FocusShortcuts.h"
 #include "shell/list/ListRegistration.h"
 #include "shell/list/ModalRun.h"
@@ -156,6 +157,9 @@ TFormProducenci::TFormProducenci(QWidget* parent)
 
     m.OtworzBazy({m.ADSProducent, m.ADSProdKon});
     FormProducenci = this;
+    // What each action writes decides the right it needs, whatever its name.
+    requireRights(this, {{"AcPoprawProducent", Right::Edit}, {"AcPostProducent", Right::Edit},
+                         {"AcPoprawKontakt", Right::Edit}});
     finishCreate();
 }
 

@@ -11,6 +11,7 @@
 #include "core/moduly/TModul_bazy.h"
 #include "registries/Dane_reparanta.h"
 #include "registries/Legitymacje.h"
+#include "shell/Uprawnienia.h"
 #include "shell/list/DualListDialog.h"
 #include "shell/list/FocusShortcuts.h"
 #include "shell/list/ListRegistration.h"
@@ -113,6 +114,11 @@ TFormReparanci::TFormReparanci(QWidget* parent)
         connect(ds, &db::DataSet::dataSetChanged, this, [this] { pokazLiczbyKas(); });
     pokazLiczbyKas();
     FormReparanci = this;
+    // What each action writes decides the right it needs, whatever its name.
+    requireRights(this, {{"AcNowyReparant", Right::Insert}, {"AcNowaLegitymacja", Right::Insert},
+                         {"AcPoprawReparanta", Right::Edit}, {"AcPoprawLegitymacje", Right::Edit},
+                         {"AcUsunReparanta", Right::Delete}, {"AcUsunLegitymacje", Right::Delete},
+                         {"AcEdycjaUprawnien", Right::Edit}, {"BtnUprawnienia", Right::Edit}});
     finishCreate();
 }
 

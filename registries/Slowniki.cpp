@@ -9,6 +9,7 @@
 #include "core/UiServices.h"
 #include "core/Wyjatki.h"
 #include "core/moduly/TModul_bazy.h"
+#include "shell/Uprawnienia.h"
 #include "shell/list/ListRegistration.h"
 
 namespace rpr {
@@ -145,7 +146,8 @@ TFormSlownik::TFormSlownik(const OpisSlownika& opis, QWidget* parent)
     dodaj("AcDSInsert", opis_.nowy, opis_.skrotNowy, &TFormSlownik::Nowy);
     dodaj("AcDSEdit", QStringLiteral("Popraw"), opis_.skrotPopraw, &TFormSlownik::Popraw);
     dodaj("AcDSDelete", QStringLiteral("Usuń"), opis_.skrotUsun, &TFormSlownik::Usun);
-    addListAction({QStringLiteral("AcDSPost"), QStringLiteral("Zapisz"), {}, [this] { Zapisz(); }});
+    requireRight(addListAction({QStringLiteral("AcDSPost"), QStringLiteral("Zapisz"), {}, [this] { Zapisz(); }}),
+                 Right::Edit);
     dodaj("AcDSCancel", QStringLiteral("Anuluj"), QKeySequence(), &TFormSlownik::Anuluj);
     onGridDoubleClick = [this] { Popraw(); };
     addDetailPanel(QStringLiteral("PanelDanych"), QString(), opis_.edytory);

@@ -8,6 +8,7 @@
 #include "core/db/DzienSerial.h"
 #include "core/moduly/SerwisanciKasy.h"
 #include "registries/Reparanci.h"
+#include "shell/Uprawnienia.h"
 #include "shell/list/ListGrid.h"
 #include "shell/list/ModalRun.h"
 #include "ui_AddRpr.h"
@@ -85,6 +86,10 @@ TframWybReparantow::TframWybReparantow(SerwisanciKasy& dane, ZrodloKasy& kasa, Q
                     &TframWybReparantow::WykreslReparanta);
     uprawnienia_ = nowa("AcEdycjaUprawnien", "Edycja uprawnień", ui_->BtnEdycjaUprawnien,
                         &TframWybReparantow::EdycjaUprawnien);
+    // Assigning and striking off a technician change the register: the edit right.
+    requireRight(dopisz_, Right::Edit);
+    requireRight(wykresl_, Right::Edit);
+    requireRight(uprawnienia_, Right::Edit);
     connect(dane_.fqReparanci, &db::DataSet::scrolled, this, [this] {
         if (isVisible()) UstawAkcje();
     });

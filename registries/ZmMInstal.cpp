@@ -15,6 +15,7 @@
 #include "core/moduly/RegulyWspolne.h"
 #include "core/moduly/TModul_bazy.h"
 #include "shell/FormStorage.h"
+#include "shell/Uprawnienia.h"
 #include "shell/WindowRegistry.h"
 #include "shell/db/DateEdit.h"
 #include "shell/list/ModalRun.h"
@@ -73,6 +74,9 @@ TFormZmMInstal::TFormZmMInstal(QWidget* parent)
     Akcja(this, "acZapisz", QKeySequence(Qt::CTRL | Qt::Key_Return), [this] { ZapiszClick(); });
     list::installEnterAsTab(this);
     PudelkoWydrukow(this).restore();
+    // What each action writes decides the right it needs, whatever its name.
+    requireRights(this, {{"acDodajMiejsce", Right::Insert}, {"acPoprawMiejsce", Right::Edit}, {"acZapisz", Right::Edit},
+                         {"btnDodajMiejsce", Right::Insert}, {"btnPoprawMiejsce", Right::Edit}, {"btnZapisz", Right::Edit}});
     FormCreate();
 }
 

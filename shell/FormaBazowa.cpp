@@ -38,7 +38,20 @@ Tforma_bazowa::Tforma_bazowa(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("FormaBazowa"));
 }
 
+namespace {
+// Shown, a window applies the rights again to what it built after its creation.
+class RightsOnShow : public QObject {
+public:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Show && IstniejeGlowneOkno()) ZastosujUprawnienia(o);
+        return false;
+    }
+};
+}  // namespace
+
 void Tforma_bazowa::FormCreate() {
+    static RightsOnShow onShow;
+    installEventFilter(&onShow);
     if (IstniejeGlowneOkno()) ZastosujUprawnienia(this);
     WczytajObrazy(this);
 }

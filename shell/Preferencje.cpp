@@ -335,7 +335,13 @@ void TFormPreferencje::PolaczDane() {
     for (auto* a : findChildren<db::DataSetAction*>()) {
         const QString n = a->objectName();
         a->setDataSource(n.startsWith(QLatin1String("DataSet")) ? m.DSTeksty : m.DSUsers);
+        if (a->dataSource() == m.DSUsers) requireRight(a, Right::Admin);
     }
+    requireRights(this, {{"AcPostSerwis", Right::Edit}, {"acDodDaneSerwisu", Right::Edit},
+                         {"AcDelUzytkownika", Right::Admin}, {"AcZmienHaslo", Right::Admin},
+                         {"AcZapiszhaslo", Right::Admin}});
+    // The users page is the administrator's alone: the only one may have no other right.
+    for (QWidget* w : ui_->pgUprawnieniaObslugi->findChildren<QWidget*>()) requireRight(w, Right::Admin);
 }
 
 // --- Showing and closing -------------------------------------------------------------------
@@ -353,7 +359,7 @@ void TFormPreferencje::FormShow() {
     const int uzytkownicy = ui_->PageControl1->indexOf(ui_->pgUprawnieniaObslugi);
     ui_->PageControl1->setTabVisible(uzytkownicy, PrawaUzytkownika.Admin);
     ZastosujUprawnienia(this);
-    ui_->DBEditNip->setEnabled(FormLogin ? true : PrawaUzytkownika.CanEdit);
+    if (FormLogin) liftRights(ui_->DBEditNip);
     UstawActionUS();
 }
 

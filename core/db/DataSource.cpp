@@ -1,5 +1,7 @@
 #include "core/db/DataSource.h"
 
+#include <QVariant>
+
 namespace rpr::db {
 
 DataSource::DataSource(QObject* parent, DataSet* ds) : QObject(parent) { setDataSet(ds); }
@@ -39,6 +41,8 @@ bool DataSource::edit() {
     if (!ds_ || !ds_->active()) return false;
     if (ds_->editing()) return true;
     if (!autoEdit || !ds_->canModify()) return false;
+    // The rights mark the data source of a user who may not add records: no first row then.
+    if (ds_->isEmpty() && property("rpr_noAutoInsert").toBool()) return false;
     ds_->edit();
     return ds_->editing();
 }

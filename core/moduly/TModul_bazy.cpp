@@ -518,20 +518,27 @@ void TModul_bazy::UtworzZbiory() {
 void TModul_bazy::UstawUzytkownikow() {
     ADSUsers->onNewRecord = LogiczneNaNie;
     adsBranza->onNewRecord = LogiczneNaNie;
-    ADSUsers->beforePost = [](DataSet& ds) {
+    // The table always keeps an administrator who can create the others: the last one stays,
+    // neither deleted nor stripped of the right.
+    const auto ostatniAdmin = [this](DataSet& ds) {
+        const QVariant id = ds.fieldByName(QStringLiteral("ID")).rawValue();
+        return ADOConReparant
+            .scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM users WHERE ID IS :id AND Admin <> 0) "
+                                   "AND NOT EXISTS (SELECT 1 FROM users WHERE Admin <> 0 AND ID IS NOT :id)"),
+                    {{QStringLiteral("id"), id}})
+            .toBool();
+    };
+    ADSUsers->beforePost = [ostatniAdmin](DataSet& ds) {
         if (ds.fieldByName(QStringLiteral("CanInsert")).asBoolean())
             ds.fieldByName(QStringLiteral("CanEdit")).setAsBoolean(true);
+        if (ds.state() == db::DataSetState::Edit && !ds.fieldByName(QStringLiteral("Admin")).asBoolean() &&
+            ostatniAdmin(ds))
+            throw Wyjatek(
+                QStringLiteral("Nie można odebrać uprawnień ostatniemu administratorowi programu.\r\n"
+                               "Najpierw nadaj uprawnienia administratora innemu użytkownikowi."));
     };
-    // The table always keeps an administrator who can create the others: the last one stays.
-    ADSUsers->beforeDelete = [this](DataSet& ds) {
-        const QVariant id = ds.fieldByName(QStringLiteral("ID")).rawValue();
-        const bool ostatni =
-            ADOConReparant
-                .scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM users WHERE ID IS :id AND Admin <> 0) "
-                                       "AND NOT EXISTS (SELECT 1 FROM users WHERE Admin <> 0 AND ID IS NOT :id)"),
-                        {{QStringLiteral("id"), id}})
-                .toBool();
-        if (ostatni)
+    ADSUsers->beforeDelete = [ostatniAdmin](DataSet& ds) {
+        if (ostatniAdmin(ds))
             throw Wyjatek(
                 QStringLiteral("Nie można usunąć ostatniego administratora programu.\r\n"
                                "Najpierw nadaj uprawnienia administratora innemu użytkownikowi."));

@@ -18,6 +18,7 @@
 #include "core/Wyjatki.h"
 #include "core/db/Connection.h"
 #include "core/db/ZajetaBaza.h"
+#include "shell/Uprawnienia.h"
 #include "shell/db/Kontrolki.h"
 #include "shell/lookup/QVDBLookupCombo.h"
 
@@ -222,12 +223,14 @@ void RecordWindow::setUpRecord(db::DataSource* src, QAbstractButton* saveButton,
         b->setText(a->text());
         if (auto* p = qobject_cast<QPushButton*>(b)) p->setAutoDefault(false);
         connect(b, &QAbstractButton::clicked, a, &QAction::trigger);
+        connect(a, &QAction::enabledChanged, b, &QWidget::setEnabled);  // the rights disable both
     }
     installEnterAsTab(this);
     FormCreate();
 }
 
 bool RecordWindow::save() {
+    if (deniedByRights(save_)) return false;  // without the right the window only shows its data
     if (saveButton_) saveButton_->setFocus(Qt::OtherFocusReason);
     db::DataSet* ds = src_ ? src_->dataSet() : nullptr;
     for (;;) {

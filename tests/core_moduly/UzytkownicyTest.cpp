@@ -110,15 +110,45 @@ TEST_F(UzytkownicyTest, OstatniegoAdministratoraNieMoznaUsunac) {
               1);
 }
 
-TEST_F(UzytkownicyTest, BezAdministratoraZwyklyUzytkownikMozeOdejsc) {
-    users().append();
-    pole("Login").setText(QStringLiteral("Ola"));
+TEST_F(UzytkownicyTest, OstatniemuAdministratorowiNieMoznaOdebracPrawa) {
+    const auto administratorzy = [&] {
+        return inne().scalar(QStringLiteral("SELECT group_concat(ID) FROM users WHERE Admin <> 0")).toString();
+    };
+    ASSERT_EQ(administratorzy(), QStringLiteral("1"));
+    ASSERT_TRUE(users().locate(QStringLiteral("ID"), 1));
+    users().edit();
+    pole("Admin").setAsBoolean(false);
+    try {
+        users().post();
+        ADD_FAILURE() << "demoted";
+    } catch (const Wyjatek& e) {
+        EXPECT_TRUE(e.tekst().startsWith(QStringLiteral("Nie można odebrać uprawnień ostatniemu administratorowi")));
+    }
+    users().cancel();
+    EXPECT_EQ(administratorzy(), QStringLiteral("1"));
+
+    // Other changes of the last administrator are saved; with a second one either may go.
+    users().edit();
+    pole("CanPrint").setAsBoolean(false);
     users().post();
-    // The preferences window lets the last administrator's flag go for a while.
+    ASSERT_TRUE(users().locate(QStringLiteral("ID"), 2));
+    users().edit();
+    pole("Admin").setAsBoolean(true);
+    users().post();
     ASSERT_TRUE(users().locate(QStringLiteral("ID"), 1));
     users().edit();
     pole("Admin").setAsBoolean(false);
     users().post();
+    EXPECT_EQ(administratorzy(), QStringLiteral("2"));
+}
+
+TEST_F(UzytkownicyTest, BezAdministratoraZwyklyUzytkownikMozeOdejsc) {
+    users().append();
+    pole("Login").setText(QStringLiteral("Ola"));
+    users().post();
+    // A table without an administrator (written so by an older program).
+    inne().execute(QStringLiteral("UPDATE users SET Admin = 0"));
+    users().requery();
     ASSERT_TRUE(users().locate(QStringLiteral("ID"), 2));
     EXPECT_NO_THROW(users().deleteRecord());
     EXPECT_EQ(inne().scalar(QStringLiteral("SELECT count(*) FROM users")).toInt(), 2);

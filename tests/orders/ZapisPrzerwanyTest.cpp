@@ -11,6 +11,7 @@
 
 #include "BazaModulu.h"
 #include "core/db/Connection.h"
+#include "support/DatabaseDump.h"
 
 using namespace rpr;
 
@@ -20,19 +21,8 @@ namespace {
 QString zrzut(const QString& plik, QString* integralnosc = nullptr) {
     db::Connection c;
     c.open(plik);
-    QStringList w;
-    for (const auto& t : c.rows(
-             QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"))) {
-        w << t[0].toString();
-        for (const auto& r : c.rows(QStringLiteral("SELECT * FROM %1 ORDER BY rowid")
-                                        .arg(db::CytujNazwe(t[0].toString())))) {
-            QStringList k;
-            for (const auto& v : r) k << (v.isNull() ? QStringLiteral("∅") : v.toString());
-            w << k.join(QLatin1Char('|'));
-        }
-    }
     if (integralnosc) *integralnosc = c.scalar(QStringLiteral("PRAGMA integrity_check")).toString();
-    return w.join(QLatin1Char('\n'));
+    return test::databaseDump(c);
 }
 
 struct Przebieg {

@@ -4,13 +4,16 @@
 #include <QAction>
 #include <QApplication>
 #include <QTest>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include "OknaKasy.h"
+#include "core/Uprawnienia.h"
 #include "core/db/DzienSerial.h"
 #include "core/moduly/TdmKasaData.h"
 #include "registers/NowaKasa.h"
+#include "shell/FormaBazowa.h"
 #include "shell/WindowRegistry.h"
 
 namespace rpr::test {
@@ -131,6 +134,49 @@ TEST_F(NowaKasa, EachPageFocusesItsEditorAndDatesAreTyped) {
     QTest::keyClick(data, Qt::Key_Tab);
     EXPECT_EQ(data->text(), QStringLiteral("01.12.2025"));
     EXPECT_EQ(pole("kDataInstal").asDate(), QDate(2025, 12, 1));
+}
+
+// The buttons run the wizard's named actions; each page shows its caption.
+TEST_F(NowaKasa, NazwaneAkcjeITytulyStron) {
+    otworz();
+    auto* tytul = okno->findChild<QLabel*>(QStringLiteral("lbStrona"));
+    ASSERT_TRUE(tytul);
+    EXPECT_EQ(tytul->text(), QStringLiteral("Dane podstawowe"));
+    EXPECT_FALSE(okno->akcja("acWstecz")->isEnabled());
+    EXPECT_FALSE(okno->findChild<QPushButton*>(QStringLiteral("btWstecz"))->isEnabled());
+    EXPECT_EQ(okno->akcjaTrzeciegoPrzycisku(), okno->akcja("acAnuluj"));
+    wypelnijPodstawowe();
+    okno->findChild<QPushButton*>(QStringLiteral("btDalej"))->click();
+    EXPECT_EQ(okno->StronaBiezaca(), 1);
+    EXPECT_EQ(tytul->text(), QStringLiteral("Właściciel i miejsce instalacji"));
+    EXPECT_TRUE(okno->akcja("acWstecz")->isEnabled());
+    okno->akcja("acDalej")->trigger();
+    EXPECT_EQ(tytul->text(), QStringLiteral("Dane dodatkowe"));
+    okno->akcja("acDalej")->trigger();
+    EXPECT_EQ(tytul->text(), QStringLiteral("Reparanci"));
+    EXPECT_EQ(okno->akcjaTrzeciegoPrzycisku(), okno->akcja("AcZamknij"));
+    ASSERT_TRUE(okno->PrzejdzDo(5));
+    EXPECT_EQ(tytul->text(), QStringLiteral("Ustawienia przeglądów"));
+    EXPECT_EQ(okno->akcjaTrzeciegoPrzycisku(), okno->akcja("acZapisz"));
+    EXPECT_FALSE(okno->akcja("acDalej")->isEnabled());
+}
+
+// Without the insert right the wizard saves no register, neither past "Dane dodatkowe" nor at
+// the end.
+TEST_F(NowaKasa, BezPrawaDodawaniaNicNieZapisuje) {
+    QWidget glowne;
+    UstawGlowneOkno(&glowne);
+    PrawaUzytkownika = {true, false, true, true, true, true, true};
+    otworz();
+    EXPECT_FALSE(okno->akcja("acZapisz")->isEnabled());
+    wypelnijPodstawowe();
+    ASSERT_TRUE(okno->PrzejdzDo(1));
+    ASSERT_TRUE(okno->PrzejdzDo(2));
+    EXPECT_FALSE(okno->PrzejdzDo(3));
+    EXPECT_EQ(ileKas(), 3);
+    delete okno.data();
+    UstawGlowneOkno(nullptr);
+    PrawaUzytkownika = {};
 }
 
 TEST_F(NowaKasa, AnulowanieNaStroniePodatnikaNieZostawiaNiczego) {

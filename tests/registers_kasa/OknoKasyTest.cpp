@@ -4,12 +4,14 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QLineEdit>
+#include <QTest>
 
 #include "OknaKasy.h"
 #include "core/db/DzienSerial.h"
 #include "core/moduly/TdmKasaData.h"
 #include "registers/Kasy.h"
 #include "shell/WindowRegistry.h"
+#include "shell/list/ModalRun.h"
 #include "shell/lookup/QVDBLookupCombo.h"
 
 namespace rpr::test {
@@ -182,6 +184,35 @@ TEST_F(OknoKasy, OdListyPodatnikowPodatnikZablokowany) {
     EXPECT_FALSE(dziecko<QWidget>("cbPodatnikEdit")->isEnabled());
     EXPECT_FALSE(dziecko<QAction>("ActionFirmyEdit")->isEnabled());
     EXPECT_EQ(pole("PodatnikID").asInteger(), 2);
+}
+
+// F3 in the model and taxpayer combos, Ins and F2 in the place combo run their actions, and
+// only while the action is enabled.
+TEST_F(OknoKasy, KlawiszeWListachUruchamiajaAkcje) {
+    list::setModalRunner([](QDialog&) { return int(QDialog::Rejected); });
+    otworz(1);  // taxpayer 1, place 1
+    const struct {
+        const char* lista;
+        Qt::Key klawisz;
+        const char* akcja;
+    } przypadki[] = {{"cbModelKasyEdit", Qt::Key_F3, "ActionTypyKas"},
+                     {"cbPodatnikEdit", Qt::Key_F3, "ActionFirmyEdit"},
+                     {"cbMInstEdit", Qt::Key_Insert, "ActionInsertMinst"},
+                     {"cbMInstEdit", Qt::Key_F2, "ActionPoprawMInstalacji"}};
+    for (const auto& p : przypadki) {
+        QAction* a = dziecko<QAction>(p.akcja);
+        ASSERT_TRUE(a->isEnabled()) << p.akcja;
+        int ile = 0;
+        const auto polaczenie = QObject::connect(a, &QAction::triggered, [&] { ++ile; });
+        QTest::keyClick(dziecko<QWidget>(p.lista), p.klawisz);
+        EXPECT_EQ(ile, 1) << p.akcja;
+        a->setEnabled(false);
+        QTest::keyClick(dziecko<QWidget>(p.lista), p.klawisz);
+        EXPECT_EQ(ile, 1) << p.akcja;
+        a->setEnabled(true);
+        QObject::disconnect(polaczenie);
+    }
+    list::setModalRunner(nullptr);
 }
 
 TEST_F(OknoKasy, PolePokazuWydrukowZapamietane) {

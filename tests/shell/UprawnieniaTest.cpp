@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QWidget>
 
@@ -9,6 +11,7 @@
 #include "shell/Uprawnienia.h"
 #include "shell/db/AkcjeZbioru.h"
 #include "shell/db/Kontrolki.h"
+#include "shell/list/RecordWindow.h"
 #include "support/FixtureDb.h"
 #include "support/QtGtest.h"
 
@@ -114,6 +117,138 @@ TEST(Uprawnienia, TabelaRegul) {
         f.ds.first();
         EXPECT_EQ(f.dsEdit->isEnabled(), r.CanEdit) << p.opis;
         EXPECT_EQ(f.dsDelete->isEnabled(), r.CanDelete) << p.opis;
+    }
+    PrawaUzytkownika = {};
+}
+
+namespace {
+// A window whose components say nothing of what they do: the window binds them itself.
+struct OknoBezNazw : Forma {
+    QAction* acPopraw = nullptr;
+    QAction* acWydruki = nullptr;
+    QPushButton* btDodajObjaw = nullptr;
+    DataSetAction* dsPost = nullptr;
+    DBMemo* memoOpis = nullptr;
+    OknoBezNazw() {
+        acPopraw = new QAction(&okno);
+        acPopraw->setObjectName(QStringLiteral("AcPoprawZlecenie"));
+        requireRight(acPopraw, Right::Edit);
+        acWydruki = new QAction(&okno);
+        acWydruki->setObjectName(QStringLiteral("AcWydruki"));
+        requireRight(acWydruki, Right::Print);
+        btDodajObjaw = new QPushButton(&okno);
+        btDodajObjaw->setObjectName(QStringLiteral("SpeedButtonDodajObjaw"));
+        requireRight(btDodajObjaw, Right::Insert);
+        dsPost = new DataSetAction(DataSetAction::Rodzaj::Post, &okno);
+        dsPost->setObjectName(QStringLiteral("AcDSZapisz"));
+        dsPost->setDataSource(&src);
+        memoOpis = new DBMemo(&okno);
+        memoOpis->setObjectName(QStringLiteral("DBMemoOpis"));
+        memoOpis->setDataSource(&src);
+        memoOpis->setDataField(QStringLiteral("Nazwa"));
+    }
+};
+
+void wpisz(QWidget* w, const QString& tekst) {
+    for (QChar c : tekst) {
+        QKeyEvent k(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &k);
+    }
+}
+}  // namespace
+
+// Bound by what they do, whatever their names; a window enabling them later by its rows
+// changes nothing.
+TEST(Uprawnienia, WiazanieWedlugDzialaniaIBlokada) {
+    const PrzypadekPraw przypadki[] = {
+        {"nothing", {}},
+        {"everything", {true, true, true, true, true, true, true}},
+        {"edit without insert", {false, false, true, true, true, false, false}},
+        {"insert and print", {false, true, false, false, true, false, false}},
+    };
+    for (const auto& p : przypadki) {
+        PrawaUzytkownika = p.prawa;
+        OknoBezNazw f;
+        ZastosujUprawnienia(&f.okno);
+        const auto& r = p.prawa;
+        // The window's own enabling by rows, after the rights.
+        for (QAction* a : {f.acPopraw, f.acWydruki, f.acInsert, f.acDelete}) a->setEnabled(true);
+        f.btDodajObjaw->setEnabled(true);
+        f.dbEditNazwa->setEnabled(true);
+        EXPECT_EQ(f.acPopraw->isEnabled(), r.CanEdit) << p.opis;
+        EXPECT_EQ(f.acWydruki->isEnabled(), r.CanPrint) << p.opis;
+        EXPECT_EQ(f.acInsert->isEnabled(), r.CanInsert) << p.opis;
+        EXPECT_EQ(f.acDelete->isEnabled(), r.CanDelete) << p.opis;
+        EXPECT_EQ(f.btDodajObjaw->isEnabled(), r.CanInsert) << p.opis;
+        EXPECT_EQ(f.dbEditNazwa->isEnabled(), r.CanEdit) << p.opis;
+        EXPECT_EQ(deniedByRights(f.acPopraw), !r.CanEdit) << p.opis;
+        // A row-dependent rule may still disable what the right allows.
+        f.acPopraw->setEnabled(false);
+        EXPECT_FALSE(f.acPopraw->isEnabled()) << p.opis;
+        // Applied again when shown, a granted right does not undo the rows' rule.
+        ZastosujUprawnienia(&f.okno);
+        EXPECT_FALSE(f.acPopraw->isEnabled()) << p.opis;
+
+        // A data-aware editor whose name says nothing is read-only without the edit right.
+        f.ds.first();
+        const QString przed = f.ds.fieldByName(QStringLiteral("Nazwa")).asString();
+        wpisz(f.memoOpis, QStringLiteral("X"));
+        EXPECT_EQ(f.ds.editing(), r.CanEdit) << p.opis;
+        EXPECT_EQ(f.memoOpis->isReadOnly(), !r.CanEdit) << p.opis;
+        EXPECT_EQ(f.dsPost->dataSource() == DSDummy(), !r.CanEdit) << p.opis;
+        EXPECT_EQ(f.dsPost->isEnabled(), r.CanEdit) << p.opis;
+        if (f.ds.editing()) f.ds.cancel();
+        EXPECT_EQ(f.ds.fieldByName(QStringLiteral("Nazwa")).asString(), przed);
+    }
+    PrawaUzytkownika = {};
+}
+
+// Typing into the editors of an empty list adds a row only with the insert right.
+TEST(Uprawnienia, EdytorPustegoZbioruNieDodajeBezPrawa) {
+    for (const bool dodawanie : {false, true}) {
+        PrawaUzytkownika = {false, dodawanie, true, false, false, false, false};
+        Forma f;
+        f.ds.close();
+        f.ds.setCommandText(QStringLiteral("SELECT * FROM TFirmy WHERE Id < 0"));
+        f.ds.open();
+        ASSERT_TRUE(f.ds.isEmpty());
+        f.dbEditNazwa->setDataSource(&f.src);
+        f.dbEditNazwa->setDataField(QStringLiteral("Nazwa"));
+        ZastosujUprawnienia(&f.okno);
+        wpisz(f.dbEditNazwa, QStringLiteral("Nowa"));
+        EXPECT_EQ(f.ds.state() == DataSetState::Insert, dodawanie);
+        if (f.ds.editing()) f.ds.cancel();
+    }
+    PrawaUzytkownika = {};
+}
+
+namespace {
+class OknoRekordu : public list::RecordWindow {
+public:
+    explicit OknoRekordu(DataSource* src) {
+        auto* nazwa = new DBEdit(this);
+        nazwa->setObjectName(QStringLiteral("DBEditNazwa"));
+        setUpRecord(src, nullptr, nullptr);
+        ZastosujUprawnienia(this);
+    }
+};
+}  // namespace
+
+// Without the edit right a record window shows its row and its save writes nothing.
+TEST(Uprawnienia, OknoRekorduBezPrawaNicNieZapisuje) {
+    for (const bool zmiany : {false, true}) {
+        PrawaUzytkownika = {false, false, zmiany, false, false, false, false};
+        Forma f;
+        f.ds.first();
+        f.ds.edit();
+        f.ds.fieldByName(QStringLiteral("Nazwa")).setAsString(QStringLiteral("Zmieniona"));
+        OknoRekordu okno(&f.src);
+        EXPECT_EQ(okno.saveAction()->isEnabled(), zmiany);
+        EXPECT_EQ(okno.save(), zmiany);
+        EXPECT_EQ(f.db.conn()
+                          .scalar(QStringLiteral("SELECT count(*) FROM TFirmy WHERE Nazwa = 'Zmieniona'"))
+                          .toInt(),
+                  zmiany ? 1 : 0);
     }
     PrawaUzytkownika = {};
 }

@@ -185,8 +185,9 @@ TEST_F(OknoPreferencjiTest, ZamkniecieBezAdministratora) {
     ASSERT_TRUE(u.active());
     ASSERT_EQ(u.recordCount(), 1);
     kontrolka<QSpinBox>("JvSpECoIlePrzegladEdit")->setValue(30);
-    u.edit();
-    u.fieldByName(QStringLiteral("Admin")).setAsBoolean(false);
+    // A table left without an administrator (by an older program: the save refuses the demotion).
+    con().execute(QStringLiteral("UPDATE users SET Admin = 0"));
+    u.requery();
     kontrolka<QTabWidget>("PageControl1")->setCurrentIndex(0);
     ui.wyczysc();
     o.close();

@@ -17,7 +17,7 @@
 #include <functional>
 #include <iostream>
 
-#include "ProgramEnv.h"
+#include "OknaNaFirmie.h"
 #include "core/moduly/TModul_bazy.h"
 #include "shell/GlowneForm.h"
 #include "shell/FormaBazowa.h"
@@ -35,9 +35,9 @@ struct Step {
     std::function<void()> run;
 };
 
-class KeyboardWalk : public ::testing::Test {
+class KeyboardWalk : public test::OknaNaFirmieBaza {
 protected:
-    test::ProgramEnv program;
+    bool zave() const override { return true; }
     TGlowneForm* main = nullptr;
     std::vector<Step> steps;
     size_t next = 0;
@@ -46,7 +46,7 @@ protected:
     QString pictures = QStringLiteral(RPR_WINDOW_PNG_DIR) + QStringLiteral("/klawiatura");
 
     void SetUp() override {
-        program.setUp(true);
+        OknaNaFirmieBaza::SetUp();
         QDir(pictures).removeRecursively();
         QDir().mkpath(pictures);
         TGlowneForm::Opcje opcje;
@@ -59,7 +59,7 @@ protected:
     }
     void TearDown() override {
         delete main;
-        program.tearDown();
+        OknaNaFirmieBaza::TearDown();
     }
 
     QWidget* window() const {

@@ -20,7 +20,6 @@
 #include <iostream>
 
 #include "Generator.h"
-#include "ProgramEnv.h"
 #include "core/Edycja.h"
 #include "core/Globalne.h"
 #include "core/Uprawnienia.h"
@@ -37,6 +36,7 @@
 #include "support/ScriptedUi.h"
 #include "support/TestEnv.h"
 #include "support/WindowWalk.h"
+#include "OknaNaFirmie.h"
 
 using namespace rpr;
 
@@ -107,12 +107,7 @@ QStringList pustePrzyciski(QWidget* okno) {
     return wynik;
 }
 
-class OknaProgramow : public ::testing::TestWithParam<bool> {
-protected:
-    test::ProgramEnv program;
-    void SetUp() override { program.setUp(GetParam()); }
-    void TearDown() override { program.tearDown(); }
-};
+class OknaProgramow : public test::OknaNaFirmie {};
 
 }  // namespace
 

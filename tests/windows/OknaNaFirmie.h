@@ -1,0 +1,54 @@
+#pragma once
+
+// The environment of both programs on a small generated company: the default data folder with
+// the shipped databases, the main one filled, the start modules created and every window
+// registered. zave() picks the edition (true: with devices).
+#include <gtest/gtest.h>
+
+#include <QLocale>
+#include <memory>
+
+#include "core/UiServices.h"
+#include "devices/FunkcjaUrzadzenZave.h"
+#include "support/ScriptedUi.h"
+#include "support/TestEnv.h"
+
+namespace rpr::test {
+
+// Answers every box as a user who presses Esc would (or Yes to every question with `tak`), and
+// cancels every input.
+class UiBezPytan : public ScriptedUi {
+public:
+    bool tak = false;
+    int messageBox(const QString& text, const QString& caption, int flags) override {
+        const int przyciski = flags & mb::ButtonMask;
+        const bool pytanie = przyciski == mb::YesNo || przyciski == mb::YesNoCancel;
+        if (odpowiedzi.empty()) odpowiedzi.push_back(tak && pytanie ? mrYes : OdpowiedzBezUzytkownika(flags));
+        return ScriptedUi::messageBox(text, caption, flags);
+    }
+    bool inputBox(const QString& caption, const QString&, QString&) override {
+        pokazane.push_back({QStringLiteral("input"), QString(), caption});
+        return false;
+    }
+};
+
+class OknaNaFirmieBaza : public ::testing::Test {
+protected:
+    virtual bool zave() const = 0;
+    TestEnv env;
+    UiBezPytan ui;
+    QByteArray dom = qgetenv("HOME");
+    QLocale jezyk;
+    std::unique_ptr<FunkcjaUrzadzenZave> urzadzenia;
+
+    void SetUp() override;
+    void TearDown() override;
+};
+
+// Parameterised by the edition alone.
+class OknaNaFirmie : public OknaNaFirmieBaza, public ::testing::WithParamInterface<bool> {
+protected:
+    bool zave() const override { return GetParam(); }
+};
+
+}  // namespace rpr::test

@@ -1,0 +1,262 @@
+// Every window of both programs walked by users who each lack one right (and by a user with no
+// rights at all): no enabled action and no editable control could write without its right, and
+// the walk of the user without rights leaves the database as it was.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QPushButton>
+#include <QToolButton>
+#include <algorithm>
+#include <iostream>
+#include <map>
+#include <set>
+
+#include "OknaNaFirmie.h"
+#include "core/Globalne.h"
+#include "core/Uprawnienia.h"
+#include "core/moduly/TModul_bazy.h"
+#include "shell/FormaBazowa.h"
+#include "shell/GlowneForm.h"
+#include "shell/start/Start.h"
+#include "shell/db/AkcjeZbioru.h"
+#include "shell/db/Kontrolki.h"
+#include "shell/lookup/QVDBLookupCombo.h"
+#include "support/DatabaseDump.h"
+#include "support/WindowWalk.h"
+
+using namespace rpr;
+
+namespace {
+
+struct BrakPrawa {
+    const char* nazwa;
+    TPrawaUzytkownika prawa;
+};
+
+const BrakPrawa kBraki[] = {
+    {"BezPraw", {}},
+    {"BezAdministratora", {false, true, true, true, true, true, true}},
+    {"BezDodawania", {true, false, true, true, true, true, true}},
+    {"BezZmian", {true, true, false, true, true, true, true}},
+    {"BezUsuwania", {true, true, true, false, true, true, true}},
+    {"BezDrukowania", {true, true, true, true, false, true, true}},
+    {"BezWzorcow", {true, true, true, true, true, false, true}},
+    {"BezSql", {true, true, true, true, true, true, false}},
+};
+
+// Enabled actions and buttons of the walked windows that are bound to no right: each only shows,
+// finds, filters, navigates, closes or picks (a pick writes only through a window that has the
+// right), exports to a file or a manufacturer's service, or opens a window that applies the
+// rights itself.
+const std::set<QString> kNicNieZapisuja = {
+    QStringLiteral("ACKody"), QStringLiteral("AcAnuluj"), QStringLiteral("AcAnulujFiltr"),
+    QStringLiteral("AcAnulujZlec"), QStringLiteral("AcArchiwizacja"), QStringLiteral("AcAutoDopasowanie"),
+    QStringLiteral("AcCancelProducent"), QStringLiteral("AcCancelZmianySerwis"), QStringLiteral("AcCechy"),
+    QStringLiteral("AcDPrzegladu"), QStringLiteral("AcDSCancel"), QStringLiteral("AcDSCancelFirmy"),
+    QStringLiteral("AcDSCancelMInstal"), QStringLiteral("AcDSCancelUS"), QStringLiteral("AcDSRefresh"),
+    QStringLiteral("AcDSRefreshFirmy"), QStringLiteral("AcDSRefreshFirmyAll"),
+    QStringLiteral("AcDSRefreshMInstal"), QStringLiteral("AcDSRefreshUS"),
+    QStringLiteral("AcDodatkoweOpcje"), QStringLiteral("AcDostAnuluj"), QStringLiteral("AcDostOdswiez"),
+    QStringLiteral("AcEksport"), QStringLiteral("AcFirmaAnuluj"), QStringLiteral("AcFirmaOdswiez"),
+    QStringLiteral("AcFormLikwidacji"), QStringLiteral("AcGminy"), QStringLiteral("AcHistoriaKas"),
+    QStringLiteral("AcHistorie"), QStringLiteral("AcJvSendMailReparant"),
+    QStringLiteral("AcKsiazkaSerwisowa"), QStringLiteral("AcListaFirm"), QStringLiteral("AcListaKasTC"),
+    QStringLiteral("AcListaTowarow"), QStringLiteral("AcListaUS"), QStringLiteral("AcLogAnuluj"),
+    QStringLiteral("AcLogOdswiez"), QStringLiteral("AcMInstalAnuluj"), QStringLiteral("AcMInstalOdswiez"),
+    QStringLiteral("AcOProgramie"), QStringLiteral("AcOdbudowaBaz"), QStringLiteral("AcOdswNrTowaru"),
+    QStringLiteral("AcOdswiez"), QStringLiteral("AcOdswiezModel"), QStringLiteral("AcOdswiezRodzaj"),
+    QStringLiteral("AcOdswiezZlec"), QStringLiteral("AcPokazKasy2Exp"), QStringLiteral("AcPorzucModel"),
+    QStringLiteral("AcPorzucRodzaj"), QStringLiteral("AcPowiaty"), QStringLiteral("AcPozycjeZlecenia"),
+    QStringLiteral("AcPreferencje"), QStringLiteral("AcProducenci"), QStringLiteral("AcRefresh"),
+    QStringLiteral("AcRefreshKasy"), QStringLiteral("AcRefreshKontakt"),
+    QStringLiteral("AcRefreshNoZlecenia"), QStringLiteral("AcRefreshProducent"),
+    QStringLiteral("AcRodzUrzadzen"), QStringLiteral("AcRodzajeUrzadzen"), QStringLiteral("AcSciezki"),
+    QStringLiteral("AcStart"), QStringLiteral("AcTblZlecKas"), QStringLiteral("AcTowarFiltr"),
+    QStringLiteral("AcTypKasy"), QStringLiteral("AcUprawnienia"), QStringLiteral("AcUrzadzenia"),
+    QStringLiteral("AcUslugaFiltr"), QStringLiteral("AcWyczyscFiltr"), QStringLiteral("AcWyjscie"),
+    QStringLiteral("AcWyjscieZTabli"), QStringLiteral("AcWymModulu"), QStringLiteral("AcWymianyPF"),
+    QStringLiteral("AcWyszukajWGFirm"), QStringLiteral("AcZamknij"), QStringLiteral("AcZlecUrzadzen"),
+    QStringLiteral("AcZmianaMInstalacji"), QStringLiteral("ActionAnuluj"),
+    QStringLiteral("ActionAnulujFiltr"), QStringLiteral("ActionFiltrowanie"),
+    QStringLiteral("ActionProducenci"), QStringLiteral("ActionSerwisy"), QStringLiteral("ActionUS"),
+    QStringLiteral("ActionUprawnienia"), QStringLiteral("ActionWszyscy"), QStringLiteral("ActionZamknij"),
+    QStringLiteral("ApplicationMenu"), QStringLiteral("BitBtn2"), QStringLiteral("BitBtnAnuluj"),
+    QStringLiteral("BitBtnAnulujWyl"), QStringLiteral("BitBtnZamknij"), QStringLiteral("BtAcAnuluj"),
+    QStringLiteral("BtAcRefresh"), QStringLiteral("BtActionZamknij"), QStringLiteral("BtWWW"),
+    QStringLiteral("BtacToMInstal"), QStringLiteral("BtnAnuluj"), QStringLiteral("Button1"),
+    QStringLiteral("Button2"), QStringLiteral("ButtonAnuluj"), QStringLiteral("ButtonFormularz"),
+    QStringLiteral("ButtonNie"), QStringLiteral("DuzePrzyciski"), QStringLiteral("EdWyszukajButton"),
+    QStringLiteral("Historia0"), QStringLiteral("Historia1"), QStringLiteral("Historia2"),
+    QStringLiteral("Historia3"), QStringLiteral("Historia4"), QStringLiteral("Historia5"),
+    QStringLiteral("Historia6"), QStringLiteral("JvXPButton1"), QStringLiteral("KasyAktywne"),
+    QStringLiteral("MIListaZlecenKasy"), QStringLiteral("MIWykonanePrzeglady"),
+    QStringLiteral("MIWymianaPF"), QStringLiteral("PrefixEd"), QStringLiteral("ScrollLeftButton"),
+    QStringLiteral("ScrollRightButton"), QStringLiteral("SpeedButtonFiltrPodatnik"),
+    QStringLiteral("SpeedButtonObjawy"), QStringLiteral("acAnuluj"), QStringLiteral("acCancelVat"),
+    QStringLiteral("acDalej"), QStringLiteral("acDataFiskalizacji"), QStringLiteral("acDzisiaj"),
+    QStringLiteral("acEksportXLS"), QStringLiteral("acEksportXML"), QStringLiteral("acElzabZlec"),
+    QStringLiteral("acEmarXML"), QStringLiteral("acFormLikwidacji"), QStringLiteral("acKsiazkaSerwisowa"),
+    QStringLiteral("acNovitusCzynn"), QStringLiteral("acNovitusInstal"), QStringLiteral("acOdwrZaznacz"),
+    QStringLiteral("acOdznaczWszystkie"), QStringLiteral("acPomoc"), QStringLiteral("acPosnetZbiorczy"),
+    QStringLiteral("acRZSZlecenia"), QStringLiteral("acRefreshVat"), QStringLiteral("acSprawdzAPI"),
+    QStringLiteral("acToMInstal"), QStringLiteral("acTypyKas"), QStringLiteral("acVat"),
+    QString::fromUtf8("acWyślijRZS"), QStringLiteral("acZaznWszystkie"), QStringLiteral("acZaznaczanie"),
+    QStringLiteral("acZmienKoperte"), QStringLiteral("btAnuluj"), QStringLiteral("btDalej"),
+    QStringLiteral("btDodatki"), QStringLiteral("btDostOdswiez"), QStringLiteral("btNarzedzia"),
+    QStringLiteral("btNie"), QStringLiteral("btNo"), QStringLiteral("btYes"), QStringLiteral("btZakoncz"),
+    QStringLiteral("btZamknij"), QStringLiteral("btnAnuluj"), QStringLiteral("btnEksportXLS"),
+    QStringLiteral("btnEksportXML"), QStringLiteral("btnFirmy"), QStringLiteral("btnRodzajeUrzadzen"),
+    QStringLiteral("btnUprawnienia"), QStringLiteral("btnZamknij"),
+};
+
+// In the order of the rights a window binds (Right).
+enum class Prawo { Dodawanie, Zmiany, Usuwanie, Drukowanie, Wzorce, Sql, Administrator };
+
+bool ma(const TPrawaUzytkownika& p, Prawo r) {
+    switch (r) {
+        case Prawo::Dodawanie: return p.CanInsert;
+        case Prawo::Zmiany: return p.CanEdit;
+        case Prawo::Usuwanie: return p.CanDelete;
+        case Prawo::Drukowanie: return p.CanPrint;
+        case Prawo::Wzorce: return p.CanEditPrn;
+        case Prawo::Sql: return p.CanSQL;
+        case Prawo::Administrator: return p.Admin;
+    }
+    return false;
+}
+
+// The rights a component needs: by the words of its name (of "insert", "edit" and "delete" the
+// last rule that matches decides), by what a dataset action does, and by the right the window
+// bound to it.
+std::vector<Prawo> potrzebne(QObject* o) {
+    std::vector<Prawo> r;
+    const QString n = o->objectName().toLower();
+    const bool akcja = qobject_cast<QAction*>(o) != nullptr;
+    if (akcja && n.contains(QLatin1String("delete")))
+        r.push_back(Prawo::Usuwanie);
+    else if (n.contains(QLatin1String("edit")))
+        r.push_back(Prawo::Zmiany);
+    else if (n.contains(QLatin1String("insert")))
+        r.push_back(Prawo::Dodawanie);
+    if (akcja && n.contains(QLatin1String("print"))) r.push_back(Prawo::Drukowanie);
+    if (akcja && n.contains(QLatin1String("_edtprn"))) r.push_back(Prawo::Wzorce);
+    if (auto* d = qobject_cast<db::DataSetAction*>(o)) {
+        switch (d->rodzaj()) {
+            case db::DataSetAction::Rodzaj::Insert: r.push_back(Prawo::Dodawanie); break;
+            case db::DataSetAction::Rodzaj::Edit:
+            case db::DataSetAction::Rodzaj::Post: r.push_back(Prawo::Zmiany); break;
+            case db::DataSetAction::Rodzaj::Delete: r.push_back(Prawo::Usuwanie); break;
+            case db::DataSetAction::Rodzaj::Cancel: break;
+        }
+    }
+    if (const QVariant p = o->property("rpr_right"); p.isValid()) r.push_back(static_cast<Prawo>(p.toInt()));
+    return r;
+}
+
+// A data-aware editor the user could change now.
+bool edytowalny(QWidget* w) {
+    if (!w->isEnabled()) return false;
+    if (auto* l = w->findChild<db::FieldLink*>(QString(), Qt::FindDirectChildrenOnly))
+        return l->dataSource() && l->canEdit();
+    if (auto* c = qobject_cast<TQVLookupControl*>(w)) return c->DataSource() && !c->ReadOnly();
+    return false;
+}
+
+// What in `okno` could write without a right the user lacks; the enabled actions and plain
+// buttons bound to no right go to `wolne`.
+QStringList naruszenia(QWidget* okno, const TPrawaUzytkownika& p, std::map<QString, QStringList>& wolne, const QString& gdzie) {
+    QStringList wynik;
+    for (QAction* a : okno->findChildren<QAction*>()) {
+        if (!a->isEnabled() || a->isSeparator()) continue;
+        const auto r = potrzebne(a);
+        if (r.empty()) {
+            if (!a->objectName().isEmpty()) wolne[a->objectName()] << gdzie;
+            continue;
+        }
+        for (Prawo x : r)
+            if (!ma(p, x)) wynik << QStringLiteral("action %1").arg(a->objectName());
+    }
+    for (QAbstractButton* b : okno->findChildren<QAbstractButton*>()) {
+        if (!b->isEnabled() || b->isCheckable()) continue;
+        if (auto* t = qobject_cast<QToolButton*>(b); t && t->defaultAction()) continue;
+        if (!qobject_cast<QPushButton*>(b) && !qobject_cast<QToolButton*>(b)) continue;
+        const auto r = potrzebne(b);
+        if (r.empty()) {
+            if (!b->objectName().isEmpty() && !b->objectName().startsWith(QLatin1String("qt_")))
+                wolne[b->objectName()] << gdzie;
+            continue;
+        }
+        for (Prawo x : r)
+            if (!ma(p, x)) wynik << QStringLiteral("button %1").arg(b->objectName());
+    }
+    for (QWidget* w : okno->findChildren<QWidget*>())
+        if (!p.CanEdit && edytowalny(w)) wynik << QStringLiteral("editor %1").arg(w->objectName());
+    for (db::DBGrid* g : okno->findChildren<db::DBGrid*>()) {
+        if (!p.CanEdit && !g->readOnly()) wynik << QStringLiteral("grid %1 editable").arg(g->objectName());
+        if (!p.CanInsert && g->canAppend()) wynik << QStringLiteral("grid %1 appends").arg(g->objectName());
+    }
+    wynik.removeDuplicates();
+    return wynik;
+}
+
+// The edition (true: with devices) and the right missing.
+class UprawnieniaOkien : public ::testing::WithParamInterface<std::tuple<bool, int>>, public test::OknaNaFirmieBaza {
+protected:
+    bool zave() const override { return std::get<0>(GetParam()); }
+    const BrakPrawa& brak() const { return kBraki[std::get<1>(GetParam())]; }
+};
+
+}  // namespace
+
+TEST_P(UprawnieniaOkien, NicNieZapisujeBezSwojegoPrawa) {
+    const TPrawaUzytkownika& p = brak().prawa;
+    const bool bezPraw = std::get<1>(GetParam()) == 0;
+    const QString przed = test::databaseDump(Modul_bazy->ADOConReparant);
+    PrawaUzytkownika = p;
+    TGlowneForm::Opcje opcje;
+    opcje.sprawdzajWersje = false;
+    auto* glowne = new TGlowneForm(opcje);
+    GlowneForm = glowne;
+    UstawGlowneOkno(glowne);
+    glowne->show();
+    QCoreApplication::processEvents();
+
+    std::map<QString, QStringList> wolne;
+    int okien = 0;
+    EXPECT_EQ(naruszenia(glowne, p, wolne, QStringLiteral("TGlowneForm")), QStringList()) << "main window";
+    // The user without rights sees each window as pictured in the build folder.
+    const QString folderPng = QStringLiteral(RPR_WINDOW_PNG_DIR "/BezPraw/") + (zave() ? QStringLiteral("ReparantRira") : QStringLiteral("Reparant"));
+    if (bezPraw) QDir().mkpath(folderPng);
+    test::walkRegisteredWindows(glowne, [&](const test::WalkedWindow& w) {
+        ++okien;
+        if (bezPraw)
+            (w.entry == QLatin1String("list") ? glowne : w.window)
+                ->grab()
+                .save(folderPng + QLatin1Char('/') + w.name + QLatin1Char('-') + w.entry + QStringLiteral(".png"));
+        EXPECT_EQ(naruszenia(w.window, p, wolne, w.name), QStringList())
+            << w.name.toStdString() << " (" << w.entry.toStdString() << ")";
+    });
+    EXPECT_GT(okien, 40);
+    delete glowne;
+    QCoreApplication::processEvents();
+    if (!bezPraw) return;
+    // Nothing at all may write; what is bound to no right must be known to write nothing.
+    EXPECT_EQ(test::databaseDump(Modul_bazy->ADOConReparant), przed);
+    QStringList nieznane;
+    for (const auto& [n, okna] : wolne)
+        if (!kNicNieZapisuja.count(n)) {
+            QStringList o = okna;
+            o.removeDuplicates();
+            nieznane << n + QStringLiteral(" (") + o.join(QStringLiteral(", ")) + QLatin1Char(')');
+        }
+    EXPECT_EQ(nieznane, QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edycje, UprawnieniaOkien, ::testing::Combine(::testing::Bool(), ::testing::Range(0, int(std::size(kBraki)))),
+    [](const auto& i) {
+        return std::string(std::get<0>(i.param) ? "ReparantRira" : "Reparant") + "_" + kBraki[std::get<1>(i.param)].nazwa;
+    });
