@@ -20,6 +20,7 @@
 #include "OknaNaFirmie.h"
 #include "core/moduly/TModul_bazy.h"
 #include "shell/GlowneForm.h"
+#include "shell/WindowRegistry.h"
 #include "shell/FormaBazowa.h"
 #include "shell/list/ModalRun.h"
 #include "shell/lookup/QVDBLookupCombo.h"
@@ -49,13 +50,7 @@ protected:
         OknaNaFirmieBaza::SetUp();
         QDir(pictures).removeRecursively();
         QDir().mkpath(pictures);
-        TGlowneForm::Opcje opcje;
-        opcje.sprawdzajWersje = false;
-        main = new TGlowneForm(opcje);
-        GlowneForm = main;
-        UstawGlowneOkno(main);
-        main->show();
-        QCoreApplication::processEvents();
+        main = pokazGlowneOkno();
     }
     void TearDown() override {
         delete main;

@@ -49,6 +49,18 @@ void OknaNaFirmieBaza::SetUp() {
     ASSERT_TRUE(UtworzModulyStartowe(edycja, QStringLiteral("rpr-okna-%1").arg(QCoreApplication::applicationPid())));
 }
 
+TGlowneForm* OknaNaFirmieBaza::pokazGlowneOkno(int szerokoscEkranu) {
+    TGlowneForm::Opcje opcje;
+    opcje.szerokoscEkranu = szerokoscEkranu;
+    opcje.sprawdzajWersje = false;
+    auto* glowne = new TGlowneForm(opcje);
+    GlowneForm = glowne;
+    UstawGlowneOkno(glowne);
+    glowne->show();
+    QCoreApplication::processEvents();
+    return glowne;
+}
+
 void OknaNaFirmieBaza::TearDown() {
     ZwolnijModulyStartowe();
     ZwolnijReszte();

@@ -13,6 +13,10 @@
 #include "support/ScriptedUi.h"
 #include "support/TestEnv.h"
 
+namespace rpr {
+class TGlowneForm;
+}
+
 namespace rpr::test {
 
 // Answers every box as a user who presses Esc would (or Yes to every question with `tak`), and
@@ -43,6 +47,9 @@ protected:
 
     void SetUp() override;
     void TearDown() override;
+    // The main window as the program shows it after the login (no version check); 0: the
+    // primary screen's width.
+    static TGlowneForm* pokazGlowneOkno(int szerokoscEkranu = 0);
 };
 
 // Parameterised by the edition alone.

@@ -116,14 +116,7 @@ TEST_P(OknaProgramow, KazdeOknoMiesciSieWDomyslnymRozmiarze) {
     QDir(folderPng).removeRecursively();
     ASSERT_TRUE(QDir().mkpath(folderPng));
 
-    TGlowneForm::Opcje opcje;
-    opcje.szerokoscEkranu = kNajwiecejPikseli;
-    opcje.sprawdzajWersje = false;
-    auto* glowne = new TGlowneForm(opcje);
-    GlowneForm = glowne;
-    UstawGlowneOkno(glowne);
-    glowne->show();
-    QCoreApplication::processEvents();
+    auto* glowne = pokazGlowneOkno(kNajwiecejPikseli);
     const QSize rozmiar = glowne->size();
 
     QStringList obejrzane;

@@ -50,8 +50,10 @@ const BrakPrawa kBraki[] = {
 // Enabled actions and buttons of the walked windows that are bound to no right: each only shows,
 // finds, filters, navigates, closes or picks (a pick writes only through a window that has the
 // right), exports to a file or a manufacturer's service, or opens a window that applies the
-// rights itself.
+// rights itself; the column choice stores only the grid's layout, and a date editor's calendar
+// writes only into an editor that takes typing.
 const std::set<QString> kNicNieZapisuja = {
+    QStringLiteral("acWybierzKolumny"), QStringLiteral("calendarButton"),
     QStringLiteral("ACKody"), QStringLiteral("AcAnuluj"), QStringLiteral("AcAnulujFiltr"),
     QStringLiteral("AcAnulujZlec"), QStringLiteral("AcArchiwizacja"), QStringLiteral("AcAutoDopasowanie"),
     QStringLiteral("AcCancelProducent"), QStringLiteral("AcCancelZmianySerwis"), QStringLiteral("AcCechy"),
@@ -216,13 +218,7 @@ TEST_P(UprawnieniaOkien, NicNieZapisujeBezSwojegoPrawa) {
     const bool bezPraw = std::get<1>(GetParam()) == 0;
     const QString przed = test::databaseDump(Modul_bazy->ADOConReparant);
     PrawaUzytkownika = p;
-    TGlowneForm::Opcje opcje;
-    opcje.sprawdzajWersje = false;
-    auto* glowne = new TGlowneForm(opcje);
-    GlowneForm = glowne;
-    UstawGlowneOkno(glowne);
-    glowne->show();
-    QCoreApplication::processEvents();
+    auto* glowne = pokazGlowneOkno();
 
     std::map<QString, QStringList> wolne;
     int okien = 0;

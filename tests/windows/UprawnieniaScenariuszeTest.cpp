@@ -53,13 +53,7 @@ protected:
     // Logs in with `prawa` and shows the main window.
     void zaloguj(const TPrawaUzytkownika& prawa) {
         PrawaUzytkownika = prawa;
-        TGlowneForm::Opcje opcje;
-        opcje.sprawdzajWersje = false;
-        glowne_ = new TGlowneForm(opcje);
-        GlowneForm = glowne_;
-        UstawGlowneOkno(glowne_);
-        glowne_->show();
-        QCoreApplication::processEvents();
+        glowne_ = pokazGlowneOkno();
         przed_ = test::databaseDump(Modul_bazy->ADOConReparant);
     }
     QWidget* lista(const char* nazwa) {
