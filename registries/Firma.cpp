@@ -191,14 +191,18 @@ void TFormFirma::DBEditMiastoExit() {
         ds.fieldByName(QStringLiteral("Poczta")).setAsString(miasto);
 }
 
+// Before the typed text reaches the fields: the module abandons a new taxpayer whose code is
+// written empty.
+void TFormFirma::checkEditorsBeforeSave() {
+    if (!ui_->DBEditKodFirmy->text().isEmpty()) return;
+    KomunikatBledu(QStringLiteral("KOD FIRMY nie może być pusty!!!\r\nWpisz nazwę kodu lub "
+                                  "naciśnij ESC aby anulować zmiany!"),
+                   QStringLiteral("Błąd!!!"));
+    ui_->DBEditKodFirmy->setFocus();
+    Przerwij();
+}
+
 void TFormFirma::checkBeforeSave() {
-    if (ui_->DBEditKodFirmy->text().isEmpty()) {
-        KomunikatBledu(QStringLiteral("KOD FIRMY nie może być pusty!!!\r\nWpisz nazwę kodu lub "
-                                      "naciśnij ESC aby anulować zmiany!"),
-                       QStringLiteral("Błąd!!!"));
-        ui_->DBEditKodFirmy->setFocus();
-        Przerwij();
-    }
     if (kodZajety()) {
         if (zgloszony_ != ui_->DBEditKodFirmy->text())
             KomunikatBledu(kDuplikat, QStringLiteral("Błąd"));

@@ -34,6 +34,7 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
+    void checkEditorsBeforeSave() override;
     void checkBeforeSave() override;
     void postRecord() override;
     void afterSave() override;

@@ -231,6 +231,11 @@ void RecordWindow::setUpRecord(db::DataSource* src, QAbstractButton* saveButton,
 
 bool RecordWindow::save() {
     if (deniedByRights(save_)) return false;  // without the right the window only shows its data
+    try {
+        checkEditorsBeforeSave();
+    } catch (const Przerwanie&) {
+        return false;
+    }
     if (saveButton_) saveButton_->setFocus(Qt::OtherFocusReason);
     db::DataSet* ds = src_ ? src_->dataSet() : nullptr;
     for (;;) {

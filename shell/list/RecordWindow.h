@@ -91,6 +91,9 @@ public:
 protected:
     void setUpRecord(db::DataSource* src, QAbstractButton* saveButton,
                      QAbstractButton* cancelButton);
+    // Checks of what the editors hold, before their text reaches the fields (a rule of the data
+    // module may act on that write); Przerwij() after telling the user refuses the save.
+    virtual void checkEditorsBeforeSave() {}
     // Checks before the post; throw Wyjatek to refuse with its text.
     virtual void checkBeforeSave() {}
     // Writes the record; by default posts the dataset when it is in insert or edit. A window

@@ -201,8 +201,9 @@ TEST_F(Firmy, PlaceInUseByRegisterOrDeviceIsNotDeleted) {
 }
 
 // Still fails: the window closes with no box and the new record is gone (being looked into).
-TEST_F(Firmy, DISABLED_ANewTaxpayerWithAnEmptyCodeStaysOpenWithWhatWasTyped) {
+TEST_F(Firmy, ANewTaxpayerWithAnEmptyCodeStaysOpenWithWhatWasTyped) {
     TFormFirma& f = rekord(true);
+    QApplication::setActiveWindow(&f);
     auto* nazwa = dziecko<QPlainTextEdit>(&f, "DBMemoNazwaFirmy");
     nazwa->setFocus();
     QTest::keyClicks(nazwa, QStringLiteral("Nowa firma"));
