@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <vector>
 
 #include "PozycjeFixture.h"
 #include "core/UiServices.h"
@@ -219,7 +220,9 @@ TEST_F(PozycjeDZlecenTest, PoprawCzesc) {
         okno->findChild<QPushButton*>(QStringLiteral("BtnPoprawTowar"))->click();
         EXPECT_EQ(ui.teksty(), c.pytanie ? QStringList{U("Nie znaleziono towaru! Czy dodać nowy?")}
                                          : QStringList{});
-        EXPECT_EQ(pokazaneTowary, c.nowy ? QList<qint64>{0} : QList<qint64>{});
+        // As a std::vector: Qt's comparison of two empty lists passes a null pointer to memcmp.
+        EXPECT_EQ(std::vector<qint64>(pokazaneTowary.begin(), pokazaneTowary.end()),
+                  c.nowy ? std::vector<qint64>{0} : std::vector<qint64>{});
         EXPECT_EQ(p().fieldByName(QStringLiteral("IDTowaru")).asLargeInt(),
                   c.nowy ? towar(QStringLiteral("IDTowaru")).toLongLong() : kZwykly);
     }
