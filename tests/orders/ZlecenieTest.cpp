@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <vector>
 
 #include "BazaZlecen.h"
 #include "core/UiServices.h"
@@ -164,7 +165,7 @@ protected:
                            return wybranyPodatnik;
                        });
         r.registerModal(QStringLiteral("TFormWydrZlecKas"), [this](QWidget*, const QVariantList& a) {
-            wydruki << a.value(0).toInt();
+            wydruki.push_back(a.value(0).toInt());
             return QVariant(true);
         });
     }
@@ -184,7 +185,7 @@ protected:
     QVariant wybranaKasa;
     QString kodPodatnika;
     QVariant wybranyPodatnik = 0;
-    QList<int> wydruki;
+    std::vector<int> wydruki;
 };
 
 }  // namespace
@@ -290,7 +291,7 @@ TEST_F(ZlecenieWyboryTest, ZapisZElementamiIWydruk) {
                                   .arg(klucz))
                       .toString(),
                   QStringLiteral("Kabel"));
-        EXPECT_EQ(wydruki, drukuj ? QList<int>{klucz} : QList<int>{});
+        EXPECT_EQ(wydruki, drukuj ? std::vector<int>{klucz} : std::vector<int>{});
     }
 }
 

@@ -83,6 +83,7 @@ public:
         declare(std::move(d));
         finishCreate();
     }
+    using list::ListWindow::onGridDoubleClick;
     int pokazano = 0;
     int zamknieto = 0;
 

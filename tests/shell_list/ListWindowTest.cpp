@@ -77,11 +77,7 @@ TEST_F(Pick, DoubleClickChoosesWhilePickingElseEdits) {
     int poprawiono = 0;
     lista();
     PrawaUzytkownika.CanEdit = true;
-    auto* w = static_cast<ListaKlientow*>(okno.data());
-    struct Dostep : ListaKlientow {
-        using ListaKlientow::onGridDoubleClick;
-    };
-    static_cast<Dostep*>(w)->onGridDoubleClick = [&] { ++poprawiono; };
+    okno->onGridDoubleClick = [&] { ++poprawiono; };
     Q_EMIT okno->grid()->doubleClicked(okno->grid()->model()->index(0, 0));
     EXPECT_EQ(poprawiono, 1);
     okno->beginPick(QStringLiteral("Kod"), QStringLiteral("LOD03"));
