@@ -64,6 +64,14 @@ private:
     std::function<void()> wejscie_, wyjscie_;
 };
 
+// The hooks call into their frame, so the frame drops them first when it goes: a control losing
+// the focus while the frame's children are deleted would otherwise call into a dead frame.
+void usunFokusy(QWidget* ramka) {
+    const QList<QObject*> wszystkie = ramka->findChildren<QObject*>();
+    for (QObject* o : wszystkie)
+        if (auto* f = dynamic_cast<Fokus*>(o)) delete f;
+}
+
 QAction* akcja(QWidget* w, const char* nazwa, const char* tekst, QToolButton* b) {
     auto* a = new QAction(QString::fromUtf8(tekst), w);
     a->setObjectName(QString::fromLatin1(nazwa));
@@ -107,7 +115,9 @@ TframKasaDanePodst::TframKasaDanePodst(QWidget* parent)
     new Fokus(ui_->deDataSprzedazy, nullptr, [this] { deDataSprzedazyExit(); });
 }
 
-TframKasaDanePodst::~TframKasaDanePodst() = default;
+TframKasaDanePodst::~TframKasaDanePodst() {
+    usunFokusy(this);
+}
 
 void TframKasaDanePodst::Pokaz() {
     nr_.pokazano(pole("kNrUnikatowy").asString());
@@ -305,7 +315,9 @@ TframInicjalizacjaKasy::TframInicjalizacjaKasy(QWidget* parent)
     new Fokus(ui_->deEditDataInstalacji, nullptr, [this] { deEditDataInstalacjiExit(); });
 }
 
-TframInicjalizacjaKasy::~TframInicjalizacjaKasy() = default;
+TframInicjalizacjaKasy::~TframInicjalizacjaKasy() {
+    usunFokusy(this);
+}
 
 void TframInicjalizacjaKasy::Pokaz() {
     acUstWlasc->setEnabled(false);
@@ -361,7 +373,9 @@ TframPrzegladKasy::TframPrzegladKasy(QWidget* parent)
     new Fokus(ui_->spinEditCoIlePrzeglad, nullptr, [this] { DataLubOkresExit(); });
 }
 
-TframPrzegladKasy::~TframPrzegladKasy() = default;
+TframPrzegladKasy::~TframPrzegladKasy() {
+    usunFokusy(this);
+}
 
 void TframPrzegladKasy::Pokaz() {
     dmKasaData->SzacujZapelnienieKasy();

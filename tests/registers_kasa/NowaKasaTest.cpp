@@ -253,5 +253,36 @@ TEST_F(NowaKasa, PrzegladySzacunekIPytanieONastepnej) {
     okno->acZapiszExecute();
 }
 
+// Leaving the last inspection date for the interval recounts the next inspection; a page taken
+// down while one of them has the focus calls nothing on its way out.
+TEST_F(NowaKasa, LeavingTheInspectionDateRecountsUntilThePageGoes) {
+    otworz();
+    QApplication::setActiveWindow(okno);
+    wypelnijPodstawowe();
+    pole("kMInstalacjiID").setAsInteger(1);
+    pole("kDataFiskalizacji").setAsFloat(46000);
+    for (int s = 1; s <= 5; ++s) ASSERT_TRUE(okno->PrzejdzDo(s));
+    const double zapisany = db::DoSerialu(QDate(2026, 5, 1));
+    pole("kDataOstPrzegladu").setAsFloat(db::DoSerialu(QDate(2026, 1, 31)));
+    pole("kCoIlePrzeglad").setAsInteger(1);
+    pole("kDataNastPrzegladu").setAsFloat(zapisany);
+    auto* data = okno->findChild<QWidget*>(QStringLiteral("dtEditDataOstPrzegladu"));
+    auto* okres = okno->findChild<QWidget*>(QStringLiteral("spinEditCoIlePrzeglad"));
+    ASSERT_TRUE(data && okres);
+    data->setFocus();
+    ASSERT_TRUE(data->hasFocus());
+    ui.odpowiedzi = {mrYes};
+    okres->setFocus();
+    ASSERT_EQ(ui.okna().size(), 1u);
+    EXPECT_EQ(db::DataZSerialu(pole("kDataNastPrzegladu").asFloat()), QDate(2026, 2, 28));
+
+    pole("kDataNastPrzegladu").setAsFloat(zapisany);
+    ui.wyczysc();
+    ASSERT_TRUE(okres->hasFocus());
+    delete okno->findChild<TframPrzegladKasy*>();
+    EXPECT_TRUE(ui.okna().empty());
+    EXPECT_EQ(pole("kDataNastPrzegladu").asFloat(), zapisany);
+}
+
 }  // namespace
 }  // namespace rpr::test
