@@ -73,8 +73,8 @@ inline void zwolnijModul() { modulBazy().reset(); }
 
 using Wartosc = std::variant<std::monostate, sqlite3_int64, double, std::string>;
 
-// Reads every row of a prepared statement into plain values and finalizes it; the row count.
-inline size_t PobierzWiersze(sqlite3_stmt* st) {
+// Reads every row of a prepared statement into plain values and finalizes it.
+inline std::vector<std::vector<Wartosc>> CzytajWiersze(sqlite3_stmt* st) {
     std::vector<std::vector<Wartosc>> wynik;
     const int n = sqlite3_column_count(st);
     while (sqlite3_step(st) == SQLITE_ROW) {
@@ -98,8 +98,11 @@ inline size_t PobierzWiersze(sqlite3_stmt* st) {
         wynik.push_back(std::move(w));
     }
     sqlite3_finalize(st);
-    return wynik.size();
+    return wynik;
 }
+
+// The same; the row count.
+inline size_t PobierzWiersze(sqlite3_stmt* st) { return CzytajWiersze(st).size(); }
 
 // Reads every row of a register SQL with the raw C API into plain values.
 inline size_t SurowePobranie(sqlite3* db, const QByteArray& sql) {

@@ -1,5 +1,6 @@
 // The program's own windows opened offscreen on the generated company (built, shown and painted
-// once), each beside the raw SQLite C API reading into memory the rows the window reads:
+// once), each beside the raw SQLite C API reading into memory the rows the window reads, with the
+// window's parameters, and sorting them on the window's sort key:
 // - the device list (20,000 devices at scale 1): the devices of the stored status boxes;
 // - the order list: the registers of every status and the open orders of the current year;
 // - the order list's year switch (timed: the choice and the repaint): that year's open orders;
@@ -19,6 +20,7 @@
 
 #include "DuzaFirma.h"
 #include "OknaMain.h"
+#include "SortowaniePL.h"
 #include "core/UiServices.h"
 #include "core/moduly/TDMUtils.h"
 #include "devices/TFormListaUrzadzen.h"
@@ -36,9 +38,18 @@ void pomaluj(QWidget& w) {
     w.render(&p);
 }
 
+// The lead key of a sort text ("NrSeryjny", "[Data] DESC"): the field and whether descending.
+std::pair<QString, bool> KluczSortu(const QString& sort) {
+    QString k = sort.section(QLatin1Char(','), 0, 0).trimmed();
+    const bool malejaco = k.endsWith(QLatin1String(" DESC"), Qt::CaseInsensitive);
+    k = k.section(QLatin1Char(' '), 0, 0).remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+    return {k, malejaco};
+}
+
 // Reads every row of a statement with the raw C API, its named parameters bound from `wartosci`
-// (missing ones NULL); the row count.
-size_t Surowo(const QString& sql, const QVariantMap& wartosci) {
+// (missing ones NULL), then sorts the rows as a list does on the lead key of `sort` (texts in
+// Polish order); the row count.
+size_t Surowo(const QString& sql, const QVariantMap& wartosci, const QString& sort = {}) {
     sqlite3* db = modul().ADOConReparant.handle();
     const QByteArray tekst = sql.toUtf8();
     sqlite3_stmt* st = nullptr;
@@ -57,7 +68,38 @@ size_t Surowo(const QString& sql, const QVariantMap& wartosci) {
         else
             sqlite3_bind_int64(st, i, v.toLongLong());
     }
-    return PobierzWiersze(st);
+    const auto [pole, malejaco] = KluczSortu(sort);
+    int kolumna = -1;
+    for (int i = 0; i < sqlite3_column_count(st) && !pole.isEmpty(); ++i)
+        if (pole.compare(QString::fromUtf8(sqlite3_column_name(st, i)), Qt::CaseInsensitive) == 0)
+            kolumna = i;
+    const std::vector<std::vector<Wartosc>> wiersze = CzytajWiersze(st);
+    const auto tekstowa = [&] {
+        for (const auto& w : wiersze)
+            if (std::holds_alternative<std::string>(w[kolumna])) return true;
+        return false;
+    };
+    if (kolumna >= 0 && tekstowa()) {
+        std::vector<QString> teksty(wiersze.size());
+        for (size_t i = 0; i < wiersze.size(); ++i)
+            if (const auto* t = std::get_if<std::string>(&wiersze[i][kolumna]))
+                teksty[i] = QString::fromStdString(*t);
+        benchmark::DoNotOptimize(SortujPL(teksty, malejaco).data());
+    } else if (kolumna >= 0) {
+        std::vector<std::pair<double, quint32>> liczby(wiersze.size());
+        for (size_t i = 0; i < wiersze.size(); ++i) {
+            const Wartosc& w = wiersze[i][kolumna];
+            liczby[i] = {std::holds_alternative<double>(w)          ? std::get<double>(w)
+                         : std::holds_alternative<sqlite3_int64>(w) ? double(std::get<sqlite3_int64>(w))
+                                                                     : -1e300,
+                         static_cast<quint32>(i)};
+        }
+        std::stable_sort(liczby.begin(), liczby.end(), [malejaco](const auto& x, const auto& y) {
+            return malejaco ? x.first > y.first : x.first < y.first;
+        });
+        benchmark::DoNotOptimize(liczby.data());
+    }
+    return wiersze.size();
 }
 
 // The parameters a dataset holds.
@@ -71,6 +113,7 @@ QVariantMap Parametry(db::DataSet& ds) {
 struct Odczyt {
     QString sql;
     QVariantMap parametry;
+    QString sort;  // the sort the window applies to the rows
 };
 
 struct PrzypadekOkna {
@@ -121,7 +164,7 @@ PrzypadekOkna ListaUrzadzen() {
                 // The statement and parameters as the list leaves them after opening.
                 TFormListaUrzadzen w;
                 w.show();
-                Odczyt o{w.dataSet().commandText(), Parametry(w.dataSet())};
+                Odczyt o{w.dataSet().commandText(), Parametry(w.dataSet()), w.dataSet().sort()};
                 w.close();
                 return std::vector<Odczyt>{o};
             }};
@@ -149,7 +192,7 @@ PrzypadekOkna ListaZlecen() {
             [] {
                 TFormZlecKas w;
                 w.show();
-                Odczyt o{w.dataSet().commandText(), Parametry(w.dataSet())};
+                Odczyt o{w.dataSet().commandText(), Parametry(w.dataSet()), w.dataSet().sort()};
                 w.close();
                 return std::vector<Odczyt>{WszystkieKasy(), o};
             }};
@@ -211,7 +254,7 @@ void Surowe(benchmark::State& s, const PrzypadekOkna& p) {
     size_t wiersze = 0;
     for (auto _ : s) {
         wiersze = 0;
-        for (const Odczyt& o : odczyty) wiersze += Surowo(o.sql, o.parametry);
+        for (const Odczyt& o : odczyty) wiersze += Surowo(o.sql, o.parametry, o.sort);
     }
     s.counters["wiersze"] = static_cast<double>(wiersze);
 }
@@ -238,15 +281,24 @@ void ZmianaRoku_Okno(benchmark::State& s) {
 }
 BENCHMARK(ZmianaRoku_Okno)->Unit(benchmark::kMillisecond);
 
+// The same year's orders read with the window's statement, parameters and sort.
 void ZmianaRoku_SurowySQLite(benchmark::State& s) {
     const auto [a, b] = DwaLata();
-    QVariantMap p{{QStringLiteral("Status"), 0}, {QStringLiteral("Status2"), 0}};
+    QVariantMap p;
+    QString sort;
+    {
+        TFormZlecKas w;
+        w.show();
+        p = Parametry(w.dataSet());
+        sort = w.dataSet().sort();
+        w.close();
+    }
     const QString sql = modul().ADSZlecKas->commandText();
     bool pierwszy = true;
     size_t n = 0;
     for (auto _ : s) {
         p.insert(QStringLiteral("Rok"), pierwszy ? a : b);
-        n = Surowo(sql, p);
+        n = Surowo(sql, p, sort);
         pierwszy = !pierwszy;
     }
     s.counters["zlecenia"] = static_cast<double>(n);

@@ -11,7 +11,6 @@
 
 #include <QDate>
 #include <QFile>
-#include <QHash>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QSettings>
@@ -21,9 +20,9 @@
 #include "OknaMain.h"
 #include "core/db/DzienSerial.h"
 #include "core/db/TekstPL.h"
-#include "core/moduly/OknaListy.h"
 #include "registers/ListaKas.h"
 #include "registers/RegulyListyKas.h"
+#include "support/StandInPreferences.h"
 
 using namespace rpr;
 using namespace rpr::bench;
@@ -37,27 +36,12 @@ const char* const kSzescKolumn[] = {"ChBNrUnikatowyEdit", "ChBNrSeryjnyEdit", "C
                                     "ChBNazwaFirmyEdit", "ChBKodMinstEdit", "ChBModelUrzEdit"};
 
 // The preferences the list reads: six filter columns, the days ahead.
-class Preferencje : public OknoModulu {
-public:
-    Preferencje() {
-        for (const char* p : kSzescKolumn) wartosci_[QString::fromLatin1(p)] = true;
-        wartosci_[QStringLiteral("JvSpEOIleNaprzodEdit")] = kNaprzod;
-        ZarejestrujOkno(OknoListy::FormPreferencje, this);
-    }
-    ~Preferencje() override { WyrejestrujOkno(OknoListy::FormPreferencje, this); }
-    bool widoczne() const override { return false; }
-    void ustawWlaczone(const QString&, bool) override {}
-    void ustawTekst(const QString&, const QString&) override {}
-    void ustawAkcje(const QString&, const QString&) override {}
-    void ustawSkrot(const QString&, const QString&) override {}
-    void ustawPanelStatusu(const QString&, int, const QString&) override {}
-    void ustawKolumneSiatki(const QString&, const QString&) override {}
-    QVariant wartosc(const QString& n) const override { return wartosci_.value(n); }
-    QObject* kotwica(const QString&) override { return nullptr; }
-
-private:
-    QHash<QString, QVariant> wartosci_;
-};
+QVariantMap PreferencjeListy() {
+    QVariantMap w;
+    for (const char* p : kSzescKolumn) w[QString::fromLatin1(p)] = true;
+    w[QStringLiteral("JvSpEOIleNaprzodEdit")] = kNaprzod;
+    return w;
+}
 
 // What the window opens, closed again: each opening starts as a click on "Tabela kas" does.
 void zamknijZbiory() {
@@ -296,6 +280,8 @@ BENCHMARK(Filtr_PetlaZwykla)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     QTemporaryDir ustawienia;
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, ustawienia.path());
-    std::unique_ptr<Preferencje> preferencje;
-    return UruchomBenchmarkiOkien(argc, argv, [&] { preferencje = std::make_unique<Preferencje>(); });
+    std::unique_ptr<test::StandInPreferences> preferencje;
+    return UruchomBenchmarkiOkien(argc, argv, [&] {
+        preferencje = std::make_unique<test::StandInPreferences>(PreferencjeListy());
+    });
 }

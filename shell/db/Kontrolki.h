@@ -204,11 +204,11 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    // A column at the default width (new, or its rows reloaded) is made as wide as its title.
+    void fitTitles();
 
 private:
     void syncFromDataSet(int row);
-    // A column at the default width (new, or its rows reloaded) is made as wide as its title.
-    void fitTitles();
     bool canAppend_ = false;
     DataSetModel* model_;
     bool syncing_ = false;

@@ -74,10 +74,25 @@ ListGrid::ListGrid(QWidget* parent) : db::DBGrid(parent) {
         for (int c = 0; c < model()->columnCount(); ++c)
             if (ListColumn* d = declared(fieldAt(c))) d->hidden = isColumnHidden(c);
     });
-    connect(dataSetModel(), &QAbstractItemModel::modelReset, this, [this] {
-        for (int c = 0; c < model()->columnCount(); ++c)
-            if (const ListColumn* d = declared(fieldAt(c))) setColumnHidden(c, d->hidden);
-    });
+}
+
+// Only shown columns are fitted to their rows: a column shown later is fitted then.
+void ListGrid::hideColumn(int column, bool hide) {
+    if (!hide && isColumnHidden(column)) unfitted_ = true;
+    setColumnHidden(column, hide);
+}
+
+void ListGrid::fitShownColumns() {
+    if (unfitted_) fitTitles();
+    unfitted_ = false;
+}
+
+// The header forgets hidden columns on a reset; they are hidden again before the grid fits the
+// widths of its shown columns.
+void ListGrid::reset() {
+    DBGrid::reset();
+    for (int c = 0; c < model()->columnCount(); ++c)
+        if (const ListColumn* d = declared(fieldAt(c))) setColumnHidden(c, d->hidden);
 }
 
 CellColours ListGrid::coloursAt(const QModelIndex& index, bool selected) const {
@@ -154,7 +169,8 @@ void ListGrid::setColumns(const QList<ListColumn>& columns) {
     // Declared after the reset, so that an open dataset's columns take the declared hiding.
     columns_ = columns;
     for (int c = 0; c < model()->columnCount(); ++c)
-        if (const ListColumn* d = declared(fieldAt(c))) setColumnHidden(c, d->hidden);
+        if (const ListColumn* d = declared(fieldAt(c))) hideColumn(c, d->hidden);
+    fitShownColumns();
 }
 
 QString ListGrid::fieldAt(int column) const {
@@ -215,9 +231,10 @@ void ListGrid::restoreLayout(QSettings& s) {
     for (int c = 0; c < model()->columnCount(); ++c) {
         if (ListColumn* d = declared(fieldAt(c))) {
             d->hidden = hidden.contains(d->field, Qt::CaseInsensitive);
-            setColumnHidden(c, d->hidden);
+            hideColumn(c, d->hidden);
         }
     }
+    fitShownColumns();
 }
 
 void ListGrid::setColumnChoice(bool on) {
@@ -257,9 +274,10 @@ bool ListGrid::chooseColumns() {
         const QString field = fieldAt(c);
         if (field.isEmpty()) continue;
         const bool hide = hidden.contains(field);
-        setColumnHidden(c, hide);
+        hideColumn(c, hide);
         if (ListColumn* d = declared(field)) d->hidden = hide;
     }
+    fitShownColumns();
     Q_EMIT columnsChosen();
     return true;
 }

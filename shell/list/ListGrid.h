@@ -83,14 +83,21 @@ Q_SIGNALS:
     // The user's choice of columns was applied.
     void columnsChosen();
 
+public Q_SLOTS:
+    // The declared hidden columns stay hidden through a reset of the rows.
+    void reset() override;
+
 protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
     ListColumn* declared(const QString& field);
+    void hideColumn(int column, bool hide);
+    void fitShownColumns();
     void closeCellEditor();
     QList<ListColumn> columns_;
+    bool unfitted_ = false;  // a column was shown since the widths were last fitted
     QHash<QString, CellEditorFactory> cellEditors_;
     QPersistentModelIndex cellEditorIndex_;
     bool columnChoice_ = false;

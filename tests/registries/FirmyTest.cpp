@@ -13,13 +13,13 @@
 #include "core/Edycja.h"
 #include "core/Ustawienia.h"
 #include "core/moduly/Firmy.h"
-#include "core/moduly/OknaListy.h"
 #include "registries/Firma.h"
 #include "registries/Firmy.h"
 #include "shell/EditActions.h"
 #include "shell/WindowRegistry.h"
 #include "shell/list/ListGrid.h"
 #include "shell/list/StatusPanels.h"
+#include "support/StandInPreferences.h"
 
 namespace rpr::test {
 namespace {
@@ -44,28 +44,6 @@ INSERT INTO TUrzadzenia (ID, ModelID, Nazwa, NrSeryjny, FirmaID, OddzialID, Stat
   (1, 1, 'Waga', 'W1', 5, NULL, 1), (2, 1, 'Waga', 'W2', 1, 10, 1);
 )";
 
-// The preferences window's automatic place numbering.
-class Preferencje : public OknoModulu {
-public:
-    explicit Preferencje(bool autoNumery) : auto_(autoNumery) {
-        ZarejestrujOkno(OknoListy::FormPreferencje, this);
-    }
-    ~Preferencje() override { WyrejestrujOkno(OknoListy::FormPreferencje, this); }
-    bool widoczne() const override { return false; }
-    void ustawWlaczone(const QString&, bool) override {}
-    void ustawTekst(const QString&, const QString&) override {}
-    void ustawAkcje(const QString&, const QString&) override {}
-    void ustawSkrot(const QString&, const QString&) override {}
-    void ustawPanelStatusu(const QString&, int, const QString&) override {}
-    void ustawKolumneSiatki(const QString&, const QString&) override {}
-    QVariant wartosc(const QString& n) const override {
-        return n == QLatin1String("ChBAutoMIEdit") ? QVariant(auto_) : QVariant();
-    }
-    QObject* kotwica(const QString&) override { return nullptr; }
-
-private:
-    bool auto_;
-};
 
 class Firmy : public OknaRejestrow {
 protected:
@@ -327,7 +305,7 @@ TEST_F(Firmy, PostalCodeFillsOnlyTheEmptyFieldsAndTheTownAnEmptyPostOffice) {
 
 TEST_F(Firmy, CopyTwiceWithoutNumberingIsRefusedWithNumberingEachCopyGetsTheNextCode) {
     for (bool autoNumery : {false, true}) {
-        Preferencje pref(autoNumery);
+        StandInPreferences pref({{QStringLiteral("ChBAutoMIEdit"), autoNumery}});
         naFirmie(1);
         TFormFirma& f = rekord();
         ui.wyczysc();

@@ -13,7 +13,6 @@
 
 #include "OknaRejestrow.h"
 #include "core/db/DzienSerial.h"
-#include "core/moduly/OknaListy.h"
 #include "core/moduly/TDMUtils.h"
 #include "core/upgrade/BazaPusta.h"
 #include "exchange/xls/XlsWriter.h"
@@ -25,6 +24,7 @@
 #include "shell/db/Kontrolki.h"
 #include "shell/list/StatusPanels.h"
 #include "shell/lookup/QVDBLookupCombo.h"
+#include "support/StandInPreferences.h"
 
 namespace rpr::test {
 namespace {
@@ -74,21 +74,10 @@ TEST(KodyTowarow, PaddedButNeverCut) {
     EXPECT_EQ(KodAutomatycznyTowaru(65536, 1), "65536");
 }
 
-// The preferences window as the data module sees it.
-class Preferencje : public OknoModulu {
+// The preferences window as the data module sees it; a number it is given is kept.
+class Preferencje : public StandInPreferences {
 public:
-    Preferencje() { ZarejestrujOkno(OknoListy::FormPreferencje, this); }
-    ~Preferencje() override { WyrejestrujOkno(OknoListy::FormPreferencje, this); }
-    bool widoczne() const override { return false; }
-    void ustawWlaczone(const QString&, bool) override {}
-    void ustawTekst(const QString& n, const QString& t) override { wartosci[n] = t.toInt(); }
-    void ustawAkcje(const QString&, const QString&) override {}
-    void ustawSkrot(const QString&, const QString&) override {}
-    void ustawPanelStatusu(const QString&, int, const QString&) override {}
-    void ustawKolumneSiatki(const QString&, const QString&) override {}
-    QVariant wartosc(const QString& n) const override { return wartosci.value(n); }
-    QObject* kotwica(const QString&) override { return nullptr; }
-    QVariantMap wartosci;
+    void ustawTekst(const QString& n, const QString& t) override { values[n] = t.toInt(); }
 };
 
 const char* kTowary = R"(
@@ -111,7 +100,7 @@ protected:
         ZbudujBazeNumerow(FolderProgramowTestu(), numery);
         utils.PodlaczBaze(numery);
         DMUtils = &utils;
-        prefs.wartosci = {{QStringLiteral("ChBoxNumTowAutomEdit"), true},
+        prefs.values = {{QStringLiteral("ChBoxNumTowAutomEdit"), true},
                           {QStringLiteral("JvSpinEdSzerTowEdit"), 4},
                           {QStringLiteral("JvDBLookupComboVatEdit"), 8}};
     }
@@ -257,7 +246,7 @@ TEST_F(Towary, AutomaticCodesFollowTheCounter) {
     for (const auto& p : tak) {
         EXPECT_TRUE(wpisz(QString::fromLatin1(p.kod), mrYes)) << p.kod;
         EXPECT_EQ(nastepny(), p.nastepny) << p.kod;
-        EXPECT_EQ(prefs.wartosci.value(QStringLiteral("JvSpinEdSzerTowEdit")).toInt(), p.szerokosc);
+        EXPECT_EQ(prefs.values.value(QStringLiteral("JvSpinEdSzerTowEdit")).toInt(), p.szerokosc);
     }
     // No: saved, the counter stays.
     EXPECT_TRUE(wpisz(QStringLiteral("5"), mrNo));
@@ -295,7 +284,7 @@ TEST_F(Towary, TheAutomaticCodeIsTestedWhereTheRowIsWritten) {
 }
 
 TEST_F(Towary, RecordRefusalsAndTheSpecialKind) {
-    prefs.wartosci[QStringLiteral("ChBoxNumTowAutomEdit")] = false;
+    prefs.values[QStringLiteral("ChBoxNumTowAutomEdit")] = false;
     otworzListe();
     ASSERT_TRUE(modul->ADSTowary->locate(QStringLiteral("IDTowaru"), 6));
     const struct {
@@ -354,7 +343,7 @@ TEST_F(Towary, RecordRefusalsAndTheSpecialKind) {
 }
 
 TEST_F(Towary, LeavingThePriceEditorsRecomputes) {
-    prefs.wartosci[QStringLiteral("ChBoxNumTowAutomEdit")] = false;
+    prefs.values[QStringLiteral("ChBoxNumTowAutomEdit")] = false;
     otworzListe();
     ASSERT_TRUE(modul->ADSTowary->locate(QStringLiteral("IDTowaru"), 6));
     modalnie = [&](QDialog& d) {

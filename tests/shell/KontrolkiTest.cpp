@@ -8,6 +8,7 @@
 #include "core/db/DataSet.h"
 #include "core/db/FormatyWyswietlania.h"
 #include "shell/db/Kontrolki.h"
+#include "shell/list/ListGrid.h"
 #include "support/FixtureDb.h"
 #include "support/QtGtest.h"
 #include "support/ScriptedUi.h"
@@ -220,6 +221,27 @@ TEST_F(KontrolkiTest, KolumnaSiatkiNieObcinaTytulu) {
     h->resizeSection(kol, 40);
     ds.requery();
     EXPECT_EQ(h->sectionSize(kol), 40);
+}
+
+// A list's hidden column is not measured while hidden, through a requery too; shown by a new
+// declaration it is as wide as its rows.
+TEST_F(KontrolkiTest, UkrytaKolumnaListyMierzonaGdyPokazana) {
+    list::ListGrid siatka;
+    QHeaderView* h = siatka.horizontalHeader();
+    const QString najdluzsza = QStringLiteral("Zebra 'Kwiaciarnia'");
+    siatka.setColumns({list::column("Kodfirmy", "Kod"), list::column("Nazwa", "N", true)});
+    siatka.setDataSource(&src);
+    const int nazwa = siatka.dataSetModel()->columnOf(QStringLiteral("Nazwa"));
+    EXPECT_TRUE(siatka.isColumnHidden(nazwa));
+    ds.requery();
+    EXPECT_TRUE(siatka.isColumnHidden(nazwa));
+    // Shown past the declaration, it has the width it had while hidden.
+    siatka.setColumnHidden(nazwa, false);
+    EXPECT_EQ(h->sectionSize(nazwa), h->defaultSectionSize());
+    siatka.setColumnHidden(nazwa, true);
+    siatka.setColumns({list::column("Kodfirmy", "Kod"), list::column("Nazwa", "N")});
+    EXPECT_FALSE(siatka.isColumnHidden(nazwa));
+    EXPECT_GE(h->sectionSize(nazwa), siatka.fontMetrics().horizontalAdvance(najdluzsza));
 }
 
 // Columns open as wide as their first rows need; dates show as dd.mm.rrrr, a time of day as
