@@ -2,8 +2,10 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QPainter>
+#include <QPointer>
 #include <QSettings>
 #include <QStyledItemDelegate>
 
@@ -21,7 +23,7 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override {
         const QString field = grid_->fieldAt(index.column());
-        if (grid_->hasCellEditor(field)) return grid_->makeCellEditor(field, parent);
+        if (grid_->hasCellEditor(field)) return control_ = grid_->makeCellEditor(field, parent);
         return QStyledItemDelegate::createEditor(parent, option, index);
     }
     void setEditorData(QWidget* editor, const QModelIndex& index) const override {
@@ -32,6 +34,13 @@ public:
                       const QModelIndex& index) const override {
         if (!grid_->hasCellEditor(grid_->fieldAt(index.column())))
             QStyledItemDelegate::setModelData(editor, model, index);
+    }
+
+    // A column's own control takes its keys and focus itself: Enter, Esc and Tab reach it and
+    // the window rather than closing it as the cell editor.
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (control_ && o == control_) return false;
+        return QStyledItemDelegate::eventFilter(o, e);
     }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -53,6 +62,7 @@ public:
 
 private:
     ListGrid* grid_;
+    mutable QPointer<QWidget> control_;  // the column's own control last opened
 };
 
 }  // namespace
@@ -128,7 +138,11 @@ bool ListGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event
     closeCellEditor();
     cellEditorIndex_ = index;
     openPersistentEditor(index);
-    if (QWidget* w = indexWidget(index)) w->setFocus(Qt::OtherFocusReason);
+    if (QWidget* w = indexWidget(index)) {
+        w->setFocus(Qt::OtherFocusReason);
+        // The key that opened the control is its first key (a typed letter starts the search).
+        if (trigger == AnyKeyPressed && event) QCoreApplication::sendEvent(w, event);
+    }
     return true;
 }
 

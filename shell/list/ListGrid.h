@@ -64,6 +64,8 @@ public:
     QWidget* makeCellEditor(const QString& field, QWidget* parent) const;
     // The open control of such a column, else nullptr.
     QWidget* openCellEditor() const;
+    // Closes that control (the cell shows its text again).
+    void closeCellEditor();
 
     // Column order, widths and hidden columns under the grid's name; a stored column the grid
     // does not have is ignored.
@@ -89,7 +91,6 @@ protected:
 
 private:
     ListColumn* declared(const QString& field);
-    void closeCellEditor();
     QList<ListColumn> columns_;
     QHash<QString, CellEditorFactory> cellEditors_;
     QPersistentModelIndex cellEditorIndex_;
