@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QSettings>
@@ -36,10 +37,13 @@ public:
             QStyledItemDelegate::setModelData(editor, model, index);
     }
 
-    // A column's own control takes its keys and focus itself: Enter, Esc and Tab reach it and
-    // the window rather than closing it as the cell editor.
+    // Enter and Esc in a column's own control reach the control and its window rather than
+    // closing it as a cell editor.
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (control_ && o == control_) return false;
+        if (control_ && o == control_ && e->type() == QEvent::KeyPress) {
+            const int k = static_cast<QKeyEvent*>(e)->key();
+            if (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Escape) return false;
+        }
         return QStyledItemDelegate::eventFilter(o, e);
     }
 
