@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 
 #include "core/UiServices.h"
 #include "core/Uprawnienia.h"
@@ -16,6 +17,7 @@
 #include "shell/list/ModalRun.h"
 #include "shell/list/NamedWindow.h"
 #include "shell/lookup/QVDBLookupCombo.h"
+#include "shell/lookup/UstawieniaWyszukiwania.h"
 #include "ui_PozycjeDZlecen.h"
 
 namespace rpr {
@@ -54,7 +56,7 @@ TFormPozycjeDZlecen::TFormPozycjeDZlecen(QWidget* parent)
                         {QStringLiteral("SymbolVAT")},
                         {QStringLiteral("WartoscBrutto")}});
     // The goods code is chosen in its cell from the goods catalogue.
-    siatka->setCellEditor(QStringLiteral("KodTowaruL"), [](QWidget* rodzic) {
+    siatka->setCellEditor(QStringLiteral("KodTowaruL"), [this](QWidget* rodzic) {
         TModul_bazy& mb = *Modul_bazy;
         auto* c = new TQVDBLookupCombo(rodzic);
         c->setObjectName(QStringLiteral("JvDBLookupComboTowar"));
@@ -64,6 +66,8 @@ TFormPozycjeDZlecen::TFormPozycjeDZlecen(QWidget* parent)
         c->setLookupField(QStringLiteral("IDTowaru"));
         c->setLookupDisplay(
             QStringLiteral("KodTowaru;Nazwa;KodKreskowy;IndexProducenta;CenaSprzedazy"));
+        ZastosujUstawieniaWyszukiwania(*c, ListaWyszukiwania::Towary);
+        c->installEventFilter(this);
         return c;
     });
     siatka->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -219,6 +223,18 @@ void TFormPozycjeDZlecen::zapiszUstawienia() {
 }
 
 bool TFormPozycjeDZlecen::eventFilter(QObject* o, QEvent* e) {
+    auto* towar = qobject_cast<TQVDBLookupCombo*>(o);
+    if (towar || o == ui_->DBDateEditDataWpisania) {
+        if (e->type() == QEvent::KeyPress && klawiszPozycji(towar, static_cast<QKeyEvent*>(e)))
+            return true;
+        // The goods box left empty drops the item's edit.
+        if (towar && e->type() == QEvent::FocusOut &&
+            static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason &&
+            towar->Text().isEmpty())
+            Bezpiecznie([] {
+                if (pozycje().editing()) pozycje().cancel();
+            });
+    }
     if (o == ui_->DBDateEditDataWpisania &&
         (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut))
         Bezpiecznie([this, wejscie = e->type() == QEvent::FocusIn] {
@@ -229,6 +245,28 @@ bool TFormPozycjeDZlecen::eventFilter(QObject* o, QEvent* e) {
             DataZdarzeniaExit();
         });
     return Tforma_bazowa::eventFilter(o, e);
+}
+
+bool TFormPozycjeDZlecen::klawiszPozycji(TQVDBLookupCombo* towar, QKeyEvent* e) {
+    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    if ((!enter && e->key() != Qt::Key_Escape) || (e->modifiers() & Qt::ControlModifier))
+        return false;
+    if (towar && towar->ListVisible()) {
+        // Esc only closes the list; Enter takes its row and then posts the item.
+        if (!enter) return false;
+        towar->CloseUp(true);
+    }
+    Bezpiecznie([&] {
+        if (enter) {
+            if (!towar) ui_->DBDateEditDataWpisania->updateRecord();
+            if (pozycje().editing()) pozycje().post();
+        } else if (pozycje().editing()) {
+            pozycje().cancel();
+        }
+        ui_->JvDBGridPozDZlecen->closeCellEditor();
+        ui_->JvDBGridPozDZlecen->setFocus();
+    });
+    return true;
 }
 
 void TFormPozycjeDZlecen::DataZdarzeniaExit() {

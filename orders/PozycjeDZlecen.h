@@ -10,7 +10,11 @@ namespace Ui {
 class TFormPozycjeDZlecen;
 }
 
+class QKeyEvent;
+
 namespace rpr {
+
+class TQVDBLookupCombo;
 
 namespace list {
 class NamedWindow;
@@ -56,6 +60,9 @@ protected:
 
 private:
     void odswiezStopke();
+    // Enter and Esc in the goods box and the date box: Enter posts the item, Esc drops its edit,
+    // and both return to the grid. False for other keys and for Esc in an open goods list.
+    bool klawiszPozycji(TQVDBLookupCombo* towar, QKeyEvent* e);
     // The current item (a new one when there are none) takes goods `id`; in edit afterwards.
     void wstawTowar(qint64 id);
     // The goods record window through the registry; the saved goods, 0 when cancelled.

@@ -279,6 +279,12 @@ TFrmListaKasTC::TFrmListaKasTC(QWidget* parent)
     zaznaczanieAkcja->setCheckable(true);
     connect(zaznaczanieAkcja, &QAction::toggled, this,
             [this](bool t) { Bezpiecznie([&] { UstawTrybZaznaczania(t); }); });
+    // The column Wybrana shown or hidden in the column choice switches the marking mode too.
+    connect(grid(), &list::ListGrid::columnsChosen, this, [this] {
+        const int kolumna = grid()->dataSetModel()->columnOf(QStringLiteral("Wybrana"));
+        if (kolumna >= 0)
+            Bezpiecznie([&] { UstawTrybZaznaczania(!grid()->isColumnHidden(kolumna)); });
+    });
     static const std::pair<const char*, const char*> kPodpowiedzi[] = {
         {"AcInsertKase", "Dodaje nową kasę do kartoteki"},
         {"AcPoprawKase", "Popraw dane kasy w kartotece"},

@@ -25,6 +25,7 @@
 #include "shell/list/RecordWindow.h"
 #include "shell/list/ModalRun.h"
 #include "shell/lookup/QVDBLookupCombo.h"
+#include "shell/lookup/UstawieniaWyszukiwania.h"
 #include "ui_DanePodanika.h"
 #include "ui_InicjalizacjaKasy.h"
 #include "ui_KasaDaneDodatk.h"
@@ -120,6 +121,7 @@ TframKasaDanePodst::~TframKasaDanePodst() {
 }
 
 void TframKasaDanePodst::Pokaz() {
+    ZastosujUstawieniaWyszukiwania(*ui_->cbModelKasyEdit, ListaWyszukiwania::ModeleKas);
     nr_.pokazano(pole("kNrUnikatowy").asString());
     ui_->cbProducentEdit->setFocus();
 }
@@ -247,6 +249,8 @@ TframDanePodanika::~TframDanePodanika() = default;
 
 void TframDanePodanika::Pokaz() {
     TModul_bazy& m = *Modul_bazy;
+    ZastosujUstawieniaWyszukiwania(*ui_->cbMInstEdit, ListaWyszukiwania::MiejscaInstalacji);
+    ZastosujUstawieniaWyszukiwania(*ui_->cbPodatnikEdit, ListaWyszukiwania::Podatnicy);
     if (WindowRegistry::global().instance(QStringLiteral("TFormListaFirm"))) {
         ui_->cbPodatnikEdit->setEnabled(false);
         findChild<QAction*>(QStringLiteral("acFirmyEdit"))->setEnabled(false);

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QDir>
+#include <QKeyEvent>
 
 #include "core/Funkcje.h"
 #include "core/Globalne.h"
@@ -21,6 +22,7 @@
 #include "shell/WindowRegistry.h"
 #include "shell/list/LayoutStore.h"
 #include "shell/list/ModalRun.h"
+#include "shell/lookup/UstawieniaWyszukiwania.h"
 #include "shell/start/Sciezki.h"
 #include "ui_TransferDProd.h"
 
@@ -95,7 +97,9 @@ TFormTransferDProd::TFormTransferDProd(QWidget* owner)
     combo.setDropDownLookupWidth(QStringLiteral("400"));
     if (const db::Field* id = prod.findField(QStringLiteral("Id")); id && !prod.isEmpty())
         combo.setKeyValue(id->value());
+    ZastosujUstawieniaWyszukiwania(combo, ListaWyszukiwania::Producenci);
     combo.OnChange = [this] { JvDBLookupComboKodProducentaChange(); };
+    combo.installEventFilter(this);
 
     const auto [od, doDnia] = eksport::OkresPoczatkowy(ui().now().date());
     ui_->deDataOD->setDate(od);
@@ -240,6 +244,33 @@ void TFormTransferDProd::JvDBLookupComboKodProducentaChange() {
     ui_->tbRZS->setVisible(p.rzs);
     ui_->tbElzab->setVisible(p.elzab);
     ui_->tbEmar->setVisible(p.emar);
+}
+
+bool TFormTransferDProd::eventFilter(QObject* o, QEvent* e) {
+    auto* combo = ui_->JvDBLookupComboKodProducenta;
+    if (o == combo && e->type() == QEvent::KeyPress) {
+        // Enter takes the highlighted row of an open list and moves on; the window never sees it.
+        auto* k = static_cast<QKeyEvent*>(e);
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
+            !(k->modifiers() & Qt::ControlModifier)) {
+            if (combo->ListVisible()) combo->CloseUp(true);
+            focusNextChild();
+            return true;
+        }
+    }
+    if (o == combo && e->type() == QEvent::FocusOut &&
+        static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason)
+        Bezpiecznie([this] { JvDBLookupComboKodProducentaExit(); });
+    return QDialog::eventFilter(o, e);
+}
+
+void TFormTransferDProd::JvDBLookupComboKodProducentaExit() {
+    auto* combo = ui_->JvDBLookupComboKodProducenta;
+    const db::TqvADODataSet& prod = *Modul_bazy->ADSProducent;
+    const db::Field* id = prod.findField(QStringLiteral("Id"));
+    // An empty box would hide which manufacturer is exported: the current one is shown again.
+    if (!combo->Value().isEmpty() || !id || prod.isEmpty()) return;
+    combo->setKeyValue(id->value());
 }
 
 void TFormTransferDProd::PokazStrone() {

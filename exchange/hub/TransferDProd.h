@@ -30,6 +30,8 @@ public:
     double DataDo() const;
 
     void JvDBLookupComboKodProducentaChange();
+    // Leaving the manufacturer box empty puts the current manufacturer back into it.
+    void JvDBLookupComboKodProducentaExit();
     // Rebuilds the dataset of the page shown (closes it unless "Pokaż kasy" is ticked).
     void PokazStrone();
     void AcEksportExecute();
@@ -44,6 +46,7 @@ public:
     QAction* akcja(const QString& nazwa) const;
 
 protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
 

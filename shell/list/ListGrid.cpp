@@ -2,8 +2,11 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCoreApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QSettings>
 #include <QStyledItemDelegate>
 
@@ -21,7 +24,7 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override {
         const QString field = grid_->fieldAt(index.column());
-        if (grid_->hasCellEditor(field)) return grid_->makeCellEditor(field, parent);
+        if (grid_->hasCellEditor(field)) return control_ = grid_->makeCellEditor(field, parent);
         return QStyledItemDelegate::createEditor(parent, option, index);
     }
     void setEditorData(QWidget* editor, const QModelIndex& index) const override {
@@ -32,6 +35,16 @@ public:
                       const QModelIndex& index) const override {
         if (!grid_->hasCellEditor(grid_->fieldAt(index.column())))
             QStyledItemDelegate::setModelData(editor, model, index);
+    }
+
+    // Enter and Esc in a column's own control reach the control and its window rather than
+    // closing it as a cell editor.
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (control_ && o == control_ && e->type() == QEvent::KeyPress) {
+            const int k = static_cast<QKeyEvent*>(e)->key();
+            if (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Escape) return false;
+        }
+        return QStyledItemDelegate::eventFilter(o, e);
     }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -53,6 +66,7 @@ public:
 
 private:
     ListGrid* grid_;
+    mutable QPointer<QWidget> control_;  // the column's own control last opened
 };
 
 }  // namespace
@@ -143,7 +157,11 @@ bool ListGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event
     closeCellEditor();
     cellEditorIndex_ = index;
     openPersistentEditor(index);
-    if (QWidget* w = indexWidget(index)) w->setFocus(Qt::OtherFocusReason);
+    if (QWidget* w = indexWidget(index)) {
+        w->setFocus(Qt::OtherFocusReason);
+        // The key that opened the control is its first key (a typed letter starts the search).
+        if (trigger == AnyKeyPressed && event) QCoreApplication::sendEvent(w, event);
+    }
     return true;
 }
 

@@ -64,6 +64,8 @@ public:
     QWidget* makeCellEditor(const QString& field, QWidget* parent) const;
     // The open control of such a column, else nullptr.
     QWidget* openCellEditor() const;
+    // Closes that control (the cell shows its text again).
+    void closeCellEditor();
 
     // Column order, widths and hidden columns under the grid's name; a stored column the grid
     // does not have is ignored.
@@ -95,7 +97,6 @@ private:
     ListColumn* declared(const QString& field);
     void hideColumn(int column, bool hide);
     void fitShownColumns();
-    void closeCellEditor();
     QList<ListColumn> columns_;
     bool unfitted_ = false;  // a column was shown since the widths were last fitted
     QHash<QString, CellEditorFactory> cellEditors_;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QGroupBox>
@@ -14,6 +15,8 @@
 #include "shell/db/DateEdit.h"
 #include "shell/list/ListGrid.h"
 #include "shell/lookup/QVDBLookupCombo.h"
+#include "support/Klawisze.h"
+#include "support/UstawieniaList.h"
 
 using namespace rpr;
 
@@ -136,6 +139,77 @@ TEST_F(TransferDProdTest, WpisWRejestrze) {
     ZarejestrujEksport();
     EXPECT_TRUE(WindowRegistry::global().hasModal(QStringLiteral("TFormTransferDProd")));
     WindowRegistry::global().unregister(QStringLiteral("TFormTransferDProd"));
+}
+
+// The manufacturer box narrows the manufacturers while typing as the preferences say; Enter takes
+// the highlighted one and moves to the next control without reaching the window.
+TEST_F(TransferDProdTest, ProducentWybranyPisaniemIEnter) {
+    const struct {
+        const char* opis;
+        UstawienieWyszukiwania ustawienie;
+        const char* tekst;
+        std::vector<qint64> widoczni;
+        qint64 wybrany;
+    } przypadki[] = {
+        {"kod", {true, 0}, "z/a", {1}, 1},
+        {"nazwa, wielkość liter", {true, 0}, "nN", {2}, 2},
+        {"szukanie", {false, 0}, "in", {1, 2}, 2},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        test::UstawieniaList ustawienia({{ListaWyszukiwania::Producenci, p.ustawienie}});
+        okno.reset();
+        okno = std::make_unique<TFormTransferDProd>();
+        auto* combo = c<TQVDBLookupCombo>("JvDBLookupComboKodProducenta");
+        EXPECT_EQ(combo->UseFilter(), p.ustawienie.filtrowanie);
+        okno->show();
+        QApplication::setActiveWindow(okno.get());
+        combo->setFocus();
+        test::napisz(QString::fromUtf8(p.tekst));
+        ASSERT_TRUE(combo->ListVisible());
+        db::TqvADODataSet& prod = *modul->ADSProducent;
+        std::vector<qint64> widoczni;
+        for (int i = 0; i < prod.recordCount(); ++i)
+            widoczni.push_back(prod.rowValue(i, prod.fieldByName(QStringLiteral("Id")).index())
+                                   .toLongLong());
+        EXPECT_EQ(widoczni, p.widoczni);
+        test::nacisnij(Qt::Key_Return);
+        EXPECT_FALSE(combo->ListVisible());
+        EXPECT_FALSE(combo->hasFocus());
+        EXPECT_EQ(combo->Value().toLongLong(), p.wybrany);
+        EXPECT_EQ(okno->ProducentID(), p.wybrany);
+        EXPECT_FALSE(prod.filtered());
+        EXPECT_TRUE(okno->isVisible());
+        EXPECT_TRUE(ui.teksty().isEmpty());
+    }
+}
+
+// A box left empty shows the manufacturer being exported again.
+TEST_F(TransferDProdTest, PustyProducentWracaPoWyjsciu) {
+    const struct {
+        const char* opis;
+        int klawisz;
+        const char* tekst;
+    } przypadki[] = {{"skasowany", Qt::Key_Delete, ""}, {"nic nie pasuje", Qt::Key_Return, "qq"}};
+    okno->show();
+    QApplication::setActiveWindow(okno.get());
+    auto* combo = c<TQVDBLookupCombo>("JvDBLookupComboKodProducenta");
+    wybierz(2);
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        combo->setFocus();
+        test::napisz(QString::fromLatin1(p.tekst));
+        test::nacisnij(p.klawisz);
+        if (combo->hasFocus()) {
+            EXPECT_EQ(combo->Value(), QString());
+            c<db::DateEdit>("deDataOD")->setFocus();
+        }
+        ASSERT_NE(okno->ProducentID(), 0);
+        EXPECT_EQ(combo->Value().toLongLong(), okno->ProducentID());
+        EXPECT_EQ(combo->Text(), modul->ADSProducent->fieldByName(QStringLiteral("KodProducenta"))
+                                     .asString());
+    }
+    EXPECT_EQ(okno->ProducentID(), 2);
 }
 
 }  // namespace

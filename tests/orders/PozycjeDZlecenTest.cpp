@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "PozycjeFixture.h"
@@ -13,7 +16,11 @@
 #include "registers/WykPrzegladu.h"
 #include "registries/Towar.h"
 #include "shell/db/DateEdit.h"
+#include "shell/list/ListGrid.h"
 #include "shell/list/ModalRun.h"
+#include "shell/lookup/QVDBLookupCombo.h"
+#include "support/Klawisze.h"
+#include "support/UstawieniaList.h"
 
 using namespace rpr;
 using test::U;
@@ -253,4 +260,171 @@ TEST_F(PozycjeDZlecenTest, NowyTowar) {
               towar(QStringLiteral("IDTowaru")).toLongLong());
     EXPECT_EQ(p().fieldByName(QStringLiteral("KodTowaru")).asString(), QStringLiteral("GLW"));
     delete okno;
+}
+
+namespace {
+
+// The items window shown, a new item in the goods box (typing in the goods code cell opens it).
+class PoleTowaru : public PozycjeDZlecenTest {
+protected:
+    void otworzOkno() {
+        otworz();
+        okno = std::make_unique<TFormPozycjeDZlecen>();
+        okno->show();
+        QApplication::setActiveWindow(okno.get());
+        siatka()->setReadOnly(false);
+    }
+    list::ListGrid* siatka() {
+        return okno->findChild<list::ListGrid*>(QStringLiteral("JvDBGridPozDZlecen"));
+    }
+    TQVDBLookupCombo* pole() { return qobject_cast<TQVDBLookupCombo*>(siatka()->openCellEditor()); }
+    // The goods code cell of the current item.
+    void doKomorkiTowaru() {
+        int kolumna = 0;
+        while (siatka()->fieldAt(kolumna) != QStringLiteral("KodTowaruL")) ++kolumna;
+        siatka()->setCurrentIndex(siatka()->model()->index(p().currentRow(), kolumna));
+        siatka()->setFocus();
+    }
+    std::vector<qint64> widoczneTowary() {
+        db::DataSet& t = *modul->ADSTowary;
+        const int f = t.fieldByName(QStringLiteral("IDTowaru")).index();
+        std::vector<qint64> id;
+        for (int i = 0; i < t.recordCount(); ++i) id.push_back(t.rowValue(i, f).toLongLong());
+        std::sort(id.begin(), id.end());
+        return id;
+    }
+    qint64 towarPozycji() { return p().fieldByName(QStringLiteral("IDTowaru")).asLargeInt(); }
+    void TearDown() override {
+        okno.reset();
+        PozycjeDZlecenTest::TearDown();
+    }
+    std::unique_ptr<TFormPozycjeDZlecen> okno;
+};
+
+}  // namespace
+
+// Typing in the goods box narrows the goods by any fragment (or, with searching chosen in the
+// preferences, moves to the first code that starts with it); Enter takes the highlighted goods,
+// posts the item and returns to the grid with the whole catalogue.
+TEST_F(PoleTowaru, PisanieZawezaListeAEnterWybieraIZapisuje) {
+    const struct {
+        const char* opis;
+        UstawienieWyszukiwania ustawienie;
+        const char* tekst;
+        std::vector<qint64> widoczne;
+        qint64 wybrany;
+    } przypadki[] = {
+        {"fragment", {true, 0}, "rol", {1, kZwykly}, 1},
+        {"polskie litery", {true, 0}, "GLĄD", {kPrzeglad}, kPrzeglad},
+        {"wielkość liter", {true, 0}, "lIkWiD", {kLikwidacja}, kLikwidacja},
+        {"szukanie", {false, 0}, "li", {1, kFiskalizacja, kLikwidacja, kPrzeglad, kWymiana, kZwykly},
+         kLikwidacja},
+    };
+    for (const auto& c : przypadki) {
+        SCOPED_TRACE(c.opis);
+        test::UstawieniaList ustawienia({{ListaWyszukiwania::Towary, c.ustawienie}});
+        otworzOkno();
+        okno->NowaPozycjaClick();
+        const int pozycji = p().recordCount();
+        doKomorkiTowaru();
+        test::napisz(QString::fromUtf8(c.tekst));
+        ASSERT_NE(pole(), nullptr);
+        EXPECT_TRUE(pole()->ListVisible());
+        EXPECT_EQ(pole()->UseFilter(), c.ustawienie.filtrowanie);
+        EXPECT_EQ(widoczneTowary(), c.widoczne);
+        EXPECT_EQ(pole()->DataList()->Value().toLongLong(), c.wybrany);
+
+        test::nacisnij(Qt::Key_Return);
+        EXPECT_EQ(towarPozycji(), c.wybrany);
+        EXPECT_FALSE(p().editing());
+        EXPECT_EQ(p().recordCount(), pozycji);
+        EXPECT_EQ(pole(), nullptr);
+        EXPECT_TRUE(siatka()->hasFocus());
+        EXPECT_FALSE(modul->ADSTowary->filtered());
+        EXPECT_EQ(widoczneTowary().size(), 6u);
+        EXPECT_TRUE(okno->isVisible());
+        EXPECT_TRUE(ui.teksty().isEmpty()) << ui.teksty().join(QLatin1Char('|')).toStdString();
+        okno.reset();
+    }
+}
+
+// Esc closes an open list keeping the goods; Esc in the closed box drops the item's edit; the
+// box left empty drops it too. None of them closes the window.
+TEST_F(PoleTowaru, EscIPustePoleCofajaEdycjePozycji) {
+    test::UstawieniaList ustawienia;
+    otworzOkno();
+    dodaj(kZwykly);
+    const int pozycji = p().recordCount();
+
+    // An item changed in the box and given up: its goods stay.
+    doKomorkiTowaru();
+    test::napisz(QStringLiteral("wym"));
+    ASSERT_TRUE(pole() && pole()->ListVisible());
+    test::nacisnij(Qt::Key_Escape);
+    ASSERT_NE(pole(), nullptr);
+    EXPECT_FALSE(pole()->ListVisible());
+    EXPECT_EQ(towarPozycji(), kZwykly);
+    EXPECT_FALSE(modul->ADSTowary->filtered());
+    test::napisz(QStringLiteral("wym"));
+    test::nacisnij(Qt::Key_Return);  // chosen and posted
+    EXPECT_EQ(towarPozycji(), kWymiana);
+    EXPECT_FALSE(p().editing());
+    doKomorkiTowaru();
+    test::napisz(QStringLiteral("fis"));
+    test::nacisnij(Qt::Key_Escape);
+    test::nacisnij(Qt::Key_Escape);
+    EXPECT_FALSE(p().editing());
+    EXPECT_EQ(towarPozycji(), kWymiana);
+    EXPECT_TRUE(siatka()->hasFocus());
+
+    // A new item: Esc in the closed box, or leaving the box with no goods, drops it.
+    for (const bool wyjscie : {false, true}) {
+        SCOPED_TRACE(wyjscie);
+        okno->NowaPozycjaClick();
+        doKomorkiTowaru();
+        test::napisz(QStringLiteral("x"));
+        ASSERT_NE(pole(), nullptr);
+        EXPECT_TRUE(pole()->ListVisible());
+        EXPECT_TRUE(p().editing());
+        test::nacisnij(Qt::Key_Escape);
+        ASSERT_NE(pole(), nullptr);
+        EXPECT_TRUE(p().editing());
+        if (wyjscie)
+            okno->findChild<QLineEdit*>(QStringLiteral("DBEditRabat"))->setFocus();
+        else
+            test::nacisnij(Qt::Key_Escape);
+        EXPECT_FALSE(p().editing());
+        EXPECT_EQ(p().recordCount(), pozycji);
+    }
+    EXPECT_TRUE(okno->isVisible());
+    EXPECT_EQ(okno->result(), 0);
+}
+
+// In "Data zdarzenia" Enter posts the item with the typed date and Esc drops the edit; both
+// return to the grid and leave the window open.
+TEST_F(PoleTowaru, EnterIEscWDacieZdarzenia) {
+    const struct {
+        int klawisz;
+        double data;
+    } przypadki[] = {{Qt::Key_Return, db::DoSerialu(QDate(2026, 3, 9))},
+                     {Qt::Key_Escape, db::DoSerialu(QDate(2026, 3, 2))}};
+    otworzOkno();
+    dodaj(kZwykly, 1);
+    auto* data = okno->findChild<db::DBDateEdit*>(QStringLiteral("DBDateEditDataWpisania"));
+    for (const auto& c : przypadki) {
+        SCOPED_TRACE(c.klawisz);
+        data->setFocus();
+        ASSERT_TRUE(p().editing());
+        data->setDate(QDate(2026, 3, 9));
+        test::nacisnij(c.klawisz);
+        EXPECT_FALSE(p().editing());
+        EXPECT_EQ(p().fieldByName(QStringLiteral("DataWpisania")).asFloat(), c.data);
+        EXPECT_TRUE(siatka()->hasFocus());
+        if (c.klawisz == Qt::Key_Return) {
+            p().edit();
+            p().fieldByName(QStringLiteral("DataWpisania")).setAsFloat(c.data - 7);
+            p().post();
+        }
+    }
+    EXPECT_TRUE(okno->isVisible());
 }

@@ -17,6 +17,8 @@
 #include "shell/WindowRegistry.h"
 #include "shell/db/DateEdit.h"
 #include "shell/db/Kontrolki.h"
+#include "shell/list/ColumnChoiceDialog.h"
+#include "shell/list/ModalRun.h"
 #include "shell/list/StatusPanels.h"
 #include "shell/lookup/QVDBLookupCombo.h"
 
@@ -328,6 +330,26 @@ TEST_F(ListaKas, SearchRefusesDateColumnsDropsAMissAndTakesTheGridsKeys) {
     a("ActionAnulujFiltr")->trigger();
     EXPECT_EQ(pole->text(), QString());
     EXPECT_EQ(a("ActionAnulujFiltr")->shortcut(), QKeySequence(Qt::Key_F8));
+}
+
+// Showing or hiding the column Wybrana in "Wybierz kolumny" switches the marking mode with it.
+TEST_F(ListaKas, ColumnChoiceOfTheMarkSwitchesTheMarkingMode) {
+    ASSERT_TRUE(okno);
+    list::ListGrid* g = okno->grid();
+    const list::ModalRunner before = list::setModalRunner(nullptr);
+    for (const bool shown : {true, false}) {
+        SCOPED_TRACE(shown);
+        list::setModalRunner([shown](QDialog& d) {
+            dynamic_cast<list::ColumnChoiceDialog&>(d).setShown(QStringLiteral("Wybrana"), shown);
+            return int(QDialog::Accepted);
+        });
+        ASSERT_TRUE(g->chooseColumns());
+        EXPECT_EQ(a("acZaznaczanie")->isChecked(), shown);
+        EXPECT_EQ(g->isColumnHidden(kolumna("Wybrana")), !shown);
+        EXPECT_EQ(c<QCheckBox>("chkZaznaczone")->isEnabled(), shown);
+        EXPECT_EQ(g->readOnly(), !shown);
+    }
+    list::setModalRunner(before);
 }
 
 TEST_F(ListaKas, SelectionModeShowsTheMarkWhichPostsAtOnceAndTheSelectedOnlyView) {

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <vector>
 
 #include "OknaKasy.h"
 #include "core/Uprawnienia.h"
@@ -15,6 +16,9 @@
 #include "registers/NowaKasa.h"
 #include "shell/FormaBazowa.h"
 #include "shell/WindowRegistry.h"
+#include "shell/lookup/QVDBLookupCombo.h"
+#include "support/Klawisze.h"
+#include "support/UstawieniaList.h"
 
 namespace rpr::test {
 namespace {
@@ -50,6 +54,56 @@ protected:
 
     QPointer<TfrmNowaKasa> okno;
 };
+
+// The frames' lookup boxes narrow their lists while typing as the preferences say; Enter takes the
+// highlighted row and moves to the next control.
+TEST_F(NowaKasa, PolaWyboruZawezajaListePodczasPisania) {
+    const struct {
+        const char* combo;
+        int strona;
+        ListaWyszukiwania lista;
+        UstawienieWyszukiwania ustawienie;
+        const char* tekst;
+        const char* pole;
+        std::vector<qint64> widoczne;
+        qint64 wybrany;
+    } przypadki[] = {
+        {"cbModelKasyEdit", 0, ListaWyszukiwania::ModeleKas, {true, 0}, "LF", "kRodzajKasyID", {2}, 2},
+        {"cbModelKasyEdit", 0, ListaWyszukiwania::ModeleKas, {false, 0}, "al", "kRodzajKasyID",
+         {1, 2}, 2},
+        {"cbPodatnikEdit", 1, ListaWyszukiwania::Podatnicy, {true, 0}, "żak", "kPodatnikID", {1}, 1},
+        {"cbPodatnikEdit", 1, ListaWyszukiwania::Podatnicy, {true, 0}, "HAN", "kPodatnikID", {2}, 2},
+        {"cbMInstEdit", 1, ListaWyszukiwania::MiejscaInstalacji, {true, 0}, "gaz", "kMInstalacjiID",
+         {2}, 2},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(std::string(p.combo) + " " + p.tekst);
+        UstawieniaList ustawienia({{p.lista, p.ustawienie}});
+        otworz();
+        QApplication::setActiveWindow(okno);
+        wypelnijPodstawowe();
+        pole("kPodatnikID").setAsInteger(1);
+        for (int s = 1; s <= p.strona; ++s) ASSERT_TRUE(okno->PrzejdzDo(s));
+        auto* combo = okno->findChild<TQVDBLookupCombo*>(QString::fromLatin1(p.combo));
+        ASSERT_NE(combo, nullptr);
+        EXPECT_EQ(combo->UseFilter(), p.ustawienie.filtrowanie);
+        combo->setFocus();
+        napisz(QString::fromUtf8(p.tekst));
+        ASSERT_TRUE(combo->ListVisible());
+        db::DataSet& lista = *combo->ListDataSet();
+        std::vector<qint64> widoczne;
+        for (int i = 0; i < lista.recordCount(); ++i)
+            widoczne.push_back(lista.rowValue(i, combo->KeyField()->index()).toLongLong());
+        EXPECT_EQ(widoczne, p.widoczne);
+        nacisnij(Qt::Key_Return);
+        EXPECT_EQ(pole(p.pole).asLargeInt(), p.wybrany);
+        EXPECT_FALSE(combo->ListVisible());
+        EXPECT_FALSE(combo->hasFocus());
+        EXPECT_FALSE(lista.filtered());
+        EXPECT_TRUE(okno->isVisible());
+        delete okno.data();
+    }
+}
 
 TEST_F(NowaKasa, StronaPierwszaTrzymanaPrzezBrakiIDuplikat) {
     const struct {

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
+namespace rpr::test {
+
+// A key as the desktop delivers it: to the open pop-up list while one is shown, else to the
+// focused control.
+inline void nacisnij(int key, Qt::KeyboardModifiers mods = Qt::NoModifier,
+                     const QString& tekst = {}) {
+    QWidget* cel = QApplication::activePopupWidget() ? QApplication::activePopupWidget()
+                                                     : QApplication::focusWidget();
+    ASSERT_NE(cel, nullptr) << "no control has the focus";
+    QKeyEvent wcisniety(QEvent::KeyPress, key, mods, tekst);
+    QApplication::sendEvent(cel, &wcisniety);
+}
+
+// Types text key by key, Polish letters included.
+inline void napisz(const QString& tekst) {
+    for (QChar c : tekst) nacisnij(0, Qt::NoModifier, QString(c));
+}
+
+}  // namespace rpr::test
