@@ -1,5 +1,6 @@
 #include "shell/FormaBazowa.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
 #include <QFrame>
@@ -54,6 +55,20 @@ void Tforma_bazowa::FormCreate() {
     installEventFilter(&onShow);
     if (IstniejeGlowneOkno()) ZastosujUprawnienia(this);
     WczytajObrazy(this);
+}
+
+void ActivateAgain(QWidget* window) {
+    if (window && window->isVisible()) window->activateWindow();
+}
+
+void Tforma_bazowa::done(int r) {
+    // Closed while it or the window below had (or was about to get) the keys: the window
+    // below takes them again.
+    QPointer<QWidget> below = parentWidget() ? parentWidget()->window() : nullptr;
+    const QWidget* active = QApplication::activeWindow();
+    if (active && active != this && active != below) below = nullptr;
+    QDialog::done(r);
+    ActivateAgain(below);
 }
 
 void Tforma_bazowa::closeEvent(QCloseEvent* e) {

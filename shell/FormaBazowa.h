@@ -25,6 +25,8 @@ class Tforma_bazowa : public QDialog {
 public:
     explicit Tforma_bazowa(QWidget* parent = nullptr);
 
+    void done(int r) override;
+
 protected:
     void FormCreate();
     void closeEvent(QCloseEvent* e) override;
@@ -34,6 +36,11 @@ protected:
 
 // Loads every picture control's PNG from the picture folder beside the program.
 void WczytajObrazy(QWidget* forma);
+
+// After a modal window or box over `window` has closed: `window`, still shown, becomes the
+// active window again, so that its focused control takes the keys (a desktop without a window
+// manager leaves no window active).
+void ActivateAgain(QWidget* window);
 
 // Whether the main window exists (rights are applied only then).
 bool IstniejeGlowneOkno();

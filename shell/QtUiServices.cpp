@@ -7,6 +7,7 @@
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -15,6 +16,7 @@
 #include <QWidget>
 
 #include "shell/BalloonHint.h"
+#include "shell/FormaBazowa.h"
 
 namespace rpr {
 
@@ -62,7 +64,9 @@ int QtUiServices::messageBox(const QString& text, const QString& caption, int fl
         mapa.emplace_back(b, przyciski[i].kod);
         if (static_cast<int>(i) == domyslny) box.setDefaultButton(b);
     }
+    const QPointer<QWidget> below = box.parentWidget();
     box.exec();
+    ActivateAgain(below);
     for (const auto& [b, kod] : mapa)
         if (box.clickedButton() == b) return kod;
     return OdpowiedzBezUzytkownika(flags);
@@ -70,7 +74,9 @@ int QtUiServices::messageBox(const QString& text, const QString& caption, int fl
 
 bool QtUiServices::inputBox(const QString& caption, const QString& prompt, QString& value) {
     bool ok = false;
-    const QString wynik = QInputDialog::getText(rodzic(), caption, prompt, QLineEdit::Normal, value, &ok);
+    const QPointer<QWidget> below = rodzic();
+    const QString wynik = QInputDialog::getText(below, caption, prompt, QLineEdit::Normal, value, &ok);
+    ActivateAgain(below);
     if (ok) value = wynik;
     return ok;
 }

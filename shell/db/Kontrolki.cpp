@@ -168,6 +168,7 @@ void DBEdit::mousePressEvent(QMouseEvent* e) {
 // --- DBMemo -------------------------------------------------------------------------------
 
 DBMemo::DBMemo(QWidget* parent) : QPlainTextEdit(parent), link_(this) {
+    setTabChangesFocus(true);  // Tab leaves the memo; Enter makes a new line
     connect(&link_, &FieldLink::load, this, &DBMemo::loadValue);
     connect(&link_, &FieldLink::commit, this, &DBMemo::updateRecord);
     connect(this, &QPlainTextEdit::textChanged, this, [this] {

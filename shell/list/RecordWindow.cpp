@@ -231,10 +231,17 @@ void RecordWindow::setUpRecord(db::DataSource* src, QAbstractButton* saveButton,
 
 bool RecordWindow::save() {
     if (deniedByRights(save_)) return false;  // without the right the window only shows its data
+    const QPointer<QWidget> typedIn = focusWidget();
+    // A refused save leaves the focus where the check put it, else where the user was typing.
+    const auto refused = [&] {
+        if (typedIn && typedIn != saveButton_ && (!focusWidget() || focusWidget() == saveButton_))
+            typedIn->setFocus(Qt::OtherFocusReason);
+        return false;
+    };
     try {
         checkEditorsBeforeSave();
     } catch (const Przerwanie&) {
-        return false;
+        return refused();
     }
     if (saveButton_) saveButton_->setFocus(Qt::OtherFocusReason);
     db::DataSet* ds = src_ ? src_->dataSet() : nullptr;
@@ -246,19 +253,19 @@ bool RecordWindow::save() {
             afterSave();
             break;
         } catch (const Przerwanie&) {
-            return false;
+            return refused();
         } catch (const std::exception& e) {
             // Another workstation holding the database: the record stays as typed and the user
             // may try again.
             if (const auto* b = dynamic_cast<const db::BladBazy*>(&e); b && b->zajeta()) {
                 if (PonowicZapis(std::current_exception())) continue;
-                return false;
+                return refused();
             }
             if (saveErrorText.isEmpty())
                 ObsluzWyjatek(e);
             else
                 ui().messageBox(saveErrorText, BiezacaEdycja().tytul, mb::Ok);
-            return false;
+            return refused();
         }
     }
     if (closeAfterSave) accept();

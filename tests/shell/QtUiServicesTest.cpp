@@ -3,6 +3,8 @@
 #include "support/QtGtest.h"
 
 #include <QAbstractButton>
+#include <QLineEdit>
+#include <QVBoxLayout>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QPushButton>
@@ -10,8 +12,10 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <QUrlQuery>
+#include <functional>
 
 #include "shell/BalloonHint.h"
+#include "shell/FormaBazowa.h"
 #include "shell/Program.h"
 #include "shell/QtUiServices.h"
 
@@ -122,4 +126,40 @@ TEST(QtUiServices, QtTextsInPolish) {
     QDialogButtonBox przyciski(QDialogButtonBox::Cancel | QDialogButtonBox::Save);
     EXPECT_EQ(przyciski.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Anuluj"));
     EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Szukaj w:"));
+}
+
+// When a box or a modal window over a window closes, that window is active again and its
+// focused control takes the keys.
+TEST(QtUiServices, AClosedBoxOrModalWindowGivesTheKeysBackToTheWindowBelow) {
+    QtUiServices ui;
+    const std::pair<const char*, std::function<void(QWidget*)>> przypadki[] = {
+        {"box",
+         [&ui](QWidget*) {
+             QString widziane;
+             nacisnijPozniej(QStringLiteral("OK"), &widziane);
+             ui.messageBox(QStringLiteral("KOD nie może być pusty"), QStringLiteral("Błąd"), mb::Ok);
+         }},
+        {"okno",
+         [](QWidget* pod) {
+             Tforma_bazowa okno(pod);
+             QTimer::singleShot(0, &okno, [&okno] { okno.accept(); });
+             okno.exec();
+         }},
+    };
+    for (const auto& [opis, pokaz] : przypadki) {
+        QDialog okno;
+        auto* uklad = new QVBoxLayout(&okno);
+        auto* kod = new QLineEdit(&okno);
+        uklad->addWidget(kod);
+        uklad->addWidget(new QLineEdit(&okno));
+        okno.show();
+        okno.activateWindow();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::activeWindow(), &okno) << opis;
+        pokaz(&okno);
+        kod->setFocus();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::activeWindow(), &okno) << opis;
+        EXPECT_EQ(QApplication::focusWidget(), kod) << opis;
+    }
 }

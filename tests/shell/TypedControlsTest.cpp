@@ -222,6 +222,28 @@ TEST_F(TypedControlsTest, EnterOnAFocusedButtonPressesIt) {
     EXPECT_EQ(pressed, 2);
 }
 
+TEST_F(TypedControlsTest, TabAndShiftTabLeaveAMemoWhereEnterMakesANewLine) {
+    auto* memo = new DBMemo;
+    static_cast<QFormLayout*>(form.layout())->insertRow(1, QStringLiteral("Uwagi:"), memo);
+    memo->show();
+    bindField(memo, &src, QStringLiteral("Nip"));
+    QWidget::setTabOrder(name, memo);
+    QWidget::setTabOrder(memo, date);
+    ds.edit();
+    memo->setFocus();
+    memo->selectAll();
+    typeText(memo, QStringLiteral("ab"));
+    QTest::keyClick(memo, Qt::Key_Return);
+    typeText(memo, QStringLiteral("c"));
+    QTest::keyClick(memo, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), date);
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("ab\nc"));
+    memo->setFocus();
+    QTest::keyClick(memo, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), name);
+    EXPECT_EQ(field("Nip").asString(), QStringLiteral("ab\nc"));
+}
+
 TEST_F(TypedControlsTest, AClickIntoAMaskedEditPutsTheCaretAtTheFirstEmptyPlace) {
     auto* postal = new DBEdit;
     static_cast<QFormLayout*>(form.layout())->addRow(QStringLiteral("Kod pocztowy:"), postal);

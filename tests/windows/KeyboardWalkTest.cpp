@@ -48,6 +48,7 @@ protected:
 
     void SetUp() override {
         OknaNaFirmieBaza::SetUp();
+        ui.tak = true;  // the clerk answers "Tak"
         QDir(pictures).removeRecursively();
         QDir().mkpath(pictures);
         main = pokazGlowneOkno();
@@ -75,13 +76,7 @@ protected:
         QTest::keyClick(target(), static_cast<Qt::Key>(k), m);
     }
     void type(const QString& text) {
-        for (QChar c : text) {
-            QWidget* t = target();
-            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(t, &press);
-            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(t, &release);
-        }
+        for (QChar c : text) QTest::keyClicks(target(), QString(c));
     }
     // Tabs (or Enters) to the named control; says so when it cannot be reached.
     bool reach(const char* name, int k = Qt::Key_Tab, int most = 40) {
@@ -105,15 +100,23 @@ protected:
     void walk() {
         QTimer timer;
         timer.setInterval(0);
+        bool starting = false;  // a step is on its way
         // A step that opens a modal window goes on inside its loop: the next step runs there.
+        // The step runs from a timer of its own: a timer does not fire again while its own
+        // handler is still running, so this one would stop inside the first modal loop.
         QObject::connect(&timer, &QTimer::timeout, [&] {
+            if (starting) return;
             if (next >= steps.size()) {
                 timer.stop();
                 return;
             }
             QWidget* w = window();
             const Step& s = steps[next];
-            const bool here = s.window.isEmpty() ? w == main : w->objectName() == s.window;
+            // A window by its name, or by its class where the base form's name stayed.
+            const bool here = s.window.isEmpty() ? w == main
+                                                 : w->objectName() == s.window ||
+                                                       QString::fromLatin1(w->metaObject()->className())
+                                                           .endsWith(s.window);
             if (!here) {
                 if (++idle > 500) {  // the window the step waits for never came: give up
                     problems << QStringLiteral("step \"%1\" waited for %2, %3 is shown")
@@ -127,7 +130,11 @@ protected:
             idle = 0;
             const size_t my = next++;
             shot(s.window.isEmpty() ? QStringLiteral("glowne") : s.window);
-            steps[my].run();
+            starting = true;
+            QTimer::singleShot(0, [&, my] {
+                starting = false;
+                steps[my].run();
+            });
         });
         timer.start();
         while (timer.isActive()) QCoreApplication::processEvents(QEventLoop::AllEvents);
@@ -244,9 +251,12 @@ TEST_F(KeyboardWalk, DISABLED_TaxpayerWithAPlaceRegisterWithItsInstallationAndAn
                          if (reach("BtnZapisz")) key(Qt::Key_Return);
                      }});
     walk();
+    list::setModalRunner(runner);
+    for (const QString& p : problems) std::cout << "needs the mouse: " << p.toStdString() << "\n";
+    std::cout << "pictures in " << pictures.toStdString() << "\n";
     EXPECT_EQ(sql(QStringLiteral("SELECT count(*) FROM TFirmy WHERE KodFirmy = 'KLAWIATURA'")).toInt(), 1);
     EXPECT_EQ(sql(QStringLiteral("SELECT count(*) FROM TMInstal JOIN TFirmy ON TFirmy.Id = TMInstal.FirmaID "
-                                 "WHERE KodFirmy = 'KLAWIATURA' AND KodPocztowy = '90-001'"))
+                                 "WHERE KodFirmy = 'KLAWIATURA' AND TMInstal.KodPocztowy = '90-001'"))
                   .toInt(),
               1);
     EXPECT_EQ(sql(QStringLiteral("SELECT count(*) FROM kasy WHERE NrUnikatowy = 'ABC99999999' "
@@ -257,8 +267,5 @@ TEST_F(KeyboardWalk, DISABLED_TaxpayerWithAPlaceRegisterWithItsInstallationAndAn
                                  "WHERE kasy.NrUnikatowy = 'ABC99999999'"))
                   .toInt(),
               1);
-    list::setModalRunner(runner);
-    for (const QString& p : problems) std::cout << "needs the mouse: " << p.toStdString() << "\n";
-    std::cout << "pictures in " << pictures.toStdString() << "\n";
     EXPECT_EQ(problems, QStringList());
 }
