@@ -76,11 +76,15 @@ protected:
         QTest::keyClick(target(), static_cast<Qt::Key>(k), m);
     }
     void type(const QString& text) {
-        for (QChar c : text) QTest::keyClicks(target(), QString(c));
+        for (QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, target(), static_cast<Qt::Key>(c.toUpper().unicode()),
+                                QString(c), Qt::NoModifier);
     }
     // Tabs (or Enters) to the named control; says so when it cannot be reached.
     bool reach(const char* name, int k = Qt::Key_Tab, int most = 40) {
-        for (int i = 0; i < most && focusName() != QLatin1String(name); ++i) key(k);
+        // Enter would press a button on the way (a "Modele kas" beside its combo): Tab past it.
+        for (int i = 0; i < most && focusName() != QLatin1String(name); ++i)
+            key(k == Qt::Key_Return && qobject_cast<QAbstractButton*>(window()->focusWidget()) ? Qt::Key_Tab : k);
         if (focusName() == QLatin1String(name)) return true;
         problems << QStringLiteral("%1: %2 not reached by %3 (focus on %4)")
                         .arg(window()->objectName(), QString::fromLatin1(name),
@@ -107,6 +111,13 @@ protected:
         QObject::connect(&timer, &QTimer::timeout, [&] {
             if (starting) return;
             if (next >= steps.size()) {
+                // The last step's window that never closed: its modal loop would never end.
+                if (QApplication::activeModalWidget() && ++idle <= 500) return;
+                if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                    problems << QStringLiteral("%1 stayed open").arg(d->objectName());
+                    shot(QStringLiteral("open"));
+                    while (auto* m = qobject_cast<QDialog*>(QApplication::activeModalWidget())) m->reject();
+                }
                 timer.stop();
                 return;
             }
@@ -167,7 +178,7 @@ TEST_F(KeyboardWalk, DISABLED_TaxpayerWithAPlaceRegisterWithItsInstallationAndAn
                          type(QStringLiteral("SKLEP"));
                          if (reach("DBEditUlica", Qt::Key_Return)) type(QStringLiteral("Piotrkowska"));
                          if (reach("DBEditNrDomu", Qt::Key_Return)) type(QStringLiteral("12"));
-                         if (reach("DBEditKodPocztowy", Qt::Key_Return)) type(QStringLiteral("90001"));
+                         if (reach("DBEditKodPocztowy", Qt::Key_Return)) type(QStringLiteral("90-001"));
                          if (reach("DBEditMiasto", Qt::Key_Return)) type(QStringLiteral("Łódź"));
                          key(Qt::Key_Return, Qt::ControlModifier);
                      }});
@@ -195,9 +206,11 @@ TEST_F(KeyboardWalk, DISABLED_TaxpayerWithAPlaceRegisterWithItsInstallationAndAn
                          dalej();
                      }});
     steps.push_back({"frmNowaKasa", "page 1: the new taxpayer and its place", [&] {
-                         expectFocus("cbPodatnikEdit");
-                         type(QStringLiteral("KLAWIATURA"));
-                         key(Qt::Key_Return);
+                         // Opened over the taxpayer list, the wizard takes the list's taxpayer.
+                         if (focusName() == QLatin1String("cbPodatnikEdit")) {
+                             type(QStringLiteral("KLAWIATURA"));
+                             key(Qt::Key_Return);
+                         }
                          expectFocus("cbMInstEdit");
                          key(Qt::Key_Down);
                          key(Qt::Key_Return);
@@ -221,6 +234,7 @@ TEST_F(KeyboardWalk, DISABLED_TaxpayerWithAPlaceRegisterWithItsInstallationAndAn
     steps.push_back({"frmNowaKasa", "page 5: save", [&] {
                          if (reach("btZakoncz")) key(Qt::Key_Return);
                      }});
+    steps.push_back({"FormWydruki", "the printouts the wizard opens, closed", [&] { key(Qt::Key_Escape); }});
     // An order for it, with an item.
     steps.push_back({{}, "the order list, Insert", [&] {
                          WindowRegistry::global().embed(QStringLiteral("TFormZlecKas"));
