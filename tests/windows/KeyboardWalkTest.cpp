@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QAbstractItemView>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
@@ -252,21 +253,33 @@ TEST_F(KeyboardWalk, DISABLED_TaxpayerWithAPlaceRegisterWithItsInstallationAndAn
                          if (reach("DBMemoOpis")) type(QStringLiteral("Nie drukuje paragonu"));
                          key(Qt::Key_Return, Qt::ControlModifier);
                      }});
+    steps.push_back({"FormWydrZlecKas", "the order's printout, closed", [&] { key(Qt::Key_Escape); }});
     steps.push_back({{}, "the order's items", [&] {
-                         // "Pozycje zlecenia" has no key of its own: the ribbon's button is the way.
-                         problems << QStringLiteral("TFormZlecKas: \"Pozycje zlecenia\" has no shortcut");
+                         // "Pozycje zlecenia" has no key of its own and its tool button takes no
+                         // focus; the list grid's pop-up menu holds it, but the Menu key sent here
+                         // opens no menu, so the action is triggered as its button would.
+                         problems << QStringLiteral("TFormZlecKas: \"Pozycje zlecenia\" has no key; "
+                                                    "only the grid's pop-up menu (Menu key) reaches it");
                          if (QAction* a = main->findChild<QAction*>(QStringLiteral("AcPozycjeZlecenia"))) a->trigger();
                      }});
     steps.push_back({"FormPozycjeDZlecen", "a new item", [&] {
                          key(Qt::Key_Insert);
+                         // To the goods code's cell, F2 opens its list.
+                         auto* grid = qobject_cast<QAbstractItemView*>(window()->focusWidget());
+                         for (int i = 0; grid && i < 12 &&
+                                         grid->model()->headerData(grid->currentIndex().column(), Qt::Horizontal)
+                                                 .toString() != QStringLiteral("Kod/kod kreskowy");
+                              ++i)
+                             key(Qt::Key_Right);
+                         key(Qt::Key_F2);
                          type(QStringLiteral("Przegl"));
-                         key(Qt::Key_Return);
                          key(Qt::Key_Return);
                          if (reach("BtnZapisz")) key(Qt::Key_Return);
                      }});
     walk();
     list::setModalRunner(runner);
     for (const QString& p : problems) std::cout << "needs the mouse: " << p.toStdString() << "\n";
+    for (const QString& t : ui.teksty()) std::cout << "shown: " << t.toStdString() << "\n";
     std::cout << "pictures in " << pictures.toStdString() << "\n";
     EXPECT_EQ(sql(QStringLiteral("SELECT count(*) FROM TFirmy WHERE KodFirmy = 'KLAWIATURA'")).toInt(), 1);
     EXPECT_EQ(sql(QStringLiteral("SELECT count(*) FROM TMInstal JOIN TFirmy ON TFirmy.Id = TMInstal.FirmaID "
@@ -278,6 +291,11 @@ TEST_F(KeyboardWalk, DISABLED_TaxpayerWithAPlaceRegisterWithItsInstallationAndAn
                   .toInt(),
               1);
     EXPECT_EQ(sql(QStringLiteral("SELECT count(*) FROM zlec_kasy JOIN kasy ON kasy.Id = zlec_kasy.KasaID "
+                                 "WHERE kasy.NrUnikatowy = 'ABC99999999'"))
+                  .toInt(),
+              1);
+    EXPECT_EQ(sql(QStringLiteral("SELECT count(*) FROM PozDZlec JOIN zlec_kasy ON zlec_kasy.newID = "
+                                 "PozDZlec.newIDZlecenia JOIN kasy ON kasy.Id = zlec_kasy.KasaID "
                                  "WHERE kasy.NrUnikatowy = 'ABC99999999'"))
                   .toInt(),
               1);
