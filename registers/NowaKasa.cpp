@@ -265,7 +265,11 @@ void TframDanePodanika::Pokaz() {
     } else {
         m.ADSMInstalF->close();
     }
-    ui_->cbPodatnikEdit->setFocus();
+    // The taxpayer locked to the list's: the keys go on to its place.
+    if (ui_->cbPodatnikEdit->isEnabled())
+        ui_->cbPodatnikEdit->setFocus();
+    else
+        ui_->cbMInstEdit->setFocus();
 }
 
 void TframDanePodanika::cbPodatnikEditChange() {

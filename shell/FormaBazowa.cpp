@@ -58,17 +58,21 @@ void Tforma_bazowa::FormCreate() {
 }
 
 void ActivateAgain(QWidget* window) {
+    // Closed too (the wizard that opened the printouts): the window below it, else the main one.
+    while (window && !window->isVisible())
+        window = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    if (!window) window = g_glowne;
     if (window && window->isVisible()) window->activateWindow();
 }
 
 void Tforma_bazowa::done(int r) {
     // Closed while it or the window below had (or was about to get) the keys: the window
     // below takes them again.
-    QPointer<QWidget> below = parentWidget() ? parentWidget()->window() : nullptr;
+    const QPointer<QWidget> below = parentWidget() ? parentWidget()->window() : nullptr;
     const QWidget* active = QApplication::activeWindow();
-    if (active && active != this && active != below) below = nullptr;
+    const bool keys = !active || active == this || active == below;
     QDialog::done(r);
-    ActivateAgain(below);
+    if (keys) ActivateAgain(below);
 }
 
 void Tforma_bazowa::closeEvent(QCloseEvent* e) {

@@ -37,9 +37,9 @@ protected:
 // Loads every picture control's PNG from the picture folder beside the program.
 void WczytajObrazy(QWidget* forma);
 
-// After a modal window or box over `window` has closed: `window`, still shown, becomes the
-// active window again, so that its focused control takes the keys (a desktop without a window
-// manager leaves no window active).
+// After a modal window or box over `window` has closed: `window` (closed too: the nearest
+// shown window below it, else the main window) becomes the active window again, so that its
+// focused control takes the keys (a desktop without a window manager leaves none active).
 void ActivateAgain(QWidget* window);
 
 // Whether the main window exists (rights are applied only then).

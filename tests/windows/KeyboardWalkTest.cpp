@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QAbstractItemView>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
@@ -76,11 +77,15 @@ protected:
         QTest::keyClick(target(), static_cast<Qt::Key>(k), m);
     }
     void type(const QString& text) {
-        for (QChar c : text) QTest::keyClicks(target(), QString(c));
+        for (QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, target(), static_cast<Qt::Key>(c.toUpper().unicode()),
+                                QString(c), Qt::NoModifier);
     }
     // Tabs (or Enters) to the named control; says so when it cannot be reached.
     bool reach(const char* name, int k = Qt::Key_Tab, int most = 40) {
-        for (int i = 0; i < most && focusName() != QLatin1String(name); ++i) key(k);
+        // Enter would press a button on the way (a "Modele kas" beside its combo): Tab past it.
+        for (int i = 0; i < most && focusName() != QLatin1String(name); ++i)
+            key(k == Qt::Key_Return && qobject_cast<QAbstractButton*>(window()->focusWidget()) ? Qt::Key_Tab : k);
         if (focusName() == QLatin1String(name)) return true;
         problems << QStringLiteral("%1: %2 not reached by %3 (focus on %4)")
                         .arg(window()->objectName(), QString::fromLatin1(name),
@@ -107,6 +112,13 @@ protected:
         QObject::connect(&timer, &QTimer::timeout, [&] {
             if (starting) return;
             if (next >= steps.size()) {
+                // The last step's window that never closed: its modal loop would never end.
+                if (QApplication::activeModalWidget() && ++idle <= 500) return;
+                if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                    problems << QStringLiteral("%1 stayed open").arg(d->objectName());
+                    shot(QStringLiteral("open"));
+                    while (auto* m = qobject_cast<QDialog*>(QApplication::activeModalWidget())) m->reject();
+                }
                 timer.stop();
                 return;
             }
@@ -167,7 +179,7 @@ TEST_F(KeyboardWalk, DISABLED_TaxpayerWithAPlaceRegisterWithItsInstallationAndAn
                          type(QStringLiteral("SKLEP"));
                          if (reach("DBEditUlica", Qt::Key_Return)) type(QStringLiteral("Piotrkowska"));
                          if (reach("DBEditNrDomu", Qt::Key_Return)) type(QStringLiteral("12"));
-                         if (reach("DBEditKodPocztowy", Qt::Key_Return)) type(QStringLiteral("90001"));
+                         if (reach("DBEditKodPocztowy", Qt::Key_Return)) type(QStringLiteral("90-001"));
                          if (reach("DBEditMiasto", Qt::Key_Return)) type(QStringLiteral("Łódź"));
                          key(Qt::Key_Return, Qt::ControlModifier);
                      }});
@@ -195,9 +207,11 @@ TEST_F(KeyboardWalk, DISABLED_TaxpayerWithAPlaceRegisterWithItsInstallationAndAn
                          dalej();
                      }});
     steps.push_back({"frmNowaKasa", "page 1: the new taxpayer and its place", [&] {
-                         expectFocus("cbPodatnikEdit");
-                         type(QStringLiteral("KLAWIATURA"));
-                         key(Qt::Key_Return);
+                         // Opened over the taxpayer list, the wizard takes the list's taxpayer.
+                         if (focusName() == QLatin1String("cbPodatnikEdit")) {
+                             type(QStringLiteral("KLAWIATURA"));
+                             key(Qt::Key_Return);
+                         }
                          expectFocus("cbMInstEdit");
                          key(Qt::Key_Down);
                          key(Qt::Key_Return);
@@ -221,6 +235,7 @@ TEST_F(KeyboardWalk, DISABLED_TaxpayerWithAPlaceRegisterWithItsInstallationAndAn
     steps.push_back({"frmNowaKasa", "page 5: save", [&] {
                          if (reach("btZakoncz")) key(Qt::Key_Return);
                      }});
+    steps.push_back({"FormWydruki", "the printouts the wizard opens, closed", [&] { key(Qt::Key_Escape); }});
     // An order for it, with an item.
     steps.push_back({{}, "the order list, Insert", [&] {
                          WindowRegistry::global().embed(QStringLiteral("TFormZlecKas"));
@@ -238,21 +253,33 @@ TEST_F(KeyboardWalk, DISABLED_TaxpayerWithAPlaceRegisterWithItsInstallationAndAn
                          if (reach("DBMemoOpis")) type(QStringLiteral("Nie drukuje paragonu"));
                          key(Qt::Key_Return, Qt::ControlModifier);
                      }});
+    steps.push_back({"FormWydrZlecKas", "the order's printout, closed", [&] { key(Qt::Key_Escape); }});
     steps.push_back({{}, "the order's items", [&] {
-                         // "Pozycje zlecenia" has no key of its own: the ribbon's button is the way.
-                         problems << QStringLiteral("TFormZlecKas: \"Pozycje zlecenia\" has no shortcut");
+                         // "Pozycje zlecenia" has no key of its own and its tool button takes no
+                         // focus; the list grid's pop-up menu holds it, but the Menu key sent here
+                         // opens no menu, so the action is triggered as its button would.
+                         problems << QStringLiteral("TFormZlecKas: \"Pozycje zlecenia\" has no key; "
+                                                    "only the grid's pop-up menu (Menu key) reaches it");
                          if (QAction* a = main->findChild<QAction*>(QStringLiteral("AcPozycjeZlecenia"))) a->trigger();
                      }});
     steps.push_back({"FormPozycjeDZlecen", "a new item", [&] {
                          key(Qt::Key_Insert);
+                         // To the goods code's cell, F2 opens its list.
+                         auto* grid = qobject_cast<QAbstractItemView*>(window()->focusWidget());
+                         for (int i = 0; grid && i < 12 &&
+                                         grid->model()->headerData(grid->currentIndex().column(), Qt::Horizontal)
+                                                 .toString() != QStringLiteral("Kod/kod kreskowy");
+                              ++i)
+                             key(Qt::Key_Right);
+                         key(Qt::Key_F2);
                          type(QStringLiteral("Przegl"));
-                         key(Qt::Key_Return);
                          key(Qt::Key_Return);
                          if (reach("BtnZapisz")) key(Qt::Key_Return);
                      }});
     walk();
     list::setModalRunner(runner);
     for (const QString& p : problems) std::cout << "needs the mouse: " << p.toStdString() << "\n";
+    for (const QString& t : ui.teksty()) std::cout << "shown: " << t.toStdString() << "\n";
     std::cout << "pictures in " << pictures.toStdString() << "\n";
     EXPECT_EQ(sql(QStringLiteral("SELECT count(*) FROM TFirmy WHERE KodFirmy = 'KLAWIATURA'")).toInt(), 1);
     EXPECT_EQ(sql(QStringLiteral("SELECT count(*) FROM TMInstal JOIN TFirmy ON TFirmy.Id = TMInstal.FirmaID "
@@ -264,6 +291,11 @@ TEST_F(KeyboardWalk, DISABLED_TaxpayerWithAPlaceRegisterWithItsInstallationAndAn
                   .toInt(),
               1);
     EXPECT_EQ(sql(QStringLiteral("SELECT count(*) FROM zlec_kasy JOIN kasy ON kasy.Id = zlec_kasy.KasaID "
+                                 "WHERE kasy.NrUnikatowy = 'ABC99999999'"))
+                  .toInt(),
+              1);
+    EXPECT_EQ(sql(QStringLiteral("SELECT count(*) FROM PozDZlec JOIN zlec_kasy ON zlec_kasy.newID = "
+                                 "PozDZlec.newIDZlecenia JOIN kasy ON kasy.Id = zlec_kasy.KasaID "
                                  "WHERE kasy.NrUnikatowy = 'ABC99999999'"))
                   .toInt(),
               1);
