@@ -1,10 +1,12 @@
 #include "shell/FormaBazowa.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -73,6 +75,18 @@ void Tforma_bazowa::done(int r) {
     const bool keys = !active || active == this || active == below;
     QDialog::done(r);
     if (keys) ActivateAgain(below);
+}
+
+void Tforma_bazowa::keyPressEvent(QKeyEvent* e) {
+    const bool enter = (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
+                       !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    if (enter) {
+        if (auto* b = qobject_cast<QAbstractButton*>(focusWidget()); b && b->isEnabled()) {
+            b->click();
+            return;
+        }
+    }
+    QDialog::keyPressEvent(e);
 }
 
 void Tforma_bazowa::closeEvent(QCloseEvent* e) {

@@ -30,6 +30,8 @@ public:
 protected:
     void FormCreate();
     void closeEvent(QCloseEvent* e) override;
+    // Enter on a focused button presses it (the buttons are not the dialog's default ones).
+    void keyPressEvent(QKeyEvent* e) override;
     // The preferences window hides instead of being freed.
     bool zwalniajPoZamknieciu_ = true;
 };

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 #include <QUrlQuery>
 #include <functional>
@@ -162,4 +163,25 @@ TEST(QtUiServices, AClosedBoxOrModalWindowGivesTheKeysBackToTheWindowBelow) {
         EXPECT_EQ(QApplication::activeWindow(), &okno) << opis;
         EXPECT_EQ(QApplication::focusWidget(), kod) << opis;
     }
+}
+
+// In any window, Enter on a focused button presses that button, not the window's default one.
+TEST(QtUiServices, EnterOnAFocusedButtonOfAWindowPressesIt) {
+    Tforma_bazowa okno;
+    okno.setAttribute(Qt::WA_DeleteOnClose, false);
+    auto* uklad = new QVBoxLayout(&okno);
+    auto* zapisz = new QPushButton(QStringLiteral("Zapisz"), &okno);
+    auto* anuluj = new QPushButton(QStringLiteral("Anuluj"), &okno);
+    zapisz->setAutoDefault(false);
+    anuluj->setDefault(true);
+    uklad->addWidget(zapisz);
+    uklad->addWidget(anuluj);
+    QStringList nacisniete;
+    QObject::connect(zapisz, &QPushButton::clicked, [&] { nacisniete << QStringLiteral("Zapisz"); });
+    QObject::connect(anuluj, &QPushButton::clicked, [&] { nacisniete << QStringLiteral("Anuluj"); });
+    okno.show();
+    zapisz->setFocus();
+    QTest::keyClick(zapisz, Qt::Key_Return);
+    QTest::keyClick(zapisz, Qt::Key_Enter);
+    EXPECT_EQ(nacisniete, QStringList({QStringLiteral("Zapisz"), QStringLiteral("Zapisz")}));
 }

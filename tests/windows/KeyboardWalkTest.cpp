@@ -276,6 +276,7 @@ TEST_F(KeyboardWalk, DISABLED_TaxpayerWithAPlaceRegisterWithItsInstallationAndAn
                          key(Qt::Key_Return);
                          if (reach("BtnZapisz")) key(Qt::Key_Return);
                      }});
+    steps.push_back({"FormWydrZlecKas", "the items' printout, closed", [&] { key(Qt::Key_Escape); }});
     walk();
     list::setModalRunner(runner);
     for (const QString& p : problems) std::cout << "needs the mouse: " << p.toStdString() << "\n";
