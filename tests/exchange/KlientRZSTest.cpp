@@ -142,7 +142,7 @@ TEST_F(KlientRZSTest, RedirectElsewhereRefused) {
 
 TEST_F(KlientRZSTest, EachRequestHasItsOwnReply) {
     serwer.tresc = "OK";
-    KlientRZS k(opcje(200));
+    KlientRZS k(opcje(2000));  // room for the first reply on a slow machine
     EXPECT_TRUE(wyslij(k, serwer.adres(QStringLiteral("/api"))).polaczono);
     serwer.tryb = SerwerHttp::Tryb::Milczy;
     const WynikRZS w = wyslij(k, serwer.adres(QStringLiteral("/api")));

@@ -10,7 +10,25 @@
 #include "shell/app/SafeApplication.h"
 #include "support/ScriptedUi.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 using namespace rpr;
+
+namespace {
+
+// A click whose slot throws unwinds through Qt's mouse delivery, which is built without cleanups:
+// the copy of the event Qt makes there is never freed, so the leak checker looks away for the
+// click only. The queued case below runs the same handler with the checker on.
+void klikniecieZWyjatkiem(QWidget* w) {
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan::ScopedDisabler bezSprawdzania;
+#endif
+    QTest::mouseClick(w, Qt::LeftButton);
+}
+
+}  // namespace
 
 // A failure thrown from a slot reaches the exception box; the window and what was typed in it
 // stay, and the program goes on handling events.
@@ -36,7 +54,7 @@ TEST(SafeApplication, WyjatekZeSlotuDoOknaBledu) {
         const char* droga;
         std::function<void()> wywolaj;
     } przypadki[] = {
-        {"mouse click", [&] { QTest::mouseClick(zapisz, Qt::LeftButton); }},
+        {"mouse click", [&] { klikniecieZWyjatkiem(zapisz); }},
         {"queued call",
          [&] {
              QMetaObject::invokeMethod(zapisz, &QPushButton::click, Qt::QueuedConnection);
@@ -65,6 +83,6 @@ TEST(SafeApplication, PrzerwanieBezOkna) {
     QObject::connect(&przycisk, &QPushButton::clicked, &przycisk, [] { Przerwij(); });
     przycisk.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&przycisk));
-    QTest::mouseClick(&przycisk, Qt::LeftButton);
+    klikniecieZWyjatkiem(&przycisk);
     EXPECT_TRUE(ui.okna().empty());
 }
