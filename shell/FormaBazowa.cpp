@@ -77,10 +77,13 @@ void Tforma_bazowa::done(int r) {
     if (keys) ActivateAgain(below);
 }
 
+bool isPlainEnter(const QKeyEvent* e) {
+    return (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
+           !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+}
+
 void Tforma_bazowa::keyPressEvent(QKeyEvent* e) {
-    const bool enter = (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
-                       !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-    if (enter) {
+    if (isPlainEnter(e)) {
         if (auto* b = qobject_cast<QAbstractButton*>(focusWidget()); b && b->isEnabled()) {
             b->click();
             return;

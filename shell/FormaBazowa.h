@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QLabel>
 
+class QKeyEvent;
 class QPushButton;
 class QStackedWidget;
 class QFrame;
@@ -35,6 +36,9 @@ protected:
     // The preferences window hides instead of being freed.
     bool zwalniajPoZamknieciu_ = true;
 };
+
+// Enter or keypad Enter without Ctrl or Alt.
+bool isPlainEnter(const QKeyEvent* e);
 
 // Loads every picture control's PNG from the picture folder beside the program.
 void WczytajObrazy(QWidget* forma);

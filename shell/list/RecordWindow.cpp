@@ -26,16 +26,11 @@ namespace rpr::list {
 
 namespace {
 
-bool isEnter(const QKeyEvent* k) {
-    return (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
-           !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-}
-
 class EnterAsTab : public QObject {
 public:
     explicit EnterAsTab(QWidget* form) : QObject(form), form_(form) {}
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() != QEvent::KeyPress || !isEnter(static_cast<QKeyEvent*>(e))) return false;
+        if (e->type() != QEvent::KeyPress || !isPlainEnter(static_cast<QKeyEvent*>(e))) return false;
         auto* w = qobject_cast<QWidget*>(o);
         if (!w || !form_) return false;
         // A focused button is pressed by Enter.
