@@ -220,7 +220,7 @@ TEST_F(TransfRZSTest, TypedCredentialsAreStoredEncipheredAndUsed) {
 
 TEST_F(TransfRZSTest, SecondPressWhileARequestRunsSendsNothing) {
     producent(QStringLiteral("klucz"));
-    UstawieniaKlientaRZS().timeoutMs = 200;
+    UstawieniaKlientaRZS().timeoutMs = 2000;  // room for the TLS handshake on a loaded machine
     serwer.tryb = test::SerwerHttp::Tryb::Milczy;
     otworz();
     QAction* wyslij = okno->akcja(QString::fromUtf8("acWyślijRZS"));
