@@ -53,9 +53,7 @@ TFormZlecenie::TFormZlecenie(QWidget* wlasciciel)
     m.OtworzBazy({m.ADSZlecKas, m.ADSSerw, m.ADSFirmyAll, m.ADSProducent,
                   m.ADSFirmZlKas, m.ADSLogZlKas, m.ADSKasyF, m.ADSCoDostarczono, m.ADSKasyDZlec,
                   m.ADSMInstaDZlec});
-    for (const char* czas : {"CzasPrzZlec", "CzasRozpZlec"})
-        m.ADSZlecKas->fieldByName(QString::fromLatin1(czas)).displayFormat = QStringLiteral("hh:mm:ss");
-    db::bindField(ui_->DBEditUlicaKasy, m.DSMInstaDZlec, QStringLiteral("Ulica"));
+    db::bindField(ui_->DBEditUlicaKasy, m.DSMInstaDZlec, QStringLiteral("UlicaNr"));
     db::bindField(ui_->DBEditMiastoKasy, m.DSMInstaDZlec, QStringLiteral("Miasto"));
     db::bindField(ui_->DBEditzlNrSeryjny, m.DSZlecKasy, QStringLiteral("zlNrSeryjny"));
     list::bindFieldsByName(ui_->PanelPodatnik, m.DSFirmZlKas);

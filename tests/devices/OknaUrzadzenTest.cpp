@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QApplication>
 #include <QAction>
+#include <QLabel>
 
 #include "BazaZlecen.h"
 #include "OknoTestowe.h"
@@ -370,6 +371,16 @@ TEST_F(ZlecenieUrzadzenOknoTest, PodatnikIUrzadzenieSprzezone) {
     EXPECT_TRUE(m().ADSUrzadzenia->filtered());
     EXPECT_EQ(m().ADSUrzadzenia->parameter(QStringLiteral("Status2")).toInt(), 1);
     EXPECT_EQ(m().ADSUrzadzenia->recordCount(), 1);
+}
+
+// The taxpayer's and the device place's addresses keep their house and flat numbers.
+TEST_F(ZlecenieUrzadzenOknoTest, AdresyZNumeramiDomow) {
+    ASSERT_TRUE(m().ADSZlecKas->locate(QStringLiteral("newID"), 1003));
+    okno->Rozpocznij(1);
+    EXPECT_EQ(dziecko<QLabel>(okno.data(), "DBTextFirmaUlicaNr")->text(),
+              QStringLiteral("Piotrkowska 1/2"));
+    EXPECT_EQ(dziecko<QLabel>(okno.data(), "DBTextUrzUlicaNr")->text(), QStringLiteral("Zgierska 10"));
+    okno->Zakoncz(mrCancel);
 }
 
 TEST_F(ZlecenieUrzadzenOknoTest, ZapisNowegoIBlokadaSpecjalnych) {
