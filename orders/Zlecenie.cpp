@@ -138,7 +138,9 @@ TFormZlecenie::TFormZlecenie(QWidget* wlasciciel)
     });
     addAction(zapisz);
     connect(ui_->BitBtnZapisz, &QPushButton::clicked, this, [this] { done(mrOk); });
-    connect(ui_->BitBtnAnuluj, &QPushButton::clicked, this, [this] { done(mrCancel); });
+    // "Anuluj" (Esc) from any control; an open list takes its Esc itself.
+    list::buttonAction(ui_->BitBtnAnuluj, QStringLiteral("AcAnuluj"), [this] { done(mrCancel); })
+        ->setShortcut(QKeySequence(Qt::Key_Escape));
     // What each action writes decides the right it needs, whatever its name.
     requireRights(this, {{"AcListaPodatnikow", Right::Edit}, {"AcListaKas", Right::Edit}, {"AcObjawy", Right::Edit},
                          {"SpeedButtonPodatnik", Right::Edit}, {"SpeedButtonKasy", Right::Edit},

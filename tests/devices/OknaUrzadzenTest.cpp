@@ -501,6 +501,27 @@ TEST_F(ZlecenieUrzadzenOknoTest, Klawisze) {
     okno->Zakoncz(mrCancel);
 }
 
+// "Anuluj" (Esc) closes the dialog from its lookup boxes and its memo too.
+TEST_F(ZlecenieUrzadzenOknoTest, EscZamykaZKazdejKontrolki) {
+    for (const char* kontrolka : {"JvDBLookupComboPodatnikEdit", "JvDBLookupComboUrzadzeniaEdit",
+                                  "JvDBLookupCombo1Edit", "DBMemo1Edit"}) {
+        SCOPED_TRACE(kontrolka);
+        ASSERT_TRUE(m().ADSZlecKas->locate(QStringLiteral("newID"), 1003));
+        okno->Rozpocznij(1);
+        okno->show();
+        QApplication::setActiveWindow(okno.data());
+        QWidget* w = dziecko<QWidget>(okno.data(), kontrolka);
+        w->setEnabled(true);
+        w->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_FALSE(okno->isVisible());
+        EXPECT_EQ(okno->result(), mrCancel);
+        okno->Zakoncz(mrCancel);
+        delete okno.data();
+        okno = new TFormZlecenieUrzadzen;
+    }
+}
+
 // The lock of special services comes back on every activation: the device list rebuilt after
 // the device record does not open the combos again.
 TEST_F(ZlecenieUrzadzenOknoTest, BlokadaPrzyKazdejAktywacji) {

@@ -422,3 +422,28 @@ TEST_F(ZlecenieTest, StatusKasyCzasyIAdresyJakWyswietlane) {
         okno->Zakoncz(okno->result());
     }
 }
+
+// "Anuluj" (Esc) closes the dialog from any of its controls, the lookup boxes included; one
+// action holds the key.
+TEST_F(ZlecenieTest, EscZamykaZKazdejKontrolki) {
+    int zEsc = 0;
+    for (const QAction* a : okno->findChildren<QAction*>())
+        if (a->shortcuts().contains(QKeySequence(Qt::Key_Escape))) ++zEsc;
+    EXPECT_EQ(zEsc, 1);
+    for (const char* kontrolka : {"JvDBLookupComboPodatnik", "JvDBLookupComboKasy",
+                                  "JvDBLookupComboReparant", "DBMemoOpis", "DBEditnr"}) {
+        SCOPED_TRACE(kontrolka);
+        ASSERT_TRUE(z().locate(QStringLiteral("newID"), 1001));
+        okno->Rozpocznij(1);
+        okno->show();
+        QApplication::setActiveWindow(okno.get());
+        QWidget* w = okno->findChild<QWidget*>(QString::fromLatin1(kontrolka));
+        ASSERT_NE(w, nullptr);
+        w->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_FALSE(okno->isVisible());
+        EXPECT_EQ(okno->result(), mrCancel);
+        okno->Zakoncz(okno->result());
+        okno = std::make_unique<TFormZlecenie>();
+    }
+}
