@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTest>
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -483,4 +484,25 @@ TEST_F(PoleTowaru, ListaTowarowCzytelnaSzerszaNizKomorka) {
     }
     EXPECT_GE(sprawdzone, 10);
     test::nacisnij(Qt::Key_Escape);
+}
+
+// An item posted with Enter in the goods box leaves the focus in the grid, where Ins adds the next
+// item (not a goods record, which Ins opens while an item is edited).
+TEST_F(PoleTowaru, PoEnterInsDodajeNastepnaPozycje) {
+    test::UstawieniaList ustawienia;
+    otworzOkno();
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : siatka(),
+                    Qt::Key_Insert);
+    ASSERT_TRUE(p().editing());
+    const int pozycji = p().recordCount();
+    doKomorkiTowaru();
+    test::napisz(QStringLiteral("rol"));
+    test::nacisnij(Qt::Key_Return);
+    ASSERT_FALSE(p().editing());
+    EXPECT_TRUE(siatka()->hasFocus());
+    rekordTowaru(QString());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Insert);
+    EXPECT_TRUE(pokazaneTowary.isEmpty());
+    EXPECT_TRUE(p().editing());
+    EXPECT_EQ(p().recordCount(), pozycji + 1);
 }
