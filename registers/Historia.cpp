@@ -553,7 +553,7 @@ void TFormHistoria::DoKsiazkiWymianyClick() {
         nota.setAsString(QStringLiteral("Wymiana pamięci fiskalnej kasy. Nowy nr unikatowy ") +
                          w.fieldByName(QStringLiteral("NowyNrUn")).asString() +
                          QStringLiteral(". Data ufiskalnienia: ") +
-                         w.fieldByName(QStringLiteral("DataFiskalizacji")).asDate().toString(db::FormatDatyKrotki()) +
+                         w.fieldByName(QStringLiteral("DataFiskalizacji")).asDate().toString(db::FormatDatyWyswietlanej()) +
                          QLatin1Char('.'));
     }
     ui_->DBMemoNotaKSWymEdit->setEnabled(zaznaczone && PrawaUzytkownika.CanEdit);

@@ -102,11 +102,6 @@ TypedEdit::TypedEdit(QString format, QString what, QString form, QWidget* parent
     connect(this, &QLineEdit::returnPressed, this, [this] { acceptText(); });
 }
 
-void TypedEdit::setDisplayFormat(const QString& f) {
-    if (!f.isEmpty()) format_ = f;
-    showValue();
-}
-
 void TypedEdit::showValue() {
     const QString t = shownText();
     if (text() != t) setText(t);
