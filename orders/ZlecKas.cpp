@@ -129,6 +129,9 @@ TFormZlecKas::TFormZlecKas(QWidget* parent)
     list::bindLookup(ui_->JvDBLookupComboFiltrPodatnik, nullptr, {}, m.DSFirmyALL,
                      QStringLiteral("Id"), QStringLiteral("KodFirmy;NazwaFirmy;Nip"),
                      QStringLiteral("WSZYSTKIE FIRMY"));
+    // The code, the name and the NIP side by side, wider than the box.
+    ui_->JvDBLookupComboFiltrPodatnik->setDropDownLookupWidth(QStringLiteral("90;380;"));
+    ui_->JvDBLookupComboFiltrPodatnik->setDropDownWidth(600);
     list::bindLookup(ui_->JvDBLookupComboFiltrReparant, nullptr, {}, m.DSSerw,
                      QStringLiteral("ID"), QStringLiteral("Reparant"),
                      QStringLiteral("WSZYSCY REPARANCI"));

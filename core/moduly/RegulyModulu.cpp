@@ -437,6 +437,10 @@ void TModul_bazy::UstawPolaWyliczane() {
     ADSModUrzR->addLookupField(QStringLiteral("Serwis"), FieldType::String, ADSProducent,
                                QStringLiteral("SerwisID"), QStringLiteral("Id"),
                                QStringLiteral("KodProducenta"));
+    // The manufacturer that issued an ID card.
+    ADSLegitym->addLookupField(QStringLiteral("Producent"), FieldType::String, ADSProducent,
+                               QStringLiteral("IDProducenta"), QStringLiteral("Id"),
+                               QStringLiteral("KodProducenta"));
     const PolaAdresu firmy{QStringLiteral("NazwaFirmy"), QStringLiteral("Poczta"),
                            QStringLiteral("tFirmyPocztaZaKodem")};
     const PolaAdresu miejsca{QStringLiteral("Nazwa"), QStringLiteral("Poczta"),

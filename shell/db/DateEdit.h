@@ -89,10 +89,12 @@ protected:
     QString shownText() const override;
     bool take(const QString& text, bool keepEmpty) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     void pick(const QDate& d);
     QDate date_;
+    bool buttonsSettled_ = false;
     QPointer<QCalendarWidget> calendar_;
 };
 
@@ -117,6 +119,10 @@ protected:
 private:
     QTime time_;
 };
+
+// The small buttons ("...", "+", "D") right after a lookup box or a date in its layout row take
+// no focus, so Enter as Tab never stops on them; keys and the mouse still reach their work.
+void buttonsBesideTakeNoFocus(QWidget* control);
 
 // The caption a user knows a control by: its form label or buddy label, without "&" and ":";
 // empty when it has none.
