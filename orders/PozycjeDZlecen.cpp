@@ -14,6 +14,7 @@
 #include "core/moduly/TModul_bazy.h"
 #include "shell/Uprawnienia.h"
 #include "shell/WindowRegistry.h"
+#include "shell/list/FocusShortcuts.h"
 #include "shell/list/ModalRun.h"
 #include "shell/list/NamedWindow.h"
 #include "shell/lookup/QVDBLookupCombo.h"
@@ -80,10 +81,10 @@ TFormPozycjeDZlecen::TFormPozycjeDZlecen(QWidget* parent)
     auto akcja = [this](const char* nazwa, const QKeySequence& skrot, auto&& wykonaj) {
         auto* a = new QAction(this);
         a->setObjectName(QString::fromLatin1(nazwa));
-        a->setShortcut(skrot);
         a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         connect(a, &QAction::triggered, this, [this, wykonaj] { Bezpiecznie([&] { wykonaj(); }); });
         addAction(a);
+        list::bindKey(a, skrot);
         return a;
     };
     akcja("AcDataSetInsertPoz", QKeySequence(Qt::Key_Insert), [this] { NowaPozycjaClick(); });

@@ -133,12 +133,12 @@ TFormZlecenie::TFormZlecenie(QWidget* wlasciciel)
 
     auto* zapisz = new QAction(S("Zapisz"), this);
     zapisz->setObjectName(QStringLiteral("AcZapisz"));
-    zapisz->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return));
     connect(zapisz, &QAction::triggered, this, [this] {
         ui_->BitBtnZapisz->setFocus();
         done(mrOk);
     });
     addAction(zapisz);
+    list::bindKey(zapisz, QKeySequence(Qt::CTRL | Qt::Key_Return));
     connect(ui_->BitBtnZapisz, &QPushButton::clicked, this, [this] { done(mrOk); });
     connect(ui_->BitBtnAnuluj, &QPushButton::clicked, this, [this] { done(mrCancel); });
     // What each action writes decides the right it needs, whatever its name.

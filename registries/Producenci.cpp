@@ -92,10 +92,17 @@ TFormProducenci::TFormProducenci(QWidget* parent)
                             &TFormProducenci::AcPoprawProducentExecute);
     QAction* usun = akcja("AcDeleteProducenta", "Usuń producenta", del,
                           &TFormProducenci::AcDeleteProducentaExecute);
-    akcja("AcPostProducent", "Zapisz producenta", QKeySequence(Qt::CTRL | Qt::Key_Return),
-          &TFormProducenci::AcPostProducentExecute);
-    akcja("AcCancelProducent", "Anuluj zmiany", QKeySequence(Qt::Key_Escape),
-          &TFormProducenci::AcCancelProducentExecute);
+    QAction* zapisz = akcja("AcPostProducent", "Zapisz producenta",
+                            QKeySequence(Qt::CTRL | Qt::Key_Return), &TFormProducenci::AcPostProducentExecute);
+    QAction* porzuc = akcja("AcCancelProducent", "Anuluj zmiany", QKeySequence(Qt::Key_Escape),
+                            &TFormProducenci::AcCancelProducentExecute);
+    // As dataset actions, enabled only while the details are edited: otherwise Ctrl+Enter and Esc
+    // are the picker's.
+    const auto stan = [this, zapisz, porzuc] {
+        zapisz->setEnabled(dataSet().editing());
+        porzuc->setEnabled(dataSet().editing());
+    };
+    connect(dataSource(), &db::DataSource::stateChanged, this, stan);
     QAction* nowyK =
         akcja("AcInsertKontakt", "Nowy kontakt", {}, &TFormProducenci::AcInsertKontaktExecute);
     QAction* poprawK =
@@ -161,6 +168,7 @@ TFormProducenci::TFormProducenci(QWidget* parent)
     requireRights(this, {{"AcPoprawProducent", Right::Edit}, {"AcPostProducent", Right::Edit},
                          {"AcPoprawKontakt", Right::Edit}});
     finishCreate();
+    stan();  // the rights enable what they allow: the state decides after them
 }
 
 TFormProducenci::~TFormProducenci() {

@@ -28,6 +28,7 @@
 #include "shell/Ribbon.h"
 #include "shell/Uprawnienia.h"
 #include "shell/WindowRegistry.h"
+#include "shell/list/FocusShortcuts.h"
 #include "shell/start/Start.h"
 #include "shell/start/Winietka.h"
 #include "ui_GlowneForm.h"
@@ -205,7 +206,7 @@ void TGlowneForm::utworzAkcje() {
         const QString podpowiedz = QString::fromUtf8(o.podpowiedz);
         a->setToolTip(podpowiedz.isEmpty() ? a->text().replace(QLatin1Char('\n'), QLatin1Char(' '))
                                            : podpowiedz);
-        if (*o.skrot) a->setShortcut(QKeySequence(QString::fromLatin1(o.skrot)));
+        if (*o.skrot) list::bindKey(a, QKeySequence(QString::fromLatin1(o.skrot)));
         a->setCheckable(o.zaznaczana);
         a->setProperty("Tag", o.tag);
         // Pictures of one size, also where the style has only small ones.

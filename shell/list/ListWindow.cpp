@@ -33,6 +33,7 @@
 #include "core/Wyjatki.h"
 #include "core/db/TekstPL.h"
 #include "shell/WindowRegistry.h"
+#include "shell/list/FocusShortcuts.h"
 #include "shell/list/LetterCase.h"
 #include "shell/list/ListFilter.h"
 #include "shell/list/ModalRun.h"
@@ -238,12 +239,12 @@ QVariant ListWindow::rowValue(int row, const QString& field) {
 QAction* ListWindow::addListAction(const ListAction& a) {
     auto* act = new QAction(a.caption, this);
     act->setObjectName(a.name);
-    act->setShortcut(a.shortcut);
     act->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     if (a.run) connect(act, &QAction::triggered, this, [run = a.run] { Bezpiecznie(run); });
     addAction(act);
     toolbar_->addAction(act);
     grid_->addAction(act);
+    bindKey(act, a.shortcut);
     return act;
 }
 
@@ -337,6 +338,12 @@ void ListWindow::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Escape && picking_) return reject();
     if (e->key() == Qt::Key_Escape || isEnter(e->key())) return e->accept();
     Tforma_bazowa::keyPressEvent(e);
+}
+
+QWidget* ListWindow::shownFocus() const {
+    if (!d_.focusOnShow.isEmpty())
+        if (auto* w = findChild<QWidget*>(d_.focusOnShow)) return w;
+    return grid_;
 }
 
 void ListWindow::showEvent(QShowEvent* e) {
