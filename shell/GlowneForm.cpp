@@ -25,6 +25,7 @@
 #include "core/Wyjatki.h"
 #include "core/moduly/TModul_bazy.h"
 #include "core/upgrade/OknoAktualizacji.h"
+#include "shell/FormaBazowa.h"
 #include "shell/Ribbon.h"
 #include "shell/Uprawnienia.h"
 #include "shell/WindowRegistry.h"
@@ -386,6 +387,8 @@ QWidget* TGlowneForm::otworzListe(const QString& klasa, const QString& nazwaAkcj
     okno->show();
     if (stos_->indexOf(okno) >= 0) stos_->setCurrentWidget(okno);
     okno->raise();
+    // Shown anew or brought to the front, the list takes the keys where its showing puts them.
+    if (auto* forma = qobject_cast<Tforma_bazowa*>(okno)) forma->focusShown();
     if (QAction* a = akcja(nazwaAkcji); a && a->isCheckable()) a->setChecked(true);
     return okno;
 }
@@ -410,6 +413,8 @@ void TGlowneForm::otworzListeKas(bool doPrzegladu) {
     } else if (byla) {
         r.runOperation(ListaKas, QStringLiteral("pglpKasyAktywne"));
     }
+    // The page's grid (moved onto the page shown) takes the typing at once.
+    if (auto* forma = qobject_cast<Tforma_bazowa*>(r.instance(ListaKas))) forma->focusShown();
 }
 
 void TGlowneForm::otworzZlecenia(bool kasy) {

@@ -140,6 +140,8 @@ void ListWindow::build() {
     grid_ = new ListGrid(this);
     grid_->setObjectName(d_.gridName);
     grid_->setReadOnly(!d_.gridEditable);
+    // Tab leaves a grid that only shows rows, so the search box and its mode are reached from it.
+    grid_->setTabKeyNavigation(d_.gridEditable);
     grid_->setDataSource(src_);
     grid_->setColumns(d_.columns);
     grid_->setColumnChoice(d_.columnChoice);
@@ -580,6 +582,7 @@ void ListWindow::refresh() {
 }
 
 void ListWindow::addSortableGrid(ListGrid* grid) {
+    if (grid != grid_ && grid->readOnly()) grid->setTabKeyNavigation(false);
     connect(grid, &ListGrid::titleClicked, this,
             [this, grid](const QString& f) { sortGrid(grid, f); });
 }

@@ -34,7 +34,7 @@ struct OknoZapisu {
     const char* nazwa;      // in the window registry
     const char* lista;      // the list open meanwhile, as the user opens the window from it
     const char* przycisk;   // the save button
-    Klawisz klawisz;        // the key its Part gives the save
+    Klawisz klawisz;        // the window's own key of the save
     std::function<void(QWidget*)> przygotuj;  // what the save needs typed
     int odpowiedz = 0;                        // the answer to its question (0: Yes to any)
 };
