@@ -1,17 +1,18 @@
 // The keyboard of every window, offscreen and without a click.
 //
-// KeyboardWalk.KazdeOknoKlawiszamiCzesci (in the suite) opens every list from its ribbon action
-// and the windows the lists open from their keys, checks where the showing put the focus, and
-// presses every key of each window, from where the showing left the focus and from the list's
-// search box: each must do its work (a window opened and closed again by its own Esc, a question
-// asked, a pick made, the focus moved, the list's action run).
+// KeyboardWalk.KazdeOknoKlawiszamiOdPierwszegoNacisniecia (in the suite) opens every list from
+// its ribbon action (the register list by its key), the dialogs of the ribbon and the windows the
+// lists open from their keys, checks where the showing put the focus, and presses every key of
+// each window, from where the showing left the focus and from the list's search box: each must do
+// its work (a window opened and closed again by its own Esc, a question asked, a pick made, the
+// focus moved, the list's action run).
 //
-// KeyboardWalk.DISABLED_... is a clerk's day with the keyboard only, on a generated company: a new
-// taxpayer with a place, a new register through the wizard with its installation date and time,
+// KeyboardWalkDnia.DISABLED_... is a clerk's day with the keyboard only, on a generated company:
+// a new taxpayer with a place, a new register through the wizard with its installation date and time,
 // and an order with items. Every key goes where the desktop would send it (the open list, else
 // the focused control); a control is reached only by Tab, Enter and shortcuts. Pictures of each
 // step go to the build folder. Run by hand under xvfb-run to see them as a user would:
-//   xvfb-run -a bin/rpr_windows_tests --gtest_also_run_disabled_tests --gtest_filter='KeyboardWalk.*'
+//   xvfb-run -a bin/rpr_windows_tests --gtest_also_run_disabled_tests --gtest_filter='KeyboardWalkDnia.*'
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -46,7 +47,7 @@ struct Step {
     std::function<void()> run;
 };
 
-class KeyboardWalk : public test::OknaNaFirmieBaza {
+class KeyboardWalkDnia : public test::OknaNaFirmieBaza {
 protected:
     bool zave() const override { return true; }
     TGlowneForm* main = nullptr;
@@ -165,7 +166,7 @@ protected:
 
 }  // namespace
 
-TEST_F(KeyboardWalk, DISABLED_TaxpayerWithAPlaceRegisterWithItsInstallationAndAnOrderWithItems) {
+TEST_F(KeyboardWalkDnia, DISABLED_TaxpayerWithAPlaceRegisterWithItsInstallationAndAnOrderWithItems) {
     const list::ModalRunner runner = list::setModalRunner(nullptr);
     // A new taxpayer and its place.
     steps.push_back({{}, "the taxpayer list, Insert", [&] {
@@ -375,6 +376,7 @@ const std::vector<Lista>& listy() {
             {kEsc, Co::Zamyka}}},
           {kCtrlDel, Co::Pyta},
           {kCtrlDel, Co::Pyta, nullptr, "EdWyszukaj"},
+          {kF2, Co::Okno, "FormFirma", "DBEditNip"},  // from the details
           {K(Qt::Key_F7), Co::Akcja, "ActionFiltrowanie", "EdWyszukaj"},
           {kF8, Co::Akcja, "ActionAnulujFiltr"}}},
         {"AcListaUS", "FormListaUS", "DBGridUS",
@@ -383,6 +385,7 @@ const std::vector<Lista>& listy() {
         {"AcProducenci", "FormProducenci", "DBGridProducenci",
          {{kCtrlIns, Co::Okno, "FormProducent"},
           {kCtrlIns, Co::Okno, "FormProducent", "EdWyszukaj"},
+          {kCtrlIns, Co::Okno, "FormProducent", "DBEditNazwa"},  // from the details
           {kF2, Co::Okno, "FormProducent"},
           {kCtrlDel, Co::Pyta},
           {kF5, Co::Akcja, "AcRefreshProducent", "EdWyszukaj"},
@@ -452,7 +455,29 @@ const std::vector<Lista>& listy() {
     return l;
 }
 
-class KeyboardWalkOkien : public test::OknaNaFirmieBaza, public ::testing::WithParamInterface<bool> {
+// The dialogs of the ribbon, each opened as its button and worked with its own keys there.
+const std::vector<Klawisz>& oknaWstazki() {
+    static const std::vector<Klawisz> o = {
+        {QKeySequence(), Co::Okno, "FormWydrDodatk", "AcPrintDodat"},
+        {QKeySequence(), Co::Okno, "frmZamianySeryjne", "AcWymienEdit"},
+        {QKeySequence(), Co::Okno, "TFormTransferDProd", "AcTransferEdit",
+         {{K(Qt::ControlModifier, Qt::Key_F4), Co::Zamyka}}},
+        {QKeySequence(), Co::Okno, "TFormZmMInstal", "AcZmianMInstalEdit",
+         {Miejsce(kIns), {kF4, Co::Okno, "FormMInstalacji"}, {kEsc, Co::Zamyka}}},
+        {QKeySequence(), Co::Okno, "FormFiskalizacja", "AcFiskalizacjaEdit"},
+        {QKeySequence(), Co::Okno, "FormWymianaModulu", "AcWymModulu"},
+        {QKeySequence(), Co::Okno, "FormHistoria", "AcWymianyPF"},
+        {QKeySequence(), Co::Okno, "frmNowaKasa", "AcInsertKase"},
+        {QKeySequence(), Co::Okno, "FormZlecenie", "AcPrzZlecKasInsert",
+         {{K(Qt::Key_F3), Co::Okno, "FormListaFirm", "JvDBLookupComboPodatnik", {{kCtrlEnter, Co::Wybiera}}},
+          {K(Qt::Key_F3), Co::Okno, "FormObjawy", "DBMemoOpis"},
+          {kEsc, Co::Zamyka}}},
+        {QKeySequence(), Co::Okno, "TOProgramieForm", "AcOProgramie"},
+    };
+    return o;
+}
+
+class KeyboardWalk : public test::OknaNaFirmieBaza, public ::testing::WithParamInterface<bool> {
 protected:
     bool zave() const override { return GetParam(); }
     TGlowneForm* glowne = nullptr;
@@ -595,7 +620,7 @@ protected:
 
 }  // namespace
 
-TEST_P(KeyboardWalkOkien, KazdeOknoKlawiszamiOdPierwszegoNacisniecia) {
+TEST_P(KeyboardWalk, KazdeOknoKlawiszamiOdPierwszegoNacisniecia) {
     const QByteArray tylko = qgetenv("RPR_WALK_ONLY");
     for (const Lista& l : listy()) {
         if (l.zave && !zave()) continue;
@@ -635,9 +660,11 @@ TEST_P(KeyboardWalkOkien, KazdeOknoKlawiszamiOdPierwszegoNacisniecia) {
         if (lista) lista->close();
         QCoreApplication::processEvents();
     }
+    for (const Klawisz& k : oknaWstazki())
+        if (tylko.isEmpty() || tylko == k.nazwa) nacisnij(glowne, k, QStringLiteral("ribbon"));
     for (const QString& p : problemy) std::cout << "keyboard: " << p.toStdString() << "\n";
     EXPECT_EQ(problemy, QStringList());
 }
 
-INSTANTIATE_TEST_SUITE_P(Edycje, KeyboardWalkOkien, ::testing::Bool(),
+INSTANTIATE_TEST_SUITE_P(Edycje, KeyboardWalk, ::testing::Bool(),
                          [](const auto& i) { return std::string(i.param ? "ReparantRira" : "Reparant"); });
