@@ -335,9 +335,13 @@ void ListWindow::closeEvent(QCloseEvent* e) {
     Tforma_bazowa::closeEvent(e);
 }
 
-// An embedded list is not closed by Esc, and Enter presses no default button.
+// An embedded list is not closed by Esc, and Enter presses no default button. Esc that no
+// shortcut took closes a picker through its "Anuluj".
 void ListWindow::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape && picking_) return reject();
+    if (e->key() == Qt::Key_Escape && picking_) {
+        if (pickCancel_->isEnabled()) pickCancel_->trigger();
+        return;
+    }
     if (e->key() == Qt::Key_Escape || isEnter(e->key())) return e->accept();
     Tforma_bazowa::keyPressEvent(e);
 }
