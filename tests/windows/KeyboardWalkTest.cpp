@@ -477,32 +477,14 @@ const std::vector<Klawisz>& oknaWstazki() {
     return o;
 }
 
-class KeyboardWalk : public test::OknaNaFirmieBaza, public ::testing::WithParamInterface<bool> {
+class KeyboardWalk : public test::OknaZGlownymOknem, public ::testing::WithParamInterface<bool> {
 protected:
     bool zave() const override { return GetParam(); }
-    TGlowneForm* glowne = nullptr;
-    list::ModalRunner poprzedni;
     QStringList problemy;
 
     void SetUp() override {
-        OknaNaFirmieBaza::SetUp();
-        poprzedni = list::setModalRunner(nullptr);  // the windows' own modal loops
-        glowne = pokazGlowneOkno();
+        OknaZGlownymOknem::SetUp();
         QApplication::setActiveWindow(glowne);
-    }
-    void TearDown() override {
-        delete glowne;
-        QCoreApplication::processEvents();
-        // A window left behind hidden and without an owner (the new-register wizard opened from
-        // the register list is not freed when it is closed) would outlive the test's database.
-        QList<QPointer<QWidget>> zostaly;
-        for (QWidget* t : QApplication::topLevelWidgets()) zostaly << t;
-        for (const QPointer<QWidget>& t : zostaly)
-            if (t && qobject_cast<Tforma_bazowa*>(t) && !t->isVisible() && !to(t, "TFormPreferencje") &&
-                !to(t, "TFormSciezki"))
-                delete t.data();
-        list::setModalRunner(poprzedni);
-        OknaNaFirmieBaza::TearDown();
     }
 
     static QString nazwa(const QWidget* w) {

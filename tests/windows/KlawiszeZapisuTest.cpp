@@ -64,23 +64,13 @@ const OknoZapisu kOkna[] = {
      [](QWidget* o) { wpisz(o, "DBEditRegon", QStringLiteral("123456785")); }},
 };
 
-class KlawiszeZapisu : public test::OknaNaFirmieBaza, public ::testing::WithParamInterface<int> {
+class KlawiszeZapisu : public test::OknaZGlownymOknem, public ::testing::WithParamInterface<int> {
 protected:
     bool zave() const override { return true; }
-    TGlowneForm* glowne = nullptr;
-    list::ModalRunner poprzedni;
 
     void SetUp() override {
-        OknaNaFirmieBaza::SetUp();
+        OknaZGlownymOknem::SetUp();
         ui.tak = true;
-        poprzedni = list::setModalRunner(nullptr);
-        glowne = pokazGlowneOkno();
-    }
-    void TearDown() override {
-        delete glowne;
-        QCoreApplication::processEvents();
-        list::setModalRunner(poprzedni);
-        OknaNaFirmieBaza::TearDown();
     }
     static int zmiany() { return sqlite3_total_changes(Modul_bazy->ADOConReparant.handle()); }
 
@@ -89,34 +79,9 @@ protected:
     bool wOknie(const OknoZapisu& o, const std::function<void(QWidget*)>& zrob) {
         QPointer<QWidget> lista = WindowRegistry::global().embed(QString::fromLatin1(o.lista));
         QCoreApplication::processEvents();
-        bool bylo = false;
-        QPointer<QWidget> okno;
-        QTimer czekaj, zamykaj;  // two timers: a timer does not fire again while its handler runs
-        czekaj.setInterval(0);
-        zamykaj.setInterval(0);
-        QObject::connect(&czekaj, &QTimer::timeout, [&] {
-            QWidget* w = QApplication::activeModalWidget();
-            if (bylo || !w || !w->isVisible()) return;
-            bylo = true;
-            okno = w;
-            QApplication::setActiveWindow(w);
-            zrob(w);
-            if (okno && okno->isVisible())
-                if (auto* d = qobject_cast<QDialog*>(okno.data())) d->reject();
-        });
-        QObject::connect(&zamykaj, &QTimer::timeout, [&] {  // opened by the save: closed
-            QWidget* w = QApplication::activeModalWidget();
-            if (!bylo || !w || w == okno) return;
-            if (auto* d = qobject_cast<QDialog*>(w))
-                d->reject();
-            else
-                w->close();
-        });
-        zamykaj.start();
-        czekaj.start();
-        WindowRegistry::global().run(QString::fromLatin1(o.nazwa), glowne, {pierwszaKasa()});
-        czekaj.stop();
-        zamykaj.stop();
+        const bool bylo = OknaZGlownymOknem::wOknie(
+            [this, &o] { WindowRegistry::global().run(QString::fromLatin1(o.nazwa), glowne, {pierwszaKasa()}); },
+            zrob, true);
         if (lista) lista->close();
         QCoreApplication::processEvents();
         return bylo;
