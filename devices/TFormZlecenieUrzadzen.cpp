@@ -110,9 +110,8 @@ TFormZlecenieUrzadzen::TFormZlecenieUrzadzen(QWidget* wlasciciel)
     // Ctrl+Enter only takes the focus to "Zapisz"; Enter or a click there saves.
     auto* zapisz = new QAction(ui_->ButtonZapiszEdit->text(), this);
     zapisz->setObjectName(QStringLiteral("AcZapiszEdit"));
-    zapisz->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Return),
-                          QKeySequence(Qt::CTRL | Qt::Key_Enter)});
     addAction(zapisz);
+    list::bindKey(zapisz, QKeySequence(Qt::CTRL | Qt::Key_Return));
     connect(zapisz, &QAction::triggered, this,
             [this] { ui_->ButtonZapiszEdit->setFocus(Qt::ShortcutFocusReason); });
     list::installEnterAsTab(this);

@@ -16,6 +16,7 @@
 #include "orders/ZlecKas.h"
 #include "shell/Uprawnienia.h"
 #include "shell/WindowRegistry.h"
+#include "shell/list/FocusShortcuts.h"
 #include "shell/list/ModalRun.h"
 #include "shell/list/NamedWindow.h"
 #include "shell/lookup/QVDBLookupCombo.h"
@@ -90,10 +91,10 @@ TFormPozycjeDZlecen::TFormPozycjeDZlecen(QWidget* parent)
     auto akcja = [this](const char* nazwa, const QKeySequence& skrot, auto&& wykonaj) {
         auto* a = new QAction(this);
         a->setObjectName(QString::fromLatin1(nazwa));
-        a->setShortcut(skrot);
         a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         connect(a, &QAction::triggered, this, [this, wykonaj] { Bezpiecznie([&] { wykonaj(); }); });
         addAction(a);
+        list::bindKey(a, skrot);
         return a;
     };
     akcja("AcDataSetInsertPoz", QKeySequence(Qt::Key_Insert), [this] { NowaPozycjaClick(); });

@@ -131,12 +131,12 @@ TFormZlecenie::TFormZlecenie(QWidget* wlasciciel)
 
     auto* zapisz = new QAction(S("Zapisz"), this);
     zapisz->setObjectName(QStringLiteral("AcZapisz"));
-    zapisz->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return));
     connect(zapisz, &QAction::triggered, this, [this] {
         ui_->BitBtnZapisz->setFocus();
         done(mrOk);
     });
     addAction(zapisz);
+    list::bindKey(zapisz, QKeySequence(Qt::CTRL | Qt::Key_Return));
     connect(ui_->BitBtnZapisz, &QPushButton::clicked, this, [this] { done(mrOk); });
     // "Anuluj" (Esc) from any control; an open list takes its Esc itself.
     list::buttonAction(ui_->BitBtnAnuluj, QStringLiteral("AcAnuluj"), [this] { done(mrCancel); })

@@ -19,6 +19,7 @@
 #include "registers/EdytujDatyPrzegladow.h"
 #include "registers/ListaKas.h"
 #include "shell/WindowRegistry.h"
+#include "shell/list/FocusShortcuts.h"
 #include "shell/list/ModalRun.h"
 #include "shell/list/RecordWindow.h"
 #include "shell/lookup/QVDBLookupCombo.h"
@@ -93,8 +94,7 @@ TFormHistoria::TFormHistoria(QWidget* parent, qint64 kasaId, bool zListyDoPrzegl
 TFormHistoria::~TFormHistoria() = default;
 
 void TFormHistoria::polacz(QWidget* strona, QAction* akcja, void (TFormHistoria::*metoda)()) {
-    strona->addAction(akcja);
-    akcja->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    list::bindKey(akcja, akcja->shortcut(), strona);
     connect(akcja, &QAction::triggered, this,
             [this, metoda] { Bezpiecznie([&] { (this->*metoda)(); }); });
 }

@@ -21,6 +21,7 @@
 #include "registries/WybReparantow.h"
 #include "shell/Uprawnienia.h"
 #include "shell/WindowRegistry.h"
+#include "shell/list/FocusShortcuts.h"
 #include "shell/list/LetterCase.h"
 #include "shell/list/RecordWindow.h"
 #include "shell/list/ModalRun.h"
@@ -224,7 +225,7 @@ TframDanePodanika::TframDanePodanika(QWidget* parent)
     for (bool nowe : {true, false}) {
         QAction* a = nowe ? akcja(this, "acDodajMI", "Dodaj m. instal.", ui_->btnDodajMI)
                           : akcja(this, "acPoprMI", "Edycja m. instal.", ui_->btnPoprMI);
-        if (!nowe) a->setShortcut(QKeySequence(Qt::Key_F2));
+        if (!nowe) list::bindKey(a, QKeySequence(Qt::Key_F2));
         requireRight(a, nowe ? Right::Insert : Right::Edit);
         connect(a, &QAction::triggered, this, [this, nowe] {
             Bezpiecznie([this, nowe] {

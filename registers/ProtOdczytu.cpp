@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
-#include <QShortcut>
 #include <QStyledItemDelegate>
 #include <algorithm>
 
@@ -14,6 +13,7 @@
 #include "shell/Uprawnienia.h"
 #include "shell/WindowRegistry.h"
 #include "shell/db/AkcjeZbioru.h"
+#include "shell/list/FocusShortcuts.h"
 #include "shell/list/LayoutStore.h"
 #include "shell/list/ModalRun.h"
 #include "shell/list/RecordWindow.h"
@@ -152,11 +152,7 @@ TFormProtOdczytu::TFormProtOdczytu(QWidget* parent)
             [this] { ButtonWpiszNaleznoscClick(); });
     connect(ui_->ButtonZapisz, &QPushButton::clicked, this, [this] { ButtonZapiszClick(); });
     connect(ui_->ButtonAnuluj, &QPushButton::clicked, this, &QDialog::reject);
-    auto* zapisz = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this);
-    connect(zapisz, &QShortcut::activated, this, [this] {
-        ui_->ButtonZapisz->setFocus();
-        ButtonZapiszClick();
-    });
+    list::bindKey(ui_->ButtonZapisz, QKeySequence(Qt::CTRL | Qt::Key_S));
     list::installEnterAsTab(this);
     OdswiezSumyLinii();
     PageControlChange();

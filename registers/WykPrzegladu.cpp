@@ -1,6 +1,5 @@
 #include "registers/WykPrzegladu.h"
 
-#include <QShortcut>
 #include <QShowEvent>
 
 #include "core/Funkcje.h"
@@ -16,6 +15,7 @@
 #include "registers/PolaKasy.h"
 #include "shell/Uprawnienia.h"
 #include "shell/WindowRegistry.h"
+#include "shell/list/FocusShortcuts.h"
 #include "shell/list/ModalRun.h"
 #include "shell/list/RecordWindow.h"
 #include "shell/lookup/QVDBLookupCombo.h"
@@ -157,8 +157,7 @@ TFormWykPrzegladu::TFormWykPrzegladu(QWidget* parent)
 
     connect(ui_->BtnWykonaj, &QPushButton::clicked, this, [this] { WykonajClick(); });
     connect(ui_->BtnAnuluj, &QPushButton::clicked, this, &QDialog::reject);
-    auto* skrot = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), this);
-    connect(skrot, &QShortcut::activated, this, [this] { WykonajClick(); });
+    list::bindKey(ui_->BtnWykonaj, QKeySequence(Qt::CTRL | Qt::Key_Return));
     list::installEnterAsTab(this);
     // What each action and button writes decides the right it needs, whatever its name.
     requireRights(this, {{"BtnWykonaj", Right::Edit}, {"BtnDataDzisiaj", Right::Edit}, {"BtnDataWgPoprzedniego", Right::Edit},

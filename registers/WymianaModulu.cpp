@@ -1,6 +1,5 @@
 #include "registers/WymianaModulu.h"
 
-#include <QShortcut>
 #include <QShowEvent>
 
 #include "core/Funkcje.h"
@@ -14,6 +13,7 @@
 #include "registers/Fiskalizacja.h"
 #include "shell/Uprawnienia.h"
 #include "shell/WindowRegistry.h"
+#include "shell/list/FocusShortcuts.h"
 #include "shell/list/ModalRun.h"
 #include "ui_WymianaModulu.h"
 
@@ -75,11 +75,7 @@ TFormWymianaModulu::TFormWymianaModulu(QWidget* parent)
     connect(ui_->DBCheckBoxtWymModuluDoKS, &QCheckBox::clicked, this, [this] { DoKsiazkiClick(); });
     connect(ui_->ButtonWymien, &QPushButton::clicked, this, [this] { ButtonWymienClick(); });
     connect(ui_->ButtonAnuluj, &QPushButton::clicked, this, &QDialog::reject);
-    auto* skrot = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), this);
-    connect(skrot, &QShortcut::activated, this, [this] {
-        ui_->ButtonWymien->setFocus();
-        ButtonWymienClick();
-    });
+    list::bindKey(ui_->ButtonWymien, QKeySequence(Qt::CTRL | Qt::Key_Return));
     // What each action and button writes decides the right it needs, whatever its name.
     requireRights(this, {{"ButtonWymien", Right::Edit}});
     FormCreate();

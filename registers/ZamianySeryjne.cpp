@@ -21,6 +21,7 @@
 #include "shell/Uprawnienia.h"
 #include "shell/FormStorage.h"
 #include "shell/WindowRegistry.h"
+#include "shell/list/FocusShortcuts.h"
 #include "shell/list/ModalRun.h"
 #include "shell/list/RecordWindow.h"
 #include "shell/lookup/QVDBLookupCombo.h"
@@ -195,8 +196,7 @@ TfrmZamianySeryjne::TfrmZamianySeryjne(QWidget* parent)
             Bezpiecznie([&] { (this->*f)(); });
         });
     };
-    u.tsWymianaReparanta->addAction(u.acWymienRpr);
-    u.acWymienRpr->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    list::bindKey(u.acWymienRpr, u.acWymienRpr->shortcut(), u.tsWymianaReparanta);
     connect(u.btWymienRpr, &QPushButton::clicked, u.acWymienRpr, &QAction::trigger);
     polacz(u.acWymienRpr, &TfrmZamianySeryjne::AcWymienRprExecute);
     u.ProgressBar1->setVisible(false);

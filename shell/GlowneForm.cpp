@@ -25,9 +25,11 @@
 #include "core/Wyjatki.h"
 #include "core/moduly/TModul_bazy.h"
 #include "core/upgrade/OknoAktualizacji.h"
+#include "shell/FormaBazowa.h"
 #include "shell/Ribbon.h"
 #include "shell/Uprawnienia.h"
 #include "shell/WindowRegistry.h"
+#include "shell/list/FocusShortcuts.h"
 #include "shell/start/Start.h"
 #include "shell/start/Winietka.h"
 #include "ui_GlowneForm.h"
@@ -205,7 +207,7 @@ void TGlowneForm::utworzAkcje() {
         const QString podpowiedz = QString::fromUtf8(o.podpowiedz);
         a->setToolTip(podpowiedz.isEmpty() ? a->text().replace(QLatin1Char('\n'), QLatin1Char(' '))
                                            : podpowiedz);
-        if (*o.skrot) a->setShortcut(QKeySequence(QString::fromLatin1(o.skrot)));
+        if (*o.skrot) list::bindKey(a, QKeySequence(QString::fromLatin1(o.skrot)));
         a->setCheckable(o.zaznaczana);
         a->setProperty("Tag", o.tag);
         // Pictures of one size, also where the style has only small ones.
@@ -385,6 +387,8 @@ QWidget* TGlowneForm::otworzListe(const QString& klasa, const QString& nazwaAkcj
     okno->show();
     if (stos_->indexOf(okno) >= 0) stos_->setCurrentWidget(okno);
     okno->raise();
+    // Shown anew or brought to the front, the list takes the keys where its showing puts them.
+    if (auto* forma = qobject_cast<Tforma_bazowa*>(okno)) forma->focusShown();
     if (QAction* a = akcja(nazwaAkcji); a && a->isCheckable()) a->setChecked(true);
     return okno;
 }
@@ -409,6 +413,8 @@ void TGlowneForm::otworzListeKas(bool doPrzegladu) {
     } else if (byla) {
         r.runOperation(ListaKas, QStringLiteral("pglpKasyAktywne"));
     }
+    // The page's grid (moved onto the page shown) takes the typing at once.
+    if (auto* forma = qobject_cast<Tforma_bazowa*>(r.instance(ListaKas))) forma->focusShown();
 }
 
 void TGlowneForm::otworzZlecenia(bool kasy) {

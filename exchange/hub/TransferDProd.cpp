@@ -21,6 +21,7 @@
 #include "shell/Uprawnienia.h"
 #include "shell/WindowRegistry.h"
 #include "shell/list/LayoutStore.h"
+#include "shell/list/FocusShortcuts.h"
 #include "shell/list/ModalRun.h"
 #include "shell/lookup/UstawieniaWyszukiwania.h"
 #include "shell/start/Sciezki.h"
@@ -179,9 +180,9 @@ void TFormTransferDProd::utworzAkcje() {
     for (const OpisAkcji& o : kAkcje) {
         auto* a = new QAction(QString::fromUtf8(o.tekst), this);
         a->setObjectName(QString::fromLatin1(o.nazwa));
-        if (*o.skrot) a->setShortcut(QKeySequence(QString::fromLatin1(o.skrot)));
         a->setCheckable(o.zaznaczana);
         addAction(a);
+        if (*o.skrot) list::bindKey(a, QKeySequence(QString::fromLatin1(o.skrot)));
         const QString okno = QString::fromLatin1(o.okno);
         if (!okno.isEmpty()) {
             a->setEnabled(r.isRegistered(okno));

@@ -12,6 +12,7 @@
 #include "core/moduly/TModul_bazy.h"
 #include "core/upgrade/OknoAktualizacji.h"
 #include "exchange/rzs/PolaczenieRZS.h"
+#include "shell/list/FocusShortcuts.h"
 #include "ui_TransfRZS.h"
 
 namespace rpr {
@@ -138,7 +139,7 @@ TfrmTransferRZS::TfrmTransferRZS(QWidget* parent, qint64 prID, double d1, double
     }
     ui_->btnWyslijRZS->setToolTip(
         QString::fromUtf8("Generuje i wysyła plik z danymi aktulanie wyświetlanych kas."));
-    akcja(QStringLiteral("ActionZamknij"))->setShortcut(QKeySequence(Qt::Key_Escape));
+    list::bindKey(akcja(QStringLiteral("ActionZamknij")), QKeySequence(Qt::Key_Escape));
     connect(akcja(QString::fromUtf8("acWyślijRZS")), &QAction::triggered, this, [this] { WyslijBiezacaZakladke(); });
     connect(akcja(QStringLiteral("acSprawdzAPI")), &QAction::triggered, this, [this] { SprawdzAPI(); });
     // The same help mark as the main window's.

@@ -33,6 +33,7 @@
 #include "core/Wyjatki.h"
 #include "core/db/TekstPL.h"
 #include "shell/WindowRegistry.h"
+#include "shell/list/FocusShortcuts.h"
 #include "shell/list/LetterCase.h"
 #include "shell/list/ListFilter.h"
 #include "shell/list/ModalRun.h"
@@ -139,6 +140,8 @@ void ListWindow::build() {
     grid_ = new ListGrid(this);
     grid_->setObjectName(d_.gridName);
     grid_->setReadOnly(!d_.gridEditable);
+    // Tab leaves a grid that only shows rows, so the search box and its mode are reached from it.
+    grid_->setTabKeyNavigation(d_.gridEditable);
     grid_->setDataSource(src_);
     grid_->setColumns(d_.columns);
     grid_->setColumnChoice(d_.columnChoice);
@@ -238,7 +241,6 @@ QVariant ListWindow::rowValue(int row, const QString& field) {
 QAction* ListWindow::addListAction(const ListAction& a) {
     auto* act = new QAction(a.caption, this);
     act->setObjectName(a.name);
-    act->setShortcut(a.shortcut);
     act->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     if (a.run) connect(act, &QAction::triggered, this, [run = a.run] { Bezpiecznie(run); });
     if (a.whileEditing) {
@@ -249,6 +251,7 @@ QAction* ListWindow::addListAction(const ListAction& a) {
     addAction(act);
     toolbar_->addAction(act);
     grid_->addAction(act);
+    bindKey(act, a.shortcut);
     return act;
 }
 
@@ -337,11 +340,21 @@ void ListWindow::closeEvent(QCloseEvent* e) {
     Tforma_bazowa::closeEvent(e);
 }
 
-// An embedded list is not closed by Esc, and Enter presses no default button.
+// An embedded list is not closed by Esc, and Enter presses no default button. Esc that no
+// shortcut took closes a picker through its "Anuluj".
 void ListWindow::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape && picking_) return reject();
+    if (e->key() == Qt::Key_Escape && picking_) {
+        if (pickCancel_->isEnabled()) pickCancel_->trigger();
+        return;
+    }
     if (e->key() == Qt::Key_Escape || isEnter(e->key())) return e->accept();
     Tforma_bazowa::keyPressEvent(e);
+}
+
+QWidget* ListWindow::shownFocus() const {
+    if (!d_.focusOnShow.isEmpty())
+        if (auto* w = findChild<QWidget*>(d_.focusOnShow)) return w;
+    return grid_;
 }
 
 void ListWindow::showEvent(QShowEvent* e) {
@@ -578,6 +591,7 @@ void ListWindow::refresh() {
 }
 
 void ListWindow::addSortableGrid(ListGrid* grid) {
+    if (grid != grid_ && grid->readOnly()) grid->setTabKeyNavigation(false);
     connect(grid, &ListGrid::titleClicked, this,
             [this, grid](const QString& f) { sortGrid(grid, f); });
 }

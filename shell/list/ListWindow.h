@@ -139,6 +139,8 @@ struct ListDeclaration {
     QString resultCodeField;
     bool hidePickWithoutRight = false;
 
+    QString focusOnShow;  // the control the showing focuses (objectName); default: the grid
+
     bool storeSettings = false;  // radio buttons and grid layouts under the window's name
     QStringList storedBoxes;     // with storeSettings: the list's own check boxes ("<name>.Checked")
     // false: the window opens the dataset itself once its stored boxes are restored, so that
@@ -242,6 +244,7 @@ protected:
     // about unsaved changes answered with Cancel).
     virtual bool mayClose() { return true; }
 
+    QWidget* shownFocus() const override;
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void done(int r) override;

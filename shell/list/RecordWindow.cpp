@@ -20,6 +20,7 @@
 #include "core/db/ZajetaBaza.h"
 #include "shell/Uprawnienia.h"
 #include "shell/db/Kontrolki.h"
+#include "shell/list/FocusShortcuts.h"
 #include "shell/lookup/QVDBLookupCombo.h"
 
 namespace rpr::list {
@@ -195,12 +196,12 @@ void watchPostalCode(QLineEdit* editor, db::DataSource* src, const PostalTargets
 RecordWindow::RecordWindow(QWidget* parent) : Tforma_bazowa(parent) {
     save_ = new QAction(QStringLiteral("Zapisz"), this);
     save_->setObjectName(QStringLiteral("ActionZapiszEdit"));
-    save_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return));
     cancel_ = new QAction(QStringLiteral("Anuluj"), this);
     cancel_->setObjectName(QStringLiteral("ActionAnuluj"));
-    cancel_->setShortcut(QKeySequence(Qt::Key_Escape));
     addAction(save_);
     addAction(cancel_);
+    bindKey(save_, QKeySequence(Qt::CTRL | Qt::Key_Return));
+    bindKey(cancel_, QKeySequence(Qt::Key_Escape));
     connect(save_, &QAction::triggered, this, [this] { save(); });
     connect(cancel_, &QAction::triggered, this, &RecordWindow::cancelRecord);
 }

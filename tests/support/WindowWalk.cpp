@@ -154,11 +154,13 @@ private:
         ++shown_;
         WalkedWindow walked = base_;
         walked.window = w;
+        const QPointer<QWidget> visited = w;  // a key the visit pressed may have closed and freed it
         visit_(walked);
-        if (dialog)
-            dialog->reject();
+        if (!visited) return;
+        if (auto* d = qobject_cast<QDialog*>(visited.data()))
+            d->reject();
         else
-            w->close();
+            visited->close();
     }
 
     WalkedWindow base_;
