@@ -161,7 +161,6 @@ TFormProducenci::TFormProducenci(QWidget* parent)
     requireRights(this, {{"AcPoprawProducent", Right::Edit}, {"AcPostProducent", Right::Edit},
                          {"AcPoprawKontakt", Right::Edit}});
     finishCreate();
-    stan();  // the rights enable what they allow: the state decides after them
 }
 
 TFormProducenci::~TFormProducenci() {
