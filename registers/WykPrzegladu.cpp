@@ -9,6 +9,7 @@
 #include "core/Ustawienia.h"
 #include "core/Wyjatki.h"
 #include "core/db/DzienSerial.h"
+#include "core/db/ZajetaBaza.h"
 #include "core/moduly/OknaListy.h"
 #include "core/moduly/TModul_bazy.h"
 #include "registers/Fiskalizacja.h"
@@ -233,7 +234,8 @@ bool TFormWykPrzegladu::WykonajClick() {
                               "Czy zaktualizować dane w kartotece kasy?"),
                           QStringLiteral("Pytanie")) == mrYes;
     const bool kartoteka = oknoKasyOtwarte();
-    const bool zapisano = Bezpiecznie([&] {
+    // Another workstation holding the database: the user may try again, the row stays as typed.
+    const bool zapisano = ZapiszPonawiajac([&] {
         Klepsydra k;
         kasy().disableControls();
         struct Wlacz {

@@ -7,6 +7,7 @@
 #include "core/UiServices.h"
 #include "core/Wyjatki.h"
 #include "core/db/DzienSerial.h"
+#include "core/db/ZajetaBaza.h"
 #include "core/moduly/OknaListy.h"
 #include "core/moduly/RegulyKasy.h"
 #include "core/moduly/TModul_bazy.h"
@@ -158,7 +159,7 @@ void TFormWymianaModulu::ButtonWymienClick() {
         return;
     db::DataSet& kasy = *Modul_bazy->ADSKasy;
     const qint64 kasaId = kasy.fieldByName(QStringLiteral("Id")).asLargeInt();
-    const bool zapisano = Bezpiecznie([&] {
+    const bool zapisano = ZapiszPonawiajac([&] {
         Klepsydra k;
         Fiskalizacja f;
         f.data = pole("DataFiskalizacji").asFloat();

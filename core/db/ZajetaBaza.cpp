@@ -23,4 +23,27 @@ bool PonowicZapis(std::exception_ptr blad) {
     return false;
 }
 
+bool ZapiszPonawiajac(const std::function<void()>& zapis,
+                      const std::function<void(const std::exception&)>& innyBlad) {
+    for (;;) {
+        try {
+            zapis();
+            return true;
+        } catch (const Przerwanie&) {
+            return false;
+        } catch (const db::BladBazy& b) {
+            if (!b.zajeta()) {
+                if (innyBlad) innyBlad(b);
+                else ObsluzWyjatek(b);
+                return false;
+            }
+            if (!PonowicZapis(std::current_exception())) return false;
+        } catch (const std::exception& e) {
+            if (innyBlad) innyBlad(e);
+            else ObsluzWyjatek(e);
+            return false;
+        }
+    }
+}
+
 }  // namespace rpr
