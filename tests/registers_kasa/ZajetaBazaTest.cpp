@@ -13,8 +13,11 @@
 #include "core/UiServices.h"
 #include "core/Uprawnienia.h"
 #include "core/db/DzienSerial.h"
+#include "core/moduly/TdmKasaData.h"
+#include "registers/EdytujDatyPrzegladow.h"
 #include "registers/Fiskalizacja.h"
 #include "registers/Historia.h"
+#include "registers/InicjKasy.h"
 #include "registers/ProtOdczytu.h"
 #include "registers/WykPrzegladu.h"
 #include "registers/WymianaModulu.h"
@@ -207,6 +210,38 @@ TEST_F(ZapisPrzyZajetejBazie, PytaZachowujeWpisaneIZapisujePoZwolnieniu) {
              EXPECT_EQ(ile(QStringLiteral("tHistMI")), 0);
              EXPECT_EQ(wartosc(QStringLiteral("SELECT MInstalacjiID FROM kasy WHERE Id = 1")).toInt(), 2);
          }},
+        {"history, dates of the newest inspection",
+         [&](InneStanowisko& inne) {
+             auto* o = new TFormHistoria(nullptr, 1, false);
+             okno = o;
+             o->PokazStrone(TFormHistoria::Przeglady);
+             o->show();
+             wDialogu = [&](QDialog& d) {
+                 Modul_bazy->ADSHPrzegl->fieldByName(QStringLiteral("NaIleMiesiecy")).setAsInteger(13);
+                 inne.zajmij();
+                 static_cast<TfrmEdytujDatyPrzegladow&>(d).BitBtnZapiszClick();
+                 return d.result();
+             };
+             o->AcEdytujDatyExecute();
+         },
+         [&] { EXPECT_EQ(Modul_bazy->ADSHPrzegl->fieldByName(QStringLiteral("NaIleMiesiecy")).asInteger(), 13); },
+         [&] { EXPECT_EQ(wartosc(QStringLiteral("SELECT CoIlePrzeglad FROM kasy WHERE Id = 1")).toInt(), 13); }},
+        {"installation",
+         [&](InneStanowisko& inne) {
+             naKasie(1);
+             auto* o = new TfrmInicjKasy;
+             okno = o;
+             o->bInitNew = true;
+             o->show();
+             dmKasaData->fqKasy->fieldByName(QStringLiteral("kStanLicznInst")).setAsFloat(77);
+             inne.zajmij();
+             Nazwany<QAbstractButton>(o, "btnOK")->click();
+         },
+         [&] {
+             EXPECT_TRUE(okno->isVisible());
+             EXPECT_EQ(dmKasaData->fqKasy->fieldByName(QStringLiteral("kStanLicznInst")).asFloat(), 77);
+         },
+         [&] { EXPECT_EQ(wartosc(QStringLiteral("SELECT tKasyStanLicznInst FROM kasy WHERE Id = 1")).toDouble(), 77); }},
         {"serial changes, inspection interval",
          [&](InneStanowisko& inne) {
              auto* o = new TfrmZamianySeryjne;
