@@ -242,9 +242,9 @@ bool TFormWykPrzegladu::WykonajClick() {
             ~Wlacz() { kasy().enableControls(); }
         } wlacz;
         ZapiszPrzeglad(hp(), kasaId_, raporty_, aktualizuj, kartoteka ? &kasy() : nullptr);
-        if (!kartoteka) Modul_bazy->ZrobRequery(Modul_bazy->ADSKasy->Unique_Table(), QString());
     });
     if (!zapisano) return false;
+    if (!kartoteka) Modul_bazy->ZrobRequery(Modul_bazy->ADSKasy->Unique_Table(), QString());
     if (!kartoteka && ui_->CheckBoxWydrukiKas->isChecked())
         WindowRegistry::global().run(QStringLiteral("TFormWydruki"), nullptr, {kasaId_, 6});
     accept();

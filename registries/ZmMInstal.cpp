@@ -209,8 +209,11 @@ void TFormZmMInstal::ZapiszClick() {
         QStringLiteral("Uwaga, zmiana miejsca instalacji!"));
     if (odp == mrCancel) return;
     const QString przyczyna = ui_->cbPrzyczyna->currentText();
+    const auto bladZapisu = [](const std::exception&) {
+        ui().messageBox(QStringLiteral("Błąd Zapisu do bazy danych!!!"), BiezacaEdycja().tytul, mb::Ok);
+    };
     // Another workstation holding the database: the user may try again with what was typed.
-    ZapiszPonawiajac(
+    const bool zapisano = ZapiszPonawiajac(
         [&] {
             Klepsydra klepsydra;
             ZapiszZmianeMiejsca(*Modul_bazy,
@@ -218,13 +221,17 @@ void TFormZmMInstal::ZapiszClick() {
                                  ui_->MemoUwagi->toPlainText(), ui_->chkDoKsiazki->isChecked(),
                                  ui_->EditNotaKS->text()},
                                 odp == mrYes);
-            poprzednie_ = nowe;
-            if (ui_->chkOknoWydruki->isChecked())
-                WindowRegistry::global().run(QStringLiteral("TFormWydruki"), this, {przyczyna, idKasy_});
         },
-        [](const std::exception&) {
-            ui().messageBox(QStringLiteral("Błąd Zapisu do bazy danych!!!"), BiezacaEdycja().tytul, mb::Ok);
-        });
+        bladZapisu);
+    if (!zapisano) return;
+    poprzednie_ = nowe;
+    if (ui_->chkOknoWydruki->isChecked()) {
+        try {
+            WindowRegistry::global().run(QStringLiteral("TFormWydruki"), this, {przyczyna, idKasy_});
+        } catch (const std::exception& e) {
+            bladZapisu(e);
+        }
+    }
 }
 
 void TFormZmMInstal::done(int r) {
