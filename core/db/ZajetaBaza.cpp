@@ -31,16 +31,15 @@ bool ZapiszPonawiajac(const std::function<void()>& zapis,
             return true;
         } catch (const Przerwanie&) {
             return false;
-        } catch (const db::BladBazy& b) {
-            if (!b.zajeta()) {
-                if (innyBlad) innyBlad(b);
-                else ObsluzWyjatek(b);
+        } catch (const std::exception& e) {
+            if (const auto* b = dynamic_cast<const db::BladBazy*>(&e); b && b->zajeta()) {
+                if (PonowicZapis(std::current_exception())) continue;
                 return false;
             }
-            if (!PonowicZapis(std::current_exception())) return false;
-        } catch (const std::exception& e) {
-            if (innyBlad) innyBlad(e);
-            else ObsluzWyjatek(e);
+            if (innyBlad)
+                innyBlad(e);
+            else
+                ObsluzWyjatek(e);
             return false;
         }
     }

@@ -414,18 +414,9 @@ TEST_F(DialogiUrzadzenTest, ZajetaBazaPytaZachowujeWpisaneIZapisujePoZwolnieniu)
     };
     for (const auto& s : sciezki) {
         SCOPED_TRACE(s.opis);
-        {
-            InneStanowisko inne(plik);
-            inne.przyPytaniu = [&] {
-                EXPECT_TRUE(inne.zajmuje());
-                if (wpisane) wpisane();
-            };
-            s.zapisz(inne);
-            EXPECT_EQ(inne.pytania, 1);
-            EXPECT_EQ(inne.flagiPytania & mb::ButtonMask, mb::RetryCancel);
-            EXPECT_FALSE(inne.zajmuje()) << "released at the question";
-            EXPECT_TRUE(inne.odpowiedzi.empty());
-        }
+        ZapisPrzyZajetejBazie(plik, s.zapisz, [&] {
+            if (wpisane) wpisane();
+        });
         s.zapisane();
         modalnie = nullptr;
         wpisane = nullptr;

@@ -30,7 +30,7 @@
 namespace rpr::test {
 namespace {
 
-class ZapisPrzyZajetejBazie : public OknaKasy {
+class ZajetaBaza : public OknaKasy {
 protected:
     void SetUp() override {
         OknaKasy::SetUp();
@@ -89,7 +89,7 @@ struct Sciezka {
     std::function<void()> zapisane;
 };
 
-TEST_F(ZapisPrzyZajetejBazie, PytaZachowujeWpisaneIZapisujePoZwolnieniu) {
+TEST_F(ZajetaBaza, PytaZachowujeWpisaneIZapisujePoZwolnieniu) {
     const double dzien = db::DoSerialu(QDate(2026, 3, 2));
     const int przegladow = ile(QStringLiteral("HistPrzegladow WHERE KasaID = 1"));
     const Sciezka sciezki[] = {
@@ -259,18 +259,7 @@ TEST_F(ZapisPrzyZajetejBazie, PytaZachowujeWpisaneIZapisujePoZwolnieniu) {
     };
     for (const Sciezka& s : sciezki) {
         SCOPED_TRACE(s.opis);
-        {
-            InneStanowisko inne(plik);
-            inne.przyPytaniu = [&] {
-                EXPECT_TRUE(inne.zajmuje());
-                if (s.wpisane) s.wpisane();
-            };
-            s.zapisz(inne);
-            EXPECT_EQ(inne.pytania, 1);
-            EXPECT_EQ(inne.flagiPytania & mb::ButtonMask, mb::RetryCancel);
-            EXPECT_FALSE(inne.zajmuje()) << "released at the question";
-            EXPECT_TRUE(inne.odpowiedzi.empty());
-        }
+        ZapisPrzyZajetejBazie(plik, s.zapisz, s.wpisane);
         s.zapisane();
         wDialogu = nullptr;
         delete okno.data();

@@ -364,22 +364,18 @@ TEST_F(ZmianaMiejsca, ZajetaBazaPytaZachowujeWpisaneIZapisujePoZwolnieniu) {
     o.UstawMiejsce(2);
     dziecko<QCheckBox>(&o, "chkOknoWydruki")->setChecked(false);
     dziecko<QPlainTextEdit>(&o, "MemoUwagi")->setPlainText(U("Przeniesiona do magazynu"));
-    {
-        InneStanowisko inne(sciezki.plik);
-        inne.odpowiedzi = {mrYes};  // into the history of places
-        inne.przyPytaniu = [&] {
-            EXPECT_TRUE(inne.zajmuje());
+    ZapisPrzyZajetejBazie(
+        sciezki.plik,
+        [&](InneStanowisko& inne) {
+            inne.odpowiedzi = {mrYes};  // into the history of places
+            inne.zajmij();
+            o.ZapiszClick();
+            EXPECT_EQ(inne.okna().size(), 2u) << "the place question and the busy one, no error";
+        },
+        [&] {
             EXPECT_EQ(dziecko<QComboBox>(&o, "cbMInstalacji")->currentData().toInt(), 2);
             EXPECT_EQ(dziecko<QPlainTextEdit>(&o, "MemoUwagi")->toPlainText(), U("Przeniesiona do magazynu"));
-        };
-        inne.zajmij();
-        o.ZapiszClick();
-        EXPECT_EQ(inne.pytania, 1);
-        EXPECT_EQ(inne.flagiPytania & mb::ButtonMask, mb::RetryCancel);
-        EXPECT_FALSE(inne.zajmuje());
-        EXPECT_TRUE(inne.odpowiedzi.empty());
-        EXPECT_EQ(inne.okna().size(), 2u) << "the place question and the busy one, no error";
-    }
+        });
     EXPECT_EQ(miejsceKasy(2), 2);
     EXPECT_EQ(wartosc(QStringLiteral("SELECT tHistUwagi FROM tHistMI WHERE tHistMIKasaID = 2")).toString(),
               U("Przeniesiona do magazynu"));

@@ -225,14 +225,20 @@ TEST(FormaBazowa, Kreator) {
     EXPECT_NE(w.JvPageList1, nullptr);
 }
 
-TEST(JedynaInstancja, DrugaKopiaBudziPierwsza) {
-    const QString nazwa = NazwaInstancji(QStringLiteral("test-%1").arg(QCoreApplication::applicationPid()));
+namespace {
+// The first copy on the guard listens; a second one is told another runs and wakes the first.
+void dwieKopie(const QString& nazwa) {
     JedynaInstancja pierwsza(nazwa);
     ASSERT_TRUE(pierwsza.pierwsza());
     QSignalSpy pokaz(&pierwsza, &JedynaInstancja::pokazSie);
     JedynaInstancja druga(nazwa);
     EXPECT_FALSE(druga.pierwsza());
     EXPECT_TRUE(pokaz.wait(5000));
+}
+}  // namespace
+
+TEST(JedynaInstancja, DrugaKopiaBudziPierwsza) {
+    dwieKopie(NazwaInstancji(QStringLiteral("test-%1").arg(QCoreApplication::applicationPid())));
 }
 
 #ifndef Q_OS_WIN
@@ -260,12 +266,7 @@ TEST(JedynaInstancja, GlebokiFolderRuntime) {
         SCOPED_TRACE(nazwa.toStdString());
         EXPECT_LE(QFile::encodeName(nazwa).size(), 100);
         EXPECT_EQ(QFileInfo(nazwa).absolutePath(), QStringLiteral("/tmp/Reparant-%1").arg(::geteuid()));
-        JedynaInstancja pierwsza(nazwa);
-        ASSERT_TRUE(pierwsza.pierwsza());
-        QSignalSpy pokaz(&pierwsza, &JedynaInstancja::pokazSie);
-        JedynaInstancja druga(nazwa);
-        EXPECT_FALSE(druga.pierwsza());
-        EXPECT_TRUE(pokaz.wait(5000));
+        dwieKopie(nazwa);
     }
     QFileInfo folder(QStringLiteral("/tmp/Reparant-%1").arg(::geteuid()));
     EXPECT_EQ(folder.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup |

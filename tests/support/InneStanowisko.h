@@ -5,6 +5,8 @@
 #include <QString>
 #include <functional>
 
+#include <gtest/gtest.h>
+
 #include "core/UiServices.h"
 #include "core/db/Connection.h"
 #include "support/ScriptedUi.h"
@@ -45,5 +47,23 @@ public:
 private:
     db::Connection c_;
 };
+
+// One save against another workstation holding the database of the file: `zapisz` opens the
+// window, types, lets the workstation take the database (zajmij) and saves; `wpisane` looks at
+// what was typed while the busy question is up. The question comes once, "Ponów" or "Anuluj",
+// with the database still held, and every scripted answer is used.
+inline void ZapisPrzyZajetejBazie(const QString& plik, const std::function<void(InneStanowisko&)>& zapisz,
+                                  const std::function<void()>& wpisane) {
+    InneStanowisko inne(plik);
+    inne.przyPytaniu = [&] {
+        EXPECT_TRUE(inne.zajmuje());
+        if (wpisane) wpisane();
+    };
+    zapisz(inne);
+    EXPECT_EQ(inne.pytania, 1);
+    EXPECT_EQ(inne.flagiPytania & mb::ButtonMask, mb::RetryCancel);
+    EXPECT_FALSE(inne.zajmuje()) << "released at the question";
+    EXPECT_TRUE(inne.odpowiedzi.empty());
+}
 
 }  // namespace rpr::test
