@@ -2,6 +2,7 @@
 
 #include "core/UiServices.h"
 #include "core/Wyjatki.h"
+#include "core/db/ZajetaBaza.h"
 #include "core/moduly/TModul_bazy.h"
 #include "devices/RegulyPrzegladowUrzadzen.h"
 #include "shell/Uprawnienia.h"
@@ -56,7 +57,7 @@ void TFormWykPrzegladUrzadzenia::ZapiszClick() {
     ui_->JvDBSpEdCoIlePrzeglad->updateRecord();
     ui_->DBDateEditDataPrzegl->updateRecord();
     WynikPrzegladu w = WynikPrzegladu::Powrot;
-    if (!Bezpiecznie([&] { w = ZapiszPrzegladUrzadzenia(*Modul_bazy, id_); })) return;
+    if (!ZapiszPonawiajac([&] { w = ZapiszPrzegladUrzadzenia(*Modul_bazy, id_); })) return;
     switch (w) {
         case WynikPrzegladu::OkresZerowy:
             ui().balloonHint(ui_->JvDBSpEdCoIlePrzeglad, RodzajDymka::Blad, QStringLiteral("Błąd"),

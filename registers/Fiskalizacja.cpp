@@ -8,6 +8,7 @@
 #include "core/UiServices.h"
 #include "core/Wyjatki.h"
 #include "core/db/DzienSerial.h"
+#include "core/db/ZajetaBaza.h"
 #include "core/moduly/OknaListy.h"
 #include "core/moduly/RegulyKasy.h"
 #include "core/moduly/TModul_bazy.h"
@@ -102,7 +103,7 @@ void TFormFiskalizacja::ButtonUfiskalnijClick() {
         }
         if (odp != mrYes) return;
     }
-    const bool zapisano = Bezpiecznie([this] {
+    const bool zapisano = ZapiszPonawiajac([this] {
         Klepsydra k;
         ui_->DBMemoUwagi->updateRecord();
         Fiskalizacja f;

@@ -13,6 +13,7 @@
 #include "core/db/DzienSerial.h"
 #include "core/db/Field.h"
 #include "core/db/FormatyWyswietlania.h"
+#include "core/db/ZajetaBaza.h"
 #include "core/moduly/OknaListy.h"
 #include "core/moduly/RegulyKasy.h"
 #include "core/moduly/TModul_bazy.h"
@@ -522,17 +523,10 @@ void TFormHistoria::AcAnulujOstPrzegladExecute() {
     TModul_bazy& m = M();
     m.ADSKasy->disableControls();
     m.ADSHPrzegl->disableControls();
-    try {
-        dm_->WycofajOstatniPrzeglad();
-    } catch (...) {
-        m.ADSHPrzegl->enableControls();
-        m.ADSKasy->enableControls();
-        StanEdytorowPrzegladu();
-        throw;
-    }
+    const bool wycofano = ZapiszPonawiajac([this] { dm_->WycofajOstatniPrzeglad(); });
     m.ADSHPrzegl->enableControls();
     m.ADSKasy->enableControls();
-    OdswiezAkcje();
+    if (wycofano) OdswiezAkcje();
     StanEdytorowPrzegladu();
 }
 
@@ -588,13 +582,9 @@ void TFormHistoria::AcAnulujOstWymExecute() {
         return;
     db::DataSet& w = *M().ADSWymMod;
     w.disableControls();
-    try {
-        dm_->WycofajOstatniaWymiane();
-    } catch (...) {
-        w.enableControls();
-        throw;
-    }
+    const bool wycofano = ZapiszPonawiajac([this] { dm_->WycofajOstatniaWymiane(); });
     w.enableControls();
+    if (!wycofano) return;
     WindowRegistry::global().run(
         QStringLiteral("TFormWydruki"), this,
         {kasaId_, QStringLiteral("KOREKTA - Wymiana pamięci fiskalnej nie dotyczyła tej kasy")});
@@ -646,7 +636,7 @@ void TFormHistoria::AcWycofajZmianeMIExecute() {
                                      "urządzenia?"),
                       QStringLiteral("Pytanie")) != mrYes)
         return;
-    dm_->WycofajZmianeMiejsca();
+    if (!ZapiszPonawiajac([this] { dm_->WycofajZmianeMiejsca(); })) return;
     if (M().adsHistMI->active()) M().adsHistMI->requery();
     StanNotMI();
 }
@@ -658,7 +648,7 @@ void TFormHistoria::AcUsunZHistoriiExecute() {
                                      "kasy?\r\nMoże powstać luka w numeracji"),
                       QStringLiteral("Pytanie")) != mrYes)
         return;
-    dm_->UsunZHistorii();
+    ZapiszPonawiajac([this] { dm_->UsunZHistorii(); });
 }
 
 void TFormHistoria::AcNowaInstalacjaExecute() {
@@ -678,14 +668,14 @@ void TFormHistoria::AcWyczyscZKasyExecute() {
                                      "kasy!"),
                       QStringLiteral("Pytanie")) != mrYes)
         return;
-    dm_->fuCzyscInstalKasy();
+    ZapiszPonawiajac([this] { dm_->fuCzyscInstalKasy(); });
 }
 
 void TFormHistoria::AcWycofajInstalacjeExecute() {
     if (PytanieTakNie(QStringLiteral("Czy na pewno chcesz wycofać ostatnią instalację kasy?"),
                       QStringLiteral("Pytanie")) != mrYes)
         return;
-    dm_->WycofajInstalacje(dm_->maxID());
+    ZapiszPonawiajac([this] { dm_->WycofajInstalacje(dm_->maxID()); });
 }
 
 // --- Page 5 -----------------------------------------------------------------------------------
@@ -734,7 +724,7 @@ void TFormHistoria::KodujDniOtwarcia() {
 
 void TFormHistoria::ZapiszWyliczenia() {
     dm_->NaKasie();
-    ZapiszKoniecKasy(M(), koniec_);
+    if (!ZapiszPonawiajac([this] { ZapiszKoniecKasy(M(), koniec_); })) return;
     dm_->NaKasie();
     WczytajWyliczenia();
 }

@@ -8,6 +8,7 @@
 
 #include "core/FunkcjeBazy.h"
 #include "core/Wyjatki.h"
+#include "core/db/ZajetaBaza.h"
 #include "core/moduly/TModul_bazy.h"
 #include "registers/Zlikwiduj.h"
 #include "shell/Uprawnienia.h"
@@ -220,7 +221,7 @@ void TFormProtOdczytu::SprzedazStarszaExit(QChar litera) {
 }
 
 void TFormProtOdczytu::ButtonZapiszClick() {
-    if (Bezpiecznie([] { ZapiszProtokol(protokol(), linie()); })) accept();
+    if (ZapiszPonawiajac([] { ZapiszProtokol(protokol(), linie()); })) accept();
 }
 
 int TFormProtOdczytu::ExecuteForm() {

@@ -8,6 +8,7 @@
 #include "core/Ustawienia.h"
 #include "core/Wyjatki.h"
 #include "core/db/DzienSerial.h"
+#include "core/db/ZajetaBaza.h"
 #include "core/moduly/OknaListy.h"
 #include "core/moduly/TModul_bazy.h"
 #include "registers/Fiskalizacja.h"
@@ -232,16 +233,17 @@ bool TFormWykPrzegladu::WykonajClick() {
                               "Czy zaktualizować dane w kartotece kasy?"),
                           QStringLiteral("Pytanie")) == mrYes;
     const bool kartoteka = oknoKasyOtwarte();
-    const bool zapisano = Bezpiecznie([&] {
+    // Another workstation holding the database: the user may try again, the row stays as typed.
+    const bool zapisano = ZapiszPonawiajac([&] {
         Klepsydra k;
         kasy().disableControls();
         struct Wlacz {
             ~Wlacz() { kasy().enableControls(); }
         } wlacz;
         ZapiszPrzeglad(hp(), kasaId_, raporty_, aktualizuj, kartoteka ? &kasy() : nullptr);
-        if (!kartoteka) Modul_bazy->ZrobRequery(Modul_bazy->ADSKasy->Unique_Table(), QString());
     });
     if (!zapisano) return false;
+    if (!kartoteka) Modul_bazy->ZrobRequery(Modul_bazy->ADSKasy->Unique_Table(), QString());
     if (!kartoteka && ui_->CheckBoxWydrukiKas->isChecked())
         WindowRegistry::global().run(QStringLiteral("TFormWydruki"), nullptr, {kasaId_, 6});
     accept();

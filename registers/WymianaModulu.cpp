@@ -7,6 +7,7 @@
 #include "core/Wyjatki.h"
 #include "core/db/DzienSerial.h"
 #include "core/db/FormatyWyswietlania.h"
+#include "core/db/ZajetaBaza.h"
 #include "core/moduly/OknaListy.h"
 #include "core/moduly/RegulyKasy.h"
 #include "core/moduly/TModul_bazy.h"
@@ -156,7 +157,7 @@ void TFormWymianaModulu::ButtonWymienClick() {
         return;
     db::DataSet& kasy = *Modul_bazy->ADSKasy;
     const qint64 kasaId = kasy.fieldByName(QStringLiteral("Id")).asLargeInt();
-    const bool zapisano = Bezpiecznie([&] {
+    const bool zapisano = ZapiszPonawiajac([&] {
         Klepsydra k;
         Fiskalizacja f;
         f.data = pole("DataFiskalizacji").asFloat();

@@ -16,6 +16,7 @@
 #include "core/Uprawnienia.h"
 #include "core/Wyjatki.h"
 #include "core/db/DzienSerial.h"
+#include "core/db/ZajetaBaza.h"
 #include "core/moduly/TModul_bazy.h"
 #include "core/moduly/TdmKasaData.h"
 #include "shell/Uprawnienia.h"
@@ -279,10 +280,13 @@ void TfrmZamianySeryjne::AcWymienRprExecute() {
     PoWymianie po{u.ProgressBar1};
     u.ProgressBar1->setValue(0);
     u.ProgressBar1->setVisible(true);
-    dm_->WymienReparanta(w, [&u](int zrobione, int wszystkie) {
-        u.ProgressBar1->setMaximum(wszystkie);
-        u.ProgressBar1->setValue(zrobione);
-    });
+    if (!ZapiszPonawiajac([&] {
+            dm_->WymienReparanta(w, [&u](int zrobione, int wszystkie) {
+                u.ProgressBar1->setMaximum(wszystkie);
+                u.ProgressBar1->setValue(zrobione);
+            });
+        }))
+        return;
     Informacja(QStringLiteral("Wymiana reparantów została zakończona"),
                QStringLiteral("Zakończono wymianę"));
 }
@@ -302,7 +306,7 @@ void TfrmZamianySeryjne::BtZmienClick() {
     c.od = db::DoSerialu(u.DateEditOdDaty->date());
     c.producent = u.JvDBLookupComboProducentCz->KeyValue();
     c.podatnik = u.JvDBLookupComboFirmaCz->KeyValue();
-    dm_->ZmienCzestotliwosc(c);
+    if (!ZapiszPonawiajac([&] { dm_->ZmienCzestotliwosc(c); })) return;
     if (M().ADSKasy->active()) M().ADSKasy->requery();
     Informacja(QStringLiteral("Zamiana częstotliwości przeglądów przebiegła pomyślnie"),
                QStringLiteral("Zmiana dokonana"));
@@ -316,7 +320,7 @@ void TfrmZamianySeryjne::BtWyliczClick() {
     f.od = db::DoSerialu(u.DateEditOdDatyWyl->date());
     f.producentId = u.JvDBLookupComboProducentWyl->KeyValue().toLongLong();
     f.podatnikId = u.JvDBLookupComboFirmaWyl->KeyValue().toLongLong();
-    PrzeliczZapelnienieSeryjnie(f);
+    if (!ZapiszPonawiajac([&] { PrzeliczZapelnienieSeryjnie(f); })) return;
     M().ZrobRequery(QStringLiteral("k_Kasy"), QString());
     Informacja(QStringLiteral("Przeliczono"), QStringLiteral("Informacja"));
 }
@@ -334,7 +338,7 @@ void TfrmZamianySeryjne::zmienIOdswiez(const std::function<void()>& zmiana, db::
     if (!potwierdzone()) return;
     {
         Klepsydra k;
-        zmiana();
+        if (!ZapiszPonawiajac(zmiana)) return;
         if (zbior.active()) OdswiezDataSet(zbior);
     }
     Informacja(QStringLiteral("Zmiany zostały dokonane"), QStringLiteral("Informacja"));
@@ -376,7 +380,7 @@ void TfrmZamianySeryjne::AcWykonajSQLExecute() {
     if (!PrawaUzytkownika.CanSQL || !ui_->SynEditSQL->isEnabled()) return;
     {
         Klepsydra k;
-        dm_->WykonajSQL(ui_->SynEditSQL->toPlainText());
+        if (!ZapiszPonawiajac([this] { dm_->WykonajSQL(ui_->SynEditSQL->toPlainText()); })) return;
     }
     ui_->SynEditSQL->setEnabled(false);
     ui_->acWykonajSQL->setEnabled(false);

@@ -11,6 +11,7 @@
 #include "core/Funkcje.h"
 #include "core/UiServices.h"
 #include "core/Wyjatki.h"
+#include "core/db/ZajetaBaza.h"
 #include "core/moduly/MiejscaInstalacji.h"
 #include "core/moduly/RegulyWspolne.h"
 #include "core/moduly/TModul_bazy.h"
@@ -201,18 +202,28 @@ void TFormZmMInstal::ZapiszClick() {
         QStringLiteral("Uwaga, zmiana miejsca instalacji!"));
     if (odp == mrCancel) return;
     const QString przyczyna = ui_->cbPrzyczyna->currentText();
-    try {
-        Klepsydra klepsydra;
-        ZapiszZmianeMiejsca(*Modul_bazy,
-                            {poprzednie_, ui_->DateEditDataZmiany->date(), przyczyna,
-                             ui_->MemoUwagi->toPlainText(), ui_->chkDoKsiazki->isChecked(),
-                             ui_->EditNotaKS->text()},
-                            odp == mrYes);
-        poprzednie_ = nowe;
-        if (ui_->chkOknoWydruki->isChecked())
-            WindowRegistry::global().run(QStringLiteral("TFormWydruki"), this, {przyczyna, idKasy_});
-    } catch (const std::exception&) {
+    const auto bladZapisu = [](const std::exception&) {
         ui().messageBox(QStringLiteral("Błąd Zapisu do bazy danych!!!"), BiezacaEdycja().tytul, mb::Ok);
+    };
+    // Another workstation holding the database: the user may try again with what was typed.
+    const bool zapisano = ZapiszPonawiajac(
+        [&] {
+            Klepsydra klepsydra;
+            ZapiszZmianeMiejsca(*Modul_bazy,
+                                {poprzednie_, ui_->DateEditDataZmiany->date(), przyczyna,
+                                 ui_->MemoUwagi->toPlainText(), ui_->chkDoKsiazki->isChecked(),
+                                 ui_->EditNotaKS->text()},
+                                odp == mrYes);
+        },
+        bladZapisu);
+    if (!zapisano) return;
+    poprzednie_ = nowe;
+    if (ui_->chkOknoWydruki->isChecked()) {
+        try {
+            WindowRegistry::global().run(QStringLiteral("TFormWydruki"), this, {przyczyna, idKasy_});
+        } catch (const std::exception& e) {
+            bladZapisu(e);
+        }
     }
 }
 

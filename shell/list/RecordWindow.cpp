@@ -241,29 +241,22 @@ bool RecordWindow::save() {
     }
     if (saveButton_) saveButton_->setFocus(Qt::OtherFocusReason);
     db::DataSet* ds = src_ ? src_->dataSet() : nullptr;
-    for (;;) {
-        try {
+    // Another workstation holding the database: the record stays as typed and the user may try
+    // again.
+    const bool saved = ZapiszPonawiajac(
+        [&] {
             if (ds && ds->editing()) Q_EMIT ds->updateDataRequested();  // typed text reaches the fields
             checkBeforeSave();
             postRecord();
             afterSave();
-            break;
-        } catch (const Przerwanie&) {
-            return refused();
-        } catch (const std::exception& e) {
-            // Another workstation holding the database: the record stays as typed and the user
-            // may try again.
-            if (const auto* b = dynamic_cast<const db::BladBazy*>(&e); b && b->zajeta()) {
-                if (PonowicZapis(std::current_exception())) continue;
-                return refused();
-            }
+        },
+        [this](const std::exception& e) {
             if (saveErrorText.isEmpty())
                 ObsluzWyjatek(e);
             else
                 ui().messageBox(saveErrorText, BiezacaEdycja().tytul, mb::Ok);
-            return refused();
-        }
-    }
+        });
+    if (!saved) return refused();
     if (closeAfterSave) accept();
     return true;
 }

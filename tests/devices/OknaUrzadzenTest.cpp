@@ -18,6 +18,7 @@
 #include "UrzadzeniaFixture.h"
 #include "core/Edycja.h"
 #include "devices/FunkcjaUrzadzenZave.h"
+#include "devices/TFormCechyUrzadzen.h"
 #include "devices/TFormHistUrzadzen.h"
 #include "devices/TFormLikwidacjaUrzadzenia.h"
 #include "devices/TFormListaUrzadzen.h"
@@ -29,6 +30,7 @@
 #include "shell/list/ModalRun.h"
 #include "shell/list/StatusPanels.h"
 #include "shell/lookup/QVDBLookupCombo.h"
+#include "support/InneStanowisko.h"
 #include "support/StatementCount.h"
 #include "support/TestEnv.h"
 
@@ -319,6 +321,107 @@ TEST_F(DialogiUrzadzenTest, LikwidacjaBezDatyZapisujeTylkoStan) {
                                      "FROM TUrzadzenia WHERE ID = 1"))
                   .toString(),
               QStringLiteral("Urządzenie jest niesprawne - naprawa jest nieopłacalna;Zalana;1"));
+}
+
+// Another workstation holding the database past any wait: each save of the device windows asks
+// "Czy ponowić zapis?", keeps what was typed, and saves it after the release.
+TEST_F(DialogiUrzadzenTest, ZajetaBazaPytaZachowujeWpisaneIZapisujePoZwolnieniu) {
+    sql(QStringLiteral("UPDATE TUrzadzenia SET CoIlePrzeglad = 6 WHERE ID = 1;"
+                       "UPDATE HistPrzeglUrzadzen SET NaIleMiesiecy = 12;"));
+    InneStanowisko::bezCzekania(m().ADOConReparant);
+    std::function<void()> wpisane;
+    const struct {
+        const char* opis;
+        std::function<void(InneStanowisko&)> zapisz;
+        std::function<void()> zapisane;
+    } sciezki[] = {
+        {"inspection",
+         [&](InneStanowisko& inne) {
+             modalnie = [&](QDialog& d) {
+                 auto* okres = dziecko<db::DBSpinEdit>(&d, "JvDBSpEdCoIlePrzeglad");
+                 okres->setValue(3);
+                 wpisane = [&d, okres] {
+                     EXPECT_TRUE(d.isVisible());
+                     EXPECT_EQ(okres->value(), 3);
+                 };
+                 inne.zajmij();
+                 static_cast<TFormWykPrzegladUrzadzenia&>(d).ZapiszClick();
+                 return d.result();
+             };
+             TFormWykPrzegladUrzadzenia okno;
+             EXPECT_EQ(okno.Execute(1), mrOk);
+         },
+         [&] {
+             EXPECT_EQ(ile(QStringLiteral("HistPrzeglUrzadzen WHERE UrzadzenieID = 1 AND NaIleMiesiecy = 3")), 1);
+             EXPECT_EQ(wartosc(QStringLiteral("SELECT CoIlePrzeglad FROM TUrzadzenia WHERE ID = 1")).toInt(), 3);
+         }},
+        {"history, undo of the last inspection",
+         [&](InneStanowisko& inne) {
+             modalnie = [&](QDialog& d) {
+                 wpisane = nullptr;
+                 inne.odpowiedzi = {mrOk};  // "Czy na pewno usunąć ostatni przegląd?"
+                 inne.zajmij();
+                 static_cast<TFormHistUrzadzen&>(d).WycofajClick();
+                 return int(QDialog::Rejected);
+             };
+             TFormHistUrzadzen okno;
+             okno.Execute(1);
+         },
+         [&] {
+             EXPECT_EQ(ile(QStringLiteral("HistPrzeglUrzadzen WHERE NaIleMiesiecy = 3")), 0);
+             EXPECT_EQ(wartosc(QStringLiteral("SELECT CoIlePrzeglad FROM TUrzadzenia WHERE ID = 1")).toInt(), 12);
+         }},
+        {"liquidation",
+         [&](InneStanowisko& inne) {
+             modalnie = [&](QDialog& d) {
+                 dziecko<rpr::db::DateEdit>(&d, "DateEditLikwidacja")->setDate(QDate(2026, 3, 2));
+                 auto* opis = dziecko<QPlainTextEdit>(&d, "MemoPrzLikwidacji");
+                 opis->setPlainText(QStringLiteral("Zalana"));
+                 wpisane = [&d, opis] {
+                     EXPECT_TRUE(d.isVisible());
+                     EXPECT_EQ(opis->toPlainText(), QStringLiteral("Zalana"));
+                 };
+                 inne.zajmij();
+                 static_cast<TFormLikwidacjaUrzadzenia&>(d).TakClick();
+                 return d.result();
+             };
+             TFormLikwidacjaUrzadzenia okno;
+             EXPECT_EQ(okno.Execute(1), QDate(2026, 3, 2));
+         },
+         [&] {
+             EXPECT_EQ(wartosc(QStringLiteral("SELECT PrzLikwidacji || ';' || Status FROM TUrzadzenia WHERE ID = 1"))
+                           .toString(),
+                       QStringLiteral("Zalana;2"));
+         }},
+        {"checklist item, the list kit's Zapisz",
+         [&](InneStanowisko& inne) {
+             auto* okno = new TFormCechyUrzadzen;
+             db::DataSet& c = *m().ADSCechyUrz;
+             ASSERT_TRUE(c.locate(QStringLiteral("ID"), 1));
+             c.edit();
+             pole(&c, "Cecha").setAsString(QStringLiteral("Legalizacja wagi"));
+             wpisane = [&c] {
+                 EXPECT_EQ(c.state(), db::DataSetState::Edit);
+                 EXPECT_EQ(c.fieldByName(QStringLiteral("Cecha")).asString(), QStringLiteral("Legalizacja wagi"));
+             };
+             inne.zajmij();
+             okno->findChild<QAction*>(QStringLiteral("AcZapisz"))->trigger();
+             delete okno;
+         },
+         [&] {
+             EXPECT_EQ(wartosc(QStringLiteral("SELECT Cecha FROM CechyPrzeglUrzadz WHERE ID = 1")).toString(),
+                       QStringLiteral("Legalizacja wagi"));
+         }},
+    };
+    for (const auto& s : sciezki) {
+        SCOPED_TRACE(s.opis);
+        ZapisPrzyZajetejBazie(plik, s.zapisz, [&] {
+            if (wpisane) wpisane();
+        });
+        s.zapisane();
+        modalnie = nullptr;
+        wpisane = nullptr;
+    }
 }
 
 // --- The device order dialog

@@ -15,6 +15,7 @@
 #include "shell/WindowRegistry.h"
 #include "shell/db/DateEdit.h"
 #include "shell/lookup/QVDBLookupCombo.h"
+#include "support/InneStanowisko.h"
 
 using namespace rpr;
 using namespace rpr::test;
@@ -353,6 +354,33 @@ TEST_F(ZmianaMiejsca, AwariaHistoriiNiePrzenosiKasy) {
     o.ZapiszClick();
     EXPECT_EQ(miejsceKasy(2), 2);
     EXPECT_EQ(historia(), 1);
+}
+
+// Another workstation holding the database past any wait: "Zapisz" asks "Czy ponowić zapis?",
+// keeps the chosen place and the typed notes, and saves them after the release.
+TEST_F(ZmianaMiejsca, ZajetaBazaPytaZachowujeWpisaneIZapisujePoZwolnieniu) {
+    InneStanowisko::bezCzekania(con());
+    TFormZmMInstal& o = okno(2);
+    o.UstawMiejsce(2);
+    dziecko<QCheckBox>(&o, "chkOknoWydruki")->setChecked(false);
+    dziecko<QPlainTextEdit>(&o, "MemoUwagi")->setPlainText(U("Przeniesiona do magazynu"));
+    ZapisPrzyZajetejBazie(
+        sciezki.plik,
+        [&](InneStanowisko& inne) {
+            inne.odpowiedzi = {mrYes};  // into the history of places
+            inne.zajmij();
+            o.ZapiszClick();
+            EXPECT_EQ(inne.okna().size(), 2u) << "the place question and the busy one, no error";
+        },
+        [&] {
+            EXPECT_EQ(dziecko<QComboBox>(&o, "cbMInstalacji")->currentData().toInt(), 2);
+            EXPECT_EQ(dziecko<QPlainTextEdit>(&o, "MemoUwagi")->toPlainText(), U("Przeniesiona do magazynu"));
+        });
+    EXPECT_EQ(miejsceKasy(2), 2);
+    EXPECT_EQ(wartosc(QStringLiteral("SELECT tHistUwagi FROM tHistMI WHERE tHistMIKasaID = 2")).toString(),
+              U("Przeniesiona do magazynu"));
+    o.reject();
+    delete &o;
 }
 
 TEST_F(ZmianaMiejsca, NotaZAdresuNowegoMiejsca) {
