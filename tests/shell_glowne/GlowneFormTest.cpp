@@ -143,6 +143,22 @@ protected:
         lista(QStringLiteral("TFrmListaKasTC"));
         for (const char* n : {"pglpKasyAktywne", "pglpKasyDPrzegladu", "ZnajdzKase"})
             operacja(QStringLiteral("TFrmListaKasTC"), QString::fromLatin1(n));
+        // The page shown: the last one asked for.
+        r.registerOperation(QStringLiteral("TFrmListaKasTC"), QStringLiteral("StronaDoPrzegladu"),
+                            [this](QWidget*, const QVariantList&) {
+                                for (qsizetype i = dziennik.size() - 1; i >= 0; --i)
+                                    if (dziennik[i].startsWith(QLatin1String("pglp")))
+                                        return QVariant(dziennik[i] ==
+                                                        QLatin1String("pglpKasyDPrzegladu"));
+                                return QVariant(false);
+                            });
+    }
+    // The ticked actions of the main window.
+    static QStringList zaznaczone(TGlowneForm& g) {
+        QStringList w;
+        for (QAction* a : g.actions())
+            if (a->isChecked() && a->objectName().startsWith(QLatin1String("Ac"))) w << a->objectName();
+        return w;
     }
     void listaZlecen() {
         lista(QStringLiteral("TFormZlecKas"));
@@ -255,6 +271,41 @@ TEST_F(GlowneTest, ZleceniaUrzadzenNaLiscieKasPrzelaczajaTryb) {
     dziennik.clear();
     wyzwol(*g, "AcZlecUrzadzen");
     EXPECT_TRUE(dziennik.isEmpty());
+}
+
+// Only the window in front keeps its button pressed: the register list's by its page, the order
+// list's by its mode; another window in front releases them, and each comes back with its window.
+TEST_F(GlowneTest, OnlyTheWindowInFrontKeepsItsButtonPressed) {
+    listaKas();
+    listaZlecen();
+    lista(QStringLiteral("TFormListaUS"));
+    auto g = glowne();
+    const struct {
+        const char* wyzwol;
+        QStringList zaznaczone;
+    } kroki[] = {
+        {"AcListaKasTC", {QStringLiteral("AcListaKasTC")}},
+        {"AcDPrzegladu", {QStringLiteral("AcDPrzegladu")}},
+        {"AcTblZlecKas", {QStringLiteral("AcTblZlecKas")}},
+        {"AcListaKasTC", {QStringLiteral("AcListaKasTC")}},
+        {"AcZlecUrzadzen", {QStringLiteral("AcZlecUrzadzen")}},
+        {"AcListaUS", {QStringLiteral("AcListaUS")}},
+        {"AcDPrzegladu", {QStringLiteral("AcDPrzegladu")}},
+        {"AcTblZlecKas", {QStringLiteral("AcTblZlecKas")}},
+    };
+    for (const auto& k : kroki) {
+        wyzwol(*g, k.wyzwol);
+        EXPECT_EQ(zaznaczone(*g), k.zaznaczone) << k.wyzwol;
+    }
+    // The order list kept its one instance and switched its mode each time it was asked to.
+    EXPECT_EQ(utworzone.value(QStringLiteral("TFormZlecKas")), 1);
+    EXPECT_EQ(dziennik.filter(QStringLiteral("UstawTryb")),
+              (QStringList{QStringLiteral("UstawTryb true"), QStringLiteral("UstawTryb false"),
+                           QStringLiteral("UstawTryb true")}));
+    // The window in front closed: the one below comes forward with its button.
+    delete r.instance(QStringLiteral("TFormZlecKas"));
+    EXPECT_EQ(zaznaczone(*g).size(), 1);
+    EXPECT_FALSE(zaznaczone(*g).contains(QStringLiteral("AcTblZlecKas")));
 }
 
 TEST_F(GlowneTest, OsadzenieZamykaOknoOTejSamejNazwie) {
