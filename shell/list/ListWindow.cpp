@@ -110,6 +110,12 @@ void ListWindow::build() {
         box_->setObjectName(d_.searchBoxName);
         if (d_.upperCaseBox) forceUpperCase(box_);
         box_->installEventFilter(this);
+        if (!d_.searchCaption.isEmpty()) {
+            auto* caption = new QLabel(d_.searchCaption, this);
+            caption->setObjectName(QStringLiteral("Label") + d_.searchBoxName);
+            caption->setBuddy(box_);
+            searchBar_->addWidget(caption);
+        }
         searchBar_->addWidget(box_, 1);
         if (d_.searchButton) {
             box_->setPlaceholderText(QStringLiteral("Szukaj..."));
@@ -342,6 +348,11 @@ void ListWindow::keyPressEvent(QKeyEvent* e) {
 void ListWindow::showEvent(QShowEvent* e) {
     detailsScroll_->setVisible(details_->count() > 0);  // details a list added late show too
     Tforma_bazowa::showEvent(e);
+    // The panels' widths once the window is laid out.
+    if (d_.storeSettings && !panelsRestored_ && !d_.storedPanels.isEmpty()) {
+        panelsRestored_ = true;
+        LayoutStore(this, d_.name, LayoutParts{false, d_.storedPanels, false}).restore();
+    }
     if (!e->spontaneous()) listShown();
 }
 
@@ -575,6 +586,12 @@ void ListWindow::refresh() {
 void ListWindow::addSortableGrid(ListGrid* grid) {
     connect(grid, &ListGrid::titleClicked, this,
             [this, grid](const QString& f) { sortGrid(grid, f); });
+    // The arrow follows the dataset's sort however it was set (a page, a search, a pick).
+    connect(grid->model(), &QAbstractItemModel::modelReset, this, [this, grid] {
+        const db::DataSet* d = grid->dataSetModel()->dataSet();
+        grid->showSortArrow(d ? d->sort() : QString(),
+                            [this](const QString& c) { return sortFieldOf(c); });
+    });
 }
 
 void ListWindow::sortGrid(ListGrid* grid, const QString& column) {
@@ -702,7 +719,9 @@ void ListWindow::saveSettings() {
     }
     for (const QString& n : d_.storedBoxes)
         if (auto* b = findChild<QCheckBox*>(n)) s->setValue(n + QLatin1String(".Checked"), b->isChecked());
-    LayoutStore(this, d_.name).save();
+    // Panel widths only from a window that was laid out.
+    LayoutStore(this, d_.name, LayoutParts{false, panelsRestored_ ? d_.storedPanels : QStringList(), true})
+        .save();
     if (detailsSized_) s->setValue(QStringLiteral("DetailsSplitter"), split_->saveState());
 }
 
