@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -308,6 +310,11 @@ TFrmListaKasTC::TFrmListaKasTC(QWidget* parent)
         action(QString::fromLatin1(nazwa))->setToolTip(QString::fromUtf8(podpowiedz));
     budujSzczegoly();
     budujMenu();
+    // The panels on the right scroll rather than take the grid's and the details' height; they
+    // keep their width.
+    ui_->prawyScroll->setMinimumWidth(
+        ui_->prawyPanel->sizeHint().expandedTo(ui_->prawyPanel->minimumSize()).width() +
+        ui_->prawyScroll->verticalScrollBar()->sizeHint().width());
 
     FrmListaKasTC = this;
     wczytajUstawienia();
@@ -434,6 +441,8 @@ void TFrmListaKasTC::UstawStrone(int s) {
     if (s == strona_ && dataSet().active()) return;
     QString& stary = strona_ == StronaDoPrzegladu ? sortDoPrzegladu_ : sortAktywne_;
     if (!dataSet().sort().isEmpty()) stary = dataSet().sort();
+    // The page's grid layout is kept before its rows go: the other query's columns come new.
+    grid()->saveLayout(*OtworzUstawienia(declaration().name));
     strona_ = s;
     polozSiatke();
     if (s == StronaDoPrzegladu)
@@ -715,7 +724,6 @@ void TFrmListaKasTC::ustawSiatkeStrony() {
     const QString nazwa = doPrzegladu ? kSiatkaDoPrzegladu : kSiatkaKartoteki;
     if (g->objectName() == nazwa) return;
     const auto s = OtworzUstawienia(declaration().name);
-    g->saveLayout(*s);
     g->setObjectName(nazwa);
     g->setColumns(doPrzegladu ? KolumnyDoPrzegladu() : KolumnyKartoteki());
     g->restoreLayout(*s);

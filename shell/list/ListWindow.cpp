@@ -742,14 +742,18 @@ void ListWindow::restoreSettings() {
 }
 
 // Until the user moves the splitter the details take their height only where the grid keeps
-// at least ten rows; below that they give way and scroll.
+// at least ten rows (besides what its pane shows around it: a list's pages and their controls);
+// below that they give way and scroll.
 void ListWindow::fitDetails() {
     if (detailsSized_ || !detailsScroll_->isVisibleTo(this)) return;
     const int total = split_->height() - split_->handleWidth();
     if (total <= 0) return;
     const int rows = 10 * grid_->verticalHeader()->defaultSectionSize();
+    const int around = std::max(0, split_->widget(0)->minimumSizeHint().height() -
+                                       grid_->minimumSizeHint().height());
     const int gridWants = rows + grid_->horizontalHeader()->sizeHint().height() +
-                          2 * grid_->frameWidth() + grid_->horizontalScrollBar()->sizeHint().height();
+                          2 * grid_->frameWidth() +
+                          grid_->horizontalScrollBar()->sizeHint().height() + around;
     const int detailsWant = detailsScroll_->widget()->sizeHint().height();
     const int details = std::clamp(std::min(detailsWant, total - gridWants), 0, total);
     split_->setSizes({total - details, details});

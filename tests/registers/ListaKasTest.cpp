@@ -1,5 +1,6 @@
 // The register list window: its pages, status boxes and operations.
 #include <QCheckBox>
+#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMainWindow>
@@ -312,6 +313,33 @@ TEST_F(ListaKas, TheSortArrowFollowsTheSort) {
     EXPECT_EQ(strzalka(), QStringLiteral("NrSeryjny"));
     strona("pglpKasyAktywne");
     EXPECT_EQ(strzalka(), QStringLiteral("Kodfirmy"));
+}
+
+// At the main window's default size the details under the grid are readable while the grid
+// keeps ten rows.
+TEST_F(ListaKas, TheDetailsAreReadableBesideTenRows) {
+    ASSERT_TRUE(okno);
+    okno->resize(1085, 515);  // the list in the main window at its default size
+    okno->show();
+    QApplication::processEvents();
+    auto* szczegoly = c<QWidget>("DetailsScroll");
+    auto* pierwszy = c<QWidget>("ndokpDaneFirmy");
+    const int wiersz = okno->grid()->verticalHeader()->defaultSectionSize();
+    EXPECT_GE(okno->grid()->viewport()->height(), 10 * wiersz);
+    EXPECT_GE(szczegoly->height(), pierwszy->minimumSizeHint().height());
+}
+
+// A column's width in the file grid comes back with the page after a visit to the due page.
+TEST_F(ListaKas, ColumnWidthsOfAPageSurviveTheOtherPage) {
+    ASSERT_TRUE(okno);
+    list::ListGrid* g = okno->grid();
+    g->setColumnWidth(kolumna("NrSeryjny"), 211);
+    strona("pglpKasyDPrzegladu");
+    g->setColumnWidth(kolumna("NazwaFirmy"), 233);
+    strona("pglpKasyAktywne");
+    EXPECT_EQ(g->columnWidth(kolumna("NrSeryjny")), 211);
+    strona("pglpKasyDPrzegladu");
+    EXPECT_EQ(g->columnWidth(kolumna("NazwaFirmy")), 233);
 }
 
 // The list brought forward again from the main window shows itself afresh: the four search edits
