@@ -312,10 +312,15 @@ void TframDanePodanika::wlaczAkcjeMiejsc() {
 }
 
 void TframDanePodanika::regulaMiejsca() {
-    const bool jest = pole("kMInstalacjiID").asLargeInt() != 0;
-    if (!jest) ui_->txtAdresMI->clear();
-    QAction* popraw = findChild<QAction*>(QStringLiteral("acPoprMI"));
-    popraw->setEnabled(jest && Modul_bazy->ADSMInstalF->active());
+    const qint64 miejsce = pole("kMInstalacjiID").asLargeInt();
+    db::DataSet& miejsca = *Modul_bazy->ADSMInstalF;
+    const bool jest = miejsce != 0 && miejsca.active();
+    // The place's address follows the places' current row, which may already be this one.
+    if (jest && miejsca.locate(QStringLiteral("Id"), miejsce))
+        Q_EMIT ui_->txtAdresMI->link().load();
+    else
+        ui_->txtAdresMI->clear();
+    findChild<QAction*>(QStringLiteral("acPoprMI"))->setEnabled(jest);
 }
 
 TframKasaDaneDodatk::TframKasaDaneDodatk(QWidget* parent)

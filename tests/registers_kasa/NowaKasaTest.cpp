@@ -297,6 +297,8 @@ TEST_F(NowaKasa, TaxpayerPickedOnThePageOffersItsPlaces) {
     nacisnij(Qt::Key_Return);
     EXPECT_NE(pole("kMInstalacjiID").asLargeInt(), 0);
     EXPECT_TRUE(popraw->isEnabled());
+    EXPECT_TRUE(okno->findChild<QLabel*>(QStringLiteral("txtAdresMI"))->text().contains(
+        QStringLiteral("Łódź")));
 
     // Back to no taxpayer: its data and the place actions go again.
     podatnik->setFocus();
@@ -350,7 +352,11 @@ TEST_F(NowaKasa, UniqueNumberPrefixAndEnterInASpinBox) {
     licznik->selectAll();
     napisz(QStringLiteral("1234"));
     nacisnij(Qt::Key_Return);
-    EXPECT_FALSE(licznik->hasFocus());
+    EXPECT_EQ(okno->StronaBiezaca(), 4);
+    auto* reparant = okno->findChild<QWidget*>(QStringLiteral("cbReparant"));
+    QWidget* fokus = QApplication::focusWidget();
+    EXPECT_TRUE(fokus && (fokus == reparant || reparant->isAncestorOf(fokus)))
+        << (fokus ? fokus->objectName().toStdString() : std::string());
     nacisnij(Qt::Key_Down, Qt::AltModifier);
     EXPECT_EQ(licznik->value(), 1234);
     EXPECT_EQ(pole("kStanLicznInst").asInteger(), 1234);
