@@ -716,6 +716,8 @@ void TFrmListaKasTC::polozSiatke() {
     if (naStronie->indexOf(grid()) >= 0) return;
     if (QLayout* l = grid()->parentWidget()->layout()) l->removeWidget(grid());
     naStronie->addWidget(grid(), 1);
+    grid()->show();  // now, so that the page is measured with it
+    gridMoved();
 }
 
 void TFrmListaKasTC::ustawSiatkeStrony() {

@@ -377,13 +377,8 @@ void TGlowneForm::OsadzForme(QWidget* forma) {
 }
 
 QWidget* TGlowneForm::otworzListe(const QString& klasa) {
-    bool nowe = false;
-    QWidget* okno = WindowRegistry::global().embed(klasa, &nowe);
+    QWidget* okno = WindowRegistry::global().embed(klasa);
     if (!okno) return nullptr;
-    // The register list changes its page itself too (its tabs).
-    if (nowe && klasa == ListaKas)
-        if (auto* strony = okno->findChild<QTabWidget*>(QStringLiteral("pglstListaKas")))
-            connect(strony, &QTabWidget::currentChanged, this, [this] { zaznaczBiezace(); });
     okno->show();
     if (stos_->indexOf(okno) >= 0) stos_->setCurrentWidget(okno);
     okno->raise();
@@ -394,6 +389,14 @@ QWidget* TGlowneForm::otworzListe(const QString& klasa) {
 void TGlowneForm::zaznaczBiezace() {
     auto& r = WindowRegistry::global();
     QWidget* biezace = stos_->currentWidget();
+    // The register list changes its page itself too (its tabs).
+    if (QWidget* kasy = r.instance(ListaKas); kasy && kasy == biezace) {
+        auto* strony = kasy->findChild<QTabWidget*>(QStringLiteral("pglstListaKas"));
+        if (strony && strony != stronyListyKas_) {
+            stronyListyKas_ = strony;
+            connect(strony, &QTabWidget::currentChanged, this, [this] { zaznaczBiezace(); });
+        }
+    }
     for (const OpisAkcji& o : Akcje) {
         QAction* a = akcja(QString::fromUtf8(o.nazwa));
         const QString cel = QString::fromUtf8(o.cel);

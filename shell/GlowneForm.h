@@ -9,6 +9,7 @@
 
 class QAction;
 class QStackedLayout;
+class QTabWidget;
 class QSystemTrayIcon;
 
 namespace Ui {
@@ -120,6 +121,7 @@ private:
     QString odpowiedzWersji_;
     bool zamkniete_ = false;
     bool zleceniaKas_ = true;  // the order list's mode: register orders
+    QPointer<QTabWidget> stronyListyKas_;  // the register list's pages, followed by the marks
 };
 
 // Registers the routines and windows of the shell that the main window opens by name.

@@ -741,6 +741,12 @@ void ListWindow::restoreSettings() {
     if (!split.isEmpty()) detailsSized_ = split_->restoreState(split);
 }
 
+void ListWindow::gridMoved() {
+    // What the layouts keep of the sizes of the grid's new containers is measured afresh.
+    for (QWidget* w = grid_; w && w != split_; w = w->parentWidget()) w->updateGeometry();
+    fitDetails();
+}
+
 // Until the user moves the splitter the details take their height only where the grid keeps
 // at least ten rows (besides what its pane shows around it: a list's pages and their controls);
 // below that they give way and scroll.

@@ -170,6 +170,9 @@ public:
     // The pane above the details that holds the grid; a list may move the grid into its own
     // container placed there (pages).
     QVBoxLayout* gridPane() const { return gridPane_; }
+    // A list that moved its grid (onto another page) calls this: the details are fitted again
+    // to what the grid now has around it.
+    void gridMoved();
     // Where a list puts its own controls beside the search box (restrictions).
     QHBoxLayout* searchArea() const { return searchBar_; }
 

@@ -327,6 +327,10 @@ TEST_F(ListaKas, TheDetailsAreReadableBesideTenRows) {
     const int wiersz = okno->grid()->verticalHeader()->defaultSectionSize();
     EXPECT_GE(okno->grid()->viewport()->height(), 10 * wiersz);
     EXPECT_GE(szczegoly->height(), pierwszy->minimumSizeHint().height());
+    // The due page's own controls above its grid leave it its rows too.
+    strona("pglpKasyDPrzegladu");
+    QApplication::processEvents();
+    EXPECT_GE(okno->grid()->viewport()->height(), 10 * wiersz);
 }
 
 // A column's width in the file grid comes back with the page after a visit to the due page.

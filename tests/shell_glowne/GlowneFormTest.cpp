@@ -12,6 +12,7 @@
 #include <QSignalSpy>
 #include <QStackedLayout>
 #include <QSystemTrayIcon>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -141,6 +142,20 @@ protected:
     }
     void listaKas() {
         lista(QStringLiteral("TFrmListaKasTC"));
+        // Its pages: a click on a tab shows that page as the operations do.
+        r.registerList(QStringLiteral("TFrmListaKasTC"), [this](QWidget* rodzic) {
+            ++utworzone[QStringLiteral("TFrmListaKasTC")];
+            auto* okno = new FakeOkno(QStringLiteral("FrmListaKasTC"), dziennik, rodzic);
+            auto* strony = new QTabWidget(okno);
+            strony->setObjectName(QStringLiteral("pglstListaKas"));
+            strony->addTab(new QWidget, QStringLiteral("Kasy w kartotece"));
+            strony->addTab(new QWidget, QStringLiteral("Kasy do przeglądu"));
+            QObject::connect(strony, &QTabWidget::currentChanged, okno, [this](int s) {
+                dziennik << (s == 1 ? QStringLiteral("pglpKasyDPrzegladu")
+                                    : QStringLiteral("pglpKasyAktywne"));
+            });
+            return okno;
+        });
         for (const char* n : {"pglpKasyAktywne", "pglpKasyDPrzegladu", "ZnajdzKase"})
             operacja(QStringLiteral("TFrmListaKasTC"), QString::fromLatin1(n));
         // The page shown: the last one asked for.
@@ -297,6 +312,14 @@ TEST_F(GlowneTest, OnlyTheWindowInFrontKeepsItsButtonPressed) {
         wyzwol(*g, k.wyzwol);
         EXPECT_EQ(zaznaczone(*g), k.zaznaczone) << k.wyzwol;
     }
+    // The register list's own tabs move its marks too.
+    wyzwol(*g, "AcListaKasTC");
+    auto* strony = r.instance(QStringLiteral("TFrmListaKasTC"))
+                       ->findChild<QTabWidget*>(QStringLiteral("pglstListaKas"));
+    strony->setCurrentIndex(1);
+    EXPECT_EQ(zaznaczone(*g), QStringList{QStringLiteral("AcDPrzegladu")});
+    strony->setCurrentIndex(0);
+    EXPECT_EQ(zaznaczone(*g), QStringList{QStringLiteral("AcListaKasTC")});
     // The order list kept its one instance and switched its mode each time it was asked to.
     EXPECT_EQ(utworzone.value(QStringLiteral("TFormZlecKas")), 1);
     EXPECT_EQ(dziennik.filter(QStringLiteral("UstawTryb")),
