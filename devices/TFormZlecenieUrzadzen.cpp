@@ -117,7 +117,9 @@ TFormZlecenieUrzadzen::TFormZlecenieUrzadzen(QWidget* wlasciciel)
             [this] { ui_->ButtonZapiszEdit->setFocus(Qt::ShortcutFocusReason); });
     list::installEnterAsTab(this);
     connect(ui_->ButtonZapiszEdit, &QPushButton::clicked, this, [this] { done(mrOk); });
-    connect(ui_->BitBtnAnuluj, &QPushButton::clicked, this, [this] { done(mrCancel); });
+    // "Anuluj" (Esc) from any control; an open list takes its Esc itself.
+    list::buttonAction(ui_->BitBtnAnuluj, QStringLiteral("AcAnuluj"), [this] { done(mrCancel); })
+        ->setShortcut(QKeySequence(Qt::Key_Escape));
     list::keepLayout(this, QStringLiteral("FormZlecenieUrzadzen"));
     // What each action and button writes decides the right it needs, whatever its name.
     requireRights(this, {{"btDostUsunDelete", Right::Delete}});

@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QStyle>
 
 #include "core/UiServices.h"
 #include "core/Uprawnienia.h"
@@ -12,6 +13,7 @@
 #include "core/Wyjatki.h"
 #include "core/db/DzienSerial.h"
 #include "core/moduly/TModul_bazy.h"
+#include "orders/ZlecKas.h"
 #include "shell/Uprawnienia.h"
 #include "shell/WindowRegistry.h"
 #include "shell/list/ModalRun.h"
@@ -46,7 +48,7 @@ TFormPozycjeDZlecen::TFormPozycjeDZlecen(QWidget* parent)
     list::ListGrid* siatka = ui_->JvDBGridPozDZlecen;
     siatka->setDataSource(m.DSPozDZlec);
     siatka->setColumns({{QStringLiteral("Lp")},
-                        {QStringLiteral("Towar")},
+                        {QStringLiteral("Towar"), {}, false, true},
                         {QStringLiteral("KodTowaruL"), QStringLiteral("Kod/kod kreskowy")},
                         {QStringLiteral("Ilosc")},
                         {QStringLiteral("CenaNetto")},
@@ -66,6 +68,14 @@ TFormPozycjeDZlecen::TFormPozycjeDZlecen(QWidget* parent)
         c->setLookupField(QStringLiteral("IDTowaru"));
         c->setLookupDisplay(
             QStringLiteral("KodTowaru;Nazwa;KodKreskowy;IndexProducenta;CenaSprzedazy"));
+        // The list is wider than the cell: codes as long as a bar code, the name the widest.
+        const QFontMetrics fm = c->fontMetrics();
+        const int kod = fm.horizontalAdvance(QString(16, QLatin1Char('0')));
+        const int nazwa = 36 * fm.averageCharWidth();
+        const int cena = fm.horizontalAdvance(QStringLiteral("999 999,99 "));
+        c->setDropDownLookupWidth(QStringLiteral("%1;%2;%1;%1;").arg(kod).arg(nazwa));
+        c->setDropDownWidth(3 * kod + nazwa + cena +
+                            c->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, c));
         ZastosujUstawieniaWyszukiwania(*c, ListaWyszukiwania::Towary);
         c->installEventFilter(this);
         return c;
@@ -166,6 +176,7 @@ void TFormPozycjeDZlecen::odswiezStopke() {
 
 bool TFormPozycjeDZlecen::ExecuteForm(bool czyPrint) {
     zapisane_ = false;
+    const bool kasy = trybKasy();
     try {
         reguly_.Otworz();
     } catch (...) {
@@ -174,9 +185,13 @@ bool TFormPozycjeDZlecen::ExecuteForm(bool czyPrint) {
     ui_->JvDBGridPozDZlecen->resizeColumnsToContents();
     list::runModal(*this);
     reguly_.Zakoncz(zapisane_);
-    if (zapisane_ && czyPrint)
-        WindowRegistry::global().run(QStringLiteral("TFormWydrZlecKas"), parentWidget(),
-                                     {reguly_.kluczZlecenia(), 4});
+    // The order list's printouts of the order's kind, on "Protokół zlecenia z wyceną".
+    if (zapisane_ && czyPrint) {
+        if (FormZlecKas)
+            FormZlecKas->PrzygotujWydruk(4);
+        else
+            PrzygotujWydrukZlecenia(parentWidget(), kasy, reguly_.kluczZlecenia(), 4);
+    }
     return zapisane_;
 }
 

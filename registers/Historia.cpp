@@ -182,6 +182,8 @@ void TFormHistoria::ustawDane() {
         {u.DBEditNrFakturyEdit, "NrFaktury"},
         {u.DBMemoUwagiEdit, "Uwagi"}};
     for (const auto& [w, p] : przeglad) db::bindField(w, m.DSHPrzegl, QString::fromLatin1(p));
+    // A technician without a card of the register's manufacturer.
+    u.DBEditLegitymacjaEdit->setPlaceholderText(QStringLiteral("(brak uprawnień)"));
     list::bindLookup(u.JvDBLookupComboReparantEdit, m.DSHPrzegl, QStringLiteral("ReparantID"),
                      m.DSSerw, QStringLiteral("ID"), QStringLiteral("Reparant"),
                      QStringLiteral("Brak reparanta"));
@@ -553,7 +555,7 @@ void TFormHistoria::DoKsiazkiWymianyClick() {
         nota.setAsString(QStringLiteral("Wymiana pamięci fiskalnej kasy. Nowy nr unikatowy ") +
                          w.fieldByName(QStringLiteral("NowyNrUn")).asString() +
                          QStringLiteral(". Data ufiskalnienia: ") +
-                         w.fieldByName(QStringLiteral("DataFiskalizacji")).asDate().toString(db::FormatDatyKrotki()) +
+                         w.fieldByName(QStringLiteral("DataFiskalizacji")).asDate().toString(db::FormatDatyWyswietlanej()) +
                          QLatin1Char('.'));
     }
     ui_->DBMemoNotaKSWymEdit->setEnabled(zaznaczone && PrawaUzytkownika.CanEdit);

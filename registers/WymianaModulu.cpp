@@ -7,6 +7,7 @@
 #include "core/UiServices.h"
 #include "core/Wyjatki.h"
 #include "core/db/DzienSerial.h"
+#include "core/db/FormatyWyswietlania.h"
 #include "core/moduly/OknaListy.h"
 #include "core/moduly/RegulyKasy.h"
 #include "core/moduly/TModul_bazy.h"
@@ -131,7 +132,8 @@ void TFormWymianaModulu::DoKsiazkiClick() {
         pole("tWymModuluNotaKS")
             .setAsString(QStringLiteral("Wymiana pamięci fiskalnej kasy. Nowy nr unikatowy ") +
                          pole("NowyNrUn").asString() + QStringLiteral(". Data ufiskalnienia: ") +
-                         pole("DataFiskalizacji").asString() + QStringLiteral("."));
+                         pole("DataFiskalizacji").asDate().toString(db::FormatDatyWyswietlanej()) +
+                         QStringLiteral("."));
     ui_->DBMemotWymModuluNotaKS->setEnabled(wpisz);
 }
 

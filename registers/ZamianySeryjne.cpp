@@ -1,6 +1,12 @@
 #include "registers/ZamianySeryjne.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QSyntaxHighlighter>
 #include <cmath>
 
@@ -53,9 +59,13 @@ protected:
         int i = 0;
         if (previousBlockState() == 1) {
             const int koniec = int(tekst.indexOf(QLatin1Char('}')));
-            const int dl = koniec < 0 ? int(tekst.size()) : koniec + 1;
-            setFormat(0, dl, komentarz_);
-            i = dl;
+            if (koniec < 0) {  // the whole line lies inside the comment
+                setFormat(0, int(tekst.size()), komentarz_);
+                setCurrentBlockState(1);
+                return;
+            }
+            setFormat(0, koniec + 1, komentarz_);
+            i = koniec + 1;
         }
         setCurrentBlockState(koniec(tekst, i));
     }
@@ -77,6 +87,62 @@ private:
         return 0;
     }
     QTextCharFormat slowa_, komentarz_;
+};
+
+// Completes the SQL editor's keywords SELECT and WHERE: Ctrl+Space after their first letters
+// writes the whole word; with none typed, a list of both to choose from.
+class DopelnianieSql : public QObject {
+public:
+    explicit DopelnianieSql(QPlainTextEdit* edytor)
+        : QObject(edytor), edytor_(edytor), lista_(new QCompleter(slowa(), this)) {
+        lista_->setCaseSensitivity(Qt::CaseInsensitive);
+        lista_->setWidget(edytor);
+        connect(lista_, qOverload<const QString&>(&QCompleter::activated), this,
+                [this](const QString& slowo) { wstaw(slowo); });
+        edytor->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress) return false;
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() != Qt::Key_Space || k->modifiers() != Qt::ControlModifier) return false;
+        dopelnij();
+        return true;
+    }
+
+private:
+    static QStringList slowa() { return {QStringLiteral("SELECT"), QStringLiteral("WHERE")}; }
+    // The letters typed before the caret.
+    QString poczatek() const {
+        const QTextCursor c = edytor_->textCursor();
+        const QString przed = c.block().text().left(c.positionInBlock());
+        qsizetype i = przed.size();
+        while (i > 0 && przed[i - 1].isLetter()) --i;
+        return przed.mid(i);
+    }
+    void dopelnij() {
+        const QString p = poczatek();
+        QStringList pasujace;
+        for (const QString& s : slowa())
+            if (s.startsWith(p, Qt::CaseInsensitive)) pasujace << s;
+        if (pasujace.size() == 1) {
+            wstaw(pasujace.front());
+        } else if (pasujace.size() > 1) {
+            lista_->setCompletionPrefix(p);
+            QRect r = edytor_->cursorRect();
+            r.setWidth(lista_->popup()->sizeHintForColumn(0) + 24);
+            lista_->complete(r);
+        }
+    }
+    void wstaw(const QString& slowo) {
+        QTextCursor c = edytor_->textCursor();
+        c.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, int(poczatek().size()));
+        c.insertText(slowo);
+        edytor_->setTextCursor(c);
+    }
+    QPlainTextEdit* edytor_;
+    QCompleter* lista_;
 };
 
 // Hides the progress bar and restores the cursor however the swap ends.
@@ -146,6 +212,7 @@ TfrmZamianySeryjne::TfrmZamianySeryjne(QWidget* parent)
     connect(u.btWymienMI, &QPushButton::clicked, this,
             [this] { Bezpiecznie([this] { BtWymienMIClick(); }); });
     new PodswietlanieSql(u.SynEditSQL->document());
+    new DopelnianieSql(u.SynEditSQL);
     u.btOdblokuj->setDefaultAction(u.acOdblokujSQL);
     u.btWykonajSQL->setDefaultAction(u.acWykonajSQL);
     polacz(u.acOdblokujSQL, &TfrmZamianySeryjne::AcOdblokujSQLExecute);

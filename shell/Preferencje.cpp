@@ -459,6 +459,8 @@ bool TFormPreferencje::eventFilter(QObject* obiekt, QEvent* e) {
         auto* k = static_cast<QKeyEvent*>(e);
         if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
             k->modifiers() == Qt::NoModifier && !qobject_cast<db::DBMemo*>(obiekt)) {
+            // An open lookup list takes its highlighted row first.
+            if (auto* l = qobject_cast<TQVDBLookupCombo*>(obiekt); l && l->ListVisible()) l->CloseUp(true);
             focusNextChild();
             return true;
         }

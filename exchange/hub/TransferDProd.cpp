@@ -55,6 +55,8 @@ const OpisAkcji kAkcje[] = {
 };
 
 const QString kSekcja = QStringLiteral("FormTransferDProd");
+// The height the window opens with: the ribbon and, below it, the register grids.
+constexpr int kWysokosc = 720;
 
 FormStorage Przechowanie(QWidget* okno) {
     return FormStorage(okno, kSekcja,
@@ -239,7 +241,7 @@ void TFormTransferDProd::JvDBLookupComboKodProducentaChange() {
     const eksport::PaskiEksportu p =
         eksport::PaskiSzablonu(szablon && !prod.isEmpty() ? szablon->asInteger() : 0);
     ui_->tbNovitus->setVisible(p.novitus);
-    ui_->pgNovitus->setVisible(p.novitus);
+    ui_->AdvToolBarPager1->setTabVisible(ui_->AdvToolBarPager1->indexOf(ui_->pgNovitus), p.novitus);
     ui_->tbPosnet->setVisible(p.posnet);
     ui_->tbRZS->setVisible(p.rzs);
     ui_->tbElzab->setVisible(p.elzab);
@@ -395,16 +397,25 @@ void TFormTransferDProd::acNovitusInstalExecute() {
 }
 
 void TFormTransferDProd::showEvent(QShowEvent* e) {
-    // The grids take the height a page needs for its rows.
-    resize(965, std::max(height(), 640));
+    // 965 wide; the register grids take the height below the ribbon.
+    resize(965, std::max(height(), kWysokosc));
     QDialog::showEvent(e);
 }
 
-void TFormTransferDProd::closeEvent(QCloseEvent* e) {
+void TFormTransferDProd::FormClose() {
     Przechowanie(this).save();
     list::LayoutStore(this, kSekcja, {true}).save();
     setAttribute(Qt::WA_DeleteOnClose);
+}
+
+void TFormTransferDProd::closeEvent(QCloseEvent* e) {
+    FormClose();
     QDialog::closeEvent(e);
+}
+
+void TFormTransferDProd::done(int r) {
+    FormClose();
+    QDialog::done(r);
 }
 
 void ZarejestrujEksport() {

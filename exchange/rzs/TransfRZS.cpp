@@ -141,7 +141,8 @@ TfrmTransferRZS::TfrmTransferRZS(QWidget* parent, qint64 prID, double d1, double
     akcja(QStringLiteral("ActionZamknij"))->setShortcut(QKeySequence(Qt::Key_Escape));
     connect(akcja(QString::fromUtf8("acWyślijRZS")), &QAction::triggered, this, [this] { WyslijBiezacaZakladke(); });
     connect(akcja(QStringLiteral("acSprawdzAPI")), &QAction::triggered, this, [this] { SprawdzAPI(); });
-    akcja(QStringLiteral("acPomoc"))->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    // The same help mark as the main window's.
+    akcja(QStringLiteral("acPomoc"))->setIcon(style()->standardIcon(QStyle::SP_TitleBarContextHelpButton));
     connect(akcja(QStringLiteral("acPomoc")), &QAction::triggered, this, [this] { PomocClick(); });
     connect(akcja(QStringLiteral("ActionZamknij")), &QAction::triggered, this, &QDialog::close);
     connect(ui_->pglTransfRZS, &QTabWidget::currentChanged, this, [this] { pglTransfRZSChange(); });

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QFontMetrics>
 #include <QCalendarWidget>
@@ -118,11 +119,6 @@ TypedEdit::TypedEdit(QString format, QString what, QString form, QWidget* parent
     connect(this, &QLineEdit::returnPressed, this, [this] { acceptText(); });
 }
 
-void TypedEdit::setDisplayFormat(const QString& f) {
-    if (!f.isEmpty()) format_ = f;
-    showValue();
-}
-
 void TypedEdit::showValue() {
     const QString t = shownText();
     if (text() != t) setText(t);
@@ -172,6 +168,14 @@ DateEdit::DateEdit(QWidget* parent)
     open->setToolTip(QStringLiteral("Kalendarz (F4)"));
     connect(open, &QAction::triggered, this, &DateEdit::showCalendar);
     setDate(ui().now().date());
+}
+
+void DateEdit::showEvent(QShowEvent* e) {
+    if (!buttonsSettled_) {
+        buttonsSettled_ = true;
+        buttonsBesideTakeNoFocus(this);
+    }
+    TypedEdit::showEvent(e);
 }
 
 QString DateEdit::shownText() const {
@@ -264,6 +268,51 @@ void TimeEdit::setTime(const QTime& t) {
     time_ = nowa;
     showValue();
     if (changed) Q_EMIT timeChanged(time_);
+}
+
+}  // namespace rpr::db
+
+namespace rpr::db {
+
+namespace {
+
+// The layout holding `w` itself, searched from `l` down through its nested layouts.
+QLayout* layoutHolding(QLayout* l, QWidget* w) {
+    if (!l) return nullptr;
+    if (l->indexOf(w) >= 0) return l;
+    for (int i = 0; i < l->count(); ++i)
+        if (QLayout* z = layoutHolding(l->itemAt(i)->layout(), w)) return z;
+    return nullptr;
+}
+
+bool smallButton(QWidget* w) {
+    auto* b = qobject_cast<QAbstractButton*>(w);
+    if (!b || b->isCheckable()) return false;
+    return b->text().remove(QLatin1Char('&')).trimmed().size() <= 3;
+}
+
+}  // namespace
+
+void buttonsBesideTakeNoFocus(QWidget* control) {
+    QWidget* parent = control->parentWidget();
+    QLayout* l = parent ? layoutHolding(parent->layout(), control) : nullptr;
+    if (!l) return;
+    const int at = l->indexOf(control);
+    QList<QWidget*> following;
+    if (auto* grid = qobject_cast<QGridLayout*>(l)) {
+        int row = 0, col = 0, rows = 0, cols = 0;
+        grid->getItemPosition(at, &row, &col, &rows, &cols);
+        for (int c = col + cols; c < grid->columnCount(); ++c) {
+            QLayoutItem* item = grid->itemAtPosition(row, c);
+            following << (item ? item->widget() : nullptr);
+        }
+    } else if (qobject_cast<QBoxLayout*>(l)) {
+        for (int i = at + 1; i < l->count(); ++i) following << l->itemAt(i)->widget();
+    }
+    for (QWidget* w : following) {
+        if (!smallButton(w)) break;
+        w->setFocusPolicy(Qt::NoFocus);
+    }
 }
 
 }  // namespace rpr::db

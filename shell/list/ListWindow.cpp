@@ -247,6 +247,11 @@ QAction* ListWindow::addListAction(const ListAction& a) {
     act->setShortcut(a.shortcut);
     act->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     if (a.run) connect(act, &QAction::triggered, this, [run = a.run] { Bezpiecznie(run); });
+    if (a.whileEditing) {
+        const auto follow = [this, act] { act->setEnabled(dataSet().editing()); };
+        connect(src_, &db::DataSource::stateChanged, act, follow);
+        follow();
+    }
     addAction(act);
     toolbar_->addAction(act);
     grid_->addAction(act);

@@ -54,6 +54,9 @@ struct ListAction {
     QString caption;
     QKeySequence shortcut;
     std::function<void()> run;
+    // Saving or dropping the row being edited: enabled only while the list's dataset edits, so
+    // its keys (Esc, Ctrl+Enter) are the picker's otherwise.
+    bool whileEditing = false;
 };
 
 // An editor of a list's detail panel: a line edit of the field, or with `lookup` set a lookup

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QApplication>
 #include <QAction>
+#include <QLabel>
 
 #include "BazaZlecen.h"
 #include "OknoTestowe.h"
@@ -417,6 +418,16 @@ TEST_F(ZlecenieUrzadzenOknoTest, PodatnikIUrzadzenieSprzezone) {
     EXPECT_EQ(m().ADSUrzadzenia->recordCount(), 1);
 }
 
+// The taxpayer's and the device place's addresses keep their house and flat numbers.
+TEST_F(ZlecenieUrzadzenOknoTest, AdresyZNumeramiDomow) {
+    ASSERT_TRUE(m().ADSZlecKas->locate(QStringLiteral("newID"), 1003));
+    okno->Rozpocznij(1);
+    EXPECT_EQ(dziecko<QLabel>(okno.data(), "DBTextFirmaUlicaNr")->text(),
+              QStringLiteral("Piotrkowska 1/2"));
+    EXPECT_EQ(dziecko<QLabel>(okno.data(), "DBTextUrzUlicaNr")->text(), QStringLiteral("Zgierska 10"));
+    okno->Zakoncz(mrCancel);
+}
+
 TEST_F(ZlecenieUrzadzenOknoTest, ZapisNowegoIBlokadaSpecjalnych) {
     okno->Rozpocznij(2);
     z("KasaID").setAsInteger(1);
@@ -533,6 +544,27 @@ TEST_F(ZlecenieUrzadzenOknoTest, Klawisze) {
     EXPECT_TRUE(okno->isVisible());  // Ctrl+Enter did not save
     okno->hide();
     okno->Zakoncz(mrCancel);
+}
+
+// "Anuluj" (Esc) closes the dialog from its lookup boxes and its memo too.
+TEST_F(ZlecenieUrzadzenOknoTest, EscZamykaZKazdejKontrolki) {
+    for (const char* kontrolka : {"JvDBLookupComboPodatnikEdit", "JvDBLookupComboUrzadzeniaEdit",
+                                  "JvDBLookupCombo1Edit", "DBMemo1Edit"}) {
+        SCOPED_TRACE(kontrolka);
+        ASSERT_TRUE(m().ADSZlecKas->locate(QStringLiteral("newID"), 1003));
+        okno->Rozpocznij(1);
+        okno->show();
+        QApplication::setActiveWindow(okno.data());
+        QWidget* w = dziecko<QWidget>(okno.data(), kontrolka);
+        w->setEnabled(true);
+        w->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_FALSE(okno->isVisible());
+        EXPECT_EQ(okno->result(), mrCancel);
+        okno->Zakoncz(mrCancel);
+        delete okno.data();
+        okno = new TFormZlecenieUrzadzen;
+    }
 }
 
 // The lock of special services comes back on every activation: the device list rebuilt after

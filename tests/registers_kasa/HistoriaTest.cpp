@@ -215,7 +215,7 @@ TEST_F(Historia, NotaKsiazkiWymiany) {
     okno->DoKsiazkiWymianyClick();
     EXPECT_EQ(wym.fieldByName(QStringLiteral("tWymModuluNotaKS")).asString(),
               QStringLiteral("Wymiana pamięci fiskalnej kasy. Nowy nr unikatowy NOW1. Data "
-                             "ufiskalnienia: 2025-12-09."));
+                             "ufiskalnienia: 09.12.2025."));
     EXPECT_TRUE(w("DBMemoNotaKSWymEdit")->isEnabled());
 }
 

@@ -363,7 +363,7 @@ TEST_F(ZmianaMiejsca, NotaZAdresuNowegoMiejsca) {
     EXPECT_FALSE(nota->isEnabled());
     dziecko<QCheckBox>(&o, "chkDoKsiazki")->click();
     EXPECT_TRUE(nota->isEnabled());
-    EXPECT_EQ(nota->text(), U("Zmiana miejsca użytkowania. Od daty 2026-03-05. Nowy adres: Magazyn "
+    EXPECT_EQ(nota->text(), U("Zmiana miejsca użytkowania. Od daty 05.03.2026. Nowy adres: Magazyn "
                               "Żak, Zgierska 10, 91-001 Łódź."));
     dziecko<QComboBox>(&o, "cbPrzyczyna")->setEditText(QStringLiteral("Powód z 'apostrofem'"));
     dziecko<QPlainTextEdit>(&o, "MemoUwagi")->setPlainText(QStringLiteral("O'Brien"));

@@ -213,6 +213,36 @@ TEST_F(TypedControlsTest, AFieldReadOnlyOnItsFormStaysReadOnlyWhenBound) {
     EXPECT_TRUE(number.isReadOnly());
 }
 
+// A read-only edit shows its field as the data module displays it; an editor shows what it edits.
+TEST_F(TypedControlsTest, AReadOnlyEditShowsTheFieldsDisplayText) {
+    ds.fieldByName(QStringLiteral("Kodfirmy")).onGetText = [](Field& f, QString& t, bool shown) {
+        if (shown) t = QStringLiteral("kod ") + f.asString();
+    };
+    DBEdit shown;
+    shown.setReadOnly(true);
+    bindField(&shown, &src, QStringLiteral("Kodfirmy"));
+    DBEdit editor;
+    bindField(&editor, &src, QStringLiteral("Kodfirmy"));
+    EXPECT_EQ(shown.text(), QStringLiteral("kod ŻAK"));
+    EXPECT_EQ(editor.text(), QStringLiteral("ŻAK"));
+    ds.next();
+    EXPECT_EQ(shown.text(), QStringLiteral("kod ABC"));
+}
+
+// Whatever display format a form gives them, dates show as dd.mm.rrrr and times as hh:mm.
+TEST_F(TypedControlsTest, FormsDisplayFormatsGiveWayToTheProgramsOwn) {
+    for (const char* format : {"yyyy-MM-dd", "dd-MM-yyyy", "dd.MM.yyyy"}) {
+        DateEdit date;
+        date.setDisplayFormat(QString::fromLatin1(format));
+        date.setDate(QDate(2026, 12, 14));
+        EXPECT_EQ(date.text(), QStringLiteral("14.12.2026")) << format;
+    }
+    TimeEdit time;
+    time.setDisplayFormat(QStringLiteral("HH:mm:ss"));
+    time.setTime(QTime(9, 5, 30));
+    EXPECT_EQ(time.text(), QStringLiteral("09:05"));
+}
+
 TEST_F(TypedControlsTest, EnterOnAFocusedButtonPressesIt) {
     int pressed = 0;
     QObject::connect(button, &QPushButton::clicked, [&] { ++pressed; });
