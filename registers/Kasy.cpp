@@ -57,11 +57,7 @@ TFormKasy::TFormKasy(QWidget* parent)
     PowiazLookup(ui_->cbProducentKasEdit, k, "ProducentID", m.DSProducent, "KodProducenta;Nazwa");
     PowiazLookup(ui_->cbModelKasyEdit, k, "RodzajKasyID", m.DSTypKasyAll, "Nazwa;Prefix;KodProducenta");
     PowiazLookup(ui_->cbPodatnikEdit, k, "PodatnikID", m.DSFirmyALL, "KodFirmy;NazwaFirmy;Nip");
-    PowiazLookup(ui_->cbMInstEdit, k, "MInstalacjiID", m.DSMInstalF, "KodMInst;Nazwa");
-    if (reguly::Preferencja(QStringLiteral("ChBAutoMIEdit")).toBool()) {
-        ui_->cbMInstEdit->setLookupDisplay(QStringLiteral("Nazwa;UlicaNr;Miasto"));
-        ui_->cbMInstEdit->setDropDownLookupWidth(QStringLiteral("230;150;"));
-    }
+    PowiazMiejsce(ui_->cbMInstEdit, k, "MInstalacjiID");
     ZastosujUstawieniaWyszukiwania(*ui_->cbMInstEdit, ListaWyszukiwania::MiejscaInstalacji);
     ZastosujUstawieniaWyszukiwania(*ui_->cbProducentKasEdit, ListaWyszukiwania::Producenci);
     ZastosujUstawieniaWyszukiwania(*ui_->cbPodatnikEdit, ListaWyszukiwania::Podatnicy);
@@ -227,15 +223,7 @@ void TFormKasy::FormShow() {
 }
 
 void TFormKasy::pokazPodatnika() {
-    TModul_bazy& m = *Modul_bazy;
-    const qint64 podatnik = wartosc("PodatnikID");
-    if (podatnik != 0 && m.ADSFirmyAll->locate(QStringLiteral("Id"), podatnik)) {
-        if (!m.ADSMInstalF->active()) m.ADSMInstalF->open();
-        if (const qint64 mi = wartosc("MInstalacjiID"))
-            m.ADSMInstalF->locate(QStringLiteral("Id"), mi);
-    } else {
-        m.ADSMInstalF->close();
-    }
+    PokazMiejscaPodatnika(wartosc("PodatnikID"), wartosc("MInstalacjiID"));
 }
 
 void TFormKasy::pokazReparantow() {

@@ -1,7 +1,10 @@
 #include "shell/db/DateEdit.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QAction>
+#include <QFontMetrics>
 #include <QCalendarWidget>
 #include <QFocusEvent>
 #include <QFormLayout>
@@ -95,6 +98,19 @@ QString captionOf(const QWidget* control) {
 }
 
 // --- TypedEdit ----------------------------------------------------------------------------
+
+QSize TypedEdit::minimumSizeHint() const {
+    QString sample = format_;
+    for (QChar& c : sample)
+        if (c.isLetter()) c = QLatin1Char('0');
+    const QFontMetrics fm(font());
+    const int text = std::max(fm.horizontalAdvance(sample), fm.horizontalAdvance(form_)) + 1;
+    // The line edit's own hint is 17 'x' wide plus its frame, margins and buttons.
+    const int around = sizeHint().width() - 17 * fm.horizontalAdvance(QLatin1Char('x'));
+    QSize size = QLineEdit::minimumSizeHint();
+    size.setWidth(std::max(size.width(), around + text));
+    return size;
+}
 
 TypedEdit::TypedEdit(QString format, QString what, QString form, QWidget* parent)
     : QLineEdit(parent), format_(std::move(format)), what_(std::move(what)), form_(std::move(form)) {

@@ -36,6 +36,9 @@ public:
     // display format; otherwise the message is shown (once for the same text), the focus stays
     // here and false is returned.
     bool acceptText();
+    // Never narrower than a whole value in the display format (or the typing hint) beside the
+    // edit's own buttons, whatever its layout gives it.
+    QSize minimumSizeHint() const override;
 
 protected:
     TypedEdit(QString format, QString what, QString form, QWidget* parent);

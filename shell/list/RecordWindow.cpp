@@ -47,10 +47,11 @@ public:
         // A date or time that does not exist keeps the focus (its editor says why).
         if (auto* d = qobject_cast<db::DateEdit*>(w); d && !d->acceptText()) return true;
         if (auto* t = qobject_cast<db::TimeEdit*>(w); t && !t->acceptText()) return true;
+        // A control's own parts (a spin box's or combo's line edit) pass the focus back to it.
         QWidget* next = w->nextInFocusChain();
         while (next && next != w &&
                (!(next->focusPolicy() & Qt::TabFocus) || !next->isEnabled() ||
-                !next->isVisibleTo(form_) || !form_->isAncestorOf(next)))
+                !next->isVisibleTo(form_) || !form_->isAncestorOf(next) || w->isAncestorOf(next)))
             next = next->nextInFocusChain();
         if (next && next != w) next->setFocus(Qt::TabFocusReason);
         return true;

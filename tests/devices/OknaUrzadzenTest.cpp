@@ -4,7 +4,9 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QSplitter>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -178,6 +180,49 @@ TEST_F(ListaUrzadzenTest, PolaZapamietanePoZamknieciu) {
     EXPECT_TRUE(c<QCheckBox>("chboxUrzadzZlikwidowane")->isChecked());
     EXPECT_TRUE(c<QCheckBox>("CheckBoxNaWezwanie")->isChecked());
     EXPECT_EQ(okno->dataSet().parameter(QStringLiteral("Status")).toInt(), 2);
+}
+
+// The details' panels stand in splitters whose widths come back with the list; the search box
+// has its caption.
+TEST_F(ListaUrzadzenTest, DetailPanelWidthsComeBackAndTheSearchBoxHasItsCaption) {
+    auto* podpis = c<QLabel>("LabelEdWyszukaj");
+    ASSERT_TRUE(podpis);
+    EXPECT_EQ(podpis->text(), QStringLiteral("Szukaj:"));
+    EXPECT_EQ(podpis->buddy(), okno->searchBox());
+    okno->resize(1200, 800);
+    okno->show();
+    auto* strony = c<QTabWidget>("pglistSzczegoly");
+    QList<int> szczegoly, popraw;
+    {
+        auto* s = c<QSplitter>("splitterSzczegoly");
+        ASSERT_TRUE(s);
+        ASSERT_EQ(s->count(), 3);
+        EXPECT_EQ(s->widget(2)->objectName(), QStringLiteral("ndokSzczegoly"));
+        s->setSizes({500, 250, 350});
+        QApplication::processEvents();
+        szczegoly = s->sizes();  // as shown, within the panels' minimum widths
+        strony->setCurrentIndex(1);
+        QApplication::processEvents();
+        auto* p = c<QSplitter>("splitterPopraw");
+        ASSERT_TRUE(p);
+        p->setSizes({700, 400});
+        QApplication::processEvents();
+        popraw = p->sizes();
+        strony->setCurrentIndex(0);
+    }
+    okno->close();
+    delete okno.data();
+    okno = static_cast<TFormListaUrzadzen*>(
+        WindowRegistry::global().open(QStringLiteral("TFormListaUrzadzen"), nullptr));
+    okno->resize(1200, 800);
+    okno->show();
+    QApplication::processEvents();
+    EXPECT_EQ(c<QSplitter>("splitterSzczegoly")->sizes().value(0), szczegoly.value(0));
+    EXPECT_EQ(c<QSplitter>("splitterSzczegoly")->sizes().value(2), szczegoly.value(2));
+    // The page shown later keeps its panels' proportions too.
+    c<QTabWidget>("pglistSzczegoly")->setCurrentIndex(1);
+    QApplication::processEvents();
+    EXPECT_NEAR(c<QSplitter>("splitterPopraw")->sizes().value(0), popraw.value(0), 12);
 }
 
 TEST_F(ListaUrzadzenTest, FiltrRodzajuZostajePoAnulowaniu) {

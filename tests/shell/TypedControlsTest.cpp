@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -288,4 +289,26 @@ TEST_F(TypedControlsTest, AClickIntoAMaskedEditPutsTheCaretAtTheFirstEmptyPlace)
     }
     typeText(postal, QStringLiteral("001"));
     EXPECT_EQ(postal->text(), QStringLiteral("90-001"));
+}
+
+// A date squeezed in a row of other controls still shows all of itself: its first digit is not
+// scrolled out of sight beside its calendar button.
+TEST(TypedControlsLayout, ASqueezedDateShowsTheWholeDate) {
+    test::ScriptedUi ui;
+    QWidget row;
+    auto* lay = new QHBoxLayout(&row);
+    auto* caption = new QLabel(QStringLiteral("Data podpisania formularza:"));
+    auto* date = new DateEdit;
+    lay->addWidget(caption);
+    lay->addWidget(date);
+    lay->addWidget(new QPushButton(QStringLiteral("Data fiskalizacji")));
+    lay->addStretch();
+    row.resize(10, 40);  // narrower than anything fits: the layout gives each its minimum
+    row.show();
+    date->setDate(QDate(2026, 12, 28));
+    ASSERT_EQ(date->text(), QStringLiteral("28.12.2026"));
+    date->setCursorPosition(date->text().size());
+    date->grab();  // painted: scrolled to show the caret
+    const QPoint left(date->contentsRect().left() + 4, date->height() / 2);
+    EXPECT_EQ(date->cursorPositionAt(left), 0) << date->width();
 }
