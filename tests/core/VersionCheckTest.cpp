@@ -72,10 +72,12 @@ TEST(VersionCheck, MilczacySerwerKonczyLimitLubZatrzymanie) {
         EXPECT_EQ(spy.at(0).at(0).toString(), VersionCheck::failureText());
     }
     // Stopped while the server is silent: at once, and nothing is handed over.
+    // Under load the short limit may end the first check before its request arrives.
+    const qsizetype przed = serwer.zadania.size();
     VersionCheck sprawdzanie(opcje(serwer, 600000));
     QSignalSpy spy(&sprawdzanie, &VersionCheck::finished);
     sprawdzanie.start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return serwer.zadania.size() == 2; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return serwer.zadania.size() == przed + 1; }, 10000));
     QElapsedTimer czas;
     czas.start();
     sprawdzanie.stop();
