@@ -531,8 +531,9 @@ protected:
         const size_t pytanPrzed = ui.okna().size();
         ui.tak = k.tak;
         int wynik = -1;
+        QMetaObject::Connection koniec;  // ends with this key: the dialog may finish later
         if (auto* d = qobject_cast<QDialog*>(okno))
-            QObject::connect(d, &QDialog::finished, d, [&wynik](int r) { wynik = r; });
+            koniec = QObject::connect(d, &QDialog::finished, d, [&wynik](int r) { wynik = r; });
         // A window the key opens: checked, its own keys pressed in it, closed.
         QWidget* modalny = QApplication::activeModalWidget();
         QStringList otwarte;
@@ -566,6 +567,7 @@ protected:
             QTest::keyClick(cel, static_cast<Qt::Key>(k.klawisz[0].key()), k.klawisz[0].keyboardModifiers());
         obserwator.stop();
         if (c) QObject::disconnect(c);
+        if (koniec) QObject::disconnect(koniec);
         switch (k.co) {
             case Co::Okno:
                 if (otwarte.isEmpty() || !otwarte.front().contains(QLatin1String(k.nazwa)))
