@@ -364,7 +364,8 @@ TEST_F(NowaKasa, UniqueNumberPrefixAndEnterInASpinBox) {
 }
 
 // F3 in the model box runs "Modele kas" and in the taxpayer box "Lista firm", as in the register
-// record; each key in its box only, and nothing while its action is disabled.
+// record; each key in its box only, and nothing while its action is disabled. Their buttons beside
+// the boxes take no focus, so Enter through the page never presses them.
 TEST_F(NowaKasa, F3InTheModelAndTaxpayerBoxesRunsTheirPickers) {
     list::setModalRunner([](QDialog&) { return int(QDialog::Rejected); });
     otworz();
@@ -375,12 +376,16 @@ TEST_F(NowaKasa, F3InTheModelAndTaxpayerBoxesRunsTheirPickers) {
         const char* lista;
         const char* akcja;
         const char* inna;  // another control of the page
-    } przypadki[] = {{0, "cbModelKasyEdit", "acTypyKas", "edNrSeryjnyEdit"},
-                     {1, "cbPodatnikEdit", "acFirmyEdit", "cbMInstEdit"}};
+        const char* przycisk;
+    } przypadki[] = {{0, "cbModelKasyEdit", "acTypyKas", "edNrSeryjnyEdit", "btnTypyKas"},
+                     {1, "cbPodatnikEdit", "acFirmyEdit", "cbMInstEdit", "btnFirmyEdit"}};
     for (const auto& p : przypadki) {
         if (okno->StronaBiezaca() != p.strona) ASSERT_TRUE(okno->PrzejdzDo(p.strona)) << p.lista;
         auto* a = okno->findChild<QAction*>(QString::fromLatin1(p.akcja));
         ASSERT_TRUE(a && a->isEnabled()) << p.akcja;
+        EXPECT_EQ(okno->findChild<QWidget*>(QString::fromLatin1(p.przycisk))->focusPolicy(),
+                  Qt::NoFocus)
+            << p.przycisk;
         int ile = 0;
         const auto polaczenie = QObject::connect(a, &QAction::triggered, [&] { ++ile; });
         auto* lista = okno->findChild<QWidget*>(QString::fromLatin1(p.lista));
