@@ -104,17 +104,18 @@ TframKasaDanePodst::TframKasaDanePodst(QWidget* parent)
                    {ui_->deDataSprzedazy, "kDataSprzedazy"},
                    {ui_->deDataKonGwar, "kDataKoncaGw"}});
     list::forceUpperCase(ui_->edNrUnikatowyEdit);
-    connect(akcja(this, "acTypyKas", "Modele kas", ui_->btnTypyKas), &QAction::triggered, this,
-            [this] {
-                Bezpiecznie([this] {
-                    const qint64 id = WybierzModelKasy(this, pole("kProducentID").asLargeInt(),
-                                                       ui_->cbModelKasyEdit->DisplayValue());
-                    if (id == 0) return;
-                    doEdycji();
-                    pole("kRodzajKasyID").setValue(id);
-                    cbModelKasyEditExit();
-                });
-            });
+    QAction* typyKas = akcja(this, "acTypyKas", "Modele kas", ui_->btnTypyKas);
+    list::keyInControl(ui_->cbModelKasyEdit, QKeySequence(Qt::Key_F3), typyKas);
+    connect(typyKas, &QAction::triggered, this, [this] {
+        Bezpiecznie([this] {
+            const qint64 id = WybierzModelKasy(this, pole("kProducentID").asLargeInt(),
+                                               ui_->cbModelKasyEdit->DisplayValue());
+            if (id == 0) return;
+            doEdycji();
+            pole("kRodzajKasyID").setValue(id);
+            cbModelKasyEditExit();
+        });
+    });
     ui_->cbProducentEdit->OnChange = [this] { cbProducentEditChange(); };
     new Fokus(ui_->cbModelKasyEdit, nullptr, [this] { cbModelKasyEditExit(); });
     new Fokus(ui_->edNrUnikatowyEdit, [this] { edNrUnikatowyEditEnter(); },
@@ -216,16 +217,17 @@ TframDanePodanika::TframDanePodanika(QWidget* parent)
     PowiazMiejsce(ui_->cbMInstEdit, k, "kMInstalacjiID", QStringLiteral("80;"));
     PowiazPola(m.DSFirmyALL, {{ui_->txtNip, "Nip"}, {ui_->txtAdresFirmy, "Adres"}});
     PowiazPola(m.DSMInstalF, {{ui_->txtAdresMI, "Adres"}});
-    connect(akcja(this, "acFirmyEdit", "Lista firm", ui_->btnFirmyEdit), &QAction::triggered,
-            this, [this] {
-                Bezpiecznie([this] {
-                    const qint64 id = WybierzPodatnika(this, ui_->cbPodatnikEdit->DisplayValue());
-                    if (id == 0) return;
-                    doEdycji();
-                    pole("kPodatnikID").setValue(id);
-                    cbPodatnikEditChange();
-                });
-            });
+    QAction* firmy = akcja(this, "acFirmyEdit", "Lista firm", ui_->btnFirmyEdit);
+    list::keyInControl(ui_->cbPodatnikEdit, QKeySequence(Qt::Key_F3), firmy);
+    connect(firmy, &QAction::triggered, this, [this] {
+        Bezpiecznie([this] {
+            const qint64 id = WybierzPodatnika(this, ui_->cbPodatnikEdit->DisplayValue());
+            if (id == 0) return;
+            doEdycji();
+            pole("kPodatnikID").setValue(id);
+            cbPodatnikEditChange();
+        });
+    });
     for (bool nowe : {true, false}) {
         QAction* a = nowe ? akcja(this, "acDodajMI", "Dodaj m. instal.", ui_->btnDodajMI)
                           : akcja(this, "acPoprMI", "Edycja m. instal.", ui_->btnPoprMI);

@@ -94,6 +94,10 @@ void Tforma_bazowa::keyPressEvent(QKeyEvent* e) {
 }
 
 void Tforma_bazowa::showEvent(QShowEvent* e) {
+    // No button becomes the default one by being the first of the tab chain or by having had the
+    // focus, so Enter in a grid presses nothing; a default set on purpose stays.
+    for (QPushButton* b : findChildren<QPushButton*>())
+        if (!b->isDefault()) b->setAutoDefault(false);
     QDialog::showEvent(e);
     if (!e->spontaneous()) focusShown();
 }

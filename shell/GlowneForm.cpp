@@ -353,6 +353,26 @@ QVariant TGlowneForm::uruchom(const QString& klasa, QWidget* wlasciciel,
     return WindowRegistry::global().run(klasa, wlasciciel, argumenty);
 }
 
+bool TGlowneForm::focusNextPrevChild(bool next) {
+    QWidget* from = focusWidget();
+    if (!from) return QMainWindow::focusNextPrevChild(next);
+    // An embedded window other than the one in front holding `w`.
+    const auto covered = [this](const QWidget* w) {
+        for (; w && w != ui_->PanelGl; w = w->parentWidget())
+            if (w->parentWidget() == ui_->PanelGl) return w != stos_->currentWidget();
+        return false;
+    };
+    for (QWidget* w = next ? from->nextInFocusChain() : from->previousInFocusChain(); w != from;
+         w = next ? w->nextInFocusChain() : w->previousInFocusChain()) {
+        if (w->window() == this && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() &&
+            w->isVisibleTo(this) && w->isEnabled() && !covered(w)) {
+            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return false;
+}
+
 void TGlowneForm::OsadzForme(QWidget* forma) {
     if (!forma) return;
     const auto dzieci = ui_->PanelGl->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);

@@ -90,6 +90,9 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // Tab and Shift+Tab go round the ribbon and the embedded window in front; the windows it
+    // covers stay open under it, out of the keys' reach.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void utworzAkcje();

@@ -13,10 +13,12 @@
 #include <QLabel>
 #include <QRegularExpression>
 #include <QStyle>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "core/UiServices.h"
 #include "core/db/FormatyWyswietlania.h"
+#include "shell/list/FocusShortcuts.h"
 
 namespace rpr::db {
 
@@ -285,10 +287,19 @@ QLayout* layoutHolding(QLayout* l, QWidget* w) {
     return nullptr;
 }
 
-bool smallButton(QWidget* w) {
+// A button beside `control` that takes no focus: a small one ("...", "D"), or one whose work a key
+// of the control does (its keys reach it from the control).
+bool buttonTakingNoFocus(QWidget* control, QWidget* w) {
     auto* b = qobject_cast<QAbstractButton*>(w);
     if (!b || b->isCheckable()) return false;
-    return b->text().remove(QLatin1Char('&')).trimmed().size() <= 3;
+    if (b->text().remove(QLatin1Char('&')).trimmed().size() <= 3) return true;
+    auto* tool = qobject_cast<QToolButton*>(b);
+    const QAction* work = tool ? tool->defaultAction() : nullptr;
+    for (const QAction* key : control->actions()) {
+        const QObject* target = list::keyTarget(key);
+        if (target && (target == b || target == work)) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -310,7 +321,7 @@ void buttonsBesideTakeNoFocus(QWidget* control) {
         for (int i = at + 1; i < l->count(); ++i) following << l->itemAt(i)->widget();
     }
     for (QWidget* w : following) {
-        if (!smallButton(w)) break;
+        if (!buttonTakingNoFocus(control, w)) break;
         w->setFocusPolicy(Qt::NoFocus);
     }
 }

@@ -124,7 +124,9 @@ private:
 };
 
 // The small buttons ("...", "+", "D") right after a lookup box or a date in its layout row take
-// no focus, so Enter as Tab never stops on them; keys and the mouse still reach their work.
+// no focus, so Enter as Tab never stops on them; keys and the mouse still reach their work. So do
+// captioned buttons there whose work a key of the control does (list::keyInControl), such as
+// "Modele kas" beside a model box with F3.
 void buttonsBesideTakeNoFocus(QWidget* control);
 
 // The caption a user knows a control by: its form label or buddy label, without "&" and ":";

@@ -17,6 +17,7 @@
 #include "registers/NowaKasa.h"
 #include "shell/FormaBazowa.h"
 #include "shell/WindowRegistry.h"
+#include "shell/list/ModalRun.h"
 #include "shell/lookup/QVDBLookupCombo.h"
 #include "support/Klawisze.h"
 #include "support/StandInPreferences.h"
@@ -360,6 +361,49 @@ TEST_F(NowaKasa, UniqueNumberPrefixAndEnterInASpinBox) {
     nacisnij(Qt::Key_Down, Qt::AltModifier);
     EXPECT_EQ(licznik->value(), 1234);
     EXPECT_EQ(pole("kStanLicznInst").asInteger(), 1234);
+}
+
+// F3 in the model box runs "Modele kas" and in the taxpayer box "Lista firm", as in the register
+// record; each key in its box only, and nothing while its action is disabled. Their buttons beside
+// the boxes take no focus, so Enter through the page never presses them.
+TEST_F(NowaKasa, F3InTheModelAndTaxpayerBoxesRunsTheirPickers) {
+    list::setModalRunner([](QDialog&) { return int(QDialog::Rejected); });
+    otworz();
+    QApplication::setActiveWindow(okno);
+    wypelnijPodstawowe();
+    const struct {
+        int strona;
+        const char* lista;
+        const char* akcja;
+        const char* inna;  // another control of the page
+        const char* przycisk;
+    } przypadki[] = {{0, "cbModelKasyEdit", "acTypyKas", "edNrSeryjnyEdit", "btnTypyKas"},
+                     {1, "cbPodatnikEdit", "acFirmyEdit", "cbMInstEdit", "btnFirmyEdit"}};
+    for (const auto& p : przypadki) {
+        if (okno->StronaBiezaca() != p.strona) ASSERT_TRUE(okno->PrzejdzDo(p.strona)) << p.lista;
+        auto* a = okno->findChild<QAction*>(QString::fromLatin1(p.akcja));
+        ASSERT_TRUE(a && a->isEnabled()) << p.akcja;
+        EXPECT_EQ(okno->findChild<QWidget*>(QString::fromLatin1(p.przycisk))->focusPolicy(),
+                  Qt::NoFocus)
+            << p.przycisk;
+        int ile = 0;
+        const auto polaczenie = QObject::connect(a, &QAction::triggered, [&] { ++ile; });
+        auto* lista = okno->findChild<QWidget*>(QString::fromLatin1(p.lista));
+        lista->setFocus();
+        QTest::keyClick(lista, Qt::Key_F3);
+        EXPECT_EQ(ile, 1) << p.akcja;
+        auto* inna = okno->findChild<QWidget*>(QString::fromLatin1(p.inna));
+        inna->setFocus();
+        QTest::keyClick(inna, Qt::Key_F3);
+        EXPECT_EQ(ile, 1) << p.akcja << " outside its box";
+        a->setEnabled(false);
+        lista->setFocus();
+        QTest::keyClick(lista, Qt::Key_F3);
+        EXPECT_EQ(ile, 1) << p.akcja << " disabled";
+        a->setEnabled(true);
+        QObject::disconnect(polaczenie);
+    }
+    list::setModalRunner(nullptr);
 }
 
 TEST_F(NowaKasa, PodatnikZListyPodatnikow) {

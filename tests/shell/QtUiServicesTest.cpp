@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QVBoxLayout>
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -163,6 +164,37 @@ TEST(QtUiServices, AClosedBoxOrModalWindowGivesTheKeysBackToTheWindowBelow) {
         EXPECT_EQ(QApplication::activeWindow(), &okno) << opis;
         EXPECT_EQ(QApplication::focusWidget(), kod) << opis;
     }
+}
+
+// Enter in a control that leaves it unused (a grid) presses no button: neither the one the dialog
+// would pick as its default on showing (the wizard's "< Wstecz") nor one focused before.
+TEST(QtUiServices, EnterInAGridPressesNoButtonOfTheWindow) {
+    Tforma_bazowa okno;
+    okno.setAttribute(Qt::WA_DeleteOnClose, false);
+    auto* uklad = new QVBoxLayout(&okno);
+    auto* siatka = new QListWidget(&okno);
+    siatka->addItem(QStringLiteral("Jan Kowalski"));
+    siatka->setCurrentRow(0);
+    auto* wstecz = new QPushButton(QStringLiteral("< Wstecz"), &okno);
+    auto* dalej = new QPushButton(QStringLiteral("Dalej >"), &okno);
+    uklad->addWidget(wstecz);
+    uklad->addWidget(dalej);
+    uklad->addWidget(siatka);
+    QStringList nacisniete;
+    for (QPushButton* b : {wstecz, dalej})
+        QObject::connect(b, &QPushButton::clicked, [&, b] { nacisniete << b->text(); });
+    okno.show();
+    QApplication::setActiveWindow(&okno);
+    siatka->setFocus();
+    QTest::keyClick(siatka, Qt::Key_Return);
+    EXPECT_EQ(nacisniete, QStringList()) << "on showing";
+    dalej->setFocus();
+    siatka->setFocus();
+    QTest::keyClick(siatka, Qt::Key_Return);
+    EXPECT_EQ(nacisniete, QStringList()) << "after a button had the focus";
+    dalej->setFocus();
+    QTest::keyClick(dalej, Qt::Key_Return);
+    EXPECT_EQ(nacisniete, QStringList{QStringLiteral("Dalej >")});
 }
 
 // In any window, Enter on a focused button presses that button, not the window's default one.

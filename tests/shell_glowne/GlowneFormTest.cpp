@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
 #include <QSignalSpy>
@@ -343,6 +344,39 @@ TEST_F(GlowneTest, OsadzenieZamykaOknoOTejSamejNazwie) {
     EXPECT_EQ(nowe->parentWidget(), g->PanelGl());
     EXPECT_FALSE(nowe->isWindow());
     EXPECT_EQ(inne->parentWidget(), g->PanelGl());
+}
+
+// Tab and Shift+Tab go round the ribbon and the window in front only: the windows it covers stay
+// open under it, and no key reaches their controls.
+TEST_F(GlowneTest, TabSkipsTheWindowsBelowTheOneInFront) {
+    auto g = glowne();
+    g->show();
+    QApplication::setActiveWindow(g.get());
+    QList<QLineEdit*> pola[2];
+    FakeOkno* okna[2];
+    for (int i = 0; i < 2; ++i) {
+        okna[i] = new FakeOkno(i == 0 ? QStringLiteral("FormGminy") : QStringLiteral("FormPowiaty"),
+                               dziennik, nullptr);
+        auto* uklad = new QVBoxLayout(okna[i]);
+        for (int j = 0; j < 2; ++j) {
+            pola[i] << new QLineEdit(okna[i]);
+            uklad->addWidget(pola[i].back());
+        }
+        g->OsadzForme(okna[i]);
+    }
+    for (const bool wprzod : {true, false}) {
+        pola[1].front()->setFocus(Qt::OtherFocusReason);
+        bool drugie = false;
+        for (int i = 0; i < 60; ++i) {
+            QWidget* f = QApplication::focusWidget();
+            ASSERT_TRUE(f);
+            ASSERT_FALSE(okna[0]->isAncestorOf(f))
+                << (wprzod ? "Tab" : "Shift+Tab") << " reached the covered window after " << i;
+            drugie = drugie || f == pola[1].back();
+            QTest::keyClick(f, Qt::Key_Tab, wprzod ? Qt::NoModifier : Qt::ShiftModifier);
+        }
+        EXPECT_TRUE(drugie) << (wprzod ? "Tab" : "Shift+Tab");
+    }
 }
 
 // A window larger than the screen is clipped by the panel; the main window stays on the screen.

@@ -8,6 +8,7 @@
 
 #include "LookupFixture.h"
 #include "shell/db/DateEdit.h"
+#include "shell/list/FocusShortcuts.h"
 #include "shell/list/RecordWindow.h"
 
 using namespace rpr;
@@ -25,6 +26,8 @@ protected:
     QToolButton* przelacznik = nullptr;  // a checkable button keeps its focus
     QLineEdit* po = nullptr;
     QPushButton* zapisz = nullptr;    // a button with a caption keeps its focus
+    QToolButton* modele = nullptr;    // a captioned button whose work F3 in its box does
+    QToolButton* inne = nullptr;      // a captioned button after it, without a key
     int klikniecia = 0;
 
     void SetUp() override {
@@ -51,6 +54,17 @@ protected:
         zapisz = new QPushButton(QStringLiteral("Zapisz"), &okno);
         siatka->addWidget(po, 2, 0);
         siatka->addWidget(zapisz, 2, 1);
+        auto* trzeci = new QHBoxLayout;
+        auto* c2 = combo();
+        modele = new QToolButton(&okno);
+        modele->setDefaultAction(new QAction(QStringLiteral("Modele kas"), &okno));
+        list::keyInControl(c2, QKeySequence(Qt::Key_F3), modele->defaultAction());
+        inne = new QToolButton(&okno);
+        inne->setDefaultAction(new QAction(QStringLiteral("Inne okno"), &okno));
+        trzeci->addWidget(c2);
+        trzeci->addWidget(modele);
+        trzeci->addWidget(inne);
+        siatka->addLayout(trzeci, 3, 0, 1, 2);
         QObject::connect(wgPoprzedniej, &QToolButton::clicked, [this] { ++klikniecia; });
         list::installEnterAsTab(&okno);
         pokaz(c);
@@ -78,4 +92,11 @@ TEST_F(PrzyciskiObok, EnterOmijaMalePrzyciskiObokPolaIDaty) {
     EXPECT_NE(zapisz->focusPolicy(), Qt::NoFocus);
     QTest::mouseClick(wgPoprzedniej, Qt::LeftButton);
     EXPECT_EQ(klikniecia, 1);
+}
+
+// A captioned button beside a box takes no focus either when a key of the box does its work; one
+// without such a key keeps its focus.
+TEST_F(PrzyciskiObok, ButtonReachedByAKeyOfTheBoxTakesNoFocus) {
+    EXPECT_EQ(modele->focusPolicy(), Qt::NoFocus);
+    EXPECT_NE(inne->focusPolicy(), Qt::NoFocus);
 }
