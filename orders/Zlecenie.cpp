@@ -108,11 +108,11 @@ TFormZlecenie::TFormZlecenie(QWidget* wlasciciel)
         });
     });
     connect(ui_->SpeedButtonCzasPrz, &QToolButton::clicked, this, [this] {
-        ui_->DBTextCzasPrzZlec->setFocus();
+        ui_->DBTimeEditCzasPrzZlec->setFocus();
         Bezpiecznie([this] { ustawCzas("CzasPrzZlec"); });
     });
     connect(ui_->SpeedButtonCzasRozp, &QToolButton::clicked, this, [this] {
-        ui_->DBTextCzasRozpZlec->setFocus();
+        ui_->DBTimeEditCzasRozpZlec->setFocus();
         Bezpiecznie([this] { ustawCzas("CzasRozpZlec"); });
     });
 

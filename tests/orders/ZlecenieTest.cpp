@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
@@ -414,8 +415,8 @@ TEST_F(ZlecenieTest, StatusKasyCzasyIAdresyJakWyswietlane) {
             return w ? w->property("text").toString() : QString();
         };
         EXPECT_EQ(tekst("DBEditStatus"), U(p.status));
-        EXPECT_EQ(tekst("DBTextCzasPrzZlec"), QStringLiteral("09:00"));
-        EXPECT_EQ(tekst("DBTextCzasRozpZlec"), QStringLiteral("12:00"));
+        EXPECT_EQ(tekst("DBTimeEditCzasPrzZlec"), QStringLiteral("09:00"));
+        EXPECT_EQ(tekst("DBTimeEditCzasRozpZlec"), QStringLiteral("12:00"));
         EXPECT_EQ(tekst("DBEditUlicaNr"), QStringLiteral("Piotrkowska 1/2"));
         EXPECT_EQ(tekst("DBEditUlicaKasy"), U(p.adresKasy));
         kliknij("BitBtnAnuluj");
@@ -446,4 +447,30 @@ TEST_F(ZlecenieTest, EscZamykaZKazdejKontrolki) {
         okno->Zakoncz(okno->result());
         okno = std::make_unique<TFormZlecenie>();
     }
+}
+
+// The acceptance and start times are typed like the dates; "Teraz" puts the focus into the time
+// it set, and Enter goes on from there.
+TEST_F(ZlecenieTest, CzasyPrzyjeciaIRozpoczeciaWpisywaneZKlawiatury) {
+    ASSERT_TRUE(z().locate(QStringLiteral("newID"), 1001));
+    okno->Rozpocznij(1);
+    okno->show();
+    QApplication::setActiveWindow(okno.get());
+    for (const char* pole : {"CzasPrzZlec", "CzasRozpZlec"}) {
+        SCOPED_TRACE(pole);
+        auto* czas = okno->findChild<QLineEdit*>(QStringLiteral("DBTimeEdit") + QLatin1String(pole));
+        ASSERT_NE(czas, nullptr);
+        czas->setFocus();
+        czas->selectAll();
+        QTest::keyClicks(czas, QStringLiteral("10:15"));
+        QTest::keyClick(czas, Qt::Key_Return);
+        EXPECT_NE(QApplication::focusWidget(), czas) << "Enter moves on";
+        EXPECT_EQ(z().fieldByName(QString::fromLatin1(pole)).asDateTime().time(), QTime(10, 15));
+    }
+    okno->findChild<QAbstractButton*>(QStringLiteral("SpeedButtonCzasPrz"))->click();
+    auto* przyjecie = okno->findChild<QLineEdit*>(QStringLiteral("DBTimeEditCzasPrzZlec"));
+    EXPECT_EQ(QApplication::focusWidget(), przyjecie);
+    EXPECT_FALSE(przyjecie->isReadOnly());
+    kliknij("BitBtnAnuluj");
+    okno->Zakoncz(okno->result());
 }
