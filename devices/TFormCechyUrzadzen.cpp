@@ -63,7 +63,6 @@ void TFormCechyUrzadzen::done(int r) {
     ui_->JvDBGridCechy->saveLayout(*ustawienia);
     db::DataSet& c = *Modul_bazy->ADSCechyUrz;
     if (c.editing()) Bezpiecznie([&] { c.post(); });
-    setAttribute(Qt::WA_DeleteOnClose, zwalniajPoZamknieciu_);
     Tforma_bazowa::done(r);
 }
 

@@ -11,7 +11,9 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStackedWidget>
+#include <QThread>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "core/Globalne.h"
 #include "shell/Uprawnienia.h"
@@ -74,8 +76,73 @@ void Tforma_bazowa::done(int r) {
     const QPointer<QWidget> below = parentWidget() ? parentWidget()->window() : nullptr;
     const QWidget* active = QApplication::activeWindow();
     const bool keys = !active || active == this || active == below;
+    freeOnClose();
     QDialog::done(r);
     if (keys) ActivateAgain(below);
+}
+
+namespace {
+// Deletes its target later from inside an event delivery.
+class DeferredFree : public QObject {
+public:
+    explicit DeferredFree(QObject* target) : target_(target) {}
+    bool event(QEvent* e) override {
+        if (e->type() != QEvent::User) return QObject::event(e);
+        target_->deleteLater();
+        return true;
+    }
+
+private:
+    QObject* target_;
+};
+
+// Frees `o` once control is back in its caller's event loop. Qt runs a deferred delete in a loop
+// nested deeper than where it was posted, and one posted where no loop runs yet (a test, the
+// start-up before the main loop) in the first loop that starts, a modal window the caller opens
+// next included; posted from inside an event delivery it waits for the caller's own loop or
+// processing of events.
+void freeWhenCallerIsDone(QObject* o) {
+    if (QThread::currentThread()->loopLevel() > 0) {
+        o->deleteLater();
+        return;
+    }
+    DeferredFree f(o);
+    QEvent e(QEvent::User);
+    QCoreApplication::sendEvent(&f, &e);
+}
+}  // namespace
+
+// Freed inside its modal loop, a window would go in the next modal loop its caller opens, under
+// the caller that still holds it.
+void Tforma_bazowa::freeOnClose() {
+    if (inModalRun_) {
+        freeAfterRun_ = zwalniajPoZamknieciu_;
+        setAttribute(Qt::WA_DeleteOnClose, false);
+    } else {
+        setAttribute(Qt::WA_DeleteOnClose, zwalniajPoZamknieciu_);
+    }
+}
+
+int Tforma_bazowa::runModally(const std::function<int()>& run) {
+    const QPointer<Tforma_bazowa> self = this;
+    const bool outer = !inModalRun_;
+    inModalRun_ = true;
+    if (outer) freeAfterRun_ = false;
+    int result = 0;
+    try {
+        result = run();
+    } catch (...) {
+        if (self && outer) inModalRun_ = false;
+        throw;
+    }
+    if (!self || !outer) return result;  // freed by a close flag set before the run
+    inModalRun_ = false;
+    if (std::exchange(freeAfterRun_, false)) freeWhenCallerIsDone(this);
+    return result;
+}
+
+int Tforma_bazowa::exec() {
+    return runModally([this] { return QDialog::exec(); });
 }
 
 bool isPlainEnter(const QKeyEvent* e) {
@@ -109,7 +176,7 @@ void Tforma_bazowa::focusShown() {
 }
 
 void Tforma_bazowa::closeEvent(QCloseEvent* e) {
-    setAttribute(Qt::WA_DeleteOnClose, zwalniajPoZamknieciu_);
+    freeOnClose();
     QDialog::closeEvent(e);
 }
 

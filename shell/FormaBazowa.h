@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QPointer>
+#include <functional>
 
 class QKeyEvent;
 class QPushButton;
@@ -19,15 +20,23 @@ public:
     void setStretch(bool s) { setScaledContents(s); }
 };
 
-// The dialog most windows inherit: frees itself when closed, and once its children exist
-// (the descendant calls FormCreate at the end of its constructor) applies the user's rights
-// when the main window exists and loads its pictures.
+// The dialog most windows inherit: frees itself when closed, however it closes (Esc, its
+// buttons, the title bar), and once its children exist (the descendant calls FormCreate at the
+// end of its constructor) applies the user's rights when the main window exists and loads its
+// pictures.
+//
+// A window closed during a modal run is freed only once the run has returned, when the caller's
+// event loop takes over again: the caller may still read it, free it itself, or open another
+// modal window meanwhile without the window being freed under it.
 class Tforma_bazowa : public QDialog {
     Q_OBJECT
 public:
     explicit Tforma_bazowa(QWidget* parent = nullptr);
 
     void done(int r) override;
+    int exec() override;
+    // Runs `run` as the window's modal run (exec, or a test's runner in its place).
+    int runModally(const std::function<int()>& run);
 
     // Puts the focus where the window's showing puts it (shownFocus), when that control can take
     // it. Every showing runs it; the main window runs it again when it brings an embedded window
@@ -48,7 +57,12 @@ protected:
     bool zwalniajPoZamknieciu_ = true;
 
 private:
+    // Each way of closing comes here: frees the window now or after its modal run.
+    void freeOnClose();
+
     QPointer<QWidget> shownFocus_;
+    bool inModalRun_ = false;
+    bool freeAfterRun_ = false;
 };
 
 // Enter or keypad Enter without Ctrl or Alt.

@@ -336,7 +336,6 @@ QVariant ListWindow::pick(const QString& field, const QVariant& value) {
 
 void ListWindow::done(int r) {
     formClose(r == QDialog::Accepted);
-    setAttribute(Qt::WA_DeleteOnClose, zwalniajPoZamknieciu_);
     Tforma_bazowa::done(r);
 }
 

@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include "shell/FormaBazowa.h"
+
 namespace rpr::list {
 
 namespace {
@@ -12,8 +14,11 @@ ModalRunner& runner() {
 }  // namespace
 
 int runModal(QDialog& dialog) {
-    if (runner()) return runner()(dialog);
-    return dialog.exec();
+    if (!runner()) return dialog.exec();
+    // A runner stands in for the window's exec: a window it closes is freed as after exec.
+    if (auto* form = qobject_cast<Tforma_bazowa*>(&dialog))
+        return form->runModally([&dialog] { return runner()(dialog); });
+    return runner()(dialog);
 }
 
 ModalRunner setModalRunner(ModalRunner r) {

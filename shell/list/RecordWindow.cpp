@@ -280,7 +280,6 @@ void RecordWindow::cancelPending() {
 
 void RecordWindow::done(int r) {
     cancelPending();
-    setAttribute(Qt::WA_DeleteOnClose, zwalniajPoZamknieciu_);
     Tforma_bazowa::done(r);
 }
 

@@ -1,11 +1,17 @@
 // The register picker and the hints of the register grids.
 #include <QAction>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
 #include "OknaRejestrow.h"
 #include "registers/PodpowiedzKas.h"
 #include "registers/SzukajKasy.h"
 #include "shell/WindowRegistry.h"
+#include "shell/list/ModalRun.h"
 
 namespace rpr::test {
 namespace {
@@ -125,6 +131,40 @@ TEST_F(SzukajKasy, SearchWithoutASortLooksInTheUniqueNumberAndAMissDropsTheLastC
         return int(QDialog::Rejected);
     };
     EXPECT_TRUE(wybierz({}).isNull());
+}
+
+// From the order dialog's action, in the picker's own modal loop: Esc gives null, and the picker
+// is freed once, by its entry, before the caller opens its next modal window.
+TEST_F(SzukajKasy, EscInItsOwnLoopGivesNullAndThePickerIsFreedOnce) {
+    const list::ModalRunner przed = list::setModalRunner(nullptr);
+    QVariant wynik = 1;
+    QPointer<TFormSzukajKasy> okno;
+    bool poWyborze = true;
+    bool pokazane = false;
+    QPushButton akcja;
+    QObject::connect(&akcja, &QPushButton::clicked, [&] {
+        QTimer::singleShot(0, [&] {
+            okno = FormSzukajKasy;
+            pokazane = okno && okno->isVisible();
+            if (okno) QTest::keyClick(okno->focusWidget() ? okno->focusWidget() : okno.data(), Qt::Key_Escape);
+        });
+        wynik = wybierz({QVariant(qint64(4))});
+        poWyborze = !FormSzukajKasy.isNull();
+        QDialog nastepne;
+        QTimer::singleShot(0, &nastepne, [&nastepne] { nastepne.reject(); });
+        list::runModal(nastepne);
+    });
+    for (QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease}) {  // as the desktop delivers a key
+        QKeyEvent spacja(t, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+        QCoreApplication::sendEvent(&akcja, &spacja);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    list::setModalRunner(przed);
+    EXPECT_TRUE(pokazane);
+    EXPECT_TRUE(wynik.isNull());
+    EXPECT_FALSE(poWyborze);
+    EXPECT_TRUE(okno.isNull());
+    EXPECT_FALSE(modul->ADSKasy->filtered());
 }
 
 TEST(PodpowiedzKas, NotesBreakAfterSentencesAndCommas) {

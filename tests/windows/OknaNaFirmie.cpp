@@ -76,14 +76,17 @@ void OknaZGlownymOknem::SetUp() {
 void OknaZGlownymOknem::TearDown() {
     delete glowne;
     QCoreApplication::processEvents();
-    // A window left behind hidden and without an owner (the new-register wizard opened from the
-    // register list is not freed when it is closed) would outlive the test's database.
+    // Every window closed meanwhile, by Esc too, was freed; one left behind hidden would also
+    // outlive the test's database.
     QList<QPointer<QWidget>> zostaly;
     for (QWidget* t : QApplication::topLevelWidgets()) zostaly << t;
     for (const QPointer<QWidget>& t : zostaly)
         if (t && qobject_cast<Tforma_bazowa*>(t) && !t->isVisible() &&
-            !t->inherits("rpr::TFormPreferencje") && !t->inherits("rpr::TFormSciezki"))
+            !t->inherits("rpr::TFormPreferencje") && !t->inherits("rpr::TFormSciezki")) {
+            ADD_FAILURE() << "closed but not freed: " << t->metaObject()->className() << " "
+                          << t->objectName().toStdString();
             delete t.data();
+        }
     list::setModalRunner(poprzedni_);
     OknaNaFirmieBaza::TearDown();
 }
