@@ -4,6 +4,8 @@
 #include <sqlite3.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QStringList>
 #include <QString>
 #include <QTemporaryDir>
@@ -27,13 +29,28 @@ namespace rpr::bench {
 // Builds at `sciezka` the empty main database as the program builds it, filled with a large
 // generated service company. RPR_BENCH_SKALA scales the company (1 = 20,000 taxpayers, 50,000
 // registers).
+// RPR_BENCH_KOPIE names a folder where the company of each scale is kept once generated and
+// copied from on later runs (the same seed gives the same rows).
 inline void ZbudujDuzaFirme(const QString& sciezka) {
-    ZbudujPustaBaze(QCoreApplication::applicationDirPath(), sciezka);
-    db::Connection c;
-    c.open(sciezka);
     const double skala =
         qEnvironmentVariableIsSet("RPR_BENCH_SKALA") ? qEnvironmentVariable("RPR_BENCH_SKALA").toDouble() : 1.0;
-    gen::Generuj(c.handle(), kWymaganaWersjaBazy, 20260316, gen::Rozmiary::wSkali(skala));
+    const QString kopie = qEnvironmentVariable("RPR_BENCH_KOPIE");
+    const QString kopia = kopie.isEmpty() ? QString()
+                                          : QStringLiteral("%1/firma_%2.mdb").arg(kopie).arg(skala);
+    if (!kopia.isEmpty() && QFile::exists(kopia) && QFile::copy(kopia, sciezka)) {
+        QFile::setPermissions(sciezka, QFile::ReadOwner | QFile::WriteOwner);
+        return;
+    }
+    ZbudujPustaBaze(QCoreApplication::applicationDirPath(), sciezka);
+    {
+        db::Connection c;
+        c.open(sciezka);
+        gen::Generuj(c.handle(), kWymaganaWersjaBazy, 20260316, gen::Rozmiary::wSkali(skala));
+    }
+    if (!kopia.isEmpty()) {
+        QDir().mkpath(kopie);
+        QFile::copy(sciezka, kopia);
+    }
 }
 
 // The main database of a large generated company, as the paths of the program.

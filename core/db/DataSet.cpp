@@ -101,11 +101,20 @@ public:
                 t_[i] = Rzeczywista;
                 return;
             case SQLITE_TEXT: {
-                const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, kolumna));
+                const auto* t = sqlite3_column_text(st, kolumna);
                 const int n = sqlite3_column_bytes(st, kolumna);
                 // UTF-16 takes at most as many units as UTF-8 has bytes; the length is the real one.
                 QChar* z = miejsceNaTekst(i, static_cast<quint32>(n));
-                QChar* koniec = utf8.appendToBuffer(z, QByteArrayView(t, n));
+                // Most texts are ASCII: widened here, the decoder takes the rest from the first
+                // other byte (a character's start).
+                int j = 0;
+                while (j < n && t[j] < 0x80) {
+                    z[j] = QChar(t[j]);
+                    ++j;
+                }
+                if (j == n) return;
+                QChar* koniec = utf8.appendToBuffer(
+                    z + j, QByteArrayView(reinterpret_cast<const char*>(t) + j, n - j));
                 *(reinterpret_cast<quint32*>(z) - 1) = static_cast<quint32>(koniec - z);
                 return;
             }
@@ -355,12 +364,21 @@ QStringList DataSet::parameterNames() const {
     return wynik;
 }
 
-void DataSet::bindParams(Statement& st) {
+void DataSet::bindParams(Statement& st, const Params* instead) {
     sqlite3_stmt* s = st.get();
     const int n = sqlite3_bind_parameter_count(s);
     for (int i = 1; i <= n; ++i) {
         const char* nazwa = sqlite3_bind_parameter_name(s, i);
-        st.bindValue(i, nazwa ? parameter(QString::fromUtf8(nazwa + 1)) : QVariant());
+        if (!nazwa) {
+            st.bindValue(i, QVariant());
+            continue;
+        }
+        const QString p = QString::fromUtf8(nazwa + 1);
+        QVariant v = parameter(p);
+        if (instead)
+            for (auto it = instead->cbegin(); it != instead->cend(); ++it)
+                if (it.key().compare(p, Qt::CaseInsensitive) == 0) v = it.value();
+        st.bindValue(i, v);
     }
 }
 
@@ -564,16 +582,6 @@ void DataSet::fetch() {
     buildFields(st.get());
     clearRows();
     arena_ = std::make_unique<std::pmr::monotonic_buffer_resource>(64 * 1024);
-    const int n = dataFieldCount_;
-    const int razem = fieldCount();
-    sqlite3_stmt* s = st.get();
-    std::vector<bool> nieznany(n);
-    bool sprawdzTypy = false;
-    for (int i = 0; i < n; ++i) {
-        nieznany[i] = fields_[i]->dataType() == FieldType::Unknown;
-        sprawdzTypy |= nieznany[i];
-    }
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     // A reading that fails half-way leaves no rows rather than some of them.
     struct Porzadek {
         DataSet& ds;
@@ -587,6 +595,29 @@ void DataSet::fetch() {
             ds.keyIdx_ = -2;
         }
     } porzadek{*this};
+    readRows(st);
+    for (int i = 0; i < dataFieldCount_; ++i)
+        if (fields_[i]->dataType() == FieldType::Unknown) fields_[i]->type_ = FieldType::String;
+    writeTable_.clear();
+    keyColumn_.clear();
+    keyIdx_ = -2;
+    // The sort string names fields; their places may differ after a new reading.
+    sortKeys_ = sortText_.trimmed().isEmpty() ? std::vector<SortKey>{} : kluczeSortowania(sortText_);
+    porzadek.gotowe = true;
+    ++version_;
+}
+
+void DataSet::readRows(Statement& st) {
+    sqlite3_stmt* s = st.get();
+    const int n = dataFieldCount_;
+    const int razem = fieldCount();
+    std::vector<bool> nieznany(n);
+    bool sprawdzTypy = false;
+    for (int i = 0; i < n; ++i) {
+        nieznany[i] = fields_[i]->dataType() == FieldType::Unknown;
+        sprawdzTypy |= nieznany[i];
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     while (st.step()) {
         Row* r = newRow();
         r->v.resize(razem);
@@ -619,15 +650,6 @@ void DataSet::fetch() {
         }
         rows_.push_back(r);
     }
-    for (int i = 0; i < n; ++i)
-        if (fields_[i]->dataType() == FieldType::Unknown) fields_[i]->type_ = FieldType::String;
-    writeTable_.clear();
-    keyColumn_.clear();
-    keyIdx_ = -2;
-    // The sort string names fields; their places may differ after a new reading.
-    sortKeys_ = sortText_.trimmed().isEmpty() ? std::vector<SortKey>{} : kluczeSortowania(sortText_);
-    porzadek.gotowe = true;
-    ++version_;
 }
 
 DataSet::Row* DataSet::newRow() {
@@ -693,6 +715,50 @@ void DataSet::requery() {
     checkBrowseMode();
     fetch();
     if (filtered_ && !filterText_.isEmpty()) filtr_ = std::make_unique<Filtr>(filterText_, *this);
+    rebuildView(nullptr);
+    notifyDataSet();
+    first();
+}
+
+void DataSet::appendRows(const Params& values) {
+    checkActive();
+    checkBrowseMode();
+    if (master_) refreshMasterParams();
+    Statement st = conn_->prepare(sql_);
+    if (sqlite3_column_count(st.get()) != dataFieldCount_)
+        throw Wyjatek(QStringLiteral("%1: zapytanie zmieniło kolumny.").arg(objectName()));
+    bindParams(st, &values);
+    const size_t bylo = rows_.size();
+    try {
+        readRows(st);
+    } catch (...) {
+        for (size_t i = bylo; i < rows_.size(); ++i) destroyRow(rows_[i]);
+        rows_.resize(bylo);
+        throw;
+    }
+    ++version_;
+    rebuildView(nullptr);
+    notifyDataSet();
+    first();
+}
+
+void DataSet::keepRows(const QString& field, const QVariantList& values) {
+    checkActive();
+    checkBrowseMode();
+    const int f = fieldByName(field).index();
+    std::vector<Row*> zostaja;
+    zostaja.reserve(rows_.size());
+    for (Row* r : rows_) {
+        const QVariant v = r->orig ? (*r->orig)[f] : r->v.wartosc(f);
+        const bool jest =
+            std::any_of(values.begin(), values.end(), [&](const QVariant& w) { return takieSame(v, w); });
+        if (jest)
+            zostaja.push_back(r);
+        else
+            destroyRow(r);
+    }
+    rows_ = std::move(zostaja);
+    ++version_;
     rebuildView(nullptr);
     notifyDataSet();
     first();
