@@ -12,10 +12,12 @@
 #include <algorithm>
 #include <memory>
 #include <string>
-#include <variant>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "Generator.h"
+#include "SortowaniePL.h"
 #include "core/Sciezki.h"
 #include "core/db/Connection.h"
 #include "core/db/DataSet.h"
@@ -24,7 +26,23 @@
 #include "core/upgrade/Aktualizacja.h"
 #include "core/upgrade/BazaPusta.h"
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define RPR_PRZELACZ_ZLICZANIE() CALLGRIND_TOGGLE_COLLECT
+#else
+#define RPR_PRZELACZ_ZLICZANIE() ((void)0)
+#endif
+
 namespace rpr::bench {
+
+// Under callgrind started with --collect-atstart=no only what runs while one of these lives is
+// counted: the timed work of a benchmark, so its instructions compare without the machine's load.
+struct Zliczane {
+    Zliczane() { RPR_PRZELACZ_ZLICZANIE(); }
+    ~Zliczane() { RPR_PRZELACZ_ZLICZANIE(); }
+    Zliczane(const Zliczane&) = delete;
+    Zliczane& operator=(const Zliczane&) = delete;
+};
 
 // Builds at `sciezka` the empty main database as the program builds it, filled with a large
 // generated service company. RPR_BENCH_SKALA scales the company (1 = 20,000 taxpayers, 50,000
@@ -53,13 +71,20 @@ inline void ZbudujDuzaFirme(const QString& sciezka) {
     }
 }
 
-// The main database of a large generated company, as the paths of the program.
+// The main database of a large generated company and an empty numbering database, as the paths
+// of the program.
 struct Baza : ZrodloSciezek {
     QTemporaryDir dir;
     QString sciezka;
-    Baza() : sciezka(dir.filePath(QStringLiteral("reparant.mdb"))) { ZbudujDuzaFirme(sciezka); }
+    QString numery;
+    Baza()
+        : sciezka(dir.filePath(QStringLiteral("reparant.mdb"))),
+          numery(dir.filePath(QStringLiteral("numery.mdb"))) {
+        ZbudujDuzaFirme(sciezka);
+        ZbudujBazeNumerow(QCoreApplication::applicationDirPath(), numery);
+    }
     QString PlikBazDanych() const override { return sciezka; }
-    QString PlikNumeracji() const override { return {}; }
+    QString PlikNumeracji() const override { return numery; }
     bool PokazModalnie() override { return false; }
 };
 
@@ -88,34 +113,96 @@ inline TModul_bazy& modul() {
 // Frees the module before the application goes (at exit Qt's SQL driver is gone already).
 inline void zwolnijModul() { modulBazy().reset(); }
 
-using Wartosc = std::variant<std::monostate, sqlite3_int64, double, std::string>;
+// Rows read with the raw C API the plainest way: a fixed cell per column (its type and its
+// number, or its text's place in one buffer of UTF-8 bytes), row after row.
+struct SuroweWiersze {
+    struct Komorka {
+        int typ = SQLITE_NULL;
+        union {
+            sqlite3_int64 calkowita;
+            double rzeczywista;
+            struct {
+                quint32 od, dlugosc;
+            } tekst;
+        };
+    };
+    int kolumny = 0;
+    std::vector<Komorka> komorki;
+    std::string teksty;
 
-// Reads every row of a prepared statement into plain values and finalizes it.
-inline std::vector<std::vector<Wartosc>> CzytajWiersze(sqlite3_stmt* st) {
-    std::vector<std::vector<Wartosc>> wynik;
-    const int n = sqlite3_column_count(st);
+    size_t size() const { return kolumny ? komorki.size() / size_t(kolumny) : 0; }
+    const Komorka& at(size_t wiersz, int kolumna) const { return komorki[wiersz * kolumny + kolumna]; }
+    std::string_view tekstZ(const Komorka& k) const { return {teksty.data() + k.tekst.od, k.tekst.dlugosc}; }
+    // A cell as a number (a text or nothing: nullopt).
+    std::optional<double> liczba(const Komorka& k) const {
+        if (k.typ == SQLITE_INTEGER) return double(k.calkowita);
+        if (k.typ == SQLITE_FLOAT) return k.rzeczywista;
+        return std::nullopt;
+    }
+};
+
+// Reads every row of a prepared statement into plain cells (added to `w`).
+inline void DopiszWiersze(sqlite3_stmt* st, SuroweWiersze& w) {
+    w.kolumny = sqlite3_column_count(st);
     while (sqlite3_step(st) == SQLITE_ROW) {
-        std::vector<Wartosc> w(n);
-        for (int i = 0; i < n; ++i) {
-            switch (sqlite3_column_type(st, i)) {
+        for (int i = 0; i < w.kolumny; ++i) {
+            SuroweWiersze::Komorka k;
+            k.typ = sqlite3_column_type(st, i);
+            switch (k.typ) {
                 case SQLITE_INTEGER:
-                    w[i] = sqlite3_column_int64(st, i);
+                    k.calkowita = sqlite3_column_int64(st, i);
                     break;
                 case SQLITE_FLOAT:
-                    w[i] = sqlite3_column_double(st, i);
+                    k.rzeczywista = sqlite3_column_double(st, i);
                     break;
                 case SQLITE_TEXT:
-                    w[i] = std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
-                                       sqlite3_column_bytes(st, i));
+                case SQLITE_BLOB: {
+                    const auto* t = static_cast<const char*>(sqlite3_column_blob(st, i));
+                    const int n = sqlite3_column_bytes(st, i);
+                    k.tekst = {static_cast<quint32>(w.teksty.size()), static_cast<quint32>(n)};
+                    w.teksty.append(t ? t : "", size_t(n));
                     break;
+                }
                 default:
+                    k.calkowita = 0;
                     break;
             }
+            w.komorki.push_back(k);
         }
-        wynik.push_back(std::move(w));
     }
+}
+
+// Reads every row of a prepared statement into plain cells and finalizes it.
+inline SuroweWiersze CzytajWiersze(sqlite3_stmt* st) {
+    SuroweWiersze w;
+    DopiszWiersze(st, w);
     sqlite3_finalize(st);
-    return wynik;
+    return w;
+}
+
+// Sorts the rows on one column as a list sorts: texts in Polish order by keys built in the sort,
+// numbers by value, nothing first, ties in the rows' order; the rows' new order.
+inline std::vector<quint32> SortujSurowe(const SuroweWiersze& w, int kolumna, bool malejaco) {
+    bool tekstowa = false;
+    for (size_t i = 0; i < w.size() && !tekstowa; ++i) tekstowa = w.at(i, kolumna).typ == SQLITE_TEXT;
+    if (tekstowa) {
+        std::vector<QString> teksty(w.size());
+        for (size_t i = 0; i < w.size(); ++i)
+            if (const auto& k = w.at(i, kolumna); k.typ == SQLITE_TEXT) {
+                const std::string_view t = w.tekstZ(k);
+                teksty[i] = QString::fromUtf8(t.data(), qsizetype(t.size()));
+            }
+        return SortujPL(teksty, malejaco);
+    }
+    std::vector<std::pair<double, quint32>> liczby(w.size());
+    for (size_t i = 0; i < w.size(); ++i)
+        liczby[i] = {w.liczba(w.at(i, kolumna)).value_or(-1e300), static_cast<quint32>(i)};
+    std::stable_sort(liczby.begin(), liczby.end(), [malejaco](const auto& x, const auto& y) {
+        return malejaco ? x.first > y.first : x.first < y.first;
+    });
+    std::vector<quint32> kolejnosc(w.size());
+    for (size_t i = 0; i < w.size(); ++i) kolejnosc[i] = liczby[i].second;
+    return kolejnosc;
 }
 
 // The same; the row count.

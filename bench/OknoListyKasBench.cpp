@@ -82,7 +82,8 @@ double stanProcesu(const char* klucz) {
 }
 double szczytMB() { return stanProcesu("VmHWM:") / 1024; }
 
-// The file page's statement with the parameters of "Kasy aktywne" alone, read with the raw C API.
+// The file page's statement with the parameters of "Kasy aktywne" alone, read with the raw C API
+// (prepared inside the timing, as the window prepares it) and sorted on the window's sort key.
 QByteArray sqlKartoteki() { return modul().ADSKasy->commandText().toUtf8(); }
 
 size_t surowoKartoteka() {
@@ -92,7 +93,12 @@ size_t surowoKartoteka() {
                        nullptr);
     sqlite3_bind_int(st, sqlite3_bind_parameter_index(st, ":Status"), 1);
     sqlite3_bind_int(st, sqlite3_bind_parameter_index(st, ":Status2"), 1);
-    return PobierzWiersze(st);
+    int klucz = -1;
+    for (int i = 0; i < sqlite3_column_count(st); ++i)
+        if (qstrcmp(sqlite3_column_name(st, i), "NrUnikatowy") == 0) klucz = i;
+    const SuroweWiersze w = CzytajWiersze(st);
+    benchmark::DoNotOptimize(SortujSurowe(w, klucz, false).data());
+    return w.size();
 }
 
 // --- Construct, show, first paint
@@ -105,7 +111,11 @@ void Otwarcie_Okno(benchmark::State& s) {
         zamknijZbiory();
         const size_t przed = sterta();
         s.ResumeTiming();
-        auto l = okno();
+        std::unique_ptr<TFrmListaKasTC> l;
+        {
+            Zliczane z;
+            l = okno();
+        }
         s.PauseTiming();
         wiersze = l->dataSet().recordCount();
         // The register rows alone: the rest of what the window opened is let go first.
@@ -131,7 +141,10 @@ BENCHMARK(Otwarcie_Okno)->Unit(benchmark::kMillisecond);
 
 void Otwarcie_SurowySQLite(benchmark::State& s) {
     size_t n = 0;
-    for (auto _ : s) n = surowoKartoteka();
+    for (auto _ : s) {
+        Zliczane z;
+        n = surowoKartoteka();
+    }
     s.counters["kasy"] = static_cast<double>(n);
 }
 BENCHMARK(Otwarcie_SurowySQLite)->Unit(benchmark::kMillisecond);
@@ -152,8 +165,11 @@ void DoPrzegladu_Okno(benchmark::State& s) {
     auto l = okno();
     int wiersze = 0;
     for (auto _ : s) {
-        l->UstawStrone(TFrmListaKasTC::StronaDoPrzegladu);
-        maluj(*l);
+        {
+            Zliczane z;
+            l->UstawStrone(TFrmListaKasTC::StronaDoPrzegladu);
+            maluj(*l);
+        }
         s.PauseTiming();
         wiersze = l->dataSet().recordCount();
         l->UstawStrone(TFrmListaKasTC::StronaKartoteki);
@@ -169,6 +185,7 @@ void DoPrzegladu_SurowySQLite(benchmark::State& s) {
     const QDate dzis = QDate::currentDate();
     size_t n = 0;
     for (auto _ : s) {
+        Zliczane z;
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(modul().ADOConReparant.handle(), sql.constData(), static_cast<int>(sql.size()),
                            &st, nullptr);
@@ -180,7 +197,12 @@ void DoPrzegladu_SurowySQLite(benchmark::State& s) {
         wiaz(":warunekOD", db::DoSerialu(dzis));
         wiaz(":warunek", db::DoSerialu(dzis.addDays(kNaprzod)));
         for (int i = 1; i <= 4; ++i) wiaz(QStringLiteral(":Tryb%1").arg(i).toLatin1().constData(), i);
-        n = PobierzWiersze(st);
+        int klucz = -1;
+        for (int i = 0; i < sqlite3_column_count(st); ++i)
+            if (qstrcmp(sqlite3_column_name(st, i), "DataNastPrzegladu") == 0) klucz = i;
+        const SuroweWiersze w = CzytajWiersze(st);
+        benchmark::DoNotOptimize(SortujSurowe(w, klucz, false).data());
+        n = w.size();
     }
     s.counters["kasy"] = static_cast<double>(n);
 }
@@ -191,6 +213,7 @@ BENCHMARK(DoPrzegladu_SurowySQLite)->Unit(benchmark::kMillisecond);
 void Sortowanie_Okno(benchmark::State& s) {
     auto l = okno();
     for (auto _ : s) {
+        Zliczane z;
         l->sortByField(QStringLiteral("NazwaFirmy"));
         maluj(*l);
     }
@@ -210,6 +233,7 @@ void Sortowanie_StabilneKlucze(benchmark::State& s) {
     };
     bool malejaco = false;
     for (auto _ : s) {
+        Zliczane z;
         std::vector<quint32> wagi;
         std::vector<Klucz> klucze(nazwy.size());
         for (size_t i = 0; i < nazwy.size(); ++i) {
@@ -235,9 +259,12 @@ void Filtr_Okno(benchmark::State& s) {
     l->setFilterMode(true);
     int wiersze = 0;
     for (auto _ : s) {
-        l->searchBox()->setText(kFraza);
-        l->runFilter();
-        maluj(*l);
+        {
+            Zliczane z;
+            l->searchBox()->setText(kFraza);
+            l->runFilter();
+            maluj(*l);
+        }
         s.PauseTiming();
         wiersze = l->dataSet().recordCount();
         l->searchBox()->clear();
@@ -262,6 +289,7 @@ void Filtr_PetlaZwykla(benchmark::State& s) {
         for (int f : pola) wiersze[i].push_back(ds.rowValue(i, f).toString());
     size_t n = 0;
     for (auto _ : s) {
+        Zliczane z;
         const QString szukany = db::WielkiePL(kFraza);
         std::vector<quint32> widoczne;
         for (size_t i = 0; i < wiersze.size(); ++i)

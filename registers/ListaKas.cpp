@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QRadioButton>
 #include <QSplitter>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -89,6 +90,12 @@ qint64 Klucz(db::DataSet& ds, const char* pole) {
                                         : 0;
 }
 
+// What the list opens for the windows it leads to, once its first screen is painted.
+void otworzPoPierwszymEkranie() {
+    TModul_bazy& m = *Modul_bazy;
+    m.OtworzBazy({m.ADSFirmyAll, m.ADSTypKasyAll});
+}
+
 QList<list::ListColumn> KolumnyDoPrzegladu() {
     return {k("DataNastPrzegladu", "Następny przegląd"), k("DataWyliczRap", "Koniec modułu"),
             k("NrUnikatowy", "Nr unikatowy"), k("NrSeryjny", "Nr seryjny"),
@@ -118,8 +125,10 @@ TFrmListaKasTC::TFrmListaKasTC(QWidget* parent)
       ui_(std::make_unique<Ui::ListaKasPanele>()),
       szczegoly_(std::make_unique<Ui::ListaKasSzczegoly>()) {
     TModul_bazy& m = *Modul_bazy;
-    // The registers open once, below, with the status boxes' parameters.
-    m.OtworzBazy({m.ADSProducent, m.ADSFirmyAll, m.ADSTypKasyAll, m.ADSSerw});
+    // The registers open once, below, with the status boxes' parameters; all taxpayers and all
+    // models, which the first screen does not show, once it is painted (or when first needed).
+    m.OtworzBazy({m.ADSProducent, m.ADSSerw});
+    QTimer::singleShot(0, this, [] { Bezpiecznie([] { otworzPoPierwszymEkranie(); }); });
     {
         const auto s = OtworzUstawienia(kUstawieniaSiatki);
         sortAktywne_ = s->value(QStringLiteral("SortAktywne"), sortAktywne_).toString();
@@ -891,6 +900,7 @@ void TFrmListaKasTC::PokazHistorie(int tag) {
 void TFrmListaKasTC::AcEdFirmeExecute() {
     TModul_bazy& m = *Modul_bazy;
     const qint64 podatnik = Klucz(dataSet(), "PodatnikID");
+    otworzPoPierwszymEkranie();
     if (podatnik == 0 || !m.ADSFirmyAll->locate(QStringLiteral("Id"), podatnik)) return;
     WindowRegistry::global().run(QStringLiteral("TFormFirma"), nullptr);
     m.ADSFirmyAll->requery();
@@ -901,6 +911,7 @@ void TFrmListaKasTC::AcMiejscInstalExecute() {
     TModul_bazy& m = *Modul_bazy;
     const qint64 podatnik = Klucz(dataSet(), "PodatnikID");
     const qint64 miejsce = Klucz(dataSet(), "MInstalacjiID");
+    otworzPoPierwszymEkranie();
     if (podatnik == 0 || miejsce == 0 || !m.ADSFirmyAll->locate(QStringLiteral("Id"), podatnik))
         return;
     if (!m.ADSMInstalF->active()) m.ADSMInstalF->open();
