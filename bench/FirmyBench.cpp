@@ -24,6 +24,7 @@ void Przejscie_Lista(benchmark::State& s) {
     db::DataSet& kasy = *modul().ADSKasyF;
     qint64 wiersze = 0;
     for (auto _ : s) {
+        Zliczane z;
         firmy.first();
         wiersze = 0;
         for (int i = 0; i < kFirmy; ++i) {
@@ -52,6 +53,7 @@ void Przejscie_SurowySQLite(benchmark::State& s) {
     const int n = sqlite3_column_count(st);
     qint64 wiersze = 0;
     for (auto _ : s) {
+        Zliczane z;
         wiersze = 0;
         for (sqlite3_int64 id : ids) {
             sqlite3_reset(st);

@@ -435,6 +435,9 @@ void TFrmListaKasTC::UstawStrone(int s) {
     if (s == strona_ && dataSet().active()) return;
     QString& stary = strona_ == StronaDoPrzegladu ? sortDoPrzegladu_ : sortAktywne_;
     if (!dataSet().sort().isEmpty()) stary = dataSet().sort();
+    // The grids detached while the page's query loads, is filtered and sorted: the grid, the
+    // counts and the register's details follow once, at the end.
+    ControlsOff odlaczone(dataSet());
     strona_ = s;
     polozSiatke();
     if (s == StronaDoPrzegladu)

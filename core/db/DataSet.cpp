@@ -7,6 +7,7 @@
 #include <QStringDecoder>
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstring>
 
 #include "core/Wyjatki.h"
@@ -41,6 +42,29 @@ public:
     }
     size_t size() const { return n_; }
     quint32 wersja() const { return wersja_; }
+
+    // A number as it is held (false: not a number).
+    bool liczba(size_t i, double& d) const {
+        if (t_[i] == Calkowita) d = double(static_cast<qint64>(d_[i]));
+        else if (t_[i] == Rzeczywista) d = std::bit_cast<double>(d_[i]);
+        else return false;
+        return true;
+    }
+    bool calkowita(size_t i, qint64& l) const {
+        if (t_[i] == Calkowita) l = static_cast<qint64>(d_[i]);
+        else if (t_[i] == Rzeczywista) l = std::llround(std::bit_cast<double>(d_[i]));
+        else return false;
+        return true;
+    }
+    bool brak(size_t i) const { return t_[i] == Brak; }
+    // A text of at least one character, copied out (false: not such a text).
+    bool tekst(size_t i, QString& t) const {
+        if (t_[i] != Tekst) return false;
+        const auto* p = reinterpret_cast<const quint32*>(d_[i]);
+        if (*p == 0) return false;
+        t = QString(reinterpret_cast<const QChar*>(p + 1), *p);
+        return true;
+    }
 
     QVariant wartosc(size_t i) const {
         switch (t_[i]) {
@@ -195,9 +219,26 @@ quint64 nowyIdWiersza() {
     return ++licznik;
 }
 
+FieldType typZDeklaracjiTekstu(const char* deklaracja, int& rozmiar);
+
+// The type of a declared column type, worked out once per declaration text and thread.
 FieldType typZDeklaracji(const char* deklaracja, int& rozmiar) {
     rozmiar = 0;
     if (!deklaracja || !*deklaracja) return FieldType::Unknown;
+    thread_local QHash<QByteArray, std::pair<FieldType, int>> znane;
+    const QByteArray d(deklaracja);
+    const auto z = znane.constFind(d);
+    if (z != znane.constEnd()) {
+        rozmiar = z->second;
+        return z->first;
+    }
+    const FieldType t = typZDeklaracjiTekstu(deklaracja, rozmiar);
+    znane.insert(d, {t, rozmiar});
+    return t;
+}
+
+FieldType typZDeklaracjiTekstu(const char* deklaracja, int& rozmiar) {
+    rozmiar = 0;
     const QString d = QString::fromUtf8(deklaracja).toUpper();
     static const QRegularExpression nawias(QStringLiteral("\\(\\s*(\\d+)"));
     if (d.contains(QLatin1String("BOOL")) || d == QLatin1String("BIT") ||
@@ -515,15 +556,23 @@ void DataSet::buildFields(void* stmtPtr) {
     const int n = sqlite3_column_count(st);
     std::vector<std::unique_ptr<Field>> stare = std::move(fields_);
     fields_.clear();
-    auto wezStare = [&](const QString& nazwa, FieldKind kind) -> std::unique_ptr<Field> {
+    std::vector<QString> nazwy(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) nazwy[size_t(i)] = QString::fromUtf8(sqlite3_column_name(st, i));
+    // Read again, a statement gives its columns in the order its fields have: each takes its own.
+    bool wKolejnosci = static_cast<int>(stare.size()) >= n;
+    for (int i = 0; i < n && wKolejnosci; ++i)
+        wKolejnosci = stare[size_t(i)] && stare[size_t(i)]->fieldKind() == FieldKind::Data &&
+                      stare[size_t(i)]->fieldName() == nazwy[size_t(i)];
+    auto wezStare = [&](int i, FieldKind kind) -> std::unique_ptr<Field> {
+        if (wKolejnosci) return std::move(stare[size_t(i)]);
         for (auto& f : stare)
             if (f && f->fieldKind() == kind &&
-                f->fieldName().compare(nazwa, Qt::CaseInsensitive) == 0)
+                f->fieldName().compare(nazwy[size_t(i)], Qt::CaseInsensitive) == 0)
                 return std::move(f);
         return nullptr;
     };
     for (int i = 0; i < n; ++i) {
-        const QString nazwa = QString::fromUtf8(sqlite3_column_name(st, i));
+        const QString& nazwa = nazwy[size_t(i)];
         int rozmiar = 0;
         FieldType typ = typZDeklaracji(sqlite3_column_decltype(st, i), rozmiar);
         for (const auto& d : defs_)
@@ -532,7 +581,7 @@ void DataSet::buildFields(void* stmtPtr) {
                 typ = d.type;
                 if (d.size > 0 || typ != FieldType::String) rozmiar = d.size;
             }
-        auto f = wezStare(nazwa, FieldKind::Data);
+        auto f = wezStare(i, FieldKind::Data);
         if (f) {
             f->index_ = i;
             f->type_ = typ;
@@ -554,19 +603,24 @@ void DataSet::buildFields(void* stmtPtr) {
             fields_.push_back(std::move(f));
         }
     }
-    // Required: NOT NULL columns without a default that are not the key.
-    QHash<QString, QList<Connection::ColumnInfo>> info;
+    // Required: NOT NULL columns without a default that are not the key (columns by their
+    // names without letter case, the first of a name).
+    QHash<QString, QHash<QString, bool>> wymagane;
     for (int i = 0; i < n; ++i) {
         Field& f = *fields_[i];
         f.required = false;
         if (f.originTable.isEmpty()) continue;
         const QString k = f.originTable.toLower();
-        if (!info.contains(k)) info.insert(k, conn_->tableInfo(f.originTable));
-        for (const auto& c : info.value(k))
-            if (c.name.compare(f.originColumn, Qt::CaseInsensitive) == 0) {
-                f.required = c.notNull && !c.hasDefault && !c.primaryKey;
-                break;
+        auto t = wymagane.find(k);
+        if (t == wymagane.end()) {
+            QHash<QString, bool> kolumny;
+            for (const auto& c : conn_->tableInfo(f.originTable)) {
+                const QString nazwa = c.name.toLower();
+                if (!kolumny.contains(nazwa)) kolumny.insert(nazwa, c.notNull && !c.hasDefault && !c.primaryKey);
             }
+            t = wymagane.insert(k, kolumny);
+        }
+        f.required = t->value(f.originColumn.toLower(), false);
     }
     for (const auto& d : defs_)
         if (d.rodzaj == FieldDef::Rodzaj::Ustawienia)
@@ -1020,6 +1074,68 @@ QVariant* DataSet::activeBuffer() {
 
 const QVariant* DataSet::activeBuffer() const {
     return const_cast<DataSet*>(this)->activeBuffer();
+}
+
+// The stored row a field reads while browsing (nullptr: a buffer is read instead).
+#define RPR_WIERSZ_PRZEGLADANY(d)                                                              \
+    ((!(d).tempBuf_ && !(d).editing() && (d).cur_ >= 0 &&                                     \
+      (d).cur_ < static_cast<int>((d).view_.size()))                                          \
+         ? ((d).ensureCalc((d).view_[size_t((d).cur_)]), (d).view_[size_t((d).cur_)])         \
+         : nullptr)
+
+// The field's value in the record being read: browsing, the current row's one value without
+// reading out the whole row; otherwise the buffer of the record.
+QVariant Field::rawValue() const {
+    if (recordNumber) {
+        const int n = ds_->recNoOfBuffer();
+        return n > 0 ? QVariant(static_cast<qlonglong>(n)) : QVariant();
+    }
+    if (const DataSet::Row* r = RPR_WIERSZ_PRZEGLADANY(*ds_)) return WlasnaKopia(r->v.wartosc(size_t(index_)));
+    const auto* buf = ds_->activeBuffer();
+    if (!buf) return {};
+    return WlasnaKopia(buf[index_]);
+}
+
+QString Field::asString() const {
+    if (!recordNumber && (type_ == FieldType::String || type_ == FieldType::Memo))
+        if (const DataSet::Row* r = RPR_WIERSZ_PRZEGLADANY(*ds_)) {
+            QString t;
+            if (r->v.tekst(size_t(index_), t)) return t;
+            if (r->v.brak(size_t(index_))) return {};
+        }
+    const QVariant v = rawValue();
+    if (Pusta(v)) return {};
+    switch (type_) {
+        case FieldType::DateTime:
+        case FieldType::Boolean:
+        case FieldType::Currency:
+        case FieldType::Float: return formatted(false);
+        default: return v.toString();
+    }
+}
+
+qint64 Field::asLargeInt() const {
+    if (!recordNumber)
+        if (const DataSet::Row* r = RPR_WIERSZ_PRZEGLADANY(*ds_)) {
+            qint64 l = 0;
+            if (r->v.calkowita(size_t(index_), l)) return l;
+            if (r->v.brak(size_t(index_))) return 0;
+        }
+    const QVariant v = rawValue();
+    if (Pusta(v)) return 0;
+    if (v.typeId() == QMetaType::Double) return std::llround(v.toDouble());
+    return v.toLongLong();
+}
+
+double Field::asFloat() const {
+    if (!recordNumber)
+        if (const DataSet::Row* r = RPR_WIERSZ_PRZEGLADANY(*ds_)) {
+            double d = 0;
+            if (r->v.liczba(size_t(index_), d)) return d;
+            if (r->v.brak(size_t(index_))) return 0.0;
+        }
+    const QVariant v = rawValue();
+    return Pusta(v) ? 0.0 : v.toDouble();
 }
 
 QVariant DataSet::oldValueOf(int f) const {
