@@ -97,13 +97,20 @@ inline void zwolnijModul() { modulBazy().reset(); }
 // The same; the row count.
 inline size_t PobierzWiersze(sqlite3_stmt* st) { return CzytajWiersze(st).size(); }
 
-// Reads every row of a register SQL with the raw C API into plain values.
-inline size_t SurowePobranie(sqlite3* db, const QByteArray& sql) {
+// Reads every row of a register SQL with the raw C API into plain cells, the statuses bound to
+// 1 and `status2`, and sorts them on the column named `sort` as a list does (none: unsorted).
+inline size_t SurowePobranie(sqlite3* db, const QByteArray& sql, const char* sort = nullptr,
+                             int status2 = 2) {
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, sql.constData(), static_cast<int>(sql.size()), &st, nullptr);
     sqlite3_bind_int(st, sqlite3_bind_parameter_index(st, ":Status"), 1);
-    sqlite3_bind_int(st, sqlite3_bind_parameter_index(st, ":Status2"), 2);
-    return PobierzWiersze(st);
+    sqlite3_bind_int(st, sqlite3_bind_parameter_index(st, ":Status2"), status2);
+    int klucz = -1;
+    for (int i = 0; i < sqlite3_column_count(st) && sort; ++i)
+        if (qstrcmp(sqlite3_column_name(st, i), sort) == 0) klucz = i;
+    const SuroweWiersze w = CzytajWiersze(st);
+    if (klucz >= 0) benchmark::DoNotOptimize(SortujSurowe(w, klucz, false).data());
+    return w.size();
 }
 
 // A list's way of filtering: the filter set on the dataset and applied, each iteration.

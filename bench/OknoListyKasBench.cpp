@@ -87,18 +87,7 @@ double szczytMB() { return stanProcesu("VmHWM:") / 1024; }
 QByteArray sqlKartoteki() { return modul().ADSKasy->commandText().toUtf8(); }
 
 size_t surowoKartoteka() {
-    sqlite3_stmt* st = nullptr;
-    const QByteArray sql = sqlKartoteki();
-    sqlite3_prepare_v2(modul().ADOConReparant.handle(), sql.constData(), static_cast<int>(sql.size()), &st,
-                       nullptr);
-    sqlite3_bind_int(st, sqlite3_bind_parameter_index(st, ":Status"), 1);
-    sqlite3_bind_int(st, sqlite3_bind_parameter_index(st, ":Status2"), 1);
-    int klucz = -1;
-    for (int i = 0; i < sqlite3_column_count(st); ++i)
-        if (qstrcmp(sqlite3_column_name(st, i), "NrUnikatowy") == 0) klucz = i;
-    const SuroweWiersze w = CzytajWiersze(st);
-    benchmark::DoNotOptimize(SortujSurowe(w, klucz, false).data());
-    return w.size();
+    return SurowePobranie(modul().ADOConReparant.handle(), sqlKartoteki(), "NrUnikatowy", 1);
 }
 
 // --- Construct, show, first paint

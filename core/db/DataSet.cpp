@@ -435,9 +435,10 @@ Field& DataSet::addCalculatedField(const QString& name, FieldType type, int size
     auto f = std::make_unique<Field>(this, static_cast<int>(fields_.size()), name, type,
                                      FieldKind::Calculated, size);
     Field& ref = *f;
-    if (!active())
+    if (!active()) {
         fields_.push_back(std::move(f));
-    else
+        fieldIndexesValid_ = false;
+    } else
         throw Wyjatek(
             QStringLiteral("Pole wyliczane można dodać tylko do zamkniętego zbioru danych."));
     hasCalc_ = true;
@@ -468,6 +469,7 @@ Field& DataSet::addLookupField(const QString& name, FieldType type, DataSet* loo
     f->lookupResultField = resultField;
     Field& ref = *f;
     fields_.push_back(std::move(f));
+    fieldIndexesValid_ = false;
     hasCalc_ = true;
     return ref;
 }
@@ -497,10 +499,15 @@ void DataSet::onFieldCreated(const QString& name, std::function<void(Field&)> se
 }
 
 int DataSet::fieldIndex(const QString& name) const {
-    for (size_t i = 0; i < fields_.size(); ++i)
-        if (fields_[i]->fieldName().compare(name, Qt::CaseInsensitive) == 0)
-            return static_cast<int>(i);
-    return -1;
+    if (!fieldIndexesValid_) {
+        fieldIndexes_.clear();
+        for (size_t i = 0; i < fields_.size(); ++i) {
+            const QString k = fields_[i]->fieldName().toCaseFolded();
+            if (!fieldIndexes_.contains(k)) fieldIndexes_.insert(k, static_cast<int>(i));
+        }
+        fieldIndexesValid_ = true;
+    }
+    return fieldIndexes_.value(name.toCaseFolded(), -1);
 }
 
 Field* DataSet::findField(const QString& name) const {
@@ -551,18 +558,38 @@ void DataSet::doMasterChanged() {
     requery();
 }
 
+namespace {
+
+// Whether a text equals UTF-8 bytes from SQLite (none: the empty text), without a copy for ASCII.
+bool RowneUtf8(const QString& tekst, const char* bajty) {
+    if (!bajty) return tekst.isEmpty();
+    const auto n = static_cast<qsizetype>(std::strlen(bajty));
+    bool ascii = true;
+    for (qsizetype i = 0; i < n && ascii; ++i) ascii = static_cast<unsigned char>(bajty[i]) < 0x80;
+    if (!ascii) return tekst == QString::fromUtf8(bajty, n);
+    if (tekst.size() != n) return false;
+    for (qsizetype i = 0; i < n; ++i)
+        if (tekst.at(i).unicode() != static_cast<unsigned char>(bajty[i])) return false;
+    return true;
+}
+
+}  // namespace
+
 void DataSet::buildFields(void* stmtPtr) {
     auto* st = static_cast<sqlite3_stmt*>(stmtPtr);
     const int n = sqlite3_column_count(st);
     std::vector<std::unique_ptr<Field>> stare = std::move(fields_);
     fields_.clear();
-    std::vector<QString> nazwy(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) nazwy[size_t(i)] = QString::fromUtf8(sqlite3_column_name(st, i));
+    fieldIndexesValid_ = false;
     // Read again, a statement gives its columns in the order its fields have: each takes its own.
     bool wKolejnosci = static_cast<int>(stare.size()) >= n;
     for (int i = 0; i < n && wKolejnosci; ++i)
         wKolejnosci = stare[size_t(i)] && stare[size_t(i)]->fieldKind() == FieldKind::Data &&
-                      stare[size_t(i)]->fieldName() == nazwy[size_t(i)];
+                      RowneUtf8(stare[size_t(i)]->fieldName(), sqlite3_column_name(st, i));
+    std::vector<QString> nazwy(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        nazwy[size_t(i)] = wKolejnosci ? stare[size_t(i)]->fieldName()
+                                       : QString::fromUtf8(sqlite3_column_name(st, i));
     auto wezStare = [&](int i, FieldKind kind) -> std::unique_ptr<Field> {
         if (wKolejnosci) return std::move(stare[size_t(i)]);
         for (auto& f : stare)
@@ -571,6 +598,8 @@ void DataSet::buildFields(void* stmtPtr) {
                 return std::move(f);
         return nullptr;
     };
+    // Whether every field keeps the column it was read from (then it stays required or not).
+    bool tePochodzenia = wKolejnosci;
     for (int i = 0; i < n; ++i) {
         const QString& nazwa = nazwy[size_t(i)];
         int rozmiar = 0;
@@ -588,11 +617,18 @@ void DataSet::buildFields(void* stmtPtr) {
             f->size_ = rozmiar;
         } else {
             f = std::make_unique<Field>(this, i, nazwa, typ, FieldKind::Data, rozmiar);
+            tePochodzenia = false;
         }
         const char* tabela = sqlite3_column_table_name(st, i);
         const char* kolumna = sqlite3_column_origin_name(st, i);
-        f->originTable = tabela ? QString::fromUtf8(tabela) : QString();
-        f->originColumn = kolumna ? QString::fromUtf8(kolumna) : QString();
+        if (!RowneUtf8(f->originTable, tabela)) {
+            f->originTable = tabela ? QString::fromUtf8(tabela) : QString();
+            tePochodzenia = false;
+        }
+        if (!RowneUtf8(f->originColumn, kolumna)) {
+            f->originColumn = kolumna ? QString::fromUtf8(kolumna) : QString();
+            tePochodzenia = false;
+        }
         if (f->originTable.isEmpty()) f->readOnly = true;
         fields_.push_back(std::move(f));
     }
@@ -603,25 +639,21 @@ void DataSet::buildFields(void* stmtPtr) {
             fields_.push_back(std::move(f));
         }
     }
-    // Required: NOT NULL columns without a default that are not the key (columns by their
-    // names without letter case, the first of a name).
-    QHash<QString, QHash<QString, bool>> wymagane;
-    for (int i = 0; i < n; ++i) {
+    // Required: NOT NULL columns without a default that are not the key.
+    QHash<QString, QList<Connection::ColumnInfo>> info;
+    for (int i = 0; i < n && !tePochodzenia; ++i) {
         Field& f = *fields_[i];
         f.required = false;
         if (f.originTable.isEmpty()) continue;
         const QString k = f.originTable.toLower();
-        auto t = wymagane.find(k);
-        if (t == wymagane.end()) {
-            QHash<QString, bool> kolumny;
-            for (const auto& c : conn_->tableInfo(f.originTable)) {
-                const QString nazwa = c.name.toLower();
-                if (!kolumny.contains(nazwa)) kolumny.insert(nazwa, c.notNull && !c.hasDefault && !c.primaryKey);
+        if (!info.contains(k)) info.insert(k, conn_->tableInfo(f.originTable));
+        for (const auto& c : info.value(k))
+            if (c.name.compare(f.originColumn, Qt::CaseInsensitive) == 0) {
+                f.required = c.notNull && !c.hasDefault && !c.primaryKey;
+                break;
             }
-            t = wymagane.insert(k, kolumny);
-        }
-        f.required = t->value(f.originColumn.toLower(), false);
     }
+    fieldIndexesValid_ = false;
     for (const auto& d : defs_)
         if (d.rodzaj == FieldDef::Rodzaj::Ustawienia)
             if (Field* f = findField(d.name)) d.setup(*f);
@@ -1076,21 +1108,26 @@ const QVariant* DataSet::activeBuffer() const {
     return const_cast<DataSet*>(this)->activeBuffer();
 }
 
-// The stored row a field reads while browsing (nullptr: a buffer is read instead).
-#define RPR_WIERSZ_PRZEGLADANY(d)                                                              \
-    ((!(d).tempBuf_ && !(d).editing() && (d).cur_ >= 0 &&                                     \
-      (d).cur_ < static_cast<int>((d).view_.size()))                                          \
-         ? ((d).ensureCalc((d).view_[size_t((d).cur_)]), (d).view_[size_t((d).cur_)])         \
-         : nullptr)
+DataSet::Row* DataSet::rowBeingRead() const {
+    if (tempBuf_) return nullptr;
+    Row* r = nullptr;
+    if (tempRow_)
+        r = const_cast<Row*>(tempRow_);
+    else if (!editing() && cur_ >= 0 && cur_ < static_cast<int>(view_.size()))
+        r = view_[size_t(cur_)];
+    if (r) ensureCalc(r);
+    return r;
+}
 
-// The field's value in the record being read: browsing, the current row's one value without
-// reading out the whole row; otherwise the buffer of the record.
+
+// The field's value in the record being read: a stored row's one value without reading out the
+// whole row; otherwise the buffer of the record.
 QVariant Field::rawValue() const {
     if (recordNumber) {
         const int n = ds_->recNoOfBuffer();
         return n > 0 ? QVariant(static_cast<qlonglong>(n)) : QVariant();
     }
-    if (const DataSet::Row* r = RPR_WIERSZ_PRZEGLADANY(*ds_)) return WlasnaKopia(r->v.wartosc(size_t(index_)));
+    if (const DataSet::Row* r = ds_->rowBeingRead()) return WlasnaKopia(r->v.wartosc(size_t(index_)));
     const auto* buf = ds_->activeBuffer();
     if (!buf) return {};
     return WlasnaKopia(buf[index_]);
@@ -1098,7 +1135,7 @@ QVariant Field::rawValue() const {
 
 QString Field::asString() const {
     if (!recordNumber && (type_ == FieldType::String || type_ == FieldType::Memo))
-        if (const DataSet::Row* r = RPR_WIERSZ_PRZEGLADANY(*ds_)) {
+        if (const DataSet::Row* r = ds_->rowBeingRead()) {
             QString t;
             if (r->v.tekst(size_t(index_), t)) return t;
             if (r->v.brak(size_t(index_))) return {};
@@ -1116,7 +1153,7 @@ QString Field::asString() const {
 
 qint64 Field::asLargeInt() const {
     if (!recordNumber)
-        if (const DataSet::Row* r = RPR_WIERSZ_PRZEGLADANY(*ds_)) {
+        if (const DataSet::Row* r = ds_->rowBeingRead()) {
             qint64 l = 0;
             if (r->v.calkowita(size_t(index_), l)) return l;
             if (r->v.brak(size_t(index_))) return 0;
@@ -1129,7 +1166,7 @@ qint64 Field::asLargeInt() const {
 
 double Field::asFloat() const {
     if (!recordNumber)
-        if (const DataSet::Row* r = RPR_WIERSZ_PRZEGLADANY(*ds_)) {
+        if (const DataSet::Row* r = ds_->rowBeingRead()) {
             double d = 0;
             if (r->v.liczba(size_t(index_), d)) return d;
             if (r->v.brak(size_t(index_))) return 0.0;
@@ -1441,8 +1478,24 @@ QString DataSet::rowDisplayText(int row, int f) {
     if (row == cur_) return fields_[f]->displayText();
     Row* r = view_[row];
     ensureCalc(r);
+    const Field& pole = *fields_[f];
+    if (!pole.onGetText && !pole.recordNumber) {
+        // The field's own value alone: read from the row, the other values left packed.
+        struct Odczyt {
+            const DataSet& ds;
+            QVariant* buf;
+            const Row* wiersz;
+            ~Odczyt() {
+                ds.tempBuf_ = buf;
+                ds.tempRow_ = wiersz;
+            }
+        } odczyt{*this, tempBuf_, tempRow_};
+        tempBuf_ = nullptr;
+        tempRow_ = r;
+        return pole.displayText();
+    }
     NaWierszu na(*this, r);
-    return fields_[f]->displayText();
+    return pole.displayText();
 }
 
 QString DataSet::rowText(int row, int f) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -260,6 +261,12 @@ private:
     void refreshMasterParams();
     void masterRecordChanged(rpr::db::Field* f);
     int fieldIndex(const QString& name) const;
+    // The fields by their case-folded names (the first field of a name), worked out when asked
+    // after the fields changed.
+    mutable QHash<QString, int> fieldIndexes_;
+    mutable bool fieldIndexesValid_ = false;
+    // The stored row whose values the fields read one by one (nullptr: a buffer is read).
+    Row* rowBeingRead() const;
     std::vector<int> fieldList(const QString& names) const;
     bool rowMatches(const Row* r, const std::vector<int>& idx, const QVariantList& vals,
                     LocateOptions o);
