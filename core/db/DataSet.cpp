@@ -498,15 +498,21 @@ void DataSet::onFieldCreated(const QString& name, std::function<void(Field&)> se
     defs_.push_back(std::move(d));
 }
 
+// The index holds each name case-folded and as it is written, both for the first field of that
+// case-folded name: a name as written is found without folding it.
 int DataSet::fieldIndex(const QString& name) const {
     if (!fieldIndexesValid_) {
         fieldIndexes_.clear();
         for (size_t i = 0; i < fields_.size(); ++i) {
             const QString k = fields_[i]->fieldName().toCaseFolded();
-            if (!fieldIndexes_.contains(k)) fieldIndexes_.insert(k, static_cast<int>(i));
+            if (fieldIndexes_.contains(k)) continue;
+            fieldIndexes_.insert(k, static_cast<int>(i));
+            fieldIndexes_.insert(fields_[i]->fieldName(), static_cast<int>(i));
         }
         fieldIndexesValid_ = true;
     }
+    const auto jest = fieldIndexes_.constFind(name);
+    if (jest != fieldIndexes_.constEnd()) return *jest;
     return fieldIndexes_.value(name.toCaseFolded(), -1);
 }
 
@@ -580,6 +586,7 @@ void DataSet::buildFields(void* stmtPtr) {
     const int n = sqlite3_column_count(st);
     std::vector<std::unique_ptr<Field>> stare = std::move(fields_);
     fields_.clear();
+    const bool indeksy = fieldIndexesValid_;
     fieldIndexesValid_ = false;
     // Read again, a statement gives its columns in the order its fields have: each takes its own.
     bool wKolejnosci = static_cast<int>(stare.size()) >= n;
@@ -653,7 +660,8 @@ void DataSet::buildFields(void* stmtPtr) {
                 break;
             }
     }
-    fieldIndexesValid_ = false;
+    // The same fields in the same places keep their index by name.
+    fieldIndexesValid_ = indeksy && wKolejnosci && fields_.size() == stare.size();
     for (const auto& d : defs_)
         if (d.rodzaj == FieldDef::Rodzaj::Ustawienia)
             if (Field* f = findField(d.name)) d.setup(*f);
