@@ -25,6 +25,14 @@ QString folderPliku(const QString& plik) {
     return folder;
 }
 
+// Whether the file lies directly in the folder (the same folder by another spelling included).
+bool wFolderze(const QString& plik, const QString& folder) {
+    const QFileInfo f(QFileInfo(plik).absolutePath());
+    const QFileInfo d(folder);
+    if (f.exists() && d.exists()) return f.canonicalFilePath() == d.canonicalFilePath();
+    return QDir::cleanPath(f.absoluteFilePath()) == QDir::cleanPath(d.absoluteFilePath());
+}
+
 }  // namespace
 
 QString ProgramArchiwizacji(const QString& folderProgramu) {
@@ -47,9 +55,13 @@ QStringList ArgumentyArchiwizacji(const QString& program, const QString& plikBaz
                 QStringLiteral("/R") + QDir::toNativeSeparators(plikNumeracji),
                 QStringLiteral("/D") + archiwum};
     }
-    return {QStringLiteral("/S") + QDir::toNativeSeparators(folderPliku(plikBazy)),
-            QStringLiteral("/D") + archiwum, QStringLiteral("/NArchiwum.zip"),
-            QStringLiteral("/CA"), QStringLiteral("/F0")};
+    QStringList argumenty{QStringLiteral("/S") + QDir::toNativeSeparators(folderPliku(plikBazy)),
+                          QStringLiteral("/D") + archiwum, QStringLiteral("/NArchiwum.zip"),
+                          QStringLiteral("/CA"), QStringLiteral("/F0")};
+    // The folder holds every file but a numbering database kept elsewhere: that one by name.
+    if (QFileInfo(plikNumeracji).isFile() && !wFolderze(plikNumeracji, folderPliku(plikBazy)))
+        argumenty << QStringLiteral("/R") + QDir::toNativeSeparators(plikNumeracji);
+    return argumenty;
 }
 
 bool Archiwizuj(const Archiwizacja& a) {

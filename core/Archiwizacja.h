@@ -18,7 +18,8 @@ struct Archiwizacja {
 // The archiver in the folder: Kufrator before Kufrex (".exe" on Windows); empty when neither
 // exists.
 QString ProgramArchiwizacji(const QString& folderProgramu);
-// The archiver's arguments, each one whole whatever blanks or quotes the paths hold.
+// The archiver's arguments, each one whole whatever blanks or quotes the paths hold. Kufrex
+// gets the database's folder, and the numbering database by name when it lies elsewhere.
 QStringList ArgumentyArchiwizacji(const QString& program, const QString& plikBazy,
                                   const QString& plikNumeracji);
 // The folder the archives go to: "Archiwum" in the database's folder.

@@ -99,7 +99,8 @@ WynikPrzegladu ZapiszPrzegladUrzadzenia(TModul_bazy& m, int id) {
              {QStringLiteral("id"), id}});
         t.commit();
     }
-    OdswiezUrzadzenia(m, id);
+    // Written: a failure to read it back is shown, never taken for a failed save.
+    Bezpiecznie([&] { OdswiezUrzadzenia(m, id); });
     return WynikPrzegladu::Zapisany;
 }
 
@@ -153,8 +154,12 @@ bool WycofajPrzeglad(TModul_bazy& m, int id) {
         }
         t.commit();
     }
-    OdswiezUrzadzenia(m, id);
-    if (m.ADSHPrzUrzadzen->active()) m.ADSHPrzUrzadzen->requery();
+    // Undone: a failure to read it back is shown, never taken for a failed undo (trying again
+    // would undo the inspection before it as well).
+    Bezpiecznie([&] {
+        OdswiezUrzadzenia(m, id);
+        if (m.ADSHPrzUrzadzen->active()) m.ADSHPrzUrzadzen->requery();
+    });
     return true;
 }
 
@@ -171,7 +176,7 @@ void ZapiszLikwidacje(TModul_bazy& m, int id, const QDate& data, const QString& 
         if (data.isValid()) UstawStatusUrzadzenia(id, 2, QDateTime(data, QTime(0, 0)));
         t.commit();
     }
-    OdswiezUrzadzenia(m, id);
+    Bezpiecznie([&] { OdswiezUrzadzenia(m, id); });
 }
 
 UrzadzeniaDlaZlecenia::UrzadzeniaDlaZlecenia(db::DataSet& urzadzenia)

@@ -8,6 +8,7 @@
 #include "core/Wyjatki.h"
 #include "core/moduly/TModul_bazy.h"
 #include "shell/db/AkcjeZbioru.h"
+#include "shell/list/FocusShortcuts.h"
 #include "shell/list/RecordWindow.h"
 #include "ui_TFormCechyUrzadzen.h"
 
@@ -43,10 +44,9 @@ TFormCechyUrzadzen::TFormCechyUrzadzen(QWidget* parent)
                 [a, p = przycisk] { p->setEnabled(a->isEnabled()); });
         przycisk->setEnabled(a->isEnabled());
     }
-    findChild<QAction*>(QStringLiteral("AcUsun"))
-        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
-    findChild<QAction*>(QStringLiteral("AcPopraw"))->setShortcut(QKeySequence(Qt::Key_F2));
-    findChild<QAction*>(QStringLiteral("AcNowy"))->setShortcut(QKeySequence(Qt::Key_Insert));
+    list::bindKey(findChild<QAction*>(QStringLiteral("AcUsun")), QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    list::bindKey(findChild<QAction*>(QStringLiteral("AcPopraw")), QKeySequence(Qt::Key_F2));
+    list::bindKey(findChild<QAction*>(QStringLiteral("AcNowy")), QKeySequence(Qt::Key_Insert));
     connect(ui_->btnOdswiez, &QAbstractButton::clicked, this,
             [] { Bezpiecznie([] { Modul_bazy->ADSRodzUrzadz->requery(); }); });
     connect(ui_->btnZamknij, &QAbstractButton::clicked, this, &QDialog::reject);

@@ -6,6 +6,7 @@
 #include "core/Funkcje.h"
 #include "core/UiServices.h"
 #include "core/Wyjatki.h"
+#include "core/db/ZajetaBaza.h"
 #include "core/db/DataSource.h"
 #include "core/moduly/TModul_bazy.h"
 #include "devices/RegulyPrzegladowUrzadzen.h"
@@ -114,9 +115,9 @@ void TFormHistUrzadzen::Execute(int id) {
 
 void TFormHistUrzadzen::WycofajClick() {
     przeglady_->disableControls();
-    Bezpiecznie([this] {
-        if (WycofajPrzeglad(*Modul_bazy, id_)) przeglady_->requery();
-    });
+    bool wycofano = false;
+    ZapiszPonawiajac([this, &wycofano] { wycofano = WycofajPrzeglad(*Modul_bazy, id_); });
+    if (wycofano) Bezpiecznie([this] { przeglady_->requery(); });
     przeglady_->enableControls();
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/UiServices.h"
 #include "core/Wyjatki.h"
+#include "core/db/ZajetaBaza.h"
 #include "core/moduly/TModul_bazy.h"
 #include "devices/RegulyPrzegladowUrzadzen.h"
 #include "shell/Uprawnienia.h"
@@ -45,7 +46,7 @@ QDate TFormLikwidacjaUrzadzenia::Execute(int id) {
 }
 
 void TFormLikwidacjaUrzadzenia::TakClick() {
-    if (Bezpiecznie([this] {
+    if (ZapiszPonawiajac([this] {
             ZapiszLikwidacje(*Modul_bazy, id_, data(), ui_->ComboBoxStanUrzadz->currentText(),
                              ui_->MemoPrzLikwidacji->toPlainText());
         }))

@@ -111,7 +111,10 @@ TFormListaUrzadzen::TFormListaUrzadzen(QWidget* parent)
     d.countPanel = 1;
     d.statePanel = 3;
     d.countCaption = QStringLiteral("Liczba urządzeń:");
+    d.searchCaption = QStringLiteral("Szukaj:");
     d.storeSettings = true;
+    d.storedPanels = {QStringLiteral("ndokSzczegoly"), QStringLiteral("ndokDaneFirmy"),
+                      QStringLiteral("ndokEditFirma")};
     d.openOnCreate = false;
     d.storedBoxes = {
         QStringLiteral("CheckBoxBezWezwania"), QStringLiteral("CheckBoxNaTelefon"),

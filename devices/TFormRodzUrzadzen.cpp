@@ -20,6 +20,7 @@
 #include "devices/TFormNowyRodzajUrzadzenia.h"
 #include "devices/Wybor.h"
 #include "shell/Uprawnienia.h"
+#include "shell/list/FocusShortcuts.h"
 #include "shell/lookup/QVDBLookupCombo.h"
 
 namespace rpr {
@@ -171,11 +172,11 @@ QAction* TFormRodzUrzadzen::akcja(QToolBar* pasek, const QString& nazwa, const Q
                                   const QKeySequence& skrot, std::function<void()> run) {
     auto* a = new QAction(tytul, this);
     a->setObjectName(nazwa);
-    a->setShortcut(skrot);
     a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     connect(a, &QAction::triggered, this, [run = std::move(run)] { Bezpiecznie(run); });
     addAction(a);
     pasek->addAction(a);
+    list::bindKey(a, skrot);
     return a;
 }
 

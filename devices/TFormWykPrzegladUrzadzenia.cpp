@@ -2,10 +2,12 @@
 
 #include "core/UiServices.h"
 #include "core/Wyjatki.h"
+#include "core/db/ZajetaBaza.h"
 #include "core/moduly/TModul_bazy.h"
 #include "devices/RegulyPrzegladowUrzadzen.h"
 #include "shell/Uprawnienia.h"
 #include "shell/list/ModalRun.h"
+#include "shell/list/FocusShortcuts.h"
 #include "shell/list/RecordWindow.h"
 #include "shell/lookup/QVDBLookupCombo.h"
 #include "ui_TFormWykPrzegladUrzadzenia.h"
@@ -30,7 +32,7 @@ TFormWykPrzegladUrzadzenia::TFormWykPrzegladUrzadzenia(QWidget* wlasciciel)
                      QStringLiteral("Brak reparanta"));
     ui_->JvDBLookupComboReparant->setEmptyValue(QStringLiteral("0"));
     list::installEnterAsTab(this);
-    ui_->btZapisz->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return));
+    list::bindKey(ui_->btZapisz, QKeySequence(Qt::CTRL | Qt::Key_Return));
     connect(ui_->btZapisz, &QPushButton::clicked, this, [this] { ZapiszClick(); });
     connect(ui_->btAnuluj, &QPushButton::clicked, this, [this] { done(mrCancel); });
     // What each action and button writes decides the right it needs, whatever its name.
@@ -55,7 +57,7 @@ void TFormWykPrzegladUrzadzenia::ZapiszClick() {
     ui_->JvDBSpEdCoIlePrzeglad->updateRecord();
     ui_->DBDateEditDataPrzegl->updateRecord();
     WynikPrzegladu w = WynikPrzegladu::Powrot;
-    if (!Bezpiecznie([&] { w = ZapiszPrzegladUrzadzenia(*Modul_bazy, id_); })) return;
+    if (!ZapiszPonawiajac([&] { w = ZapiszPrzegladUrzadzenia(*Modul_bazy, id_); })) return;
     switch (w) {
         case WynikPrzegladu::OkresZerowy:
             ui().balloonHint(ui_->JvDBSpEdCoIlePrzeglad, RodzajDymka::Blad, QStringLiteral("Błąd"),

@@ -110,14 +110,15 @@ TFormZlecenieUrzadzen::TFormZlecenieUrzadzen(QWidget* wlasciciel)
     // Ctrl+Enter only takes the focus to "Zapisz"; Enter or a click there saves.
     auto* zapisz = new QAction(ui_->ButtonZapiszEdit->text(), this);
     zapisz->setObjectName(QStringLiteral("AcZapiszEdit"));
-    zapisz->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Return),
-                          QKeySequence(Qt::CTRL | Qt::Key_Enter)});
     addAction(zapisz);
+    list::bindKey(zapisz, QKeySequence(Qt::CTRL | Qt::Key_Return));
     connect(zapisz, &QAction::triggered, this,
             [this] { ui_->ButtonZapiszEdit->setFocus(Qt::ShortcutFocusReason); });
     list::installEnterAsTab(this);
     connect(ui_->ButtonZapiszEdit, &QPushButton::clicked, this, [this] { done(mrOk); });
-    connect(ui_->BitBtnAnuluj, &QPushButton::clicked, this, [this] { done(mrCancel); });
+    // "Anuluj" (Esc) from any control; an open list takes its Esc itself.
+    list::buttonAction(ui_->BitBtnAnuluj, QStringLiteral("AcAnuluj"), [this] { done(mrCancel); })
+        ->setShortcut(QKeySequence(Qt::Key_Escape));
     list::keepLayout(this, QStringLiteral("FormZlecenieUrzadzen"));
     // What each action and button writes decides the right it needs, whatever its name.
     requireRights(this, {{"btDostUsunDelete", Right::Delete}});

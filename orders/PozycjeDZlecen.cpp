@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QStyle>
 
 #include "core/UiServices.h"
 #include "core/Uprawnienia.h"
@@ -12,8 +13,10 @@
 #include "core/Wyjatki.h"
 #include "core/db/DzienSerial.h"
 #include "core/moduly/TModul_bazy.h"
+#include "orders/ZlecKas.h"
 #include "shell/Uprawnienia.h"
 #include "shell/WindowRegistry.h"
+#include "shell/list/FocusShortcuts.h"
 #include "shell/list/ModalRun.h"
 #include "shell/list/NamedWindow.h"
 #include "shell/lookup/QVDBLookupCombo.h"
@@ -46,7 +49,7 @@ TFormPozycjeDZlecen::TFormPozycjeDZlecen(QWidget* parent)
     list::ListGrid* siatka = ui_->JvDBGridPozDZlecen;
     siatka->setDataSource(m.DSPozDZlec);
     siatka->setColumns({{QStringLiteral("Lp")},
-                        {QStringLiteral("Towar")},
+                        {QStringLiteral("Towar"), {}, false, true},
                         {QStringLiteral("KodTowaruL"), QStringLiteral("Kod/kod kreskowy")},
                         {QStringLiteral("Ilosc")},
                         {QStringLiteral("CenaNetto")},
@@ -66,6 +69,14 @@ TFormPozycjeDZlecen::TFormPozycjeDZlecen(QWidget* parent)
         c->setLookupField(QStringLiteral("IDTowaru"));
         c->setLookupDisplay(
             QStringLiteral("KodTowaru;Nazwa;KodKreskowy;IndexProducenta;CenaSprzedazy"));
+        // The list is wider than the cell: codes as long as a bar code, the name the widest.
+        const QFontMetrics fm = c->fontMetrics();
+        const int kod = fm.horizontalAdvance(QString(16, QLatin1Char('0')));
+        const int nazwa = 36 * fm.averageCharWidth();
+        const int cena = fm.horizontalAdvance(QStringLiteral("999 999,99 "));
+        c->setDropDownLookupWidth(QStringLiteral("%1;%2;%1;%1;").arg(kod).arg(nazwa));
+        c->setDropDownWidth(3 * kod + nazwa + cena +
+                            c->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, c));
         ZastosujUstawieniaWyszukiwania(*c, ListaWyszukiwania::Towary);
         c->installEventFilter(this);
         return c;
@@ -80,10 +91,10 @@ TFormPozycjeDZlecen::TFormPozycjeDZlecen(QWidget* parent)
     auto akcja = [this](const char* nazwa, const QKeySequence& skrot, auto&& wykonaj) {
         auto* a = new QAction(this);
         a->setObjectName(QString::fromLatin1(nazwa));
-        a->setShortcut(skrot);
         a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         connect(a, &QAction::triggered, this, [this, wykonaj] { Bezpiecznie([&] { wykonaj(); }); });
         addAction(a);
+        list::bindKey(a, skrot);
         return a;
     };
     akcja("AcDataSetInsertPoz", QKeySequence(Qt::Key_Insert), [this] { NowaPozycjaClick(); });
@@ -166,6 +177,7 @@ void TFormPozycjeDZlecen::odswiezStopke() {
 
 bool TFormPozycjeDZlecen::ExecuteForm(bool czyPrint) {
     zapisane_ = false;
+    const bool kasy = trybKasy();
     try {
         reguly_.Otworz();
     } catch (...) {
@@ -174,9 +186,13 @@ bool TFormPozycjeDZlecen::ExecuteForm(bool czyPrint) {
     ui_->JvDBGridPozDZlecen->resizeColumnsToContents();
     list::runModal(*this);
     reguly_.Zakoncz(zapisane_);
-    if (zapisane_ && czyPrint)
-        WindowRegistry::global().run(QStringLiteral("TFormWydrZlecKas"), parentWidget(),
-                                     {reguly_.kluczZlecenia(), 4});
+    // The order list's printouts of the order's kind, on "Protokół zlecenia z wyceną".
+    if (zapisane_ && czyPrint) {
+        if (FormZlecKas)
+            FormZlecKas->PrzygotujWydruk(4);
+        else
+            PrzygotujWydrukZlecenia(parentWidget(), kasy, reguly_.kluczZlecenia(), 4);
+    }
     return zapisane_;
 }
 

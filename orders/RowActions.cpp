@@ -7,6 +7,7 @@
 #include "core/Wyjatki.h"
 #include "core/db/DataSet.h"
 #include "shell/Uprawnienia.h"
+#include "shell/list/FocusShortcuts.h"
 
 namespace rpr {
 
@@ -43,8 +44,8 @@ QList<QAction*> addRowActions(QWidget* owner, QToolBar* bar, std::function<db::D
     for (const RowAction& a : actions) {
         auto* action = new QAction(a.caption, owner);
         action->setObjectName(a.name);
-        action->setShortcut(a.shortcut);
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        list::bindKey(action, a.shortcut);
         QObject::connect(action, &QAction::triggered, owner, [data, op = a.op, confirmDelete] {
             Bezpiecznie([&] {
                 if (db::DataSet* ds = data()) runRowOp(*ds, op, confirmDelete);

@@ -78,7 +78,8 @@ TFormZlecKas::TFormZlecKas(QWidget* parent)
     m.OtworzBazy({m.ADSSerw, m.ADSFirmyAll, m.ADSProducent});
     list::ListDeclaration d;
     d.name = QStringLiteral("FormZlecKas");
-    d.caption = S("Zlecenia kas fiskalnych");
+    d.caption = S("Zlecenia dla kas fiskalnych");
+    d.sideLabel = S("Zlecenia kas fiskalnych");
     d.moduleWindow = OknoListy::FormZlecKas;
     d.dataSet = m.ADSZlecKas;
     d.gridName = QStringLiteral("RxDBGridListaZlecen");
@@ -128,6 +129,9 @@ TFormZlecKas::TFormZlecKas(QWidget* parent)
     list::bindLookup(ui_->JvDBLookupComboFiltrPodatnik, nullptr, {}, m.DSFirmyALL,
                      QStringLiteral("Id"), QStringLiteral("KodFirmy;NazwaFirmy;Nip"),
                      QStringLiteral("WSZYSTKIE FIRMY"));
+    // The code, the name and the NIP side by side, wider than the box.
+    ui_->JvDBLookupComboFiltrPodatnik->setDropDownLookupWidth(QStringLiteral("90;380;"));
+    ui_->JvDBLookupComboFiltrPodatnik->setDropDownWidth(600);
     list::bindLookup(ui_->JvDBLookupComboFiltrReparant, nullptr, {}, m.DSSerw,
                      QStringLiteral("ID"), QStringLiteral("Reparant"),
                      QStringLiteral("WSZYSCY REPARANCI"));
@@ -351,7 +355,9 @@ bool TFormZlecKas::KasyAktywne() const {
 
 void TFormZlecKas::UstawTryb(bool kasy) {
     kasyAktywne_->setChecked(kasy);
-    setWindowTitle(kasy ? S("Zlecenia kas fiskalnych") : S("Zlecenia innych urządzeń"));
+    setWindowTitle(kasy ? S("Zlecenia dla kas fiskalnych") : S("Zlecenia innych urządzeń"));
+    if (auto* tytul = findChild<QLabel*>(QStringLiteral("LabelBoczny")))
+        tytul->setText(kasy ? S("Zlecenia kas fiskalnych") : S("Zlecenia innych urządzeń"));
     grid()->setObjectName(kasy ? QStringLiteral("RxDBGridListaZlecen")
                                : QStringLiteral("JvDBGridUrzadzenia"));
     grid()->setColumns(kasy ? kKolumnyKas : kKolumnyUrzadzen);
@@ -554,11 +560,15 @@ void TFormZlecKas::AcPozycjeZleceniaExecute() {
     WindowRegistry::global().run(QStringLiteral("TFormPozycjeDZlecen"), this, {biezace("newID")});
 }
 
-void TFormZlecKas::PrzygotujWydruk(int wybor) {
-    if (!KasyAktywne() && !BiezacaEdycja().zave) return;
+void PrzygotujWydrukZlecenia(QWidget* wlasciciel, bool kasy, const QVariant& newID, int wybor) {
+    if (!kasy && !BiezacaEdycja().zave) return;
     WindowRegistry::global().run(
-        KasyAktywne() ? QStringLiteral("TFormWydrZlecKas") : QStringLiteral("TFormWydrZlecUrzadzen"),
-        this, {biezace("newID"), wybor});
+        kasy ? QStringLiteral("TFormWydrZlecKas") : QStringLiteral("TFormWydrZlecUrzadzen"),
+        wlasciciel, {newID, wybor});
+}
+
+void TFormZlecKas::PrzygotujWydruk(int wybor) {
+    PrzygotujWydrukZlecenia(this, KasyAktywne(), biezace("newID"), wybor);
 }
 
 void TFormZlecKas::HistoriaKasy(int strona) {

@@ -96,6 +96,11 @@ private:
 // The order list while it exists.
 extern QPointer<TFormZlecKas> FormZlecKas;
 
+// The printouts of order `newID`: the register-order window, or for a device order the
+// device-order window (ZAVE edition only); `wybor` 0-4 chooses the printout, another value keeps
+// the window's choice.
+void PrzygotujWydrukZlecenia(QWidget* wlasciciel, bool kasy, const QVariant& newID, int wybor);
+
 // Registers the list and its operations under "TFormZlecKas".
 void ZarejestrujListeZlecen();
 

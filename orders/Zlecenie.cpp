@@ -53,9 +53,7 @@ TFormZlecenie::TFormZlecenie(QWidget* wlasciciel)
     m.OtworzBazy({m.ADSZlecKas, m.ADSSerw, m.ADSFirmyAll, m.ADSProducent,
                   m.ADSFirmZlKas, m.ADSLogZlKas, m.ADSKasyF, m.ADSCoDostarczono, m.ADSKasyDZlec,
                   m.ADSMInstaDZlec});
-    for (const char* czas : {"CzasPrzZlec", "CzasRozpZlec"})
-        m.ADSZlecKas->fieldByName(QString::fromLatin1(czas)).displayFormat = QStringLiteral("hh:mm:ss");
-    db::bindField(ui_->DBEditUlicaKasy, m.DSMInstaDZlec, QStringLiteral("Ulica"));
+    db::bindField(ui_->DBEditUlicaKasy, m.DSMInstaDZlec, QStringLiteral("UlicaNr"));
     db::bindField(ui_->DBEditMiastoKasy, m.DSMInstaDZlec, QStringLiteral("Miasto"));
     db::bindField(ui_->DBEditzlNrSeryjny, m.DSZlecKasy, QStringLiteral("zlNrSeryjny"));
     list::bindFieldsByName(ui_->PanelPodatnik, m.DSFirmZlKas);
@@ -133,14 +131,16 @@ TFormZlecenie::TFormZlecenie(QWidget* wlasciciel)
 
     auto* zapisz = new QAction(S("Zapisz"), this);
     zapisz->setObjectName(QStringLiteral("AcZapisz"));
-    zapisz->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return));
     connect(zapisz, &QAction::triggered, this, [this] {
         ui_->BitBtnZapisz->setFocus();
         done(mrOk);
     });
     addAction(zapisz);
+    list::bindKey(zapisz, QKeySequence(Qt::CTRL | Qt::Key_Return));
     connect(ui_->BitBtnZapisz, &QPushButton::clicked, this, [this] { done(mrOk); });
-    connect(ui_->BitBtnAnuluj, &QPushButton::clicked, this, [this] { done(mrCancel); });
+    // "Anuluj" (Esc) from any control; an open list takes its Esc itself.
+    list::buttonAction(ui_->BitBtnAnuluj, QStringLiteral("AcAnuluj"), [this] { done(mrCancel); })
+        ->setShortcut(QKeySequence(Qt::Key_Escape));
     // What each action writes decides the right it needs, whatever its name.
     requireRights(this, {{"AcListaPodatnikow", Right::Edit}, {"AcListaKas", Right::Edit}, {"AcObjawy", Right::Edit},
                          {"SpeedButtonPodatnik", Right::Edit}, {"SpeedButtonKasy", Right::Edit},

@@ -19,6 +19,7 @@
 #include "printouts/engine/ui/Printing.h"
 #include "shell/Uprawnienia.h"
 #include "shell/WindowRegistry.h"
+#include "shell/list/FocusShortcuts.h"
 #include "ui_PrintoutWindow.h"
 
 namespace rpr {
@@ -44,7 +45,7 @@ PrintoutWindow::PrintoutWindow(Settings settings, QWidget* parent)
     bind(ui_->btnDrukuj, action("ActionDrukuj", QStringLiteral("&Drukuj")));
     bind(ui_->btnPodglad, action("ActionPodglad", QStringLiteral("&Podgląd")));
     QAction* zamknij = action("ActionZamknij", QStringLiteral("Zamknij"));
-    zamknij->setShortcut(QKeySequence(Qt::Key_Escape));
+    list::bindKey(zamknij, QKeySequence(Qt::Key_Escape));
     bind(ui_->btnZamknij, zamknij);
     bind(ui_->btnProjektuj, action("acProjektuj_EdtPrn", settings_.designCaption));
     bind(ui_->btnDomyslne, action("acPrzywrocDomyslne_EdtPrn", QStringLiteral("Domyślne")));

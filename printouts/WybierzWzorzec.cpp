@@ -6,6 +6,7 @@
 #include "core/UiServices.h"
 #include "core/moduly/TModul_bazy.h"
 #include "printouts/Wzorce.h"
+#include "shell/list/FocusShortcuts.h"
 #include "ui_WybierzWzorzec.h"
 
 namespace rpr {
@@ -18,12 +19,12 @@ TfrmWybierzWzorzec::TfrmWybierzWzorzec(QWidget* parent)
     setObjectName(QStringLiteral("frmWybierzWzorzec"));
     ActionZapiszEdit = new QAction(QStringLiteral("Zapisz"), this);
     ActionZapiszEdit->setObjectName(QStringLiteral("ActionZapiszEdit"));
-    ActionZapiszEdit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return));
     ActionAnuluj = new QAction(QStringLiteral("Anuluj"), this);
     ActionAnuluj->setObjectName(QStringLiteral("ActionAnuluj"));
-    ActionAnuluj->setShortcut(QKeySequence(Qt::Key_Escape));
     addAction(ActionZapiszEdit);
     addAction(ActionAnuluj);
+    list::bindKey(ActionZapiszEdit, QKeySequence(Qt::CTRL | Qt::Key_Return));
+    list::bindKey(ActionAnuluj, QKeySequence(Qt::Key_Escape));
     connect(ActionZapiszEdit, &QAction::triggered, this, [this] { ActionZapiszEditExecute(); });
     connect(ActionAnuluj, &QAction::triggered, this, [this] { ActionAnulujExecute(); });
     connect(ActionZapiszEdit, &QAction::changed, this,

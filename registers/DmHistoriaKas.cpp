@@ -203,8 +203,10 @@ bool TdmHistoriaKas::WycofajZmianeMiejsca() {
                   db::Params{{QStringLiteral("id"), w[0][0]}});
         t.commit();
     }
-    m_.ZrobRequery(QStringLiteral("k_Kasy"), QString());
-    NaKasie();
+    Bezpiecznie([this] {
+        m_.ZrobRequery(QStringLiteral("k_Kasy"), QString());
+        NaKasie();
+    });
     poZmianieKasy();
     return true;
 }
@@ -275,14 +277,18 @@ void TdmHistoriaKas::OdswiezHistorie() {
 }
 
 void TdmHistoriaKas::poZmianieKasy() {
-    db::DataSet& k = kasy();
-    if (k.active()) OdswiezDataSet(k);
-    NaKasie();
-    for (db::DataSet* d :
-         {static_cast<db::DataSet*>(m_.ADSHPrzegl), static_cast<db::DataSet*>(m_.ADSWymMod),
-          static_cast<db::DataSet*>(m_.adsHistMI)})
-        if (d->active()) d->requery();
-    OdswiezHistorie();
+    // The change is written: a failure to read it back is shown, never passed on as a failure of
+    // the change, which trying again would make twice.
+    Bezpiecznie([this] {
+        db::DataSet& k = kasy();
+        if (k.active()) OdswiezDataSet(k);
+        NaKasie();
+        for (db::DataSet* d :
+             {static_cast<db::DataSet*>(m_.ADSHPrzegl), static_cast<db::DataSet*>(m_.ADSWymMod),
+              static_cast<db::DataSet*>(m_.adsHistMI)})
+            if (d->active()) d->requery();
+        OdswiezHistorie();
+    });
 }
 
 // --- End of memory ----------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "core/UiServices.h"
 #include "core/Wyjatki.h"
+#include "core/db/ZajetaBaza.h"
 #include "core/moduly/RegulyKasy.h"
 #include "core/moduly/TModul_bazy.h"
 #include "registers/DmHistoriaKas.h"
@@ -61,7 +62,7 @@ void TfrmEdytujDatyPrzegladow::PrzeliczNastepnyPrzeglad() {
 }
 
 void TfrmEdytujDatyPrzegladow::BitBtnZapiszClick() {
-    const bool zapisano = Bezpiecznie([this] {
+    const bool zapisano = ZapiszPonawiajac([this] {
         Q_EMIT Przeglady().updateDataRequested();
         if (Przeglady().editing()) Przeglady().post();
         if (dmHistoriaKas) dmHistoriaKas->fuUpdateDatyKasZHistoriPrzegl();

@@ -1,7 +1,6 @@
 #include "registers/Fiskalizacja.h"
 
 #include <QCheckBox>
-#include <QShortcut>
 #include <QShowEvent>
 
 #include "core/Funkcje.h"
@@ -9,11 +8,13 @@
 #include "core/UiServices.h"
 #include "core/Wyjatki.h"
 #include "core/db/DzienSerial.h"
+#include "core/db/ZajetaBaza.h"
 #include "core/moduly/OknaListy.h"
 #include "core/moduly/RegulyKasy.h"
 #include "core/moduly/TModul_bazy.h"
 #include "shell/Uprawnienia.h"
 #include "shell/WindowRegistry.h"
+#include "shell/list/FocusShortcuts.h"
 #include "shell/list/ModalRun.h"
 #include "ui_Fiskalizacja.h"
 
@@ -48,8 +49,7 @@ TFormFiskalizacja::TFormFiskalizacja(QWidget* parent, qint64 kasaId)
     ui_->DBMemoUwagi->setDataField(QStringLiteral("Uwagi"));
     connect(ui_->ButtonUfiskalnij, &QPushButton::clicked, this, [this] { ButtonUfiskalnijClick(); });
     connect(ui_->ButtonAnuluj, &QPushButton::clicked, this, &QDialog::reject);
-    auto* skrot = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), this);
-    connect(skrot, &QShortcut::activated, this, [this] { ButtonUfiskalnijClick(); });
+    list::bindKey(ui_->ButtonUfiskalnij, QKeySequence(Qt::CTRL | Qt::Key_Return));
     // What each action and button writes decides the right it needs, whatever its name.
     requireRights(this, {{"ButtonUfiskalnij", Right::Edit}});
     FormCreate();
@@ -103,7 +103,7 @@ void TFormFiskalizacja::ButtonUfiskalnijClick() {
         }
         if (odp != mrYes) return;
     }
-    const bool zapisano = Bezpiecznie([this] {
+    const bool zapisano = ZapiszPonawiajac([this] {
         Klepsydra k;
         ui_->DBMemoUwagi->updateRecord();
         Fiskalizacja f;

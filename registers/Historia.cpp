@@ -13,12 +13,14 @@
 #include "core/db/DzienSerial.h"
 #include "core/db/Field.h"
 #include "core/db/FormatyWyswietlania.h"
+#include "core/db/ZajetaBaza.h"
 #include "core/moduly/OknaListy.h"
 #include "core/moduly/RegulyKasy.h"
 #include "core/moduly/TModul_bazy.h"
 #include "registers/EdytujDatyPrzegladow.h"
 #include "registers/ListaKas.h"
 #include "shell/WindowRegistry.h"
+#include "shell/list/FocusShortcuts.h"
 #include "shell/list/ModalRun.h"
 #include "shell/list/RecordWindow.h"
 #include "shell/lookup/QVDBLookupCombo.h"
@@ -93,8 +95,7 @@ TFormHistoria::TFormHistoria(QWidget* parent, qint64 kasaId, bool zListyDoPrzegl
 TFormHistoria::~TFormHistoria() = default;
 
 void TFormHistoria::polacz(QWidget* strona, QAction* akcja, void (TFormHistoria::*metoda)()) {
-    strona->addAction(akcja);
-    akcja->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    list::bindKey(akcja, akcja->shortcut(), strona);
     connect(akcja, &QAction::triggered, this,
             [this, metoda] { Bezpiecznie([&] { (this->*metoda)(); }); });
 }
@@ -182,6 +183,8 @@ void TFormHistoria::ustawDane() {
         {u.DBEditNrFakturyEdit, "NrFaktury"},
         {u.DBMemoUwagiEdit, "Uwagi"}};
     for (const auto& [w, p] : przeglad) db::bindField(w, m.DSHPrzegl, QString::fromLatin1(p));
+    // A technician without a card of the register's manufacturer.
+    u.DBEditLegitymacjaEdit->setPlaceholderText(QStringLiteral("(brak uprawnień)"));
     list::bindLookup(u.JvDBLookupComboReparantEdit, m.DSHPrzegl, QStringLiteral("ReparantID"),
                      m.DSSerw, QStringLiteral("ID"), QStringLiteral("Reparant"),
                      QStringLiteral("Brak reparanta"));
@@ -520,17 +523,10 @@ void TFormHistoria::AcAnulujOstPrzegladExecute() {
     TModul_bazy& m = M();
     m.ADSKasy->disableControls();
     m.ADSHPrzegl->disableControls();
-    try {
-        dm_->WycofajOstatniPrzeglad();
-    } catch (...) {
-        m.ADSHPrzegl->enableControls();
-        m.ADSKasy->enableControls();
-        StanEdytorowPrzegladu();
-        throw;
-    }
+    const bool wycofano = ZapiszPonawiajac([this] { dm_->WycofajOstatniPrzeglad(); });
     m.ADSHPrzegl->enableControls();
     m.ADSKasy->enableControls();
-    OdswiezAkcje();
+    if (wycofano) OdswiezAkcje();
     StanEdytorowPrzegladu();
 }
 
@@ -553,7 +549,7 @@ void TFormHistoria::DoKsiazkiWymianyClick() {
         nota.setAsString(QStringLiteral("Wymiana pamięci fiskalnej kasy. Nowy nr unikatowy ") +
                          w.fieldByName(QStringLiteral("NowyNrUn")).asString() +
                          QStringLiteral(". Data ufiskalnienia: ") +
-                         w.fieldByName(QStringLiteral("DataFiskalizacji")).asDate().toString(db::FormatDatyKrotki()) +
+                         w.fieldByName(QStringLiteral("DataFiskalizacji")).asDate().toString(db::FormatDatyWyswietlanej()) +
                          QLatin1Char('.'));
     }
     ui_->DBMemoNotaKSWymEdit->setEnabled(zaznaczone && PrawaUzytkownika.CanEdit);
@@ -586,13 +582,9 @@ void TFormHistoria::AcAnulujOstWymExecute() {
         return;
     db::DataSet& w = *M().ADSWymMod;
     w.disableControls();
-    try {
-        dm_->WycofajOstatniaWymiane();
-    } catch (...) {
-        w.enableControls();
-        throw;
-    }
+    const bool wycofano = ZapiszPonawiajac([this] { dm_->WycofajOstatniaWymiane(); });
     w.enableControls();
+    if (!wycofano) return;
     WindowRegistry::global().run(
         QStringLiteral("TFormWydruki"), this,
         {kasaId_, QStringLiteral("KOREKTA - Wymiana pamięci fiskalnej nie dotyczyła tej kasy")});
@@ -644,7 +636,7 @@ void TFormHistoria::AcWycofajZmianeMIExecute() {
                                      "urządzenia?"),
                       QStringLiteral("Pytanie")) != mrYes)
         return;
-    dm_->WycofajZmianeMiejsca();
+    if (!ZapiszPonawiajac([this] { dm_->WycofajZmianeMiejsca(); })) return;
     if (M().adsHistMI->active()) M().adsHistMI->requery();
     StanNotMI();
 }
@@ -656,7 +648,7 @@ void TFormHistoria::AcUsunZHistoriiExecute() {
                                      "kasy?\r\nMoże powstać luka w numeracji"),
                       QStringLiteral("Pytanie")) != mrYes)
         return;
-    dm_->UsunZHistorii();
+    ZapiszPonawiajac([this] { dm_->UsunZHistorii(); });
 }
 
 void TFormHistoria::AcNowaInstalacjaExecute() {
@@ -676,14 +668,14 @@ void TFormHistoria::AcWyczyscZKasyExecute() {
                                      "kasy!"),
                       QStringLiteral("Pytanie")) != mrYes)
         return;
-    dm_->fuCzyscInstalKasy();
+    ZapiszPonawiajac([this] { dm_->fuCzyscInstalKasy(); });
 }
 
 void TFormHistoria::AcWycofajInstalacjeExecute() {
     if (PytanieTakNie(QStringLiteral("Czy na pewno chcesz wycofać ostatnią instalację kasy?"),
                       QStringLiteral("Pytanie")) != mrYes)
         return;
-    dm_->WycofajInstalacje(dm_->maxID());
+    ZapiszPonawiajac([this] { dm_->WycofajInstalacje(dm_->maxID()); });
 }
 
 // --- Page 5 -----------------------------------------------------------------------------------
@@ -732,7 +724,7 @@ void TFormHistoria::KodujDniOtwarcia() {
 
 void TFormHistoria::ZapiszWyliczenia() {
     dm_->NaKasie();
-    ZapiszKoniecKasy(M(), koniec_);
+    if (!ZapiszPonawiajac([this] { ZapiszKoniecKasy(M(), koniec_); })) return;
     dm_->NaKasie();
     WczytajWyliczenia();
 }

@@ -6,6 +6,7 @@
 #include "core/FunkcjeBazy.h"
 #include "core/UiServices.h"
 #include "core/Wyjatki.h"
+#include "core/db/ZajetaBaza.h"
 #include "core/moduly/RegulyKasy.h"
 #include "core/moduly/TModul_bazy.h"
 #include "core/moduly/TdmKasaData.h"
@@ -70,7 +71,7 @@ void TfrmInicjKasy::FormShow() {
 }
 
 void TfrmInicjKasy::btnOKClick() {
-    const bool zapisano = Bezpiecznie([this] {
+    const bool zapisano = ZapiszPonawiajac([this] {
         db::DataSet& k = *Modul_bazy->ADSKasy;
         PrzepiszInstalacjeDoKasy(*dmKasaData->fqKasy, k);
         if (FormKasy)

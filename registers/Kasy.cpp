@@ -18,6 +18,7 @@
 #include "registers/PolaKasy.h"
 #include "shell/Uprawnienia.h"
 #include "shell/WindowRegistry.h"
+#include "shell/list/FocusShortcuts.h"
 #include "shell/list/LetterCase.h"
 #include "shell/list/ModalRun.h"
 #include "shell/lookup/QVDBLookupCombo.h"
@@ -56,11 +57,7 @@ TFormKasy::TFormKasy(QWidget* parent)
     PowiazLookup(ui_->cbProducentKasEdit, k, "ProducentID", m.DSProducent, "KodProducenta;Nazwa");
     PowiazLookup(ui_->cbModelKasyEdit, k, "RodzajKasyID", m.DSTypKasyAll, "Nazwa;Prefix;KodProducenta");
     PowiazLookup(ui_->cbPodatnikEdit, k, "PodatnikID", m.DSFirmyALL, "KodFirmy;NazwaFirmy;Nip");
-    PowiazLookup(ui_->cbMInstEdit, k, "MInstalacjiID", m.DSMInstalF, "KodMInst;Nazwa");
-    if (reguly::Preferencja(QStringLiteral("ChBAutoMIEdit")).toBool()) {
-        ui_->cbMInstEdit->setLookupDisplay(QStringLiteral("Nazwa;UlicaNr;Miasto"));
-        ui_->cbMInstEdit->setDropDownLookupWidth(QStringLiteral("230;150;"));
-    }
+    PowiazMiejsce(ui_->cbMInstEdit, k, "MInstalacjiID");
     ZastosujUstawieniaWyszukiwania(*ui_->cbMInstEdit, ListaWyszukiwania::MiejscaInstalacji);
     ZastosujUstawieniaWyszukiwania(*ui_->cbProducentKasEdit, ListaWyszukiwania::Producenci);
     ZastosujUstawieniaWyszukiwania(*ui_->cbPodatnikEdit, ListaWyszukiwania::Podatnicy);
@@ -134,6 +131,15 @@ TFormKasy::TFormKasy(QWidget* parent)
     requireRights(this, {{"ActionTypyKas", Right::Edit}, {"ActionPoprawMInstalacji", Right::Edit},
                          {"acNewInstKasy", Right::Edit}, {"acDelInstKasy", Right::Edit},
                          {"acWykonajPrzegląd", Right::Edit}, {"acPoprawDaty", Right::Edit}});
+    // F3 in the model and taxpayer combos picks from their windows; Ins and F2 in the place combo
+    // add and edit a place.
+    const auto klawisz = [this](QWidget* gdzie, Qt::Key k, const char* nazwa) {
+        list::keyInControl(gdzie, QKeySequence(k), findChild<QAction*>(QString::fromUtf8(nazwa)));
+    };
+    klawisz(ui_->cbModelKasyEdit, Qt::Key_F3, "ActionTypyKas");
+    klawisz(ui_->cbPodatnikEdit, Qt::Key_F3, "ActionFirmyEdit");
+    klawisz(ui_->cbMInstEdit, Qt::Key_Insert, "ActionInsertMinst");
+    klawisz(ui_->cbMInstEdit, Qt::Key_F2, "ActionPoprawMInstalacji");
     for (QWidget* w : {static_cast<QWidget*>(ui_->cbModelKasyEdit),
                        static_cast<QWidget*>(ui_->cbPodatnikEdit),
                        static_cast<QWidget*>(ui_->cbMInstEdit),
@@ -217,15 +223,7 @@ void TFormKasy::FormShow() {
 }
 
 void TFormKasy::pokazPodatnika() {
-    TModul_bazy& m = *Modul_bazy;
-    const qint64 podatnik = wartosc("PodatnikID");
-    if (podatnik != 0 && m.ADSFirmyAll->locate(QStringLiteral("Id"), podatnik)) {
-        if (!m.ADSMInstalF->active()) m.ADSMInstalF->open();
-        if (const qint64 mi = wartosc("MInstalacjiID"))
-            m.ADSMInstalF->locate(QStringLiteral("Id"), mi);
-    } else {
-        m.ADSMInstalF->close();
-    }
+    PokazMiejscaPodatnika(wartosc("PodatnikID"), wartosc("MInstalacjiID"));
 }
 
 void TFormKasy::pokazReparantow() {
@@ -482,7 +480,6 @@ void TFormKasy::postRecord() {
 }
 
 bool TFormKasy::eventFilter(QObject* o, QEvent* e) {
-    if (e->type() == QEvent::KeyPress) return klawiszWLiscie(o, static_cast<QKeyEvent*>(e)->key());
     const bool wejscie = e->type() == QEvent::FocusIn, wyjscie = e->type() == QEvent::FocusOut;
     if (!wejscie && !wyjscie) return false;
     Bezpiecznie([&] {
@@ -496,23 +493,6 @@ bool TFormKasy::eventFilter(QObject* o, QEvent* e) {
             DBDateEditDataSprzedazyExit();
     });
     return false;
-}
-
-// F3 in the model and taxpayer combos picks from their windows; Ins and F2 in the place combo
-// add and edit a place. Each only when its action is enabled.
-bool TFormKasy::klawiszWLiscie(QObject* o, int klawisz) {
-    const char* nazwa = nullptr;
-    if (o == ui_->cbModelKasyEdit && klawisz == Qt::Key_F3)
-        nazwa = "ActionTypyKas";
-    else if (o == ui_->cbPodatnikEdit && klawisz == Qt::Key_F3)
-        nazwa = "ActionFirmyEdit";
-    else if (o == ui_->cbMInstEdit && klawisz == Qt::Key_Insert)
-        nazwa = "ActionInsertMinst";
-    else if (o == ui_->cbMInstEdit && klawisz == Qt::Key_F2)
-        nazwa = "ActionPoprawMInstalacji";
-    if (!nazwa) return false;
-    if (QAction* a = findChild<QAction*>(QString::fromLatin1(nazwa)); a && a->isEnabled()) a->trigger();
-    return true;
 }
 
 void TFormKasy::closeEvent(QCloseEvent* e) {

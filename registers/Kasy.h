@@ -65,7 +65,6 @@ protected:
     void checkBeforeSave() override;
     void postRecord() override;
     bool eventFilter(QObject* o, QEvent* e) override;
-    bool klawiszWLiscie(QObject* o, int klawisz);
     void closeEvent(QCloseEvent* e) override;
 
 private:

@@ -1,10 +1,15 @@
 #include "registers/ListaKas.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTimer>
 #include <QToolBar>
@@ -112,9 +117,6 @@ QList<list::ListColumn> KolumnyDoPrzegladu() {
             k("PozostIloscRap", "Pozostało raportów", true)};
 }
 
-// The details panels whose widths are stored.
-const char* const kPaneleSzczegolow[] = {"ndokpDaneFirmy", "ndokpOgolne", "ndokpDanePodatnikaEdit"};
-
 const QString kSiatkaKartoteki = QStringLiteral("gridListaKas");
 const QString kSiatkaDoPrzegladu = QStringLiteral("gridKasy2Przegl");
 
@@ -146,6 +148,7 @@ TFrmListaKasTC::TFrmListaKasTC(QWidget* parent)
     d.keyField = QStringLiteral("ID");
     d.initialSort = sortAktywne_;
     d.search = list::SearchKind::SearchOrFilter;
+    d.searchCaption = QStringLiteral("Szukaj:");
     d.filterText = [this](const QString&) {
         return ui_->chkZaznaczone->isChecked() ? kFiltrZaznaczonych : FiltrListyKas(warunki());
     };
@@ -153,6 +156,12 @@ TFrmListaKasTC::TFrmListaKasTC(QWidget* parent)
     d.boxRefusedChars = QStringLiteral("'");
     d.cancelFilterName = QStringLiteral("ActionAnulujFiltr");
     d.keepRowOnCancelFilter = true;
+    d.clearOwnBoxes = [this] {
+        for (QLineEdit* e : {ui_->EdUlica, ui_->EdKodP, ui_->EdMiasto}) {
+            const QSignalBlocker b(e);
+            e->clear();
+        }
+    };
     d.refreshName = QStringLiteral("AcRefreshKasy");
     d.refresh = list::RefreshKind::LocateByKey;
     d.refreshShortcut = QKeySequence(Qt::Key_F5);
@@ -161,6 +170,8 @@ TFrmListaKasTC::TFrmListaKasTC(QWidget* parent)
     d.statePanel = 3;
     d.countCaption = QStringLiteral("Liczba kas:");
     d.storeSettings = true;
+    d.storedPanels = {QStringLiteral("ndokpDaneFirmy"), QStringLiteral("ndokpOgolne"),
+                      QStringLiteral("ndokpDanePodatnikaEdit")};
     d.columnChoice = true;
     declare(std::move(d));
 
@@ -309,6 +320,11 @@ TFrmListaKasTC::TFrmListaKasTC(QWidget* parent)
         action(QString::fromLatin1(nazwa))->setToolTip(QString::fromUtf8(podpowiedz));
     budujSzczegoly();
     budujMenu();
+    // The panels on the right scroll rather than take the grid's and the details' height; they
+    // keep their width.
+    ui_->prawyScroll->setMinimumWidth(
+        ui_->prawyPanel->sizeHint().expandedTo(ui_->prawyPanel->minimumSize()).width() +
+        ui_->prawyScroll->verticalScrollBar()->sizeHint().width());
 
     FrmListaKasTC = this;
     wczytajUstawienia();
@@ -435,6 +451,8 @@ void TFrmListaKasTC::UstawStrone(int s) {
     if (s == strona_ && dataSet().active()) return;
     QString& stary = strona_ == StronaDoPrzegladu ? sortDoPrzegladu_ : sortAktywne_;
     if (!dataSet().sort().isEmpty()) stary = dataSet().sort();
+    // The page's grid layout is kept before its rows go: the other query's columns come new.
+    grid()->saveLayout(*OtworzUstawienia(declaration().name));
     // The grids detached while the page's query loads, is filtered and sorted: the grid, the
     // counts and the register's details follow once, at the end.
     ControlsOff odlaczone(dataSet());
@@ -453,6 +471,17 @@ void TFrmListaKasTC::UstawStrone(int s) {
     if (!sort.isEmpty()) Bezpiecznie([&] { dataSet().setSort(sort); });
     Bezpiecznie([&] { dataSet().first(); });
     pokazLiczbe();
+}
+
+void TFrmListaKasTC::PokazPonownie(int strona) {
+    UstawStrone(strona);
+    QLineEdit* edycje[] = {searchBox(), ui_->EdUlica, ui_->EdKodP, ui_->EdMiasto};
+    if (std::all_of(std::begin(edycje), std::end(edycje),
+                    [](const QLineEdit* e) { return e->text().isEmpty(); }))
+        return;
+    declaration().clearOwnBoxes();
+    setFilterMode(filterMode());  // empties the search box
+    if (dataSet().filtered()) runFilter();
 }
 
 void TFrmListaKasTC::listClosed() {
@@ -700,6 +729,8 @@ void TFrmListaKasTC::polozSiatke() {
     if (naStronie->indexOf(grid()) >= 0) return;
     if (QLayout* l = grid()->parentWidget()->layout()) l->removeWidget(grid());
     naStronie->addWidget(grid(), 1);
+    grid()->show();  // now, so that the page is measured with it
+    gridMoved();
 }
 
 void TFrmListaKasTC::ustawSiatkeStrony() {
@@ -708,7 +739,6 @@ void TFrmListaKasTC::ustawSiatkeStrony() {
     const QString nazwa = doPrzegladu ? kSiatkaDoPrzegladu : kSiatkaKartoteki;
     if (g->objectName() == nazwa) return;
     const auto s = OtworzUstawienia(declaration().name);
-    g->saveLayout(*s);
     g->setObjectName(nazwa);
     g->setColumns(doPrzegladu ? KolumnyDoPrzegladu() : KolumnyKartoteki());
     g->restoreLayout(*s);
@@ -790,38 +820,9 @@ void TFrmListaKasTC::wczytajUstawienia() {
         const QSignalBlocker b(ui_->DateEditOdkadPatrzec);
         ui_->DateEditOdkadPatrzec->setDate(od.toDate());
     }
-    for (const char* nazwa : kPaneleSzczegolow)
-        if (const int w = s->value(QString::fromLatin1(nazwa) + QStringLiteral(".Width")).toInt();
-            w > 0)
-            szerokosciPaneli_[QString::fromLatin1(nazwa)] = w;
     const QSignalBlocker b(action(QStringLiteral("acZaznaczanie")));
     action(QStringLiteral("acZaznaczanie"))
         ->setChecked(s->value(QStringLiteral("acZaznaczanie.Checked"), false).toBool());
-}
-
-// The stored widths of the details panels, once the window is laid out; the other panels of a
-// splitter share what is left.
-void TFrmListaKasTC::listShown() {
-    for (QSplitter* podzial : findChildren<QSplitter*>()) {
-        QList<int> rozmiary = podzial->sizes();
-        int razem = 0, stale = 0;
-        QList<int> wolne;
-        for (int i = 0; i < rozmiary.size(); ++i) {
-            razem += rozmiary[i];
-            const int w = szerokosciPaneli_.value(podzial->widget(i)->objectName());
-            if (w > 0) {
-                rozmiary[i] = w;
-                stale += w;
-            } else {
-                wolne << i;
-            }
-        }
-        if (stale == 0) continue;
-        for (int i : wolne)
-            rozmiary[i] = std::max(1, (razem - stale) / static_cast<int>(wolne.size()));
-        podzial->setSizes(rozmiary);
-    }
-    szerokosciPaneli_.clear();
 }
 
 void TFrmListaKasTC::zapiszUstawienia() {
@@ -833,12 +834,6 @@ void TFrmListaKasTC::zapiszUstawienia() {
             s->setValue(b->objectName() + QStringLiteral(".Checked"), b->isChecked());
         s->setValue(QStringLiteral("DateEditOdkadPatrzec.Date"), ui_->DateEditOdkadPatrzec->date());
         s->setValue(QStringLiteral("acZaznaczanie.Checked"), trybZaznaczania());
-        for (const char* nazwa : kPaneleSzczegolow) {
-            auto* panel = findChild<QWidget*>(QString::fromLatin1(nazwa));
-            auto* podzial = panel ? qobject_cast<QSplitter*>(panel->parentWidget()) : nullptr;
-            const int szerokosc = podzial ? podzial->sizes().value(podzial->indexOf(panel)) : 0;
-            if (szerokosc > 0) s->setValue(QString::fromLatin1(nazwa) + QStringLiteral(".Width"), szerokosc);
-        }
     }
     QString& biezacy = strona_ == StronaDoPrzegladu ? sortDoPrzegladu_ : sortAktywne_;
     if (dataSet().active() && !dataSet().sort().isEmpty()) biezacy = dataSet().sort();
@@ -932,12 +927,12 @@ void ZarejestrujListeKas() {
     const auto lista = [](QWidget* w) { return static_cast<TFrmListaKasTC*>(w); };
     r.registerOperation(QStringLiteral("TFrmListaKasTC"), QStringLiteral("pglpKasyAktywne"),
                         [lista](QWidget* w, const QVariantList&) {
-                            lista(w)->UstawStrone(TFrmListaKasTC::StronaKartoteki);
+                            lista(w)->PokazPonownie(TFrmListaKasTC::StronaKartoteki);
                             return QVariant();
                         });
     r.registerOperation(QStringLiteral("TFrmListaKasTC"), QStringLiteral("pglpKasyDPrzegladu"),
                         [lista](QWidget* w, const QVariantList&) {
-                            lista(w)->UstawStrone(TFrmListaKasTC::StronaDoPrzegladu);
+                            lista(w)->PokazPonownie(TFrmListaKasTC::StronaDoPrzegladu);
                             return QVariant();
                         });
     // The register the wizard has just saved, found by the next ZnajdzKase.

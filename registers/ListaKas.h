@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QHash>
 #include <QPointer>
 #include <memory>
 
@@ -35,6 +34,9 @@ public:
     void UstawStatus();
     void UstawStrone(int strona);
     int strona() const;
+    // The main window's "Tabela kas" or "Kasy do przeglądu" on the existing list: the page, and
+    // the list shown afresh with its four search edits empty.
+    void PokazPonownie(int strona);
     // The wizard: a register it saved becomes current (ZnajdzKase).
     void AcInsertKaseExecute();
     // After the wizard: finds iNowaKasaID, reopening the datasets once when the refresh lacks
@@ -71,7 +73,6 @@ public:
     WarunkiFiltraKas warunki() const;
 
 protected:
-    void listShown() override;
     void listClosed() override;
 
 private:
@@ -94,7 +95,6 @@ private:
     int strona_ = StronaKartoteki;
     QString sortAktywne_ = QStringLiteral("NrUnikatowy");
     QString sortDoPrzegladu_ = QStringLiteral("DataNastPrzegladu");
-    QHash<QString, int> szerokosciPaneli_;  // stored widths, applied when shown
 };
 
 extern QPointer<TFrmListaKasTC> FrmListaKasTC;

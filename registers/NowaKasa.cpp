@@ -21,6 +21,7 @@
 #include "registries/WybReparantow.h"
 #include "shell/Uprawnienia.h"
 #include "shell/WindowRegistry.h"
+#include "shell/list/FocusShortcuts.h"
 #include "shell/list/LetterCase.h"
 #include "shell/list/RecordWindow.h"
 #include "shell/list/ModalRun.h"
@@ -48,15 +49,20 @@ void doEdycji() {
     if (!fq().editing()) fq().edit();
 }
 
-// Runs `wejscie` / `wyjscie` when the control gets / loses the focus.
+// Runs `wejscie` / `wyjscie` when the control gets / loses the focus; `wejscie` once the control
+// has taken the focus (a line edit entered by Tab has selected its text by then).
 class Fokus : public QObject {
 public:
     Fokus(QWidget* w, std::function<void()> wejscie, std::function<void()> wyjscie)
         : QObject(w), wejscie_(std::move(wejscie)), wyjscie_(std::move(wyjscie)) {
         w->installEventFilter(this);
     }
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::FocusIn && wejscie_) Bezpiecznie(wejscie_);
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::FocusIn && wejscie_) {
+            o->event(e);
+            Bezpiecznie(wejscie_);
+            return true;
+        }
         if (e->type() == QEvent::FocusOut && wyjscie_) Bezpiecznie(wyjscie_);
         return false;
     }
@@ -175,7 +181,7 @@ void TframKasaDanePodst::edNrUnikatowyEditEnter() {
     doEdycji();
     pole("kNrUnikatowy").setAsString(prefiks);
     ui_->edNrUnikatowyEdit->setText(prefiks);
-    NacisnijKlawisz(35);  // End: the caret after the prefix
+    ui_->edNrUnikatowyEdit->end(false);  // the caret after the prefix, nothing selected
 }
 
 void TframKasaDanePodst::edNrUnikatowyEditExit() {
@@ -207,8 +213,7 @@ TframDanePodanika::TframDanePodanika(QWidget* parent)
     PowiazLookup(ui_->cbPodatnikEdit, k, "kPodatnikID", m.DSFirmyALL, "KodFirmy;NazwaFirmy;Nip");
     ui_->cbPodatnikEdit->setDropDownLookupWidth(QStringLiteral("90;380;"));
     ui_->cbPodatnikEdit->setDisplayEmpty(QStringLiteral("Wybierz firmę"));
-    PowiazLookup(ui_->cbMInstEdit, k, "kMInstalacjiID", m.DSMInstalF, "KodMInst;Nazwa");
-    ui_->cbMInstEdit->setDropDownLookupWidth(QStringLiteral("80;"));
+    PowiazMiejsce(ui_->cbMInstEdit, k, "kMInstalacjiID", QStringLiteral("80;"));
     PowiazPola(m.DSFirmyALL, {{ui_->txtNip, "Nip"}, {ui_->txtAdresFirmy, "Adres"}});
     PowiazPola(m.DSMInstalF, {{ui_->txtAdresMI, "Adres"}});
     connect(akcja(this, "acFirmyEdit", "Lista firm", ui_->btnFirmyEdit), &QAction::triggered,
@@ -224,7 +229,7 @@ TframDanePodanika::TframDanePodanika(QWidget* parent)
     for (bool nowe : {true, false}) {
         QAction* a = nowe ? akcja(this, "acDodajMI", "Dodaj m. instal.", ui_->btnDodajMI)
                           : akcja(this, "acPoprMI", "Edycja m. instal.", ui_->btnPoprMI);
-        if (!nowe) a->setShortcut(QKeySequence(Qt::Key_F2));
+        if (!nowe) list::bindKey(a, QKeySequence(Qt::Key_F2));
         requireRight(a, nowe ? Right::Insert : Right::Edit);
         connect(a, &QAction::triggered, this, [this, nowe] {
             Bezpiecznie([this, nowe] {
@@ -237,15 +242,28 @@ TframDanePodanika::TframDanePodanika(QWidget* parent)
                 }
                 if (const qint64 mi = pole("kMInstalacjiID").asLargeInt())
                     Modul_bazy->ADSMInstalF->locate(QStringLiteral("Id"), mi);
+                regulaMiejsca();
             });
         });
     }
     ui_->cbPodatnikEdit->OnChange = [this] {
         if (isVisible()) cbPodatnikEditChange();
     };
+    ui_->cbMInstEdit->OnChange = [this] {
+        if (isVisible()) regulaMiejsca();
+    };
+    new Fokus(ui_->cbPodatnikEdit, nullptr, [this] {
+        if (isVisible()) cbPodatnikEditExit();
+    });
 }
 
-TframDanePodanika::~TframDanePodanika() = default;
+TframDanePodanika::~TframDanePodanika() {
+    usunFokusy(this);
+}
+
+qint64 TframDanePodanika::podatnik() const {
+    return pole("kPodatnikID").asLargeInt();
+}
 
 void TframDanePodanika::Pokaz() {
     TModul_bazy& m = *Modul_bazy;
@@ -254,17 +272,14 @@ void TframDanePodanika::Pokaz() {
     if (WindowRegistry::global().instance(QStringLiteral("TFormListaFirm"))) {
         ui_->cbPodatnikEdit->setEnabled(false);
         findChild<QAction*>(QStringLiteral("acFirmyEdit"))->setEnabled(false);
-        if (pole("kPodatnikID").asLargeInt() == 0 && podatnikListy != 0) {
+        if (podatnik() == 0 && podatnikListy != 0) {
             doEdycji();
             pole("kPodatnikID").setValue(podatnikListy);
         }
     }
-    if (const qint64 p = pole("kPodatnikID").asLargeInt();
-        p != 0 && m.ADSFirmyAll->locate(QStringLiteral("Id"), p)) {
-        if (!m.ADSMInstalF->active()) m.ADSMInstalF->open();
-    } else {
-        m.ADSMInstalF->close();
-    }
+    m.ADSFirmyAll->setSort(QStringLiteral("Kodfirmy"));
+    wlaczAkcjeMiejsc();
+    regulaMiejsca();
     // The taxpayer locked to the list's: the keys go on to its place.
     if (ui_->cbPodatnikEdit->isEnabled())
         ui_->cbPodatnikEdit->setFocus();
@@ -275,8 +290,38 @@ void TframDanePodanika::Pokaz() {
 void TframDanePodanika::cbPodatnikEditChange() {
     doEdycji();
     pole("kMInstalacjiID").clear();
-    if (const qint64 p = pole("kPodatnikID").asLargeInt())
-        Modul_bazy->ADSFirmyAll->locate(QStringLiteral("Id"), p);
+    wlaczAkcjeMiejsc();
+    regulaMiejsca();
+}
+
+void TframDanePodanika::cbPodatnikEditExit() {
+    wlaczAkcjeMiejsc();
+    regulaMiejsca();
+}
+
+void TframDanePodanika::wlaczAkcjeMiejsc() {
+    const bool jest = PokazMiejscaPodatnika(podatnik(), pole("kMInstalacjiID").asLargeInt());
+    // The taxpayer's texts follow the list's current row; without a taxpayer that row is another's.
+    for (db::DBText* t : {ui_->txtNip, ui_->txtAdresFirmy}) {
+        if (jest)
+            Q_EMIT t->link().load();
+        else
+            t->clear();
+    }
+    findChild<QAction*>(QStringLiteral("acDodajMI"))->setEnabled(jest);
+    findChild<QAction*>(QStringLiteral("acPoprMI"))->setEnabled(jest);
+}
+
+void TframDanePodanika::regulaMiejsca() {
+    const qint64 miejsce = pole("kMInstalacjiID").asLargeInt();
+    db::DataSet& miejsca = *Modul_bazy->ADSMInstalF;
+    const bool jest = miejsce != 0 && miejsca.active();
+    // The place's address follows the places' current row, which may already be this one.
+    if (jest && miejsca.locate(QStringLiteral("Id"), miejsce))
+        Q_EMIT ui_->txtAdresMI->link().load();
+    else
+        ui_->txtAdresMI->clear();
+    findChild<QAction*>(QStringLiteral("acPoprMI"))->setEnabled(jest);
 }
 
 TframKasaDaneDodatk::TframKasaDaneDodatk(QWidget* parent)

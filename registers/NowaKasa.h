@@ -58,10 +58,17 @@ public:
     // Locks the taxpayer to the taxpayer list's (`podatnikListy`) when that list exists.
     void Pokaz();
     qint64 podatnikListy = 0;
-    // Another taxpayer always clears the place.
+    // Another taxpayer always clears the place; its places are offered at once.
     void cbPodatnikEditChange();
+    void cbPodatnikEditExit();
 
 private:
+    // With a taxpayer its places are open and the place actions follow the rights; without one
+    // the places close, its NIP and address are cleared and both actions are disabled.
+    void wlaczAkcjeMiejsc();
+    // With a place "Edycja m. instal." is enabled, without one the place's address is cleared.
+    void regulaMiejsca();
+    qint64 podatnik() const;
     std::unique_ptr<Ui::TframDanePodanika> ui_;
 };
 

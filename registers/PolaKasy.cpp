@@ -2,6 +2,7 @@
 
 #include "core/UiServices.h"
 #include "core/Wyjatki.h"
+#include "core/moduly/RegulyWspolne.h"
 #include "core/moduly/TModul_bazy.h"
 #include "shell/WindowRegistry.h"
 #include "shell/db/Kontrolki.h"
@@ -36,6 +37,28 @@ void PowiazLookup(TQVDBLookupCombo* c, db::DataSource* src, const char* pole,
     c->setLookupSource(lista);
     c->setLookupField(QStringLiteral("Id"));
     c->setLookupDisplay(QString::fromLatin1(wyswietl));
+}
+
+void PowiazMiejsce(TQVDBLookupCombo* c, db::DataSource* src, const char* pole,
+                   const QString& szerokosci) {
+    PowiazLookup(c, src, pole, Modul_bazy->DSMInstalF, "KodMInst;Nazwa");
+    c->setDropDownLookupWidth(szerokosci);
+    if (reguly::Preferencja(QStringLiteral("ChBAutoMIEdit")).toBool()) {
+        c->setLookupDisplay(QStringLiteral("Nazwa;UlicaNr;Miasto"));
+        c->setDropDownLookupWidth(QStringLiteral("230;150;"));
+    }
+}
+
+bool PokazMiejscaPodatnika(qint64 podatnikId, qint64 miejsceId) {
+    TModul_bazy& m = *Modul_bazy;
+    db::DataSet& miejsca = *m.ADSMInstalF;
+    if (podatnikId == 0 || !m.ADSFirmyAll->locate(QStringLiteral("Id"), podatnikId)) {
+        miejsca.close();
+        return false;
+    }
+    if (!miejsca.active()) miejsca.open();
+    if (miejsceId != 0) miejsca.locate(QStringLiteral("Id"), miejsceId);
+    return true;
 }
 
 qint64 WybierzModelKasy(QWidget* owner, qint64 producentId, const QString& tekst) {

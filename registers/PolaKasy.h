@@ -16,6 +16,16 @@ void PowiazPola(db::DataSource* src, std::initializer_list<std::pair<QWidget*, c
 void PowiazLookup(TQVDBLookupCombo* c, db::DataSource* src, const char* pole,
                   db::DataSource* lista, const char* wyswietl);
 
+// --- The taxpayer and place of a register (the record window and the wizard's frame).
+// The place box on the taxpayer's places (DSMInstalF): with automatic place codes
+// (`ChBAutoMIEdit`) it shows the name, street and town, else the code and name with the
+// drop-down widths `szerokosci`.
+void PowiazMiejsce(TQVDBLookupCombo* c, db::DataSource* src, const char* pole,
+                   const QString& szerokosci = QString());
+// Locates the taxpayer among all taxpayers and opens its places on `miejsceId`; without one (or
+// not found) the places are closed. Whether the taxpayer was found.
+bool PokazMiejscaPodatnika(qint64 podatnikId, qint64 miejsceId);
+
 // --- Picks shared by the register record window and the wizard's frames (window registry).
 // The models window, listing only the producer's models (by its key) when one is chosen; the
 // chosen model's id, 0 on cancel.

@@ -3,17 +3,18 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
-#include <QShortcut>
 #include <QStyledItemDelegate>
 #include <algorithm>
 
 #include "core/FunkcjeBazy.h"
 #include "core/Wyjatki.h"
+#include "core/db/ZajetaBaza.h"
 #include "core/moduly/TModul_bazy.h"
 #include "registers/Zlikwiduj.h"
 #include "shell/Uprawnienia.h"
 #include "shell/WindowRegistry.h"
 #include "shell/db/AkcjeZbioru.h"
+#include "shell/list/FocusShortcuts.h"
 #include "shell/list/LayoutStore.h"
 #include "shell/list/ModalRun.h"
 #include "shell/list/RecordWindow.h"
@@ -152,11 +153,7 @@ TFormProtOdczytu::TFormProtOdczytu(QWidget* parent)
             [this] { ButtonWpiszNaleznoscClick(); });
     connect(ui_->ButtonZapisz, &QPushButton::clicked, this, [this] { ButtonZapiszClick(); });
     connect(ui_->ButtonAnuluj, &QPushButton::clicked, this, &QDialog::reject);
-    auto* zapisz = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this);
-    connect(zapisz, &QShortcut::activated, this, [this] {
-        ui_->ButtonZapisz->setFocus();
-        ButtonZapiszClick();
-    });
+    list::bindKey(ui_->ButtonZapisz, QKeySequence(Qt::CTRL | Qt::Key_S));
     list::installEnterAsTab(this);
     OdswiezSumyLinii();
     PageControlChange();
@@ -224,7 +221,7 @@ void TFormProtOdczytu::SprzedazStarszaExit(QChar litera) {
 }
 
 void TFormProtOdczytu::ButtonZapiszClick() {
-    if (Bezpiecznie([] { ZapiszProtokol(protokol(), linie()); })) accept();
+    if (ZapiszPonawiajac([] { ZapiszProtokol(protokol(), linie()); })) accept();
 }
 
 int TFormProtOdczytu::ExecuteForm() {

@@ -79,6 +79,7 @@ TFormTypKasy::TFormTypKasy(QWidget* parent) : ListWindow(parent) {
     FormTypKasy = this;
     // What each action and button writes decides the right it needs, whatever its name.
     requireRights(this, {{"DataSetPopraw", Right::Edit}});
+    searchBox()->setPlaceholderText(QStringLiteral("Wpisz szukaną kasę"));
     finishCreate();
 }
 

@@ -1,6 +1,5 @@
 #include "registers/WykPrzegladu.h"
 
-#include <QShortcut>
 #include <QShowEvent>
 
 #include "core/Funkcje.h"
@@ -9,6 +8,7 @@
 #include "core/Ustawienia.h"
 #include "core/Wyjatki.h"
 #include "core/db/DzienSerial.h"
+#include "core/db/ZajetaBaza.h"
 #include "core/moduly/OknaListy.h"
 #include "core/moduly/TModul_bazy.h"
 #include "registers/Fiskalizacja.h"
@@ -16,6 +16,7 @@
 #include "registers/PolaKasy.h"
 #include "shell/Uprawnienia.h"
 #include "shell/WindowRegistry.h"
+#include "shell/list/FocusShortcuts.h"
 #include "shell/list/ModalRun.h"
 #include "shell/list/RecordWindow.h"
 #include "shell/lookup/QVDBLookupCombo.h"
@@ -157,8 +158,7 @@ TFormWykPrzegladu::TFormWykPrzegladu(QWidget* parent)
 
     connect(ui_->BtnWykonaj, &QPushButton::clicked, this, [this] { WykonajClick(); });
     connect(ui_->BtnAnuluj, &QPushButton::clicked, this, &QDialog::reject);
-    auto* skrot = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), this);
-    connect(skrot, &QShortcut::activated, this, [this] { WykonajClick(); });
+    list::bindKey(ui_->BtnWykonaj, QKeySequence(Qt::CTRL | Qt::Key_Return));
     list::installEnterAsTab(this);
     // What each action and button writes decides the right it needs, whatever its name.
     requireRights(this, {{"BtnWykonaj", Right::Edit}, {"BtnDataDzisiaj", Right::Edit}, {"BtnDataWgPoprzedniego", Right::Edit},
@@ -233,16 +233,17 @@ bool TFormWykPrzegladu::WykonajClick() {
                               "Czy zaktualizować dane w kartotece kasy?"),
                           QStringLiteral("Pytanie")) == mrYes;
     const bool kartoteka = oknoKasyOtwarte();
-    const bool zapisano = Bezpiecznie([&] {
+    // Another workstation holding the database: the user may try again, the row stays as typed.
+    const bool zapisano = ZapiszPonawiajac([&] {
         Klepsydra k;
         kasy().disableControls();
         struct Wlacz {
             ~Wlacz() { kasy().enableControls(); }
         } wlacz;
         ZapiszPrzeglad(hp(), kasaId_, raporty_, aktualizuj, kartoteka ? &kasy() : nullptr);
-        if (!kartoteka) Modul_bazy->ZrobRequery(Modul_bazy->ADSKasy->Unique_Table(), QString());
     });
     if (!zapisano) return false;
+    if (!kartoteka) Modul_bazy->ZrobRequery(Modul_bazy->ADSKasy->Unique_Table(), QString());
     if (!kartoteka && ui_->CheckBoxWydrukiKas->isChecked())
         WindowRegistry::global().run(QStringLiteral("TFormWydruki"), nullptr, {kasaId_, 6});
     accept();

@@ -1,18 +1,20 @@
 #include "registers/WymianaModulu.h"
 
-#include <QShortcut>
 #include <QShowEvent>
 
 #include "core/Funkcje.h"
 #include "core/UiServices.h"
 #include "core/Wyjatki.h"
 #include "core/db/DzienSerial.h"
+#include "core/db/FormatyWyswietlania.h"
+#include "core/db/ZajetaBaza.h"
 #include "core/moduly/OknaListy.h"
 #include "core/moduly/RegulyKasy.h"
 #include "core/moduly/TModul_bazy.h"
 #include "registers/Fiskalizacja.h"
 #include "shell/Uprawnienia.h"
 #include "shell/WindowRegistry.h"
+#include "shell/list/FocusShortcuts.h"
 #include "shell/list/ModalRun.h"
 #include "ui_WymianaModulu.h"
 
@@ -74,11 +76,7 @@ TFormWymianaModulu::TFormWymianaModulu(QWidget* parent)
     connect(ui_->DBCheckBoxtWymModuluDoKS, &QCheckBox::clicked, this, [this] { DoKsiazkiClick(); });
     connect(ui_->ButtonWymien, &QPushButton::clicked, this, [this] { ButtonWymienClick(); });
     connect(ui_->ButtonAnuluj, &QPushButton::clicked, this, &QDialog::reject);
-    auto* skrot = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), this);
-    connect(skrot, &QShortcut::activated, this, [this] {
-        ui_->ButtonWymien->setFocus();
-        ButtonWymienClick();
-    });
+    list::bindKey(ui_->ButtonWymien, QKeySequence(Qt::CTRL | Qt::Key_Return));
     // What each action and button writes decides the right it needs, whatever its name.
     requireRights(this, {{"ButtonWymien", Right::Edit}});
     FormCreate();
@@ -131,7 +129,8 @@ void TFormWymianaModulu::DoKsiazkiClick() {
         pole("tWymModuluNotaKS")
             .setAsString(QStringLiteral("Wymiana pamięci fiskalnej kasy. Nowy nr unikatowy ") +
                          pole("NowyNrUn").asString() + QStringLiteral(". Data ufiskalnienia: ") +
-                         pole("DataFiskalizacji").asString() + QStringLiteral("."));
+                         pole("DataFiskalizacji").asDate().toString(db::FormatDatyWyswietlanej()) +
+                         QStringLiteral("."));
     ui_->DBMemotWymModuluNotaKS->setEnabled(wpisz);
 }
 
@@ -158,7 +157,7 @@ void TFormWymianaModulu::ButtonWymienClick() {
         return;
     db::DataSet& kasy = *Modul_bazy->ADSKasy;
     const qint64 kasaId = kasy.fieldByName(QStringLiteral("Id")).asLargeInt();
-    const bool zapisano = Bezpiecznie([&] {
+    const bool zapisano = ZapiszPonawiajac([&] {
         Klepsydra k;
         Fiskalizacja f;
         f.data = pole("DataFiskalizacji").asFloat();

@@ -1,6 +1,12 @@
 #include "registers/ZamianySeryjne.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QSyntaxHighlighter>
 #include <cmath>
 
@@ -10,11 +16,13 @@
 #include "core/Uprawnienia.h"
 #include "core/Wyjatki.h"
 #include "core/db/DzienSerial.h"
+#include "core/db/ZajetaBaza.h"
 #include "core/moduly/TModul_bazy.h"
 #include "core/moduly/TdmKasaData.h"
 #include "shell/Uprawnienia.h"
 #include "shell/FormStorage.h"
 #include "shell/WindowRegistry.h"
+#include "shell/list/FocusShortcuts.h"
 #include "shell/list/ModalRun.h"
 #include "shell/list/RecordWindow.h"
 #include "shell/lookup/QVDBLookupCombo.h"
@@ -53,9 +61,13 @@ protected:
         int i = 0;
         if (previousBlockState() == 1) {
             const int koniec = int(tekst.indexOf(QLatin1Char('}')));
-            const int dl = koniec < 0 ? int(tekst.size()) : koniec + 1;
-            setFormat(0, dl, komentarz_);
-            i = dl;
+            if (koniec < 0) {  // the whole line lies inside the comment
+                setFormat(0, int(tekst.size()), komentarz_);
+                setCurrentBlockState(1);
+                return;
+            }
+            setFormat(0, koniec + 1, komentarz_);
+            i = koniec + 1;
         }
         setCurrentBlockState(koniec(tekst, i));
     }
@@ -77,6 +89,62 @@ private:
         return 0;
     }
     QTextCharFormat slowa_, komentarz_;
+};
+
+// Completes the SQL editor's keywords SELECT and WHERE: Ctrl+Space after their first letters
+// writes the whole word; with none typed, a list of both to choose from.
+class DopelnianieSql : public QObject {
+public:
+    explicit DopelnianieSql(QPlainTextEdit* edytor)
+        : QObject(edytor), edytor_(edytor), lista_(new QCompleter(slowa(), this)) {
+        lista_->setCaseSensitivity(Qt::CaseInsensitive);
+        lista_->setWidget(edytor);
+        connect(lista_, qOverload<const QString&>(&QCompleter::activated), this,
+                [this](const QString& slowo) { wstaw(slowo); });
+        edytor->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress) return false;
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() != Qt::Key_Space || k->modifiers() != Qt::ControlModifier) return false;
+        dopelnij();
+        return true;
+    }
+
+private:
+    static QStringList slowa() { return {QStringLiteral("SELECT"), QStringLiteral("WHERE")}; }
+    // The letters typed before the caret.
+    QString poczatek() const {
+        const QTextCursor c = edytor_->textCursor();
+        const QString przed = c.block().text().left(c.positionInBlock());
+        qsizetype i = przed.size();
+        while (i > 0 && przed[i - 1].isLetter()) --i;
+        return przed.mid(i);
+    }
+    void dopelnij() {
+        const QString p = poczatek();
+        QStringList pasujace;
+        for (const QString& s : slowa())
+            if (s.startsWith(p, Qt::CaseInsensitive)) pasujace << s;
+        if (pasujace.size() == 1) {
+            wstaw(pasujace.front());
+        } else if (pasujace.size() > 1) {
+            lista_->setCompletionPrefix(p);
+            QRect r = edytor_->cursorRect();
+            r.setWidth(lista_->popup()->sizeHintForColumn(0) + 24);
+            lista_->complete(r);
+        }
+    }
+    void wstaw(const QString& slowo) {
+        QTextCursor c = edytor_->textCursor();
+        c.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, int(poczatek().size()));
+        c.insertText(slowo);
+        edytor_->setTextCursor(c);
+    }
+    QPlainTextEdit* edytor_;
+    QCompleter* lista_;
 };
 
 // Hides the progress bar and restores the cursor however the swap ends.
@@ -129,8 +197,7 @@ TfrmZamianySeryjne::TfrmZamianySeryjne(QWidget* parent)
             Bezpiecznie([&] { (this->*f)(); });
         });
     };
-    u.tsWymianaReparanta->addAction(u.acWymienRpr);
-    u.acWymienRpr->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    list::bindKey(u.acWymienRpr, u.acWymienRpr->shortcut(), u.tsWymianaReparanta);
     connect(u.btWymienRpr, &QPushButton::clicked, u.acWymienRpr, &QAction::trigger);
     polacz(u.acWymienRpr, &TfrmZamianySeryjne::AcWymienRprExecute);
     u.ProgressBar1->setVisible(false);
@@ -146,6 +213,7 @@ TfrmZamianySeryjne::TfrmZamianySeryjne(QWidget* parent)
     connect(u.btWymienMI, &QPushButton::clicked, this,
             [this] { Bezpiecznie([this] { BtWymienMIClick(); }); });
     new PodswietlanieSql(u.SynEditSQL->document());
+    new DopelnianieSql(u.SynEditSQL);
     u.btOdblokuj->setDefaultAction(u.acOdblokujSQL);
     u.btWykonajSQL->setDefaultAction(u.acWykonajSQL);
     polacz(u.acOdblokujSQL, &TfrmZamianySeryjne::AcOdblokujSQLExecute);
@@ -212,10 +280,13 @@ void TfrmZamianySeryjne::AcWymienRprExecute() {
     PoWymianie po{u.ProgressBar1};
     u.ProgressBar1->setValue(0);
     u.ProgressBar1->setVisible(true);
-    dm_->WymienReparanta(w, [&u](int zrobione, int wszystkie) {
-        u.ProgressBar1->setMaximum(wszystkie);
-        u.ProgressBar1->setValue(zrobione);
-    });
+    if (!ZapiszPonawiajac([&] {
+            dm_->WymienReparanta(w, [&u](int zrobione, int wszystkie) {
+                u.ProgressBar1->setMaximum(wszystkie);
+                u.ProgressBar1->setValue(zrobione);
+            });
+        }))
+        return;
     Informacja(QStringLiteral("Wymiana reparantów została zakończona"),
                QStringLiteral("Zakończono wymianę"));
 }
@@ -235,7 +306,7 @@ void TfrmZamianySeryjne::BtZmienClick() {
     c.od = db::DoSerialu(u.DateEditOdDaty->date());
     c.producent = u.JvDBLookupComboProducentCz->KeyValue();
     c.podatnik = u.JvDBLookupComboFirmaCz->KeyValue();
-    dm_->ZmienCzestotliwosc(c);
+    if (!ZapiszPonawiajac([&] { dm_->ZmienCzestotliwosc(c); })) return;
     if (M().ADSKasy->active()) M().ADSKasy->requery();
     Informacja(QStringLiteral("Zamiana częstotliwości przeglądów przebiegła pomyślnie"),
                QStringLiteral("Zmiana dokonana"));
@@ -249,7 +320,7 @@ void TfrmZamianySeryjne::BtWyliczClick() {
     f.od = db::DoSerialu(u.DateEditOdDatyWyl->date());
     f.producentId = u.JvDBLookupComboProducentWyl->KeyValue().toLongLong();
     f.podatnikId = u.JvDBLookupComboFirmaWyl->KeyValue().toLongLong();
-    PrzeliczZapelnienieSeryjnie(f);
+    if (!ZapiszPonawiajac([&] { PrzeliczZapelnienieSeryjnie(f); })) return;
     M().ZrobRequery(QStringLiteral("k_Kasy"), QString());
     Informacja(QStringLiteral("Przeliczono"), QStringLiteral("Informacja"));
 }
@@ -267,7 +338,7 @@ void TfrmZamianySeryjne::zmienIOdswiez(const std::function<void()>& zmiana, db::
     if (!potwierdzone()) return;
     {
         Klepsydra k;
-        zmiana();
+        if (!ZapiszPonawiajac(zmiana)) return;
         if (zbior.active()) OdswiezDataSet(zbior);
     }
     Informacja(QStringLiteral("Zmiany zostały dokonane"), QStringLiteral("Informacja"));
@@ -309,7 +380,7 @@ void TfrmZamianySeryjne::AcWykonajSQLExecute() {
     if (!PrawaUzytkownika.CanSQL || !ui_->SynEditSQL->isEnabled()) return;
     {
         Klepsydra k;
-        dm_->WykonajSQL(ui_->SynEditSQL->toPlainText());
+        if (!ZapiszPonawiajac([this] { dm_->WykonajSQL(ui_->SynEditSQL->toPlainText()); })) return;
     }
     ui_->SynEditSQL->setEnabled(false);
     ui_->acWykonajSQL->setEnabled(false);

@@ -2,6 +2,7 @@
 
 #include "core/FunkcjeBazy.h"
 #include "core/UiServices.h"
+#include "core/db/ZajetaBaza.h"
 #include "core/moduly/RegulyKasy.h"
 #include "core/moduly/TModul_bazy.h"
 #include "registers/ProtOdczytu.h"
@@ -62,7 +63,8 @@ void ZarejestrujZlikwiduj() {
             if (!data.isValid()) return false;
             WindowRegistry::global().run(QStringLiteral("TFormWydruki"), nullptr,
                                          {kasaId, QString(), PozycjaProtokoluOdczytu});
-            ZlikwidujKase(kasaId, data);
+            // Another workstation holding the database: the user may try again with that date.
+            if (!ZapiszPonawiajac([&] { ZlikwidujKase(kasaId, data); })) return false;
             OdswiezDataSet(kasy);
             return true;
         });

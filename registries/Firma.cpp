@@ -1,7 +1,6 @@
 #include "registries/Firma.h"
 
 #include <QEvent>
-#include <QShortcut>
 
 #include "core/Funkcje.h"
 #include "core/FunkcjeBazy.h"
@@ -16,6 +15,7 @@
 #include "registries/ListaUS.h"
 #include "shell/Uprawnienia.h"
 #include "shell/WindowRegistry.h"
+#include "shell/list/FocusShortcuts.h"
 #include "shell/list/LetterCase.h"
 #include "shell/list/SafeLinks.h"
 #include "ui_Firma.h"
@@ -85,8 +85,8 @@ TFormFirma::TFormFirma(QWidget* parent)
                               QKeySequence skrot, void (TFormFirma::*f)()) {
         auto* a = new QAction(QString::fromUtf8(tytul), this);
         a->setObjectName(QString::fromLatin1(nazwa));
-        a->setShortcut(skrot);
         addAction(a);
+        list::bindKey(a, skrot);
         connect(a, &QAction::triggered, this, [this, f] { Bezpiecznie([&] { (this->*f)(); }); });
         if (b) {
             b->setText(a->text());
@@ -96,9 +96,7 @@ TFormFirma::TFormFirma(QWidget* parent)
         return a;
     };
     QAction* us = akcja(ui_->BtAcUSEdit, "AcUSEdit", "...", {}, &TFormFirma::AcUSEditExecute);
-    auto* f5 = new QShortcut(QKeySequence(Qt::Key_F5), ui_->RxDBLookupComboUSEdit);
-    f5->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(f5, &QShortcut::activated, us, &QAction::trigger);
+    list::keyInControl(ui_->RxDBLookupComboUSEdit, QKeySequence(Qt::Key_F5), us);
     ui_->BtAcUSEdit->setText(QStringLiteral("..."));
     akcja(ui_->BtActionInsertMinst, "ActionInsertMinst", "Nowe", QKeySequence(Qt::Key_Insert),
           &TFormFirma::ActionInsertMinstExecute);

@@ -99,10 +99,10 @@ TFormListaFirm::TFormListaFirm(QWidget* parent)
           &TFormListaFirm::AcPoprawFirmeExecute);
     akcja("AcDeleteFirme", "Usuń", QKeySequence(Qt::CTRL | Qt::Key_Delete),
           &TFormListaFirm::AcDeleteFirmeExecute);
-    akcja("AcDSPostFirmyAll", "Zapisz", QKeySequence(Qt::CTRL | Qt::Key_S),
-          &TFormListaFirm::AcDSPostFirmyAllExecute);
-    akcja("AcDSCancelFirmyAll", "Porzuć", QKeySequence(Qt::Key_Escape),
-          &TFormListaFirm::AcDSCancelFirmyAllExecute);
+    addListAction({QStringLiteral("AcDSPostFirmyAll"), QStringLiteral("Zapisz"),
+                   QKeySequence(Qt::CTRL | Qt::Key_S), [this] { AcDSPostFirmyAllExecute(); }, true});
+    addListAction({QStringLiteral("AcDSCancelFirmyAll"), QStringLiteral("Porzuć"),
+                   QKeySequence(Qt::Key_Escape), [this] { AcDSCancelFirmyAllExecute(); }, true});
     akcja("AcPrintWydruki", "Wydruki", {}, &TFormListaFirm::AcPrintWydrukiExecute);
     addListAction({QStringLiteral("ActionFiltrowanie"), QStringLiteral("Filtruj"),
                    QKeySequence(Qt::Key_F7), [this] { runFilter(); }});

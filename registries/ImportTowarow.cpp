@@ -13,6 +13,7 @@
 #include "core/Wyjatki.h"
 #include "core/moduly/TModul_bazy.h"
 #include "shell/FormStorage.h"
+#include "shell/list/FocusShortcuts.h"
 #include "shell/list/RecordWindow.h"
 #include "shell/lookup/QVDBLookupCombo.h"
 #include "ui_ImportTowarowDomyslne.h"
@@ -57,7 +58,7 @@ TFormImportTowarow::TFormImportTowarow(QWidget* parent)
     btWstecz->setText(QStringLiteral("Wstecz"));
     btDalej->setText(QStringLiteral("Dalej"));
     btZakoncz->setText(QStringLiteral("Zamknij"));
-    btZakoncz->setShortcut(QKeySequence(Qt::Key_Escape));
+    list::bindKey(btZakoncz, QKeySequence(Qt::Key_Escape));
     connect(btDalej, &QPushButton::clicked, this, [this] { Bezpiecznie([&] { DalejClick(); }); });
     connect(btWstecz, &QPushButton::clicked, this, [this] { WsteczClick(); });
     connect(btZakoncz, &QPushButton::clicked, this, &QDialog::reject);

@@ -56,8 +56,14 @@ TfrmKSLista::TfrmKSLista(QWidget* parent)
     ADSHPrzegl->onFieldCreated(QStringLiteral("tHistPrzeglStanKasy"), [](db::Field& f) {
         f.displayLabel = QStringLiteral("Stwierdzone nieprawidłowwości działąnia kasy rejestrującej");
     });
+    // The technician's name from the technicians of the main data module.
+    ADSHPrzegl->addLookupField(QStringLiteral("Reparant"), db::FieldType::String, Modul_bazy->ADSSerw,
+                               QStringLiteral("ReparantID"), QStringLiteral("ID"),
+                               QStringLiteral("Reparant"));
     ui_->grdZmiany->setDataSource(Zrodlo(this, adsZmianyKS));
     ui_->grdPrzeglady->setDataSource(Zrodlo(this, ADSHPrzegl));
+    ui_->grdPrzeglady->dataSetModel()->setColumns(
+        {QStringLiteral("DataWykonania"), QStringLiteral("tHistPrzeglStanKasy"), QStringLiteral("Reparant")});
     ui_->grdZlecenia->setDataSource(Modul_bazy->DSListaZlecen);
     // The orders by number and start, beside the paper form.
     db::DataSetModel* zlecenia = ui_->grdZlecenia->dataSetModel();
@@ -86,8 +92,10 @@ void TfrmKSLista::PokazStrone(int strona) {
             OtworzDlaKasy(*adsZmianyKS, kSqlZmianyKS, BiezacaKasa());
         else
             adsZmianyKS->close();
-        if (strona == kStronaPrzegladow)
+        if (strona == kStronaPrzegladow) {
+            if (!Modul_bazy->ADSSerw->active()) Modul_bazy->ADSSerw->open();
             OtworzDlaKasy(*ADSHPrzegl, kSqlPrzegladyKS, BiezacaKasa());
+        }
         else
             ADSHPrzegl->close();
         if (strona == kStronaZmian && adsZmianyKS->active()) {

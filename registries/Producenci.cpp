@@ -92,10 +92,10 @@ TFormProducenci::TFormProducenci(QWidget* parent)
                             &TFormProducenci::AcPoprawProducentExecute);
     QAction* usun = akcja("AcDeleteProducenta", "Usuń producenta", del,
                           &TFormProducenci::AcDeleteProducentaExecute);
-    akcja("AcPostProducent", "Zapisz producenta", QKeySequence(Qt::CTRL | Qt::Key_Return),
-          &TFormProducenci::AcPostProducentExecute);
-    akcja("AcCancelProducent", "Anuluj zmiany", QKeySequence(Qt::Key_Escape),
-          &TFormProducenci::AcCancelProducentExecute);
+    addListAction({QStringLiteral("AcPostProducent"), QStringLiteral("Zapisz producenta"),
+                   QKeySequence(Qt::CTRL | Qt::Key_Return), [this] { AcPostProducentExecute(); }, true});
+    addListAction({QStringLiteral("AcCancelProducent"), QStringLiteral("Anuluj zmiany"),
+                   QKeySequence(Qt::Key_Escape), [this] { AcCancelProducentExecute(); }, true});
     QAction* nowyK =
         akcja("AcInsertKontakt", "Nowy kontakt", {}, &TFormProducenci::AcInsertKontaktExecute);
     QAction* poprawK =

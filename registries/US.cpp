@@ -4,6 +4,7 @@
 #include "core/Wyjatki.h"
 #include "core/moduly/TModul_bazy.h"
 #include "registries/RegulySlownikow.h"
+#include "shell/list/FocusShortcuts.h"
 #include "ui_PrefixNIP.h"
 #include "ui_US.h"
 
@@ -21,9 +22,9 @@ TFormUS::~TFormUS() = default;
 TFormPrefixNIP::TFormPrefixNIP(QWidget* parent)
     : Tforma_bazowa(parent), ui_(std::make_unique<Ui::TFormPrefixNIP>()) {
     ui_->setupUi(this);
-    ui_->btnZapisz->setShortcut(QKeySequence(Qt::Key_Return));
+    list::bindKey(ui_->btnZapisz, QKeySequence(Qt::Key_Return));
     ui_->btnZapisz->setDefault(true);
-    ui_->btnAnuluj->setShortcut(QKeySequence(Qt::Key_Escape));
+    list::bindKey(ui_->btnAnuluj, QKeySequence(Qt::Key_Escape));
     connect(ui_->btnZapisz, &QPushButton::clicked, this, [this] {
         ui_->btnZapisz->setFocus();
         accept();

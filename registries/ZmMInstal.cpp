@@ -11,6 +11,7 @@
 #include "core/Funkcje.h"
 #include "core/UiServices.h"
 #include "core/Wyjatki.h"
+#include "core/db/ZajetaBaza.h"
 #include "core/moduly/MiejscaInstalacji.h"
 #include "core/moduly/RegulyWspolne.h"
 #include "core/moduly/TModul_bazy.h"
@@ -18,6 +19,7 @@
 #include "shell/Uprawnienia.h"
 #include "shell/WindowRegistry.h"
 #include "shell/db/DateEdit.h"
+#include "shell/list/FocusShortcuts.h"
 #include "shell/list/ModalRun.h"
 #include "shell/list/RecordWindow.h"
 #include "ui_ZmMInstal.h"
@@ -40,14 +42,6 @@ QString T(db::DataSet& ds, const char* pole) {
 bool TeSame(const QVariant& a, const QVariant& b) {
     return a.toLongLong() == b.toLongLong();
 }
-void Akcja(QWidget* okno, const char* nazwa, const QKeySequence& klawisz,
-           std::function<void()> co) {
-    auto* a = new QAction(okno);
-    a->setObjectName(QString::fromLatin1(nazwa));
-    a->setShortcut(klawisz);
-    okno->addAction(a);
-    QObject::connect(a, &QAction::triggered, okno, std::move(co));
-}
 }  // namespace
 
 namespace {
@@ -69,14 +63,14 @@ TFormZmMInstal::TFormZmMInstal(QWidget* parent)
     connect(ui_->btnPoprawMiejsce, &QToolButton::clicked, this, [this] { PoprawMiejsce(); });
     connect(ui_->btnZapisz, &QPushButton::clicked, this, [this] { ZapiszClick(); });
     connect(ui_->btnAnuluj, &QPushButton::clicked, this, &QDialog::reject);
-    Akcja(this, "acDodajMiejsce", QKeySequence(Qt::Key_Insert), [this] { DodajMiejsce(); });
-    Akcja(this, "acPoprawMiejsce", QKeySequence(Qt::Key_F4), [this] { PoprawMiejsce(); });
-    Akcja(this, "acZapisz", QKeySequence(Qt::CTRL | Qt::Key_Return), [this] { ZapiszClick(); });
+    list::bindKey(ui_->btnDodajMiejsce, QKeySequence(Qt::Key_Insert));
+    list::bindKey(ui_->btnPoprawMiejsce, QKeySequence(Qt::Key_F4));
+    list::bindKey(ui_->btnZapisz, QKeySequence(Qt::CTRL | Qt::Key_Return));
     list::installEnterAsTab(this);
     PudelkoWydrukow(this).restore();
     // What each action writes decides the right it needs, whatever its name.
-    requireRights(this, {{"acDodajMiejsce", Right::Insert}, {"acPoprawMiejsce", Right::Edit}, {"acZapisz", Right::Edit},
-                         {"btnDodajMiejsce", Right::Insert}, {"btnPoprawMiejsce", Right::Edit}, {"btnZapisz", Right::Edit}});
+    requireRights(this, {{"btnDodajMiejsce", Right::Insert}, {"btnPoprawMiejsce", Right::Edit},
+                         {"btnZapisz", Right::Edit}});
     FormCreate();
 }
 
@@ -208,18 +202,28 @@ void TFormZmMInstal::ZapiszClick() {
         QStringLiteral("Uwaga, zmiana miejsca instalacji!"));
     if (odp == mrCancel) return;
     const QString przyczyna = ui_->cbPrzyczyna->currentText();
-    try {
-        Klepsydra klepsydra;
-        ZapiszZmianeMiejsca(*Modul_bazy,
-                            {poprzednie_, ui_->DateEditDataZmiany->date(), przyczyna,
-                             ui_->MemoUwagi->toPlainText(), ui_->chkDoKsiazki->isChecked(),
-                             ui_->EditNotaKS->text()},
-                            odp == mrYes);
-        poprzednie_ = nowe;
-        if (ui_->chkOknoWydruki->isChecked())
-            WindowRegistry::global().run(QStringLiteral("TFormWydruki"), this, {przyczyna, idKasy_});
-    } catch (const std::exception&) {
+    const auto bladZapisu = [](const std::exception&) {
         ui().messageBox(QStringLiteral("Błąd Zapisu do bazy danych!!!"), BiezacaEdycja().tytul, mb::Ok);
+    };
+    // Another workstation holding the database: the user may try again with what was typed.
+    const bool zapisano = ZapiszPonawiajac(
+        [&] {
+            Klepsydra klepsydra;
+            ZapiszZmianeMiejsca(*Modul_bazy,
+                                {poprzednie_, ui_->DateEditDataZmiany->date(), przyczyna,
+                                 ui_->MemoUwagi->toPlainText(), ui_->chkDoKsiazki->isChecked(),
+                                 ui_->EditNotaKS->text()},
+                                odp == mrYes);
+        },
+        bladZapisu);
+    if (!zapisano) return;
+    poprzednie_ = nowe;
+    if (ui_->chkOknoWydruki->isChecked()) {
+        try {
+            WindowRegistry::global().run(QStringLiteral("TFormWydruki"), this, {przyczyna, idKasy_});
+        } catch (const std::exception& e) {
+            bladZapisu(e);
+        }
     }
 }
 

@@ -6,7 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QToolButton>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "core/Globalne.h"
@@ -59,6 +59,17 @@ QCheckBox* PoleTylkoDoOdczytu(const QString& nazwa, QWidget* rodzic) {
     pole->setFocusPolicy(Qt::NoFocus);
     return pole;
 }
+
+// A push button (the kind a dialog's Return presses) that shows and follows its action.
+QPushButton* PrzyciskAkcji(QAction* akcja, const QString& nazwa, QWidget* rodzic) {
+    auto* przycisk = new QPushButton(akcja->text(), rodzic);
+    przycisk->setObjectName(nazwa);
+    przycisk->setToolTip(akcja->toolTip());
+    przycisk->setEnabled(akcja->isEnabled());
+    QObject::connect(przycisk, &QPushButton::clicked, akcja, &QAction::trigger);
+    QObject::connect(akcja, &QAction::enabledChanged, przycisk, &QWidget::setEnabled);
+    return przycisk;
+}
 }  // namespace
 
 TfrmAktualizujDB::TfrmAktualizujDB(QWidget* parent) : QDialog(parent) {
@@ -103,12 +114,10 @@ TfrmAktualizujDB::TfrmAktualizujDB(QWidget* parent) : QDialog(parent) {
     acZaniechaj = new QAction(t::kZaniechaj, this);
     acZaniechaj->setObjectName(QStringLiteral("acZaniechaj"));
     acZaniechaj->setToolTip(t::kZaniechajPodpowiedz);
-    btnUruchom = new QToolButton(this);
-    btnUruchom->setObjectName(QStringLiteral("btnUruchom"));
-    btnUruchom->setDefaultAction(acUruchom);
-    btnZaniechaj = new QToolButton(this);
-    btnZaniechaj->setObjectName(QStringLiteral("btnZaniechaj"));
-    btnZaniechaj->setDefaultAction(acZaniechaj);
+    // Return presses "Uruchom aktualizacje" while it is enabled.
+    btnUruchom = PrzyciskAkcji(acUruchom, QStringLiteral("btnUruchom"), this);
+    btnUruchom->setDefault(true);
+    btnZaniechaj = PrzyciskAkcji(acZaniechaj, QStringLiteral("btnZaniechaj"), this);
 
     auto* uklad = new QVBoxLayout(panel);
     uklad->addWidget(lbWersje);

@@ -10,7 +10,7 @@ class QAction;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
-class QToolButton;
+class QPushButton;
 
 namespace rpr {
 
@@ -57,8 +57,8 @@ public:
     QCheckBox* chkTotal = nullptr;
     QAction* acUruchom = nullptr;
     QAction* acZaniechaj = nullptr;
-    QToolButton* btnUruchom = nullptr;
-    QToolButton* btnZaniechaj = nullptr;
+    QPushButton* btnUruchom = nullptr;
+    QPushButton* btnZaniechaj = nullptr;
 };
 
 // The one window, empty when none is open.

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -90,6 +91,17 @@ void Tforma_bazowa::keyPressEvent(QKeyEvent* e) {
         }
     }
     QDialog::keyPressEvent(e);
+}
+
+void Tforma_bazowa::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (!e->spontaneous()) focusShown();
+}
+
+void Tforma_bazowa::focusShown() {
+    QWidget* w = shownFocus();
+    if (w && w->isEnabled() && w->isVisibleTo(this) && (w->focusPolicy() & Qt::TabFocus))
+        w->setFocus(Qt::OtherFocusReason);
 }
 
 void Tforma_bazowa::closeEvent(QCloseEvent* e) {

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QLabel>
+#include <QPointer>
 
 class QKeyEvent;
 class QPushButton;
@@ -28,13 +29,26 @@ public:
 
     void done(int r) override;
 
+    // Puts the focus where the window's showing puts it (shownFocus), when that control can take
+    // it. Every showing runs it; the main window runs it again when it brings an embedded window
+    // to the front.
+    void focusShown();
+
 protected:
     void FormCreate();
+    // The control the window's showing focuses; none: the first control of the tab chain, as a
+    // dialog's activation gives it.
+    virtual QWidget* shownFocus() const { return shownFocus_; }
+    void setShownFocus(QWidget* w) { shownFocus_ = w; }
+    void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     // Enter on a focused button presses it (the buttons are not the dialog's default ones).
     void keyPressEvent(QKeyEvent* e) override;
     // The preferences window hides instead of being freed.
     bool zwalniajPoZamknieciu_ = true;
+
+private:
+    QPointer<QWidget> shownFocus_;
 };
 
 // Enter or keypad Enter without Ctrl or Alt.

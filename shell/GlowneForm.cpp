@@ -12,6 +12,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QSystemTrayIcon>
+#include <QTabWidget>
 #include <QToolButton>
 
 #include "core/Aplikacja.h"
@@ -25,9 +26,11 @@
 #include "core/Wyjatki.h"
 #include "core/moduly/TModul_bazy.h"
 #include "core/upgrade/OknoAktualizacji.h"
+#include "shell/FormaBazowa.h"
 #include "shell/Ribbon.h"
 #include "shell/Uprawnienia.h"
 #include "shell/WindowRegistry.h"
+#include "shell/list/FocusShortcuts.h"
 #include "shell/start/Start.h"
 #include "shell/start/Winietka.h"
 #include "ui_GlowneForm.h"
@@ -139,6 +142,7 @@ TGlowneForm::TGlowneForm(Opcje opcje, QWidget* parent)
     setWindowTitle(BiezacaEdycja().tytul);
     stos_ = new QStackedLayout(ui_->PanelGl);
     stos_->setStackingMode(QStackedLayout::StackAll);
+    connect(stos_, &QStackedLayout::currentChanged, this, [this] { zaznaczBiezace(); });
     stop_ = new TJvBalloonHint(RodzajDymka::Blad, this);
     stop_->setObjectName(QStringLiteral("JvBalloonHintStop"));
     uwaga_ = new TJvBalloonHint(RodzajDymka::Ostrzezenie, this);
@@ -205,7 +209,7 @@ void TGlowneForm::utworzAkcje() {
         const QString podpowiedz = QString::fromUtf8(o.podpowiedz);
         a->setToolTip(podpowiedz.isEmpty() ? a->text().replace(QLatin1Char('\n'), QLatin1Char(' '))
                                            : podpowiedz);
-        if (*o.skrot) a->setShortcut(QKeySequence(QString::fromLatin1(o.skrot)));
+        if (*o.skrot) list::bindKey(a, QKeySequence(QString::fromLatin1(o.skrot)));
         a->setCheckable(o.zaznaczana);
         a->setProperty("Tag", o.tag);
         // Pictures of one size, also where the style has only small ones.
@@ -219,11 +223,11 @@ void TGlowneForm::utworzAkcje() {
     const auto lista = [this](const char* akcja, const char* klasa) {
         const QString nazwa = QString::fromLatin1(akcja);
         const QString k = QString::fromLatin1(klasa);
-        polacz(nazwa, [this, k, nazwa] { otworzListe(k, nazwa); });
+        polacz(nazwa, [this, k] { otworzListe(k); });
     };
     polacz(QStringLiteral("AcStart"), [this] {
         Klepsydra k;
-        otworzListe(QStringLiteral("TFormStart"), QStringLiteral("AcStart"));
+        otworzListe(QStringLiteral("TFormStart"));
     });
     polacz(QStringLiteral("AcListaKasTC"), [this] { otworzListeKas(false); });
     polacz(QStringLiteral("AcDPrzegladu"), [this] { otworzListeKas(true); });
@@ -231,7 +235,7 @@ void TGlowneForm::utworzAkcje() {
     polacz(QStringLiteral("AcZlecUrzadzen"), [this] { otworzZlecenia(false); });
     polacz(QStringLiteral("AcListaFirm"), [this] {
         Klepsydra k;
-        otworzListe(QStringLiteral("TFormListaFirm"), QStringLiteral("AcListaFirm"));
+        otworzListe(QStringLiteral("TFormListaFirm"));
     });
     lista("AcTypKasy", "TFormTypKasy");
     lista("AcUprawnienia", "TFormReparanci");
@@ -244,11 +248,11 @@ void TGlowneForm::utworzAkcje() {
     lista("acVat", "TfrmListaVAT");
     polacz(QStringLiteral("AcRodzUrzadzen"), [this] {
         if (BiezacaEdycja().zave)
-            otworzListe(QStringLiteral("TFormRodzUrzadzen"), QStringLiteral("AcRodzUrzadzen"));
+            otworzListe(QStringLiteral("TFormRodzUrzadzen"));
     });
     polacz(QStringLiteral("AcUrzadzenia"), [this] {
         if (BiezacaEdycja().zave)
-            otworzListe(QStringLiteral("TFormListaUrzadzen"), QStringLiteral("AcUrzadzenia"));
+            otworzListe(QStringLiteral("TFormListaUrzadzen"));
     });
 
     polacz(QStringLiteral("AcInsertKase"), [this] { AcInsertKaseExecute(); });
@@ -374,26 +378,40 @@ void TGlowneForm::OsadzForme(QWidget* forma) {
     stos_->setCurrentWidget(forma);
 }
 
-QWidget* TGlowneForm::otworzListe(const QString& klasa, const QString& nazwaAkcji) {
-    bool nowe = false;
-    QWidget* okno = WindowRegistry::global().embed(klasa, &nowe);
+QWidget* TGlowneForm::otworzListe(const QString& klasa) {
+    QWidget* okno = WindowRegistry::global().embed(klasa);
     if (!okno) return nullptr;
-    if (nowe)
-        odznaczPoZamknieciu(okno, klasa == ListaKas ? QStringList{QStringLiteral("AcListaKasTC"),
-                                                                  QStringLiteral("AcDPrzegladu")}
-                                                    : QStringList{nazwaAkcji});
     okno->show();
     if (stos_->indexOf(okno) >= 0) stos_->setCurrentWidget(okno);
     okno->raise();
-    if (QAction* a = akcja(nazwaAkcji); a && a->isCheckable()) a->setChecked(true);
+    // Shown anew or brought to the front, the list takes the keys where its showing puts them.
+    if (auto* forma = qobject_cast<Tforma_bazowa*>(okno)) forma->focusShown();
+    zaznaczBiezace();
     return okno;
 }
 
-void TGlowneForm::odznaczPoZamknieciu(QWidget* okno, const QStringList& akcje) {
-    for (const QString& n : akcje) {
-        QAction* a = akcja(n);
-        if (a && a->isCheckable())
-            connect(okno, &QObject::destroyed, a, [a] { a->setChecked(false); });
+void TGlowneForm::zaznaczBiezace() {
+    auto& r = WindowRegistry::global();
+    QWidget* biezace = stos_->currentWidget();
+    // The register list changes its page itself too (its tabs).
+    if (QWidget* kasy = r.instance(ListaKas); kasy && kasy == biezace) {
+        auto* strony = kasy->findChild<QTabWidget*>(QStringLiteral("pglstListaKas"));
+        if (strony && strony != stronyListyKas_) {
+            stronyListyKas_ = strony;
+            connect(strony, &QTabWidget::currentChanged, this, [this] { zaznaczBiezace(); });
+        }
+    }
+    for (const OpisAkcji& o : Akcje) {
+        QAction* a = akcja(QString::fromUtf8(o.nazwa));
+        const QString cel = QString::fromUtf8(o.cel);
+        if (!a || !a->isCheckable() || cel.isEmpty()) continue;
+        bool zaznaczona = biezace && r.instance(cel) == biezace;
+        if (zaznaczona && cel == ListaKas)
+            zaznaczona = (a->objectName() == QLatin1String("AcDPrzegladu")) ==
+                         r.runOperation(ListaKas, QStringLiteral("StronaDoPrzegladu")).toBool();
+        else if (zaznaczona && cel == ListaZlecen)
+            zaznaczona = (a->objectName() == QLatin1String("AcTblZlecKas")) == zleceniaKas_;
+        a->setChecked(zaznaczona);
     }
 }
 
@@ -402,13 +420,14 @@ void TGlowneForm::otworzListeKas(bool doPrzegladu) {
     auto& r = WindowRegistry::global();
     const bool byla = r.instance(ListaKas) != nullptr;
     // An existing list comes to the front on either page.
-    if (!otworzListe(ListaKas, QStringLiteral("AcListaKasTC"))) return;
-    if (doPrzegladu) {
+    if (!otworzListe(ListaKas)) return;
+    if (doPrzegladu)
         r.runOperation(ListaKas, QStringLiteral("pglpKasyDPrzegladu"));
-        akcja(QStringLiteral("AcDPrzegladu"))->setChecked(true);
-    } else if (byla) {
+    else if (byla)
         r.runOperation(ListaKas, QStringLiteral("pglpKasyAktywne"));
-    }
+    // The page's grid (moved onto the page shown) takes the typing at once.
+    if (auto* forma = qobject_cast<Tforma_bazowa*>(r.instance(ListaKas))) forma->focusShown();
+    zaznaczBiezace();
 }
 
 void TGlowneForm::otworzZlecenia(bool kasy) {
@@ -419,27 +438,23 @@ void TGlowneForm::otworzZlecenia(bool kasy) {
         if (!otworz->active()) otworz->open();
         zamknij->close();
     }
-    QAction* ta = akcja(kasy ? QStringLiteral("AcTblZlecKas") : QStringLiteral("AcZlecUrzadzen"));
-    QAction* inna = akcja(kasy ? QStringLiteral("AcZlecUrzadzen") : QStringLiteral("AcTblZlecKas"));
     auto& r = WindowRegistry::global();
     const QVariantList tryb{kasy};
     QWidget* okno = r.instance(ListaZlecen);
-    if (okno && inna->isChecked()) {
+    if (okno && zleceniaKas_ != kasy) {
         r.runOperation(ListaZlecen, QStringLiteral("UstawTryb"), tryb);
         r.runOperation(ListaZlecen, QStringLiteral("ChBoxWRealizacjiClick"));
     } else if (!okno) {
         okno = r.open(ListaZlecen, ui_->PanelGl);
         if (!okno) return;
-        odznaczPoZamknieciu(okno,
-                            {QStringLiteral("AcTblZlecKas"), QStringLiteral("AcZlecUrzadzen")});
         r.runOperation(ListaZlecen, QStringLiteral("UstawTryb"), tryb);
         OsadzForme(okno);
     }
+    zleceniaKas_ = kasy;
     okno->show();
     if (stos_->indexOf(okno) >= 0) stos_->setCurrentWidget(okno);
     okno->raise();
-    ta->setChecked(true);
-    inna->setChecked(false);
+    zaznaczBiezace();
     const QString siatka =
         kasy ? QStringLiteral("RxDBGridListaZlecen") : QStringLiteral("JvDBGridUrzadzenia");
     if (auto* s = okno->findChild<QWidget*>(siatka)) s->setFocus();

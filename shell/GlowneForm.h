@@ -9,6 +9,7 @@
 
 class QAction;
 class QStackedLayout;
+class QTabWidget;
 class QSystemTrayIcon;
 
 namespace Ui {
@@ -98,9 +99,11 @@ private:
     void zapiszUstawienia();
     void krokiZamkniecia();
     QAction* polacz(const QString& nazwa, std::function<void()> f);
-    QWidget* otworzListe(const QString& klasa, const QString& nazwaAkcji);
-    // The actions of a list window are unticked when it is gone.
-    void odznaczPoZamknieciu(QWidget* okno, const QStringList& akcje);
+    QWidget* otworzListe(const QString& klasa);
+    // The ticked buttons follow the window in front: an embedded window's action is ticked
+    // while it is the current one (the register list's two by its page, the order list's two by
+    // its mode), every other one is released.
+    void zaznaczBiezace();
     void otworzListeKas(bool doPrzegladu);
     void otworzZlecenia(bool kasy);
     QVariant uruchom(const QString& klasa, QWidget* wlasciciel, const QVariantList& argumenty = {});
@@ -117,6 +120,8 @@ private:
     std::unique_ptr<VersionCheck> wersja_;
     QString odpowiedzWersji_;
     bool zamkniete_ = false;
+    bool zleceniaKas_ = true;  // the order list's mode: register orders
+    QPointer<QTabWidget> stronyListyKas_;  // the register list's pages, followed by the marks
 };
 
 // Registers the routines and windows of the shell that the main window opens by name.

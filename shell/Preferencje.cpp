@@ -16,6 +16,7 @@
 #include "core/moduly/DaneSerwisu.h"
 #include "core/moduly/TDMUtils.h"
 #include "core/moduly/TModul_bazy.h"
+#include "shell/list/FocusShortcuts.h"
 #include "shell/list/NamedWindow.h"
 #include "shell/DodDaneSerwisu.h"
 #include "shell/GlowneForm.h"
@@ -224,7 +225,7 @@ void TFormPreferencje::PolaczAkcje() {
                     [this, f = a.wykonaj] { Bezpiecznie([&] { (this->*f)(); }); });
     }
     connect(ui_->AcZamknij, &QAction::triggered, this, &QWidget::close);
-    ui_->AcZapiszhaslo->setEnabled(false);
+    UstawEdycjeHasla(false);
     UstawActionUS();
     connect(ui_->RadioButtonNrZlecKas, &QRadioButton::clicked, this,
             [this] { Bezpiecznie([&] { AcRefreshNoZleceniaExecute(); }); });
@@ -269,15 +270,10 @@ void TFormPreferencje::PolaczAkcje() {
         auto* akcja = new db::DataSetAction(a.rodzaj, this);
         akcja->setObjectName(QString::fromLatin1(a.nazwa));
         akcja->setText(QString::fromUtf8(a.tekst));
-        if (a.skrot) {
-            akcja->setShortcut(QKeySequence(QString::fromLatin1(a.skrot)));
-            akcja->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-            a.strona->addAction(akcja);
-        }
+        if (a.skrot) list::bindKey(akcja, QKeySequence(QString::fromLatin1(a.skrot)), a.strona);
         a.przycisk->setDefaultAction(akcja);
     }
-    ui_->AcDelUzytkownika->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    ui_->pgUprawnieniaObslugi->addAction(ui_->AcDelUzytkownika);
+    list::bindKey(ui_->AcDelUzytkownika, ui_->AcDelUzytkownika->shortcut(), ui_->pgUprawnieniaObslugi);
 
     // Leaving and entering the edits that look things up.
     ui_->DBEditKodPocztowy->installEventFilter(this);
@@ -359,6 +355,8 @@ void TFormPreferencje::FormShow() {
     const int uzytkownicy = ui_->PageControl1->indexOf(ui_->pgUprawnieniaObslugi);
     ui_->PageControl1->setTabVisible(uzytkownicy, PrawaUzytkownika.Admin);
     ZastosujUprawnienia(this);
+    // The rights never open the password edits: only "Hasło" does.
+    UstawEdycjeHasla(zmianaHasla_);
     if (FormLogin) liftRights(ui_->DBEditNip);
     UstawActionUS();
 }
@@ -459,6 +457,8 @@ bool TFormPreferencje::eventFilter(QObject* obiekt, QEvent* e) {
         auto* k = static_cast<QKeyEvent*>(e);
         if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
             k->modifiers() == Qt::NoModifier && !qobject_cast<db::DBMemo*>(obiekt)) {
+            // An open lookup list takes its highlighted row first.
+            if (auto* l = qobject_cast<TQVDBLookupCombo*>(obiekt); l && l->ListVisible()) l->CloseUp(true);
             focusNextChild();
             return true;
         }
@@ -534,6 +534,7 @@ void TFormPreferencje::AcDelUzytkownikaExecute() {
 }
 
 void TFormPreferencje::UstawEdycjeHasla(bool wlaczone) {
+    zmianaHasla_ = wlaczone;
     for (QWidget* w : {static_cast<QWidget*>(ui_->Ed1), static_cast<QWidget*>(ui_->Ed2),
                        static_cast<QWidget*>(ui_->LabelEd1), static_cast<QWidget*>(ui_->LabelEd2)})
         w->setEnabled(wlaczone);

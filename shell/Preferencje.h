@@ -80,6 +80,7 @@ private:
     std::unique_ptr<Ui::TFormPreferencje> ui_;
     std::unique_ptr<list::NamedWindow> okno_;
     FormStorage FormStoragePreferencje_;
+    bool zmianaHasla_ = false;  // "Hasło" started a change that is not saved yet
 };
 
 // The one window while the program runs.

@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QDate>
 #include <QDateTime>
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -160,7 +161,7 @@ bool Statement::step() {
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
     sqlite3_reset(stmt_);
-    conn_->fail(rc);
+    conn_->fail(rc, QString::fromUtf8(sqlite3_sql(stmt_)));
 }
 
 void Statement::reset() { sqlite3_reset(stmt_); }
@@ -436,7 +437,9 @@ void Connection::fail(int rc, const QString& context) const {
         tekst = QStringLiteral("Brak miejsca na dysku dla bazy danych.");
     else
         tekst = QStringLiteral("Błąd bazy danych: %1").arg(sqlite);
-    if (!context.isEmpty()) tekst += QStringLiteral("\n") + context;
+    // The statement is for the log; the user reads the message alone.
+    qWarning().noquote() << "Database error" << rc << sqlite
+                         << (context.isEmpty() ? QString() : QStringLiteral("in: ") + context);
     throw BladBazy(tekst, rc);
 }
 

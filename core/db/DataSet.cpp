@@ -471,7 +471,30 @@ Field& DataSet::addLookupField(const QString& name, FieldType type, DataSet* loo
     fields_.push_back(std::move(f));
     fieldIndexesValid_ = false;
     hasCalc_ = true;
+    const bool znany = std::any_of(lookupSources_.begin(), lookupSources_.end(),
+                                   [lookup](const auto& z) { return z.first == lookup; });
+    if (lookup && !znany) {
+        lookupSources_.emplace_back(lookup, lookup->contentVersion_);
+        connect(lookup, &DataSet::dataSetChanged, this, &DataSet::lookupSourceChanged);
+        connect(lookup, &DataSet::recordChanged, this, &DataSet::lookupSourceChanged);
+    }
     return ref;
+}
+
+void DataSet::lookupSourceChanged() {
+    bool zmiana = false;
+    for (auto& [zrodlo, widziana] : lookupSources_) {
+        if (!zrodlo || zrodlo->contentVersion_ == widziana) continue;
+        widziana = zrodlo->contentVersion_;
+        zmiana = true;
+    }
+    if (!zmiana || !active()) return;
+    for (Row* r : rows_) r->calcOk = false;
+    zapomnijOdczyty();
+    if (disabled_ > 0)
+        pendingDataSet_ = true;
+    else
+        Q_EMIT lookupsChanged();
 }
 
 Field& DataSet::addRecNoField(const QString& name) {
@@ -699,6 +722,7 @@ void DataSet::fetch() {
     sortKeys_ = sortText_.trimmed().isEmpty() ? std::vector<SortKey>{} : kluczeSortowania(sortText_);
     porzadek.gotowe = true;
     ++version_;
+    ++contentVersion_;
 }
 
 void DataSet::readRows(Statement& st) {
@@ -763,6 +787,7 @@ void DataSet::clearRows() {
     batchCopy_.reset();
     zapomnijOdczyty();
     ++version_;
+    ++contentVersion_;
     view_.clear();
     cur_ = -1;
     editRow_ = nullptr;
@@ -796,6 +821,7 @@ void DataSet::close() {
     state_ = DataSetState::Inactive;
     bof_ = eof_ = true;
     ++version_;
+    ++contentVersion_;
     if (afterClose) afterClose(*this);
     Q_EMIT stateChanged();
     notifyDataSet();
@@ -831,6 +857,7 @@ void DataSet::appendRows(const Params& values) {
         throw;
     }
     ++version_;
+    ++contentVersion_;
     rebuildView(nullptr);
     notifyDataSet();
     first();
@@ -853,6 +880,7 @@ void DataSet::keepRows(const QString& field, const QVariantList& values) {
     }
     rows_ = std::move(zostaja);
     ++version_;
+    ++contentVersion_;
     rebuildView(nullptr);
     notifyDataSet();
     first();
@@ -1689,6 +1717,7 @@ void DataSet::post() {
     editBuf_.clear();
     modified_ = false;
     ++version_;
+    ++contentVersion_;
     setState(DataSetState::Browse);
     if (afterPost) afterPost(*this);
     notifyRecord(nullptr);
@@ -1772,6 +1801,7 @@ void DataSet::deleteRecord() {
     bof_ = cur_ <= 0;
     eof_ = view_.empty();
     ++version_;
+    ++contentVersion_;
     if (afterDelete) afterDelete(*this);
     notifyDataSet();
     if (afterScroll) afterScroll(*this);
@@ -2041,6 +2071,7 @@ void DataSet::updateBatch(BatchScope scope) {
         r->calcOk = false;
     }
     ++version_;
+    ++contentVersion_;
     notifyDataSet();
 }
 
@@ -2094,6 +2125,7 @@ void DataSet::restoreBatch() {
     for (Row* r : rows_)
         if (r->id == kopia->currentId) biezacy = r;
     ++version_;
+    ++contentVersion_;
     if (filtered_ && !filterText_.isEmpty()) filtr_ = std::make_unique<Filtr>(filterText_, *this);
     rebuildView(biezacy);
     if (cur_ < 0 && !view_.empty()) cur_ = 0;
@@ -2131,6 +2163,7 @@ void DataSet::cancelBatch(BatchScope scope) {
         zostaja.push_back(r);
     }
     rows_ = std::move(zostaja);
+    ++contentVersion_;
     rebuildView(biezacy);
     bof_ = cur_ <= 0;
     eof_ = view_.empty();

@@ -211,6 +211,7 @@ Q_SIGNALS:
     void recordChanged(rpr::db::Field* field);  // a value of the current record (nullptr: all)
     void scrolled();                            // another record became current
     void updateDataRequested();                 // controls write their pending text now
+    void lookupsChanged();  // rows of a looked-up dataset changed: every row's values may differ
 
 protected:
     // The table posts will write to as far as it is known before a post (empty: not named).
@@ -333,6 +334,11 @@ private:
     bool pendingScroll_ = false;
     bool inScrollEvents_ = false;
     quint64 version_ = 0;  // changes whenever the rows change (lookup caches)
+    quint64 contentVersion_ = 0;  // changes when rows are read, written or go (not sort, filter)
+    // The datasets the lookup fields read, with the content each had when last seen: a change
+    // of their rows recomputes this dataset's looked-up values.
+    std::vector<std::pair<QPointer<DataSet>, quint64>> lookupSources_;
+    void lookupSourceChanged();
     mutable struct LookupCache {
         quint64 version = ~0ull;
         QString keys;

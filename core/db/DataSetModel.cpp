@@ -82,6 +82,11 @@ void DataSetModel::setDataSource(DataSource* ds) {
             if (d && d->currentRow() >= 0 && d->currentRow() < rowCount() && columnCount() > 0)
                 Q_EMIT dataChanged(index(d->currentRow(), 0), index(d->currentRow(), columnCount() - 1));
         });
+        // Looked-up values followed their dataset's rows: every cell is drawn again.
+        connect(src_, &DataSource::lookupsChanged, this, [this] {
+            if (rowCount() > 0 && columnCount() > 0)
+                Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+        });
         connect(src_, &DataSource::scrolled, this, [this] {
             if (DataSet* d = dataSet()) Q_EMIT currentRowChanged(d->currentRow());
         });

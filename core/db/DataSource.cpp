@@ -26,6 +26,9 @@ void DataSource::setDataSet(DataSet* ds) {
         connect(ds_, &DataSet::updateDataRequested, this, [this] {
             if (enabled_) Q_EMIT updateData();
         });
+        connect(ds_, &DataSet::lookupsChanged, this, [this] {
+            if (enabled_) Q_EMIT lookupsChanged();
+        });
         connect(ds_, &QObject::destroyed, this, [this] { Q_EMIT dataSetReplaced(); });
     }
     Q_EMIT dataSetReplaced();

@@ -28,6 +28,7 @@ Q_SIGNALS:
     void scrolled();
     void updateData();
     void dataSetReplaced();
+    void lookupsChanged();
 
 private:
     QPointer<DataSet> ds_;

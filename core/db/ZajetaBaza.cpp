@@ -23,4 +23,26 @@ bool PonowicZapis(std::exception_ptr blad) {
     return false;
 }
 
+bool ZapiszPonawiajac(const std::function<void()>& zapis,
+                      const std::function<void(const std::exception&)>& innyBlad) {
+    for (;;) {
+        try {
+            zapis();
+            return true;
+        } catch (const Przerwanie&) {
+            return false;
+        } catch (const std::exception& e) {
+            if (const auto* b = dynamic_cast<const db::BladBazy*>(&e); b && b->zajeta()) {
+                if (PonowicZapis(std::current_exception())) continue;
+                return false;
+            }
+            if (innyBlad)
+                innyBlad(e);
+            else
+                ObsluzWyjatek(e);
+            return false;
+        }
+    }
+}
+
 }  // namespace rpr

@@ -4,6 +4,7 @@
 #include "core/db/Connection.h"
 #include "core/db/DataSet.h"
 #include "core/db/DzienSerial.h"
+#include "core/db/FormatyWyswietlania.h"
 #include "core/moduly/RegulyWspolne.h"
 #include "core/moduly/TModul_bazy.h"
 
@@ -61,7 +62,7 @@ QString NotaZmianyMiejsca(const QDate& data, const QString& adres) {
     jednaLinia.replace(QStringLiteral("\r\n"), QStringLiteral(", "));
     jednaLinia.replace(QLatin1Char('\n'), QStringLiteral(", "));
     return QStringLiteral("Zmiana miejsca użytkowania. Od daty ") +
-           data.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(". Nowy adres: ") +
+           data.toString(db::FormatDatyWyswietlanej()) + QStringLiteral(". Nowy adres: ") +
            jednaLinia + QLatin1Char('.');
 }
 

@@ -437,6 +437,10 @@ void TModul_bazy::UstawPolaWyliczane() {
     ADSModUrzR->addLookupField(QStringLiteral("Serwis"), FieldType::String, ADSProducent,
                                QStringLiteral("SerwisID"), QStringLiteral("Id"),
                                QStringLiteral("KodProducenta"));
+    // The manufacturer that issued an ID card.
+    ADSLegitym->addLookupField(QStringLiteral("Producent"), FieldType::String, ADSProducent,
+                               QStringLiteral("IDProducenta"), QStringLiteral("Id"),
+                               QStringLiteral("KodProducenta"));
     const PolaAdresu firmy{QStringLiteral("NazwaFirmy"), QStringLiteral("Poczta"),
                            QStringLiteral("tFirmyPocztaZaKodem")};
     const PolaAdresu miejsca{QStringLiteral("Nazwa"), QStringLiteral("Poczta"),
@@ -541,10 +545,15 @@ void TModul_bazy::UstawTekstyPol() {
             }
         });
     }
-    // The service book shows a register's orders with their times of day.
+    // The orders and the service book's list of them show their times of day as hh:mm.
     for (const char* czas : {"CzasRozpZlec", "CzasZakZlec"})
-        ADSListaZlecen->onFieldCreated(QString::fromLatin1(czas),
-                                       [](Field& f) { f.displayFormat = QStringLiteral("hh:mm"); });
+        ADSListaZlecen->onFieldCreated(QString::fromLatin1(czas), [](Field& f) {
+            f.displayFormat = db::FormatCzasuWyswietlanego();
+        });
+    for (const char* czas : {"CzasPrzZlec", "CzasRozpZlec", "CzasZakZlec"})
+        ADSZlecKas->onFieldCreated(QString::fromLatin1(czas), [](Field& f) {
+            f.displayFormat = db::FormatCzasuWyswietlanego();
+        });
     for (db::TqvADODataSet* z : {ADSZlecKas, ADSListaZlecen})
         TekstPola(*z, QStringLiteral("nr"), [](Field& f) {
             return f.asString() + QLatin1Char('/') + Tekst(*f.dataSet(), QStringLiteral("Rok"));

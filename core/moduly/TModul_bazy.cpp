@@ -181,10 +181,7 @@ const char* kSqlSerw =
 
 // A unary plus keeps a joined column out of the writes, so that posts of these datasets (which
 // name no unique table) go to their one table.
-const char* kSqlLegitym =
-    "SELECT Legitymacje.*, +Producent.KodProducenta AS Producent FROM Legitymacje "
-    "LEFT JOIN Producent ON Legitymacje.IDProducenta = Producent.Id "
-    "WHERE Legitymacje.IDOsoby = :ID";
+const char* kSqlLegitym = "SELECT Legitymacje.* FROM Legitymacje WHERE Legitymacje.IDOsoby = :ID";
 const char* kSqlUprawn =
     "SELECT Uprawnienia.*, +kasy_typ.Nazwa AS Kasa, "
     "coalesce(Reparanci.Imie, '') || ' ' || coalesce(Reparanci.Nazwisko, '') AS Reparant "

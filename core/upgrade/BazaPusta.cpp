@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <map>
@@ -86,6 +87,27 @@ void Kompaktuj(db::Connection& con, const QString& plik) {
     con.execute(QStringLiteral("VACUUM INTO :plik"), db::Params{{QStringLiteral("plik"), plik}});
 }
 
+// The office's short name, the key it is searched by: the town or city district as the name
+// writes it, then the office's number, or its kind in brackets for a regional office:
+// "PIERWSZY URZĄD SKARBOWY W BIAŁYMSTOKU" → "BIAŁYMSTOKU I", "PODLASKI URZĄD SKARBOWY W
+// BIAŁYMSTOKU" → "BIAŁYMSTOKU (PODLASKI)", "PIERWSZY MAZOWIECKI URZĄD SKARBOWY W WARSZAWIE" →
+// "WARSZAWIE (I MAZOWIECKI)", "URZĄD SKARBOWY WARSZAWA-MOKOTÓW" → "WARSZAWA-MOKOTÓW". A name of
+// another form is its own short name.
+QString SkrotUrzedu(const QString& nazwa) {
+    static const QRegularExpression kNazwa(
+        QStringLiteral("^(?:(PIERWSZY|DRUGI|TRZECI) )?(?:(\\S+) )?URZĄD SKARBOWY (?:WE? )?(.+)$"));
+    const QRegularExpressionMatch m = kNazwa.match(nazwa);
+    if (!m.hasMatch()) return nazwa;
+    static const std::map<QString, QString> kNumery{
+        {QStringLiteral("PIERWSZY"), QStringLiteral("I")},
+        {QStringLiteral("DRUGI"), QStringLiteral("II")},
+        {QStringLiteral("TRZECI"), QStringLiteral("III")}};
+    const QString numer = m.captured(1).isEmpty() ? QString() : kNumery.at(m.captured(1));
+    const QString rodzaj = m.captured(2);
+    if (rodzaj.isEmpty()) return numer.isEmpty() ? m.captured(3) : m.captured(3) + QLatin1Char(' ') + numer;
+    return QStringLiteral("%1 (%2)").arg(m.captured(3), numer.isEmpty() ? rodzaj : numer + QLatin1Char(' ') + rodzaj);
+}
+
 }  // namespace
 
 void UtworzPustyPlikUrzedow(const QString& plik) {
@@ -117,16 +139,18 @@ void ZbudujPlikUrzedow(const QString& plikListy, const QString& plik) {
     if (linie.isEmpty() || linie.first().trimmed() != QLatin1String("Kod;Nazwa")) throw blad(0);
     static const QRegularExpression kKod(QStringLiteral("^[0-9]{4}$"));
     std::map<QString, QString> urzedy;  // by code
+    QSet<QString> skroty;
     for (qsizetype i = 1; i < linie.size(); ++i) {
         const QString linia = linie[i].trimmed();
         if (linia.isEmpty()) continue;
         const QStringList pola = linia.split(QLatin1Char(';'));
         if (pola.size() != 2) throw blad(i);
         const QString kod = pola[0].trimmed(), nazwa = pola[1].trimmed();
-        // The name is also the office's Kod, 50 characters at most.
+        // The name is at most as long as the office's Kod; the short names are all different.
         if (!kKod.match(kod).hasMatch() || nazwa.isEmpty() || nazwa.size() > 50 ||
-            !urzedy.emplace(kod, nazwa).second)
+            !urzedy.emplace(kod, nazwa).second || skroty.contains(SkrotUrzedu(nazwa)))
             throw blad(i);
+        skroty.insert(SkrotUrzedu(nazwa));
     }
     if (urzedy.empty()) throw blad(1);
     UtworzPustyPlikUrzedow(plik);
@@ -137,7 +161,7 @@ void ZbudujPlikUrzedow(const QString& plikListy, const QString& plik) {
     for (const auto& [kod, nazwa] : urzedy)
         c.execute(QStringLiteral("INSERT INTO us_new (SERW_ID, KOD_US, Kod, Kod_RPR, Nazwa) "
                                  "VALUES (?, ?, ?, ?, ?)"),
-                  QVariantList{++nr, kod, nazwa, kod, nazwa});
+                  QVariantList{++nr, kod, SkrotUrzedu(nazwa), kod, nazwa});
     t.commit();
 }
 

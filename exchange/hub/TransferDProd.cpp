@@ -21,6 +21,7 @@
 #include "shell/Uprawnienia.h"
 #include "shell/WindowRegistry.h"
 #include "shell/list/LayoutStore.h"
+#include "shell/list/FocusShortcuts.h"
 #include "shell/list/ModalRun.h"
 #include "shell/lookup/UstawieniaWyszukiwania.h"
 #include "shell/start/Sciezki.h"
@@ -55,6 +56,8 @@ const OpisAkcji kAkcje[] = {
 };
 
 const QString kSekcja = QStringLiteral("FormTransferDProd");
+// The height the window opens with: the ribbon and, below it, the register grids.
+constexpr int kWysokosc = 720;
 
 FormStorage Przechowanie(QWidget* okno) {
     return FormStorage(okno, kSekcja,
@@ -177,9 +180,9 @@ void TFormTransferDProd::utworzAkcje() {
     for (const OpisAkcji& o : kAkcje) {
         auto* a = new QAction(QString::fromUtf8(o.tekst), this);
         a->setObjectName(QString::fromLatin1(o.nazwa));
-        if (*o.skrot) a->setShortcut(QKeySequence(QString::fromLatin1(o.skrot)));
         a->setCheckable(o.zaznaczana);
         addAction(a);
+        if (*o.skrot) list::bindKey(a, QKeySequence(QString::fromLatin1(o.skrot)));
         const QString okno = QString::fromLatin1(o.okno);
         if (!okno.isEmpty()) {
             a->setEnabled(r.isRegistered(okno));
@@ -239,7 +242,7 @@ void TFormTransferDProd::JvDBLookupComboKodProducentaChange() {
     const eksport::PaskiEksportu p =
         eksport::PaskiSzablonu(szablon && !prod.isEmpty() ? szablon->asInteger() : 0);
     ui_->tbNovitus->setVisible(p.novitus);
-    ui_->pgNovitus->setVisible(p.novitus);
+    ui_->AdvToolBarPager1->setTabVisible(ui_->AdvToolBarPager1->indexOf(ui_->pgNovitus), p.novitus);
     ui_->tbPosnet->setVisible(p.posnet);
     ui_->tbRZS->setVisible(p.rzs);
     ui_->tbElzab->setVisible(p.elzab);
@@ -395,16 +398,25 @@ void TFormTransferDProd::acNovitusInstalExecute() {
 }
 
 void TFormTransferDProd::showEvent(QShowEvent* e) {
-    // The grids take the height a page needs for its rows.
-    resize(965, std::max(height(), 640));
+    // 965 wide; the register grids take the height below the ribbon.
+    resize(965, std::max(height(), kWysokosc));
     QDialog::showEvent(e);
 }
 
-void TFormTransferDProd::closeEvent(QCloseEvent* e) {
+void TFormTransferDProd::FormClose() {
     Przechowanie(this).save();
     list::LayoutStore(this, kSekcja, {true}).save();
     setAttribute(Qt::WA_DeleteOnClose);
+}
+
+void TFormTransferDProd::closeEvent(QCloseEvent* e) {
+    FormClose();
     QDialog::closeEvent(e);
+}
+
+void TFormTransferDProd::done(int r) {
+    FormClose();
+    QDialog::done(r);
 }
 
 void ZarejestrujEksport() {

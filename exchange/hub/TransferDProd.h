@@ -44,6 +44,8 @@ public:
     void acNovitusInstalExecute();
 
     QAction* akcja(const QString& nazwa) const;
+    // Closing in any way (the button, the window's close, Esc) stores the settings.
+    void done(int r) override;
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -51,6 +53,8 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    // Stores the settings; the window goes when it is closed.
+    void FormClose();
     void utworzAkcje();
     void adresy();
     void liczniki();

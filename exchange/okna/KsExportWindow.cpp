@@ -9,6 +9,7 @@
 #include "core/db/DataSource.h"
 #include "exchange/eksport/KSBazy.h"
 #include "shell/db/Kontrolki.h"
+#include "shell/list/FocusShortcuts.h"
 
 namespace rpr {
 
@@ -78,8 +79,8 @@ void KsExportWindow::setUpActions(const QString& exportText, QPushButton* export
     exportAction->setObjectName(QStringLiteral("acEksportXML"));
     auto* closeAction = new QAction(QStringLiteral("Zamknij"), this);
     closeAction->setObjectName(QStringLiteral("ActionZamknij"));
-    closeAction->setShortcut(QKeySequence(Qt::Key_Escape));
     addActions({exportAction, closeAction});
+    list::bindKey(closeAction, QKeySequence(Qt::Key_Escape));
     exportButton->setText(exportText);
     connect(exportButton, &QPushButton::clicked, exportAction, &QAction::trigger);
     connect(closeButton, &QPushButton::clicked, closeAction, &QAction::trigger);

@@ -12,6 +12,7 @@
 #include "core/moduly/TModul_bazy.h"
 #include "core/upgrade/OknoAktualizacji.h"
 #include "exchange/rzs/PolaczenieRZS.h"
+#include "shell/list/FocusShortcuts.h"
 #include "ui_TransfRZS.h"
 
 namespace rpr {
@@ -138,10 +139,11 @@ TfrmTransferRZS::TfrmTransferRZS(QWidget* parent, qint64 prID, double d1, double
     }
     ui_->btnWyslijRZS->setToolTip(
         QString::fromUtf8("Generuje i wysyła plik z danymi aktulanie wyświetlanych kas."));
-    akcja(QStringLiteral("ActionZamknij"))->setShortcut(QKeySequence(Qt::Key_Escape));
+    list::bindKey(akcja(QStringLiteral("ActionZamknij")), QKeySequence(Qt::Key_Escape));
     connect(akcja(QString::fromUtf8("acWyślijRZS")), &QAction::triggered, this, [this] { WyslijBiezacaZakladke(); });
     connect(akcja(QStringLiteral("acSprawdzAPI")), &QAction::triggered, this, [this] { SprawdzAPI(); });
-    akcja(QStringLiteral("acPomoc"))->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    // The same help mark as the main window's.
+    akcja(QStringLiteral("acPomoc"))->setIcon(style()->standardIcon(QStyle::SP_TitleBarContextHelpButton));
     connect(akcja(QStringLiteral("acPomoc")), &QAction::triggered, this, [this] { PomocClick(); });
     connect(akcja(QStringLiteral("ActionZamknij")), &QAction::triggered, this, &QDialog::close);
     connect(ui_->pglTransfRZS, &QTabWidget::currentChanged, this, [this] { pglTransfRZSChange(); });

@@ -34,6 +34,15 @@ bool fitsOneByte(const QString& s) {
     return std::all_of(s.begin(), s.end(), [](QChar c) { return c.unicode() < 0x100; });
 }
 
+// The UTF-16 unit at k, a surrogate without its other half (a broken character pasted into a
+// name) made U+FFFD: readers refuse a workbook holding one.
+char16_t unitAt(const QString& s, qsizetype k) {
+    const QChar c = s[k];
+    if (c.isHighSurrogate() && !(k + 1 < s.size() && s[k + 1].isLowSurrogate())) return QChar::ReplacementCharacter;
+    if (c.isLowSurrogate() && !(k > 0 && s[k - 1].isHighSurrogate())) return QChar::ReplacementCharacter;
+    return c.unicode();
+}
+
 // Shared strings take one byte per character when every character fits and the text is short
 // enough to span at most two records: FreeXL misreads longer one-byte texts.
 bool sharedOneByte(const QString& s) { return s.size() <= 8000 && fitsOneByte(s); }
@@ -60,9 +69,9 @@ public:
     // Characters with the one option byte before them (compressed or UTF-16).
     void chars(const QString& s, bool oneByte) {
         w.u8(oneByte ? 0x00 : 0x01);
-        for (QChar c : s) {
-            if (oneByte) w.u8(c.unicode());
-            else w.u16(c.unicode());
+        for (qsizetype k = 0; k < s.size(); ++k) {
+            if (oneByte) w.u8(s[k].unicode());
+            else w.u16(unitAt(s, k));
         }
     }
     // A string with its 16-bit character count.
@@ -226,7 +235,7 @@ void writeSst(RecordWriter& out, const SharedStrings& sst, int bucketSize, std::
             if (take < s.size() - pos && take > 1 && s[pos + take - 1].isHighSurrogate()) --take;
             for (qsizetype k = pos; k < pos + take; ++k) {
                 if (oneByte) out.w.u8(s[k].unicode());
-                else out.w.u16(s[k].unicode());
+                else out.w.u16(unitAt(s, k));
             }
             pos += take;
         }

@@ -14,7 +14,8 @@
 //   book.addName(QStringLiteral("Towary"), 0, 0, 0, 1, 1);   // A1:B2 of the first sheet
 //   rpr::xls::writeWorkbook(book, path);                       // throws XlsError
 //
-// Texts are written as Unicode (one byte per character when every character fits), numbers as
+// Texts are written as Unicode (one byte per character when every character fits; a surrogate
+// without its other half as U+FFFD, as the XML exports do), numbers as
 // doubles, dates with the locale's short date format (a date with a time of day with the
 // date-and-time format, a time of day alone with the time format), booleans and errors as such. An empty text leaves its cell blank, as
 // Excel keeps a cell where nothing was typed (FreeXL refuses a workbook with an empty text).

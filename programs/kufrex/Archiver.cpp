@@ -7,9 +7,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QRandomGenerator>
 #include <QSet>
-#include <QTemporaryDir>
 #include <filesystem>
+#include <memory>
 #include <quazip/quacrc32.h>
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
@@ -27,7 +28,7 @@ namespace rpr::kufrex {
 namespace {
 
 const QString WorkPrefix = QStringLiteral("~Kufrex-");
-const QString LockName = QStringLiteral("kufrex.lock");
+const QString LockSuffix = QStringLiteral(".lock");
 constexpr qint64 Chunk = 1 << 20;
 
 QString native(const QString& path) { return QDir::toNativeSeparators(path); }
@@ -225,18 +226,60 @@ QString placeArchive(const QString& temporary, const QString& folder, const QStr
                       .arg(native(folder), name));
 }
 
-// Work folders of runs that were killed: their lock is stale.
+// A run's work folder "~Kufrex-…" in the archive folder. Its lock lies beside it
+// ("~Kufrex-….lock"): taken before the folder is made and given up only after the folder is
+// gone, so a folder whose lock is free belongs to no run, whenever a run was killed.
+class WorkFolder {
+public:
+    explicit WorkFolder(const QString& folder) {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            QString name = WorkPrefix;
+            for (int i = 0; i < 6; ++i)
+                name += QLatin1Char(NameChars[QRandomGenerator::global()->bounded(int(sizeof NameChars) - 1)]);
+            path_ = QDir(folder).filePath(name);
+            lock_ = std::make_unique<QLockFile>(path_ + LockSuffix);
+            lock_->setStaleLockTime(0);
+            if (!lock_->tryLock(0)) {
+                if (lock_->error() == QLockFile::LockFailedError) continue;  // another run's name
+                break;
+            }
+            // A folder of that name left behind is no run's: its lock was free.
+            if (QFileInfo::exists(path_)) QDir(path_).removeRecursively();
+            if (QDir().mkdir(path_)) return;
+            break;
+        }
+        lock_.reset();
+        throw Failure(QStringLiteral("Nie mogę utworzyć folderu roboczego w %1.").arg(native(folder)));
+    }
+    ~WorkFolder() {
+        QDir(path_).removeRecursively();
+        lock_->unlock();
+    }
+    QString filePath(const QString& name) const { return QDir(path_).filePath(name); }
+
+private:
+    static constexpr char NameChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QString path_;
+    std::unique_ptr<QLockFile> lock_;
+};
+
+// Work folders (and lone locks) of runs that were killed, also while they removed a folder:
+// everything "~Kufrex-…" whose lock no running archiver holds.
 void removeAbandonedWork(const QString& folder) {
-    const QFileInfoList dirs = QDir(folder).entryInfoList(
-        {WorkPrefix + QLatin1Char('*')}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
-    for (const QFileInfo& dir : dirs) {
-        const QString lockPath = QDir(dir.filePath()).filePath(LockName);
-        if (!QFileInfo::exists(lockPath)) continue;  // a run that is just starting
-        QLockFile lock(lockPath);
+    const QStringList entries = QDir(folder).entryList(
+        {WorkPrefix + QLatin1Char('*')}, QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden);
+    QSet<QString> works;
+    for (QString name : entries) {
+        if (name.endsWith(QLatin1String(".rmlock"))) continue;  // QLockFile's own, short-lived
+        if (name.endsWith(LockSuffix)) name.chop(LockSuffix.size());
+        works.insert(QDir(folder).filePath(name));
+    }
+    for (const QString& work : std::as_const(works)) {
+        QLockFile lock(work + LockSuffix);
         lock.setStaleLockTime(0);
         if (!lock.tryLock(0)) continue;  // a run still working
+        QDir(work).removeRecursively();
         lock.unlock();
-        QDir(dir.filePath()).removeRecursively();
     }
 }
 
@@ -248,13 +291,7 @@ QString writeArchive(const Request& request, const std::function<void(const QStr
     if (!QDir().mkpath(folder))
         throw Failure(QStringLiteral("Nie mogę stworzyć katalogu %1").arg(native(folder)));
     removeAbandonedWork(folder);
-    QTemporaryDir work(QDir(folder).filePath(WorkPrefix + QStringLiteral("XXXXXX")));
-    if (!work.isValid())
-        throw Failure(QStringLiteral("Nie mogę utworzyć folderu roboczego w %1: %2")
-                          .arg(native(folder), work.errorString()));
-    QLockFile lock(work.filePath(LockName));
-    lock.setStaleLockTime(0);
-    if (!lock.tryLock(0)) throw writeFailure(folder);
+    const WorkFolder work(folder);
 
     const QDateTime started = QDateTime::currentDateTime();
     const QString temporary = work.filePath(QStringLiteral("archiwum.zip"));

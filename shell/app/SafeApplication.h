@@ -2,16 +2,28 @@
 
 #include <QApplication>
 
+class QKeyEvent;
+
 namespace rpr {
 
 // The application object of the programs and the tests. An exception that escapes an event
 // handler or a slot is shown by the application's exception handler (ObsluzWyjatek) and the
 // event loop goes on; a silent refusal ends the handler without a box.
+//
+// Keys are normalised here, once for every window: Enter of the numeric keypad (with or without
+// Ctrl, Shift or Alt) reaches controls and shortcuts as the main keyboard's Return, and a text
+// editor keeps no standard key of its own (Ctrl+Ins, Ctrl+Del, Ctrl+K) from a window shortcut
+// bound to it: without such a shortcut the editor still copies, deletes the word or the line's end.
 class SafeApplication : public QApplication {
     Q_OBJECT
 public:
     SafeApplication(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
 };
+
+// Turns keypad Enter into Return in place; whether the event was one.
+bool normalizeKeypadEnter(QKeyEvent* e);
+// Whether a window shortcut takes this key before a text editor that claims it as standard.
+bool windowKeyBeforeEditor(const QKeyEvent* e);
 
 }  // namespace rpr

@@ -1,6 +1,7 @@
 #include "shell/db/AkcjeZbioru.h"
 
 #include "core/Wyjatki.h"
+#include "core/db/ZajetaBaza.h"
 
 namespace rpr::db {
 
@@ -45,7 +46,9 @@ void DataSetAction::odswiez() {
 void DataSetAction::wykonaj() {
     DataSet* ds = src_ ? src_->dataSet() : nullptr;
     if (!ds || !ds->active()) return;
-    try {
+    // A write that meets another workstation holding the database may be tried again; the row
+    // stays as typed.
+    ZapiszPonawiajac([&] {
         switch (rodzaj_) {
             case Rodzaj::Insert: ds->insert(); break;
             case Rodzaj::Edit: ds->edit(); break;
@@ -53,9 +56,7 @@ void DataSetAction::wykonaj() {
             case Rodzaj::Post: ds->post(); break;
             case Rodzaj::Cancel: ds->cancel(); break;
         }
-    } catch (const std::exception& e) {
-        ObsluzWyjatek(e);
-    }
+    });
 }
 
 }  // namespace rpr::db

@@ -1,6 +1,10 @@
 #include "shell/db/DateEdit.h"
 
+#include <algorithm>
+
+#include <QAbstractButton>
 #include <QAction>
+#include <QFontMetrics>
 #include <QCalendarWidget>
 #include <QFocusEvent>
 #include <QFormLayout>
@@ -95,16 +99,24 @@ QString captionOf(const QWidget* control) {
 
 // --- TypedEdit ----------------------------------------------------------------------------
 
+QSize TypedEdit::minimumSizeHint() const {
+    QString sample = format_;
+    for (QChar& c : sample)
+        if (c.isLetter()) c = QLatin1Char('0');
+    const QFontMetrics fm(font());
+    const int text = std::max(fm.horizontalAdvance(sample), fm.horizontalAdvance(form_)) + 1;
+    // The line edit's own hint is 17 'x' wide plus its frame, margins and buttons.
+    const int around = sizeHint().width() - 17 * fm.horizontalAdvance(QLatin1Char('x'));
+    QSize size = QLineEdit::minimumSizeHint();
+    size.setWidth(std::max(size.width(), around + text));
+    return size;
+}
+
 TypedEdit::TypedEdit(QString format, QString what, QString form, QWidget* parent)
     : QLineEdit(parent), format_(std::move(format)), what_(std::move(what)), form_(std::move(form)) {
     setPlaceholderText(form_);
     connect(this, &QLineEdit::textEdited, this, [this] { refused_.clear(); });
     connect(this, &QLineEdit::returnPressed, this, [this] { acceptText(); });
-}
-
-void TypedEdit::setDisplayFormat(const QString& f) {
-    if (!f.isEmpty()) format_ = f;
-    showValue();
 }
 
 void TypedEdit::showValue() {
@@ -156,6 +168,14 @@ DateEdit::DateEdit(QWidget* parent)
     open->setToolTip(QStringLiteral("Kalendarz (F4)"));
     connect(open, &QAction::triggered, this, &DateEdit::showCalendar);
     setDate(ui().now().date());
+}
+
+void DateEdit::showEvent(QShowEvent* e) {
+    if (!buttonsSettled_) {
+        buttonsSettled_ = true;
+        buttonsBesideTakeNoFocus(this);
+    }
+    TypedEdit::showEvent(e);
 }
 
 QString DateEdit::shownText() const {
@@ -248,6 +268,51 @@ void TimeEdit::setTime(const QTime& t) {
     time_ = nowa;
     showValue();
     if (changed) Q_EMIT timeChanged(time_);
+}
+
+}  // namespace rpr::db
+
+namespace rpr::db {
+
+namespace {
+
+// The layout holding `w` itself, searched from `l` down through its nested layouts.
+QLayout* layoutHolding(QLayout* l, QWidget* w) {
+    if (!l) return nullptr;
+    if (l->indexOf(w) >= 0) return l;
+    for (int i = 0; i < l->count(); ++i)
+        if (QLayout* z = layoutHolding(l->itemAt(i)->layout(), w)) return z;
+    return nullptr;
+}
+
+bool smallButton(QWidget* w) {
+    auto* b = qobject_cast<QAbstractButton*>(w);
+    if (!b || b->isCheckable()) return false;
+    return b->text().remove(QLatin1Char('&')).trimmed().size() <= 3;
+}
+
+}  // namespace
+
+void buttonsBesideTakeNoFocus(QWidget* control) {
+    QWidget* parent = control->parentWidget();
+    QLayout* l = parent ? layoutHolding(parent->layout(), control) : nullptr;
+    if (!l) return;
+    const int at = l->indexOf(control);
+    QList<QWidget*> following;
+    if (auto* grid = qobject_cast<QGridLayout*>(l)) {
+        int row = 0, col = 0, rows = 0, cols = 0;
+        grid->getItemPosition(at, &row, &col, &rows, &cols);
+        for (int c = col + cols; c < grid->columnCount(); ++c) {
+            QLayoutItem* item = grid->itemAtPosition(row, c);
+            following << (item ? item->widget() : nullptr);
+        }
+    } else if (qobject_cast<QBoxLayout*>(l)) {
+        for (int i = at + 1; i < l->count(); ++i) following << l->itemAt(i)->widget();
+    }
+    for (QWidget* w : following) {
+        if (!smallButton(w)) break;
+        w->setFocusPolicy(Qt::NoFocus);
+    }
 }
 
 }  // namespace rpr::db

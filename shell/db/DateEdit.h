@@ -27,13 +27,18 @@ public:
     bool allowEmpty() const { return allowEmpty_; }
     void setAllowEmpty(bool b) { allowEmpty_ = b; }
     const QString& displayFormat() const { return format_; }
-    void setDisplayFormat(const QString& f);
+    // Every window shows dates as dd.mm.rrrr and times as hh:mm: a form's own display format is
+    // ignored, as its calendar pop-up setting is.
+    void setDisplayFormat(const QString&) {}
     // The caption named by the message about a bad value (by default the control's label).
     void setCaption(const QString& c) { caption_ = c; }
     // Takes the typed text: true when it is a value (or an allowed empty text), then shown in the
     // display format; otherwise the message is shown (once for the same text), the focus stays
     // here and false is returned.
     bool acceptText();
+    // Never narrower than a whole value in the display format (or the typing hint) beside the
+    // edit's own buttons, whatever its layout gives it.
+    QSize minimumSizeHint() const override;
 
 protected:
     TypedEdit(QString format, QString what, QString form, QWidget* parent);
@@ -57,7 +62,7 @@ private:
 };
 
 // The one date editor of every window: the date is typed in any form parseTypedDate reads and
-// shown in the display format (dd.MM.yyyy unless the window says otherwise); F4 or Alt+Down opens
+// shown in the display format (dd.MM.yyyy); F4 or Alt+Down opens
 // a calendar (today's month for an empty field).
 class DateEdit : public TypedEdit {
     Q_OBJECT
@@ -87,14 +92,16 @@ protected:
     QString shownText() const override;
     bool take(const QString& text, bool keepEmpty) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     void pick(const QDate& d);
     QDate date_;
+    bool buttonsSettled_ = false;
     QPointer<QCalendarWidget> calendar_;
 };
 
-// The one time-of-day editor: typed as hh:mm or hh:mm:ss, shown as hh:mm (or the window's format).
+// The one time-of-day editor: typed as hh:mm or hh:mm:ss, shown as hh:mm.
 class TimeEdit : public TypedEdit {
     Q_OBJECT
     Q_PROPERTY(QTime time READ time WRITE setTime NOTIFY timeChanged USER true)
@@ -115,6 +122,10 @@ protected:
 private:
     QTime time_;
 };
+
+// The small buttons ("...", "+", "D") right after a lookup box or a date in its layout row take
+// no focus, so Enter as Tab never stops on them; keys and the mouse still reach their work.
+void buttonsBesideTakeNoFocus(QWidget* control);
 
 // The caption a user knows a control by: its form label or buddy label, without "&" and ":";
 // empty when it has none.

@@ -123,8 +123,10 @@ void DBEdit::loadValue() {
     Field* f = link_.field();
     dirty_ = false;
     // A date shows as everywhere else (dd.mm.rrrr, a time of day only when it has one); the field
-    // reads that form back.
-    const QString t = !f ? QString() : f->dataType() == FieldType::DateTime ? f->displayText() : f->text();
+    // reads that form back. An edit that cannot change its field shows the field's display text
+    // ("Kasa zlikwidowana" for a status 2).
+    const bool display = f && (f->dataType() == FieldType::DateTime || !link_.canEdit());
+    const QString t = !f ? QString() : display ? f->displayText() : f->text();
     if (text() != t) setText(t);
     setMaxLength(f && f->size() > 0 ? f->size() : 32767);
     setReadOnly(!f || !link_.canEdit());
@@ -472,9 +474,17 @@ private:
             return grid_->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, grid_) + margin;
         const QFontMetrics fm = grid_->fontMetrics();
         int widest = 0;
-        const int rows = std::min(model_->rowCount(), kMeasuredRows);
-        for (int r = 0; r < rows; ++r)
-            widest = std::max(widest, fm.horizontalAdvance(model_->index(r, column).data(Qt::DisplayRole).toString()));
+        const auto measure = [&](int from, int to) {
+            for (int r = from; r < to; ++r)
+                widest = std::max(widest, fm.horizontalAdvance(model_->index(r, column).data(Qt::DisplayRole).toString()));
+        };
+        const int rows = model_->rowCount();
+        measure(0, std::min(rows, kMeasuredRows));
+        // A list positioned further down (on its last row) shows first the rows up to its current one.
+        const DataSet* d = model_->dataSet();
+        const int current = d && d->active() ? d->currentRow() : -1;
+        if (current >= kMeasuredRows && current < rows)
+            measure(std::max(kMeasuredRows, current + 1 - kMeasuredRows), current + 1);
         return widest + margin;
     }
 
@@ -534,7 +544,14 @@ void DBGrid::syncFromDataSet(int row) {
     syncing_ = true;
     if (row >= 0 && row < model_->rowCount()) {
         const int kol = std::max(0, currentIndex().column());
-        setCurrentIndex(model_->index(row, kol));
+        const QModelIndex current = model_->index(row, kol);
+        setCurrentIndex(current);
+        // Right after the rows were read again their layout is still pending, so the view could
+        // not scroll: laid out now, the current row is brought into view.
+        if (isVisible()) {
+            executeDelayedItemsLayout();
+            scrollTo(current);
+        }
     } else {
         clearSelection();
     }

@@ -1,13 +1,58 @@
 #include "shell/list/FocusShortcuts.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QEvent>
 #include <QPointer>
+#include <QVariant>
 #include <QWidget>
 
 namespace rpr::list {
 
 namespace {
+
+constexpr char kTarget[] = "rpr_keyTarget";
+
+// Keeps a key action enabled exactly while the button it clicks is enabled and shown, so that the
+// key is free for the window while the button cannot take it.
+class ButtonWatch : public QObject {
+public:
+    ButtonWatch(QAbstractButton* button, QAction* key) : QObject(key), button_(button), key_(key) {
+        button->installEventFilter(this);
+        update();
+    }
+    bool eventFilter(QObject*, QEvent* e) override {
+        switch (e->type()) {
+            case QEvent::EnabledChange:
+            case QEvent::Show:
+            case QEvent::Hide:
+                update();
+                break;
+            default:
+                break;
+        }
+        return false;
+    }
+
+private:
+    void update() {
+        if (button_ && key_) key_->setEnabled(button_->isEnabled() && button_->isVisible());
+    }
+    QPointer<QAbstractButton> button_;
+    QPointer<QAction> key_;
+};
+
+QWidget* ownerWidget(QAction* action) {
+    for (QObject* o = action->parent(); o; o = o->parent())
+        if (auto* w = qobject_cast<QWidget*>(o)) return w;
+    return nullptr;
+}
+
+bool hasWidget(const QAction* action) {
+    for (QObject* o : action->associatedObjects())
+        if (qobject_cast<QWidget*>(o)) return true;
+    return false;
+}
 
 class FocusWatch : public QObject {
 public:
@@ -24,11 +69,12 @@ public:
     }
 
 private:
+    static void set(QAction* a, const QKeySequence& k) {
+        if (a) a->setShortcuts(keySequences(k));
+    }
     void apply(bool focused) {
-        for (const FocusShortcut& s : own_)
-            if (s.action) s.action->setShortcut(focused ? s.key : QKeySequence());
-        for (const FocusShortcut& s : others_)
-            if (s.action) s.action->setShortcut(focused ? QKeySequence() : s.key);
+        for (const FocusShortcut& s : own_) set(s.action, focused ? s.key : QKeySequence());
+        for (const FocusShortcut& s : others_) set(s.action, focused ? QKeySequence() : s.key);
     }
     QList<FocusShortcut> own_;
     QList<FocusShortcut> others_;
@@ -36,18 +82,62 @@ private:
 
 }  // namespace
 
-void shortcutsFollowFocus(QWidget* widget, QList<FocusShortcut> own, QList<FocusShortcut> others) {
-    widget->installEventFilter(new FocusWatch(widget, std::move(own), std::move(others)));
+QList<QKeySequence> keySequences(const QKeySequence& key) {
+    if (key.isEmpty()) return {};
+    QList<QKeySequence> keys{key};
+    if (key.count() == 1 && key[0].key() == Qt::Key_Return)
+        keys << QKeySequence(QKeyCombination(key[0].keyboardModifiers(), Qt::Key_Enter));
+    return keys;
 }
 
-void keyInControl(QWidget* control, const QKeySequence& key, QAction* action) {
-    auto* own = new QAction(control);
-    own->setShortcut(key);
-    own->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    control->addAction(own);
-    QObject::connect(own, &QAction::triggered, action, [action] {
-        if (action->isEnabled()) action->trigger();
+void bindKey(QAction* action, const QKeySequence& key, QWidget* page) {
+    action->setShortcuts(keySequences(key));
+    if (page) {
+        // Shown with its page only: a hidden page's keys match nothing.
+        action->setShortcutContext(Qt::WindowShortcut);
+        page->addAction(action);
+    } else if (!hasWidget(action))
+        if (QWidget* w = ownerWidget(action)) w->addAction(action);
+}
+
+QAction* bindKey(QAbstractButton* button, const QKeySequence& key, QWidget* scope) {
+    QWidget* where = scope ? scope : button->window();
+    auto* k = new QAction(where);
+    k->setProperty(kTarget, QVariant::fromValue<QObject*>(button));
+    k->setShortcuts(keySequences(key));
+    k->setShortcutContext(scope ? Qt::WidgetWithChildrenShortcut : Qt::WindowShortcut);
+    where->addAction(k);
+    new ButtonWatch(button, k);
+    QObject::connect(k, &QAction::triggered, button, [button] {
+        if (!button->isEnabled() || !button->isVisible()) return;
+        // As a mouse click: the button takes the focus, so the editor left runs its checks.
+        if (button->focusPolicy() & Qt::ClickFocus) button->setFocus(Qt::ShortcutFocusReason);
+        if (button->isEnabled() && button->isVisible()) button->click();
     });
+    return k;
+}
+
+QAction* keyInControl(QWidget* control, const QKeySequence& key, QAction* action) {
+    auto* k = new QAction(control);
+    k->setProperty(kTarget, QVariant::fromValue<QObject*>(action));
+    k->setShortcuts(keySequences(key));
+    k->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    control->addAction(k);
+    const auto follow = [k, action] { k->setEnabled(action->isEnabled() && action->isVisible()); };
+    follow();
+    QObject::connect(action, &QAction::changed, k, follow);
+    QObject::connect(k, &QAction::triggered, action, [action] {
+        if (action->isEnabled() && action->isVisible()) action->trigger();
+    });
+    return k;
+}
+
+QObject* keyTarget(const QAction* key) {
+    return key ? key->property(kTarget).value<QObject*>() : nullptr;
+}
+
+void shortcutsFollowFocus(QWidget* widget, QList<FocusShortcut> own, QList<FocusShortcut> others) {
+    widget->installEventFilter(new FocusWatch(widget, std::move(own), std::move(others)));
 }
 
 }  // namespace rpr::list

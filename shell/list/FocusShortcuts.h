@@ -3,10 +3,39 @@
 #include <QKeySequence>
 #include <QList>
 
+class QAbstractButton;
 class QAction;
+class QObject;
 class QWidget;
 
 namespace rpr::list {
+
+// Every key of a window is bound here: a key does what a click on its button or a trigger of its
+// action does, and nothing while that button or action is disabled or hidden. No key calls a
+// handler past them. A key given with Return also answers the keypad's Enter.
+
+// `key` triggers `action` from any control of the window the action belongs to (or, for an action
+// with the WidgetWithChildrenShortcut context, of the widgets it was added to). An action that
+// belongs to no widget yet is added to its parent widget.
+// With a `page` (a page of a pager in a dialog), the key acts while that page is shown, whatever
+// control of the window has the focus (the pager's tabs too).
+void bindKey(QAction* action, const QKeySequence& key, QWidget* page = nullptr);
+
+// `key` clicks `button` from any control of `scope` (none: the button's window) while the button
+// is enabled and visible; the button takes the focus first, as a mouse click gives it.
+QAction* bindKey(QAbstractButton* button, const QKeySequence& key, QWidget* scope = nullptr);
+
+// `key` pressed in `control` (or a control inside it) triggers `action` while the action is
+// enabled and visible. The key is the control's own, so one action may have keys in several
+// controls.
+QAction* keyInControl(QWidget* control, const QKeySequence& key, QAction* action);
+
+// The button or action a key made by bindKey(button) or keyInControl stands for; nullptr for any
+// other action.
+QObject* keyTarget(const QAction* key);
+
+// The sequences a bound key answers: the key, and for Return its keypad twin.
+QList<QKeySequence> keySequences(const QKeySequence& key);
 
 // An action and the shortcut it has while its grid holds the focus.
 struct FocusShortcut {
@@ -19,9 +48,5 @@ struct FocusShortcut {
 // `others` get theirs back. Applies the unfocused state at once.
 void shortcutsFollowFocus(QWidget* widget, QList<FocusShortcut> own,
                           QList<FocusShortcut> others = {});
-
-// `key` pressed in `control` (or a control inside it) triggers `action` while the action is
-// enabled. The key is the control's own, so one action may have keys in several controls.
-void keyInControl(QWidget* control, const QKeySequence& key, QAction* action);
 
 }  // namespace rpr::list

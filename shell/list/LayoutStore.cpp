@@ -1,6 +1,7 @@
 #include "shell/list/LayoutStore.h"
 
 #include <QEvent>
+#include <QHash>
 #include <QHeaderView>
 #include <QTableView>
 #include <numeric>
@@ -31,6 +32,18 @@ QSplitter* splitterOf(QWidget* panel, int* index) {
     auto* s = panel ? qobject_cast<QSplitter*>(panel->parentWidget()) : nullptr;
     if (s) *index = s->indexOf(panel);
     return s && *index >= 0 ? s : nullptr;
+}
+
+// The room a splitter's panels share: theirs once it is laid out; on a page not shown yet that
+// of the nearest shown widget around it, so that the widths keep their proportions when it is
+// laid out.
+int roomOf(const QSplitter* split, int laidOut) {
+    if (split->isVisible()) return laidOut;
+    for (const QWidget* w = split->parentWidget(); w; w = w->parentWidget())
+        if (w->isVisible())
+            return split->orientation() == Qt::Horizontal ? w->contentsRect().width()
+                                                          : w->contentsRect().height();
+    return laidOut;
 }
 
 class LayoutKeeper : public QObject {
@@ -72,21 +85,27 @@ void LayoutStore::restore() const {
         const QByteArray placement = s->value(kPlacement).toByteArray();
         if (!placement.isEmpty()) window_->restoreGeometry(placement);
     }
-    // Each stored width is taken from the panel's free neighbour in the splitter.
+    // The stored widths, splitter by splitter; the splitter's other panels share what is left
+    // and take what the splitter gains or loses later, so the stored panels keep their widths.
+    QHash<QSplitter*, QHash<int, int>> stored;
     for (const QString& name : parts_.panels) {
         const int width = s->value(widthKey(name)).toInt();
         int i = -1;
-        QSplitter* split = splitterOf(window_->findChild<QWidget*>(name), &i);
-        if (width <= 0 || !split) continue;
+        if (QSplitter* split = splitterOf(window_->findChild<QWidget*>(name), &i); split && width > 0)
+            stored[split][i] = width;
+    }
+    for (auto it = stored.cbegin(); it != stored.cend(); ++it) {
+        QSplitter* split = it.key();
         QList<int> sizes = split->sizes();
-        const int total = std::accumulate(sizes.begin(), sizes.end(), 0);
-        if (total <= width) {
-            // Not laid out yet: the proportions hold until the splitter gets its size.
-            sizes.fill(std::max(1, width / std::max(1, int(sizes.size()) - 1)));
-            sizes[i] = width;
-        } else {
-            const int rest = (total - width) / std::max(1, int(sizes.size()) - 1);
-            for (int k = 0; k < sizes.size(); ++k) sizes[k] = k == i ? width : std::max(1, rest);
+        const int total = roomOf(split, std::accumulate(sizes.begin(), sizes.end(), 0));
+        int fixed = 0;
+        for (int w : it.value()) fixed += w;
+        const int free = std::max(1, int(sizes.size() - it.value().size()));
+        // Not laid out yet: the proportions hold until the splitter gets its size.
+        const int rest = total > fixed ? (total - fixed) / free : fixed / free;
+        for (int k = 0; k < sizes.size(); ++k) {
+            sizes[k] = it.value().value(k, std::max(1, rest));
+            if (it.value().size() < sizes.size()) split->setStretchFactor(k, it.value().contains(k) ? 0 : 1);
         }
         split->setSizes(sizes);
     }

@@ -148,6 +148,8 @@ QWidget* ListGrid::openCellEditor() const {
 // The item flags refuse a lookup column; its own control opens all the same while the grid
 // and the dataset may be edited.
 bool ListGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    if (index.isValid() && trigger != QAbstractItemView::CurrentChanged)
+        if (const ListColumn* c = declared(fieldAt(index.column())); c && c->readOnly) return false;
     if (!index.isValid() || !hasCellEditor(fieldAt(index.column())) ||
         trigger == QAbstractItemView::CurrentChanged)
         return DBGrid::edit(index, trigger, event);

@@ -17,6 +17,7 @@ struct ListColumn {
     QString field;
     QString title;
     bool hidden = false;
+    bool readOnly = false;  // shown, never edited in the grid
 };
 
 // A column from a Latin-1 field name and a UTF-8 title.

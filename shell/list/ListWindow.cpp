@@ -33,6 +33,7 @@
 #include "core/Wyjatki.h"
 #include "core/db/TekstPL.h"
 #include "shell/WindowRegistry.h"
+#include "shell/list/FocusShortcuts.h"
 #include "shell/list/LetterCase.h"
 #include "shell/list/ListFilter.h"
 #include "shell/list/ModalRun.h"
@@ -110,6 +111,12 @@ void ListWindow::build() {
         box_->setObjectName(d_.searchBoxName);
         if (d_.upperCaseBox) forceUpperCase(box_);
         box_->installEventFilter(this);
+        if (!d_.searchCaption.isEmpty()) {
+            auto* caption = new QLabel(d_.searchCaption, this);
+            caption->setObjectName(QStringLiteral("Label") + d_.searchBoxName);
+            caption->setBuddy(box_);
+            searchBar_->addWidget(caption);
+        }
         searchBar_->addWidget(box_, 1);
         if (d_.searchButton) {
             box_->setPlaceholderText(QStringLiteral("Szukaj..."));
@@ -139,6 +146,8 @@ void ListWindow::build() {
     grid_ = new ListGrid(this);
     grid_->setObjectName(d_.gridName);
     grid_->setReadOnly(!d_.gridEditable);
+    // Tab leaves a grid that only shows rows, so the search box and its mode are reached from it.
+    grid_->setTabKeyNavigation(d_.gridEditable);
     grid_->setDataSource(src_);
     grid_->setColumns(d_.columns);
     grid_->setColumnChoice(d_.columnChoice);
@@ -238,12 +247,17 @@ QVariant ListWindow::rowValue(int row, const QString& field) {
 QAction* ListWindow::addListAction(const ListAction& a) {
     auto* act = new QAction(a.caption, this);
     act->setObjectName(a.name);
-    act->setShortcut(a.shortcut);
     act->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     if (a.run) connect(act, &QAction::triggered, this, [run = a.run] { Bezpiecznie(run); });
+    if (a.whileEditing) {
+        const auto follow = [this, act] { act->setEnabled(dataSet().editing()); };
+        connect(src_, &db::DataSource::stateChanged, act, follow);
+        follow();
+    }
     addAction(act);
     toolbar_->addAction(act);
     grid_->addAction(act);
+    bindKey(act, a.shortcut);
     return act;
 }
 
@@ -332,16 +346,31 @@ void ListWindow::closeEvent(QCloseEvent* e) {
     Tforma_bazowa::closeEvent(e);
 }
 
-// An embedded list is not closed by Esc, and Enter presses no default button.
+// An embedded list is not closed by Esc, and Enter presses no default button. Esc that no
+// shortcut took closes a picker through its "Anuluj".
 void ListWindow::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape && picking_) return reject();
+    if (e->key() == Qt::Key_Escape && picking_) {
+        if (pickCancel_->isEnabled()) pickCancel_->trigger();
+        return;
+    }
     if (e->key() == Qt::Key_Escape || isEnter(e->key())) return e->accept();
     Tforma_bazowa::keyPressEvent(e);
+}
+
+QWidget* ListWindow::shownFocus() const {
+    if (!d_.focusOnShow.isEmpty())
+        if (auto* w = findChild<QWidget*>(d_.focusOnShow)) return w;
+    return grid_;
 }
 
 void ListWindow::showEvent(QShowEvent* e) {
     detailsScroll_->setVisible(details_->count() > 0);  // details a list added late show too
     Tforma_bazowa::showEvent(e);
+    // The panels' widths once the window is laid out.
+    if (d_.storeSettings && !panelsRestored_ && !d_.storedPanels.isEmpty()) {
+        panelsRestored_ = true;
+        LayoutStore(this, d_.name, LayoutParts{false, d_.storedPanels, false}).restore();
+    }
     if (!e->spontaneous()) listShown();
 }
 
@@ -573,8 +602,15 @@ void ListWindow::refresh() {
 }
 
 void ListWindow::addSortableGrid(ListGrid* grid) {
+    if (grid != grid_ && grid->readOnly()) grid->setTabKeyNavigation(false);
     connect(grid, &ListGrid::titleClicked, this,
             [this, grid](const QString& f) { sortGrid(grid, f); });
+    // The arrow follows the dataset's sort however it was set (a page, a search, a pick).
+    connect(grid->model(), &QAbstractItemModel::modelReset, this, [this, grid] {
+        const db::DataSet* d = grid->dataSetModel()->dataSet();
+        grid->showSortArrow(d ? d->sort() : QString(),
+                            [this](const QString& c) { return sortFieldOf(c); });
+    });
 }
 
 void ListWindow::sortGrid(ListGrid* grid, const QString& column) {
@@ -702,7 +738,9 @@ void ListWindow::saveSettings() {
     }
     for (const QString& n : d_.storedBoxes)
         if (auto* b = findChild<QCheckBox*>(n)) s->setValue(n + QLatin1String(".Checked"), b->isChecked());
-    LayoutStore(this, d_.name).save();
+    // Panel widths only from a window that was laid out.
+    LayoutStore(this, d_.name, LayoutParts{false, panelsRestored_ ? d_.storedPanels : QStringList(), true})
+        .save();
     if (detailsSized_) s->setValue(QStringLiteral("DetailsSplitter"), split_->saveState());
 }
 
@@ -722,15 +760,25 @@ void ListWindow::restoreSettings() {
     if (!split.isEmpty()) detailsSized_ = split_->restoreState(split);
 }
 
+void ListWindow::gridMoved() {
+    // What the layouts keep of the sizes of the grid's new containers is measured afresh.
+    for (QWidget* w = grid_; w && w != split_; w = w->parentWidget()) w->updateGeometry();
+    fitDetails();
+}
+
 // Until the user moves the splitter the details take their height only where the grid keeps
-// at least ten rows; below that they give way and scroll.
+// at least ten rows (besides what its pane shows around it: a list's pages and their controls);
+// below that they give way and scroll.
 void ListWindow::fitDetails() {
     if (detailsSized_ || !detailsScroll_->isVisibleTo(this)) return;
     const int total = split_->height() - split_->handleWidth();
     if (total <= 0) return;
     const int rows = 10 * grid_->verticalHeader()->defaultSectionSize();
+    const int around = std::max(0, split_->widget(0)->minimumSizeHint().height() -
+                                       grid_->minimumSizeHint().height());
     const int gridWants = rows + grid_->horizontalHeader()->sizeHint().height() +
-                          2 * grid_->frameWidth() + grid_->horizontalScrollBar()->sizeHint().height();
+                          2 * grid_->frameWidth() +
+                          grid_->horizontalScrollBar()->sizeHint().height() + around;
     const int detailsWant = detailsScroll_->widget()->sizeHint().height();
     const int details = std::clamp(std::min(detailsWant, total - gridWants), 0, total);
     split_->setSizes({total - details, details});

@@ -54,6 +54,9 @@ struct ListAction {
     QString caption;
     QKeySequence shortcut;
     std::function<void()> run;
+    // Saving or dropping the row being edited: enabled only while the list's dataset edits, so
+    // its keys (Esc, Ctrl+Enter) are the picker's otherwise.
+    bool whileEditing = false;
 };
 
 // An editor of a list's detail panel: a line edit of the field, or with `lookup` set a lookup
@@ -109,6 +112,7 @@ struct ListDeclaration {
     bool enterInBoxFocusesGrid = false;  // else Enter in the box goes to the next control
     bool enterInGridMovesFocus = false;  // TitleTypeAhead: Enter goes to the next control
     QString searchBoxName = QStringLiteral("EdWyszukaj");
+    QString searchCaption;  // a label before the box ("Szukaj:"), named "Label" + the box's name
     bool upperCaseBox = true;  // the box upper-cases what is typed
     QString searchRadioName = QStringLiteral("RadioButtonWyszukiwanie");
     QString filterRadioName = QStringLiteral("RadioButtonFiltrowanie");
@@ -136,8 +140,13 @@ struct ListDeclaration {
     QString resultCodeField;
     bool hidePickWithoutRight = false;
 
+    QString focusOnShow;  // the control the showing focuses (objectName); default: the grid
+
     bool storeSettings = false;  // radio buttons and grid layouts under the window's name
     QStringList storedBoxes;     // with storeSettings: the list's own check boxes ("<name>.Checked")
+    // With storeSettings: panels in a splitter whose widths are kept ("<name>.Width"), applied
+    // when the window is first shown.
+    QStringList storedPanels;
     // false: the window opens the dataset itself once its stored boxes are restored, so that
     // it is read once, with its parameters.
     bool openOnCreate = true;
@@ -166,6 +175,9 @@ public:
     // The pane above the details that holds the grid; a list may move the grid into its own
     // container placed there (pages).
     QVBoxLayout* gridPane() const { return gridPane_; }
+    // A list that moved its grid (onto another page) calls this: the details are fitted again
+    // to what the grid now has around it.
+    void gridMoved();
     // Where a list puts its own controls beside the search box (restrictions).
     QHBoxLayout* searchArea() const { return searchBar_; }
 
@@ -239,6 +251,7 @@ protected:
     // about unsaved changes answered with Cancel).
     virtual bool mayClose() { return true; }
 
+    QWidget* shownFocus() const override;
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void done(int r) override;
@@ -277,6 +290,7 @@ private:
     QSplitter* split_ = nullptr;
     QScrollArea* detailsScroll_ = nullptr;
     bool detailsSized_ = false;  // moved by the user or restored: no longer fitted
+    bool panelsRestored_ = false;  // the stored panel widths applied (at the first showing)
     QAction* pick_ = nullptr;
     QAction* pickCancel_ = nullptr;
     QWidget* pickButtons_ = nullptr;

@@ -12,6 +12,7 @@
 #include <QToolButton>
 
 #include "shell/db/Kontrolki.h"
+#include "shell/list/FocusShortcuts.h"
 #include "shell/list/StatusPanels.h"
 #include "shell/lookup/QVDBLookupCombo.h"
 
@@ -90,7 +91,7 @@ void NamedWindow::ustawAkcje(const QString& element, const QString& akcja) {
 }
 
 void NamedWindow::ustawSkrot(const QString& akcja, const QString& skrot) {
-    if (auto* a = qobject_cast<QAction*>(find(akcja))) a->setShortcut(QKeySequence(skrot));
+    if (auto* a = qobject_cast<QAction*>(find(akcja))) bindKey(a, QKeySequence(skrot));
 }
 
 void NamedWindow::ustawPanelStatusu(const QString& pasek, int panel, const QString& tekst) {

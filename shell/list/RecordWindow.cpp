@@ -20,6 +20,7 @@
 #include "core/db/ZajetaBaza.h"
 #include "shell/Uprawnienia.h"
 #include "shell/db/Kontrolki.h"
+#include "shell/list/FocusShortcuts.h"
 #include "shell/lookup/QVDBLookupCombo.h"
 
 namespace rpr::list {
@@ -46,10 +47,11 @@ public:
         // A date or time that does not exist keeps the focus (its editor says why).
         if (auto* d = qobject_cast<db::DateEdit*>(w); d && !d->acceptText()) return true;
         if (auto* t = qobject_cast<db::TimeEdit*>(w); t && !t->acceptText()) return true;
+        // A control's own parts (a spin box's or combo's line edit) pass the focus back to it.
         QWidget* next = w->nextInFocusChain();
         while (next && next != w &&
                (!(next->focusPolicy() & Qt::TabFocus) || !next->isEnabled() ||
-                !next->isVisibleTo(form_) || !form_->isAncestorOf(next)))
+                !next->isVisibleTo(form_) || !form_->isAncestorOf(next) || w->isAncestorOf(next)))
             next = next->nextInFocusChain();
         if (next && next != w) next->setFocus(Qt::TabFocusReason);
         return true;
@@ -195,12 +197,12 @@ void watchPostalCode(QLineEdit* editor, db::DataSource* src, const PostalTargets
 RecordWindow::RecordWindow(QWidget* parent) : Tforma_bazowa(parent) {
     save_ = new QAction(QStringLiteral("Zapisz"), this);
     save_->setObjectName(QStringLiteral("ActionZapiszEdit"));
-    save_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return));
     cancel_ = new QAction(QStringLiteral("Anuluj"), this);
     cancel_->setObjectName(QStringLiteral("ActionAnuluj"));
-    cancel_->setShortcut(QKeySequence(Qt::Key_Escape));
     addAction(save_);
     addAction(cancel_);
+    bindKey(save_, QKeySequence(Qt::CTRL | Qt::Key_Return));
+    bindKey(cancel_, QKeySequence(Qt::Key_Escape));
     connect(save_, &QAction::triggered, this, [this] { save(); });
     connect(cancel_, &QAction::triggered, this, &RecordWindow::cancelRecord);
 }
@@ -240,29 +242,22 @@ bool RecordWindow::save() {
     }
     if (saveButton_) saveButton_->setFocus(Qt::OtherFocusReason);
     db::DataSet* ds = src_ ? src_->dataSet() : nullptr;
-    for (;;) {
-        try {
+    // Another workstation holding the database: the record stays as typed and the user may try
+    // again.
+    const bool saved = ZapiszPonawiajac(
+        [&] {
             if (ds && ds->editing()) Q_EMIT ds->updateDataRequested();  // typed text reaches the fields
             checkBeforeSave();
             postRecord();
             afterSave();
-            break;
-        } catch (const Przerwanie&) {
-            return refused();
-        } catch (const std::exception& e) {
-            // Another workstation holding the database: the record stays as typed and the user
-            // may try again.
-            if (const auto* b = dynamic_cast<const db::BladBazy*>(&e); b && b->zajeta()) {
-                if (PonowicZapis(std::current_exception())) continue;
-                return refused();
-            }
+        },
+        [this](const std::exception& e) {
             if (saveErrorText.isEmpty())
                 ObsluzWyjatek(e);
             else
                 ui().messageBox(saveErrorText, BiezacaEdycja().tytul, mb::Ok);
-            return refused();
-        }
-    }
+        });
+    if (!saved) return refused();
     if (closeAfterSave) accept();
     return true;
 }

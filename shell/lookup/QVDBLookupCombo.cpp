@@ -204,6 +204,7 @@ QPoint TQVDBLookupCombo::DropDownPosition(const QRect& combo, const QSize& list,
 
 void TQVDBLookupCombo::DropDown() {
     if (FListVisible || !CanModify()) return;
+    FollowSearchSettings();
     if (OnDropDown) OnDropDown();
     if (!CanModify()) return;
     TQVPopupDataList* l = FDataList;

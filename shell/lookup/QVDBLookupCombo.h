@@ -197,6 +197,10 @@ protected:
     virtual void AfterDisplayEmptyChange(const QString& oldText) { Q_UNUSED(oldText); }
     // Row height, first row or record-count sizing changed.
     virtual void LayoutChanged() { update(); }
+    // A box the preferences' search page names takes its list's search mode and delay, once:
+    // when it is first shown or dropped down.
+    void FollowSearchSettings();
+    void showEvent(QShowEvent* e) override;
 
     // Holds a key without writing it and tells the descendants.
     void SetValueKey(const QString& v);
@@ -275,6 +279,8 @@ protected:
     bool FLockPosition = false;
     bool FWriting = false;  // the control itself writes the edited field
     bool FStartCursor = false;
+    bool FSearchSettingsFollowed = false;
+    bool FButtonsSettled = false;
     QPointer<db::DataSet> FFilteredSet;  // the list dataset this control filtered
     QString FAppliedFilter;
 };

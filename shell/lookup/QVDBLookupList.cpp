@@ -1,5 +1,6 @@
 #include <QCoreApplication>
 #include <QFocusEvent>
+#include <QHash>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -8,6 +9,7 @@
 #include <climits>
 
 #include "core/Wyjatki.h"
+#include "core/db/FormatyWyswietlania.h"
 #include "shell/lookup/QVDBLookupCombo.h"
 
 namespace rpr {
@@ -25,6 +27,18 @@ QString znakWpisany(const QKeyEvent* e) {
     const auto m = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
     if (m == Qt::ControlModifier || m == Qt::AltModifier) return {};
     return t;
+}
+
+// A column title for a field without a label of its own: its name spelled as words.
+QString tytulKolumny(const db::Field& f) {
+    if (!f.displayLabel.isEmpty()) return f.displayLabel;
+    // Names the spelling rule does not split.
+    static const QHash<QString, QString> nazwy = {
+        {QStringLiteral("kodfirmy"), QStringLiteral("Kod firmy")},
+        {QStringLiteral("kodminst"), QStringLiteral("Kod miejsca")},
+    };
+    const auto n = nazwy.constFind(f.fieldName().toLower());
+    return n != nazwy.cend() ? *n : db::CzytelnyTytul(f.fieldName());
 }
 
 }  // namespace
@@ -77,7 +91,7 @@ QStringList TQVDBLookupList::FirstRowTexts() const {
     if (!EmptyRowVisible()) return {};
     if (FDisplayFieldsHeader && !FDropDownLookupWidth.isEmpty()) {
         QStringList tytuly;
-        for (db::Field* f : FListFields) tytuly << f->label();
+        for (db::Field* f : FListFields) tytuly << tytulKolumny(*f);
         return tytuly;
     }
     return {FDisplayEmpty};

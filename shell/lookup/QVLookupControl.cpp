@@ -7,7 +7,9 @@
 #include "core/Wyjatki.h"
 #include "core/db/Filtr.h"
 #include "core/db/TekstPL.h"
+#include "shell/db/DateEdit.h"
 #include "shell/lookup/QVDBLookupCombo.h"
+#include "shell/lookup/UstawieniaWyszukiwania.h"
 
 namespace rpr {
 
@@ -298,6 +300,21 @@ void TQVLookupControl::setDropDownLookupWidth(const QString& w) {
 void TQVLookupControl::setUseRecordCount(bool b) {
     FUseRecordCount = b;
     LayoutChanged();
+}
+
+void TQVLookupControl::FollowSearchSettings() {
+    if (FSearchSettingsFollowed || FPopup) return;
+    FSearchSettingsFollowed = true;
+    if (const auto lista = ListaKontrolki(*this)) ZastosujUstawieniaWyszukiwania(*this, *lista);
+}
+
+void TQVLookupControl::showEvent(QShowEvent* e) {
+    FollowSearchSettings();
+    if (!FButtonsSettled && !FPopup) {
+        FButtonsSettled = true;
+        db::buttonsBesideTakeNoFocus(this);
+    }
+    QWidget::showEvent(e);
 }
 
 bool TQVLookupControl::EmptyRowVisible() const {

@@ -2,6 +2,7 @@
 
 #include "shell/lookup/QVDBLookupCombo.h"
 
+#include <QWidget>
 #include <algorithm>
 #include <vector>
 
@@ -19,6 +20,40 @@ std::vector<const UstawieniaWyszukiwania*>& zainstalowane() {
     return u;
 }
 
+// The boxes of each list that the search page of the preferences names: the class of the window
+// or frame holding the box, the box, its list.
+struct PoleListy {
+    const char* okno;
+    const char* kontrolka;
+    ListaWyszukiwania lista;
+};
+constexpr PoleListy kPolaList[] = {
+    // register record, register list, export hub
+    {"TFormKasy", "cbProducentKasEdit", ListaWyszukiwania::Producenci},
+    {"TFrmListaKasTC", "JvDBLookupComboProducent", ListaWyszukiwania::Producenci},
+    {"TFormTransferDProd", "JvDBLookupComboKodProducenta", ListaWyszukiwania::Producenci},
+    // register record and its frame, device record
+    {"TFormKasy", "cbModelKasyEdit", ListaWyszukiwania::ModeleKas},
+    {"TframKasaDanePodst", "cbModelKasyEdit", ListaWyszukiwania::ModeleKas},
+    {"TFormUrzadzenie", "RxDBLookupComboModelUrzadzEdit", ListaWyszukiwania::ModeleKas},
+    // device record
+    {"TFormUrzadzenie", "RxDBLookupComboRodzajUrzadzeniaEdit", ListaWyszukiwania::Urzadzenia},
+    // order dialog, taxpayer frame, register record, order list, device order, device record
+    {"TFormZlecenie", "JvDBLookupComboPodatnik", ListaWyszukiwania::Podatnicy},
+    {"TframDanePodanika", "cbPodatnikEdit", ListaWyszukiwania::Podatnicy},
+    {"TFormKasy", "cbPodatnikEdit", ListaWyszukiwania::Podatnicy},
+    {"TFormZlecKas", "JvDBLookupComboFiltrPodatnik", ListaWyszukiwania::Podatnicy},
+    {"TFormZlecenieUrzadzen", "JvDBLookupComboPodatnikEdit", ListaWyszukiwania::Podatnicy},
+    {"TFormUrzadzenie", "cbPodatnikEdit", ListaWyszukiwania::Podatnicy},
+    // order dialog, device order
+    {"TFormZlecenie", "JvDBLookupComboKasy", ListaWyszukiwania::Kasy},
+    {"TFormZlecenieUrzadzen", "JvDBLookupComboUrzadzeniaEdit", ListaWyszukiwania::Kasy},
+    // taxpayer frame, register record, device record
+    {"TframDanePodanika", "cbMInstEdit", ListaWyszukiwania::MiejscaInstalacji},
+    {"TFormKasy", "cbMInstEdit", ListaWyszukiwania::MiejscaInstalacji},
+    {"TFormUrzadzenie", "cbMInstEdit", ListaWyszukiwania::MiejscaInstalacji},
+};
+
 }  // namespace
 
 const UstawieniaWyszukiwania& ustawieniaWyszukiwania() {
@@ -33,6 +68,25 @@ void UstawUstawieniaWyszukiwania(const UstawieniaWyszukiwania* ustawienia) {
 void WycofajUstawieniaWyszukiwania(const UstawieniaWyszukiwania* ustawienia) {
     auto& u = zainstalowane();
     u.erase(std::remove(u.begin(), u.end(), ustawienia), u.end());
+}
+
+std::optional<ListaWyszukiwania> ListaKontrolki(const QWidget& kontrolka) {
+    const QString nazwa = kontrolka.objectName();
+    if (nazwa.isEmpty()) return std::nullopt;
+    for (const QWidget* w = kontrolka.parentWidget(); w; w = w->parentWidget()) {
+        QLatin1String klasa(w->metaObject()->className());
+        if (klasa.startsWith(QLatin1String("rpr::"))) klasa = klasa.sliced(5);
+        for (const PoleListy& p : kPolaList)
+            if (klasa == QLatin1String(p.okno) && nazwa == QLatin1String(p.kontrolka)) return p.lista;
+    }
+    return std::nullopt;
+}
+
+QStringList KontrolkiList() {
+    QStringList wynik;
+    for (const PoleListy& p : kPolaList)
+        wynik << QLatin1String(p.okno) + QLatin1Char('.') + QLatin1String(p.kontrolka);
+    return wynik;
 }
 
 void ZastosujUstawieniaWyszukiwania(TQVLookupControl& kontrolka, ListaWyszukiwania lista) {

@@ -1,5 +1,10 @@
 #pragma once
 
+#include <QStringList>
+#include <optional>
+
+class QWidget;
+
 namespace rpr {
 
 class TQVLookupControl;
@@ -38,5 +43,11 @@ void WycofajUstawieniaWyszukiwania(const UstawieniaWyszukiwania* ustawienia);
 
 // Sets UseFilter and DelayFilterTime of a lookup control from the settings of its list.
 void ZastosujUstawieniaWyszukiwania(TQVLookupControl& kontrolka, ListaWyszukiwania lista);
+
+// The list whose settings a lookup box follows: the boxes the preferences' search page names,
+// known by their own name and the class of the window or frame holding them. None for any other.
+std::optional<ListaWyszukiwania> ListaKontrolki(const QWidget& kontrolka);
+// Those boxes, each as "class.box".
+QStringList KontrolkiList();
 
 }  // namespace rpr

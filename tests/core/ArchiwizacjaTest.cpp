@@ -89,6 +89,43 @@ TEST(Archiwizacja, KufrexDostajeFolderyINazwe) {
                   QStringLiteral("/NArchiwum.zip"), QStringLiteral("/CA"), QStringLiteral("/F0")}));
 }
 
+// The numbering database by name when it lies outside the database folder, whatever the paths'
+// spelling; not when it lies in it (the folder takes it) or is missing.
+TEST(Archiwizacja, KufrexDostajeNumeracjeSpozaFolderu) {
+    test::ScriptedUi ui;
+    Archiwum a(QStringLiteral("Kufrex"), QStringLiteral("Dane firmy"));
+    QDir(a.dir.path()).mkpath(QStringLiteral("Numeracja ż"));
+    const QString obok = a.dir.filePath(QStringLiteral("Numeracja ż/numery.mdb"));
+    const QString wFolderze = a.folderDanych + QStringLiteral("numery.mdb");
+    for (const QString& plik : {obok, wFolderze}) {
+        QFile f(plik);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const QString d = QDir::toNativeSeparators(a.folderDanych);
+    const QStringList folder{QStringLiteral("/S") + d,
+                             QStringLiteral("/D") + d + QStringLiteral("Archiwum"),
+                             QStringLiteral("/NArchiwum.zip"), QStringLiteral("/CA"),
+                             QStringLiteral("/F0")};
+    const struct {
+        const char* opis;
+        QString numeracja;
+        QStringList argumenty;
+    } przypadki[] = {
+        {"elsewhere", obok, folder + QStringList{QStringLiteral("/R") + QDir::toNativeSeparators(obok)}},
+        {"in the folder", wFolderze, folder},
+        {"in the folder, by way of ..",
+         a.folderDanych + QStringLiteral("../Dane firmy/numery.mdb"), folder},
+        {"missing", a.dir.filePath(QStringLiteral("Brak/numery.mdb")), folder},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        Archiwizacja z = a.zadanie();
+        z.plikNumeracji = p.numeracja;
+        ASSERT_TRUE(Archiwizuj(z));
+        EXPECT_EQ(a.argumenty(), p.argumenty);
+    }
+}
+
 TEST(Archiwizacja, KufratorMaPierwszenstwo) {
     test::ScriptedUi ui;
     Archiwum a(QStringLiteral("Kufrator"));

@@ -43,7 +43,7 @@ TEST(DniCzynne, SumaIPoprawkaPustych) {
 
 TEST(NotaKsiazki, AdresWJednejLinii) {
     EXPECT_EQ(NotaZmianyMiejsca(QDate(2026, 3, 5), QStringLiteral("Sklep\r\nDługa 1\r\n90-001 Łódź")),
-              U("Zmiana miejsca użytkowania. Od daty 2026-03-05. Nowy adres: Sklep, Długa 1, "
+              U("Zmiana miejsca użytkowania. Od daty 05.03.2026. Nowy adres: Sklep, Długa 1, "
                 "90-001 Łódź."));
 }
 

@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
+#include <QSet>
 
 #include "core/Wyjatki.h"
 #include "core/db/Connection.h"
@@ -26,10 +28,34 @@ void Zapisz(const QString& plik, const QByteArray& tresc) {
     f.write(tresc);
 }
 
+// Every office's short name (Kod) is its own, starts with the town or city district as its name
+// writes it (after "URZĄD SKARBOWY" and "W" or "WE") and keeps the number the name begins with.
+void SprawdzSkroty(db::Connection& c, const QString& tabela = QStringLiteral("us_new")) {
+    const auto urzedy = c.rows(QStringLiteral("SELECT Kod, Nazwa FROM %1").arg(tabela));
+    ASSERT_EQ(urzedy.size(), 400u);
+    QSet<QString> skroty;
+    for (const auto& u : urzedy) {
+        const QString kod = u[0].toString(), nazwa = u[1].toString();
+        SCOPED_TRACE(nazwa.toStdString());
+        EXPECT_FALSE(skroty.contains(kod)) << kod.toStdString();
+        skroty.insert(kod);
+        QString miasto = nazwa.mid(nazwa.indexOf(QStringLiteral("URZĄD SKARBOWY ")) + 15);
+        for (const QString& w : {QStringLiteral("W "), QStringLiteral("WE ")})
+            if (miasto.startsWith(w)) miasto.remove(0, w.size());
+        EXPECT_TRUE(kod.startsWith(miasto)) << kod.toStdString();
+        const std::pair<const char*, const char*> numery[] = {
+            {"PIERWSZY ", "I"}, {"DRUGI ", "II"}, {"TRZECI ", "III"}};
+        for (const auto& [slowo, numer] : numery)
+            if (nazwa.startsWith(QLatin1String(slowo)))
+                EXPECT_TRUE(kod.contains(QRegularExpression(QStringLiteral("[ (]%1[ )]|[ (]%1$").arg(QLatin1String(numer)))))
+                    << kod.toStdString();
+    }
+}
+
 }  // namespace
 
 // Every office of the list, numbered above the keys of older databases' offices, with its code
-// as the link of step 21 and its name as the office's Kod.
+// as the link of step 21, its name, and its short name as the office's Kod.
 TEST(ListaUrzedow, PlikZListyProgramu) {
     TestEnv env;
     const QString plik = env.sciezka(QStringLiteral("us.mdb"));
@@ -39,17 +65,24 @@ TEST(ListaUrzedow, PlikZListyProgramu) {
     const std::pair<const char*, const char*> przypadki[] = {
         {"SELECT count(*) || ',' || count(DISTINCT KOD_US) FROM us_new", "400,400"},
         {"SELECT min(SERW_ID) || '-' || max(SERW_ID) FROM us_new", "358-757"},
-        {"SELECT count(*) FROM us_new WHERE Kod_RPR IS NOT KOD_US OR Kod IS NOT Nazwa", "0"},
+        {"SELECT count(*) FROM us_new WHERE Kod_RPR IS NOT KOD_US", "0"},
         {"SELECT count(*) FROM us_new WHERE length(KOD_US) <> 4 OR Nazwa = ''", "0"},
         {"SELECT SERW_ID || '|' || Nazwa FROM us_new WHERE KOD_US = '0202'",
          "358|URZĄD SKARBOWY W BOLESŁAWCU"},
         {"SELECT Nazwa FROM us_new WHERE KOD_US = '1435'",
          "PIERWSZY URZĄD SKARBOWY WARSZAWA-ŚRÓDMIEŚCIE"},
+        {"SELECT group_concat(Kod, '|') FROM (SELECT Kod FROM us_new WHERE KOD_US IN ('0202', "
+         "'1433', '1435', '1449', '2003', '2004', '2071', '1471', '1473', '1207', '0420') "
+         "ORDER BY KOD_US)",
+         "BOLESŁAWCU|WŁOCŁAWKU|KRAKÓW I|WARSZAWA-MOKOTÓW|WARSZAWA-ŚRÓDMIEŚCIE I|"
+         "WARSZAWA-ŚRÓDMIEŚCIE III|WARSZAWIE (I MAZOWIECKI)|RADOMIU (III MAZOWIECKI)|"
+         "BIAŁYMSTOKU I|BIAŁYMSTOKU II|BIAŁYMSTOKU (PODLASKI)"},
         {"SELECT count(*) FROM us_new WHERE NOVITUS_ID IS NOT NULL OR KodPocztowy IS NOT NULL",
          "0"},
     };
     for (const auto& [sql, oczekiwane] : przypadki)
         EXPECT_EQ(Wartosc(c, sql), QString::fromUtf8(oczekiwane)) << sql;
+    SprawdzSkroty(c);
 }
 
 // A list that is not one is refused with the row at fault, and no file is left.
@@ -67,6 +100,8 @@ TEST(ListaUrzedow, ZlaListaOdrzucona) {
         {"nazwa dłuższa niż 50 znaków", "Kod;Nazwa\n0202;" + QByteArray(51, 'A') + "\n", 2},
         {"trzecie pole", "Kod;Nazwa\n0202;A;B\n", 2},
         {"bez urzędów", "Kod;Nazwa\n\n", 2},
+        {"dwa urzędy, jeden skrót",
+         "Kod;Nazwa\n0202;URZĄD SKARBOWY W LESZNIE\n0203;URZĄD SKARBOWY WE LESZNIE\n", 3},
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.opis);
@@ -96,9 +131,10 @@ TEST(ListaUrzedow, PustaBazaZUrzedami) {
         {"SELECT count(*) FROM us JOIN us_new ON us.tUsKod_US = us_new.KOD_US "
          "AND us.Nazwa = us_new.Nazwa AND us.Kod = us_new.Kod",
          "400"},
-        {"SELECT Kod FROM us WHERE tUsKod_US = '2208'", "PIERWSZY URZĄD SKARBOWY W GDYNI"},
+        {"SELECT Kod FROM us WHERE tUsKod_US = '2208'", "GDYNI I"},
         {"SELECT count(*) FROM NIP", "0"},
     };
     for (const auto& [sql, oczekiwane] : przypadki)
         EXPECT_EQ(Wartosc(c, sql), QString::fromUtf8(oczekiwane)) << sql;
+    SprawdzSkroty(c, QStringLiteral("us"));
 }

@@ -4,19 +4,23 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QSplitter>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QApplication>
 #include <QAction>
+#include <QLabel>
 
 #include "BazaZlecen.h"
 #include "OknoTestowe.h"
 #include "UrzadzeniaFixture.h"
 #include "core/Edycja.h"
 #include "devices/FunkcjaUrzadzenZave.h"
+#include "devices/TFormCechyUrzadzen.h"
 #include "devices/TFormHistUrzadzen.h"
 #include "devices/TFormLikwidacjaUrzadzenia.h"
 #include "devices/TFormListaUrzadzen.h"
@@ -28,6 +32,7 @@
 #include "shell/list/ModalRun.h"
 #include "shell/list/StatusPanels.h"
 #include "shell/lookup/QVDBLookupCombo.h"
+#include "support/InneStanowisko.h"
 #include "support/StatementCount.h"
 #include "support/TestEnv.h"
 
@@ -177,6 +182,49 @@ TEST_F(ListaUrzadzenTest, PolaZapamietanePoZamknieciu) {
     EXPECT_EQ(okno->dataSet().parameter(QStringLiteral("Status")).toInt(), 2);
 }
 
+// The details' panels stand in splitters whose widths come back with the list; the search box
+// has its caption.
+TEST_F(ListaUrzadzenTest, DetailPanelWidthsComeBackAndTheSearchBoxHasItsCaption) {
+    auto* podpis = c<QLabel>("LabelEdWyszukaj");
+    ASSERT_TRUE(podpis);
+    EXPECT_EQ(podpis->text(), QStringLiteral("Szukaj:"));
+    EXPECT_EQ(podpis->buddy(), okno->searchBox());
+    okno->resize(1200, 800);
+    okno->show();
+    auto* strony = c<QTabWidget>("pglistSzczegoly");
+    QList<int> szczegoly, popraw;
+    {
+        auto* s = c<QSplitter>("splitterSzczegoly");
+        ASSERT_TRUE(s);
+        ASSERT_EQ(s->count(), 3);
+        EXPECT_EQ(s->widget(2)->objectName(), QStringLiteral("ndokSzczegoly"));
+        s->setSizes({500, 250, 350});
+        QApplication::processEvents();
+        szczegoly = s->sizes();  // as shown, within the panels' minimum widths
+        strony->setCurrentIndex(1);
+        QApplication::processEvents();
+        auto* p = c<QSplitter>("splitterPopraw");
+        ASSERT_TRUE(p);
+        p->setSizes({700, 400});
+        QApplication::processEvents();
+        popraw = p->sizes();
+        strony->setCurrentIndex(0);
+    }
+    okno->close();
+    delete okno.data();
+    okno = static_cast<TFormListaUrzadzen*>(
+        WindowRegistry::global().open(QStringLiteral("TFormListaUrzadzen"), nullptr));
+    okno->resize(1200, 800);
+    okno->show();
+    QApplication::processEvents();
+    EXPECT_EQ(c<QSplitter>("splitterSzczegoly")->sizes().value(0), szczegoly.value(0));
+    EXPECT_EQ(c<QSplitter>("splitterSzczegoly")->sizes().value(2), szczegoly.value(2));
+    // The page shown later keeps its panels' proportions too.
+    c<QTabWidget>("pglistSzczegoly")->setCurrentIndex(1);
+    QApplication::processEvents();
+    EXPECT_NEAR(c<QSplitter>("splitterPopraw")->sizes().value(0), popraw.value(0), 12);
+}
+
 TEST_F(ListaUrzadzenTest, FiltrRodzajuZostajePoAnulowaniu) {
     c<QRadioButton>("RadioButtonFiltrowanie")->click();
     c<TQVDBLookupCombo>("JvDBLookupComboRUrzadzenia")->setKeyValue(2);
@@ -320,6 +368,107 @@ TEST_F(DialogiUrzadzenTest, LikwidacjaBezDatyZapisujeTylkoStan) {
               QStringLiteral("Urządzenie jest niesprawne - naprawa jest nieopłacalna;Zalana;1"));
 }
 
+// Another workstation holding the database past any wait: each save of the device windows asks
+// "Czy ponowić zapis?", keeps what was typed, and saves it after the release.
+TEST_F(DialogiUrzadzenTest, ZajetaBazaPytaZachowujeWpisaneIZapisujePoZwolnieniu) {
+    sql(QStringLiteral("UPDATE TUrzadzenia SET CoIlePrzeglad = 6 WHERE ID = 1;"
+                       "UPDATE HistPrzeglUrzadzen SET NaIleMiesiecy = 12;"));
+    InneStanowisko::bezCzekania(m().ADOConReparant);
+    std::function<void()> wpisane;
+    const struct {
+        const char* opis;
+        std::function<void(InneStanowisko&)> zapisz;
+        std::function<void()> zapisane;
+    } sciezki[] = {
+        {"inspection",
+         [&](InneStanowisko& inne) {
+             modalnie = [&](QDialog& d) {
+                 auto* okres = dziecko<db::DBSpinEdit>(&d, "JvDBSpEdCoIlePrzeglad");
+                 okres->setValue(3);
+                 wpisane = [&d, okres] {
+                     EXPECT_TRUE(d.isVisible());
+                     EXPECT_EQ(okres->value(), 3);
+                 };
+                 inne.zajmij();
+                 static_cast<TFormWykPrzegladUrzadzenia&>(d).ZapiszClick();
+                 return d.result();
+             };
+             TFormWykPrzegladUrzadzenia okno;
+             EXPECT_EQ(okno.Execute(1), mrOk);
+         },
+         [&] {
+             EXPECT_EQ(ile(QStringLiteral("HistPrzeglUrzadzen WHERE UrzadzenieID = 1 AND NaIleMiesiecy = 3")), 1);
+             EXPECT_EQ(wartosc(QStringLiteral("SELECT CoIlePrzeglad FROM TUrzadzenia WHERE ID = 1")).toInt(), 3);
+         }},
+        {"history, undo of the last inspection",
+         [&](InneStanowisko& inne) {
+             modalnie = [&](QDialog& d) {
+                 wpisane = nullptr;
+                 inne.odpowiedzi = {mrOk};  // "Czy na pewno usunąć ostatni przegląd?"
+                 inne.zajmij();
+                 static_cast<TFormHistUrzadzen&>(d).WycofajClick();
+                 return int(QDialog::Rejected);
+             };
+             TFormHistUrzadzen okno;
+             okno.Execute(1);
+         },
+         [&] {
+             EXPECT_EQ(ile(QStringLiteral("HistPrzeglUrzadzen WHERE NaIleMiesiecy = 3")), 0);
+             EXPECT_EQ(wartosc(QStringLiteral("SELECT CoIlePrzeglad FROM TUrzadzenia WHERE ID = 1")).toInt(), 12);
+         }},
+        {"liquidation",
+         [&](InneStanowisko& inne) {
+             modalnie = [&](QDialog& d) {
+                 dziecko<rpr::db::DateEdit>(&d, "DateEditLikwidacja")->setDate(QDate(2026, 3, 2));
+                 auto* opis = dziecko<QPlainTextEdit>(&d, "MemoPrzLikwidacji");
+                 opis->setPlainText(QStringLiteral("Zalana"));
+                 wpisane = [&d, opis] {
+                     EXPECT_TRUE(d.isVisible());
+                     EXPECT_EQ(opis->toPlainText(), QStringLiteral("Zalana"));
+                 };
+                 inne.zajmij();
+                 static_cast<TFormLikwidacjaUrzadzenia&>(d).TakClick();
+                 return d.result();
+             };
+             TFormLikwidacjaUrzadzenia okno;
+             EXPECT_EQ(okno.Execute(1), QDate(2026, 3, 2));
+         },
+         [&] {
+             EXPECT_EQ(wartosc(QStringLiteral("SELECT PrzLikwidacji || ';' || Status FROM TUrzadzenia WHERE ID = 1"))
+                           .toString(),
+                       QStringLiteral("Zalana;2"));
+         }},
+        {"checklist item, the list kit's Zapisz",
+         [&](InneStanowisko& inne) {
+             auto* okno = new TFormCechyUrzadzen;
+             db::DataSet& c = *m().ADSCechyUrz;
+             ASSERT_TRUE(c.locate(QStringLiteral("ID"), 1));
+             c.edit();
+             pole(&c, "Cecha").setAsString(QStringLiteral("Legalizacja wagi"));
+             wpisane = [&c] {
+                 EXPECT_EQ(c.state(), db::DataSetState::Edit);
+                 EXPECT_EQ(c.fieldByName(QStringLiteral("Cecha")).asString(), QStringLiteral("Legalizacja wagi"));
+             };
+             inne.zajmij();
+             okno->findChild<QAction*>(QStringLiteral("AcZapisz"))->trigger();
+             delete okno;
+         },
+         [&] {
+             EXPECT_EQ(wartosc(QStringLiteral("SELECT Cecha FROM CechyPrzeglUrzadz WHERE ID = 1")).toString(),
+                       QStringLiteral("Legalizacja wagi"));
+         }},
+    };
+    for (const auto& s : sciezki) {
+        SCOPED_TRACE(s.opis);
+        ZapisPrzyZajetejBazie(plik, s.zapisz, [&] {
+            if (wpisane) wpisane();
+        });
+        s.zapisane();
+        modalnie = nullptr;
+        wpisane = nullptr;
+    }
+}
+
 // --- The device order dialog
 
 class ZlecenieUrzadzenOknoTest : public BazaZlecen {
@@ -370,6 +519,16 @@ TEST_F(ZlecenieUrzadzenOknoTest, PodatnikIUrzadzenieSprzezone) {
     EXPECT_TRUE(m().ADSUrzadzenia->filtered());
     EXPECT_EQ(m().ADSUrzadzenia->parameter(QStringLiteral("Status2")).toInt(), 1);
     EXPECT_EQ(m().ADSUrzadzenia->recordCount(), 1);
+}
+
+// The taxpayer's and the device place's addresses keep their house and flat numbers.
+TEST_F(ZlecenieUrzadzenOknoTest, AdresyZNumeramiDomow) {
+    ASSERT_TRUE(m().ADSZlecKas->locate(QStringLiteral("newID"), 1003));
+    okno->Rozpocznij(1);
+    EXPECT_EQ(dziecko<QLabel>(okno.data(), "DBTextFirmaUlicaNr")->text(),
+              QStringLiteral("Piotrkowska 1/2"));
+    EXPECT_EQ(dziecko<QLabel>(okno.data(), "DBTextUrzUlicaNr")->text(), QStringLiteral("Zgierska 10"));
+    okno->Zakoncz(mrCancel);
 }
 
 TEST_F(ZlecenieUrzadzenOknoTest, ZapisNowegoIBlokadaSpecjalnych) {
@@ -488,6 +647,27 @@ TEST_F(ZlecenieUrzadzenOknoTest, Klawisze) {
     EXPECT_TRUE(okno->isVisible());  // Ctrl+Enter did not save
     okno->hide();
     okno->Zakoncz(mrCancel);
+}
+
+// "Anuluj" (Esc) closes the dialog from its lookup boxes and its memo too.
+TEST_F(ZlecenieUrzadzenOknoTest, EscZamykaZKazdejKontrolki) {
+    for (const char* kontrolka : {"JvDBLookupComboPodatnikEdit", "JvDBLookupComboUrzadzeniaEdit",
+                                  "JvDBLookupCombo1Edit", "DBMemo1Edit"}) {
+        SCOPED_TRACE(kontrolka);
+        ASSERT_TRUE(m().ADSZlecKas->locate(QStringLiteral("newID"), 1003));
+        okno->Rozpocznij(1);
+        okno->show();
+        QApplication::setActiveWindow(okno.data());
+        QWidget* w = dziecko<QWidget>(okno.data(), kontrolka);
+        w->setEnabled(true);
+        w->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_FALSE(okno->isVisible());
+        EXPECT_EQ(okno->result(), mrCancel);
+        okno->Zakoncz(mrCancel);
+        delete okno.data();
+        okno = new TFormZlecenieUrzadzen;
+    }
 }
 
 // The lock of special services comes back on every activation: the device list rebuilt after

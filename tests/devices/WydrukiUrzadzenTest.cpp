@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <algorithm>
@@ -16,11 +17,14 @@
 #include "core/Uprawnienia.h"
 #include "core/db/DzienSerial.h"
 #include "printouts/DMRaporty.h"
+#include "printouts/WydrZlecDlaKas.h"
 #include "devices/FunkcjaUrzadzenZave.h"
 #include "devices/TFormWydrZlecUrzadzen.h"
 #include "devices/TFormWydrukiUrzadzen.h"
+#include "orders/PozycjeDZlecen.h"
 #include "shell/FormaBazowa.h"
 #include "shell/WindowRegistry.h"
+#include "shell/list/ModalRun.h"
 #include "shell/lookup/QVDBLookupCombo.h"
 
 namespace rpr::test {
@@ -170,6 +174,62 @@ TEST_F(WydrukiUrzadzenTest, OknoZlecenUrzadzenWRejestrze) {
                           "TFormHistUrzadzen", "TFormLikwidacjaUrzadzenia",
                           "TFormWydrukiUrzadzen", "TFormWydrZlecUrzadzen"})
         r.unregister(QString::fromLatin1(n));
+}
+
+// A device order's items saved with printing open the device-order printouts on "Protokół
+// zlecenia z wyceną", which prints the order's device (device 1, "W-1"), not the register that
+// has the device's id (register 1, "BCA12345678").
+TEST_F(WydrukiUrzadzenTest, PozycjeZleceniaUrzadzeniaDrukujaProtokolUrzadzenia) {
+    const QDir fabryczne(QCoreApplication::applicationDirPath() + QStringLiteral("/DefaultReport"));
+    for (const char* n : {"ZlecUrzadzenProt.fr3", "ZlecKasProt.fr3"}) {
+        const QString cel = folderWzorcow() + QLatin1Char('/') + QLatin1String(n);
+        QFile::remove(cel);
+        ASSERT_TRUE(QFile::copy(fabryczne.filePath(QLatin1String(n)), cel)) << n;
+    }
+    ZarejestrujOknaUrzadzen();
+    ZarejestrujOknoWydrukowZlecen();
+    ZarejestrujPozycjeZlecen();
+    PrawaUzytkownika.CanPrint = true;
+    PrawaUzytkownika.CanEdit = true;
+    db::DataSet& z = *modul->ADSZlecKas;
+    z.setParameter(QStringLiteral("Status"), 2);
+    z.setParameter(QStringLiteral("Status2"), 3);
+    z.setParameter(QStringLiteral("Rok"), 2026);
+    z.open();
+    QString okno, wzorzec, tekst;
+    odpowiedzOkna = [&](QDialog& d) {
+        okno = QString::fromLatin1(d.metaObject()->className());
+        auto* w = qobject_cast<TFormWydrZlecKas*>(&d);
+        if (!w) return int(QDialog::Rejected);
+        wzorzec = w->NazwaWzorca();
+        if (DMRaporty->CoDrukowac(w)) {
+            const report::PrepareResult r = DMRaporty->frxReport1.prepare();
+            EXPECT_TRUE(r.ok) << r.error.toStdString();
+            for (const report::PreparedPage& s : r.report.pages)
+                for (const report::PageItem& i : s.items) tekst += i.text + QLatin1Char('\n');
+        }
+        return int(QDialog::Rejected);
+    };
+    const auto poprzedni = list::setModalRunner([](QDialog& d) {
+        if (auto* p = qobject_cast<TFormPozycjeDZlecen*>(&d))
+            p->findChild<QPushButton*>(QStringLiteral("BtnZapisz"))->click();
+        return d.result();
+    });
+    const bool zapisano =
+        WindowRegistry::global().run(QStringLiteral("TFormPozycjeDZlecen"), nullptr, {1003}).toBool();
+    list::setModalRunner(poprzedni);
+    EXPECT_TRUE(zapisano);
+    EXPECT_EQ(okno, QStringLiteral("rpr::TFormWydrZlecUrzadzen"));
+    EXPECT_EQ(wzorzec, QStringLiteral("ZlecUrzadzenProt.fr3"));
+    EXPECT_TRUE(tekst.contains(QStringLiteral("W-1"))) << tekst.toStdString();
+    EXPECT_TRUE(tekst.contains(QStringLiteral("Waga sklepowa"))) << tekst.toStdString();
+    EXPECT_FALSE(tekst.contains(QStringLiteral("BCA12345678"))) << tekst.toStdString();
+    for (const char* n : {"TFormRodzUrzadzen", "TFormUrzadzenie", "TFormListaUrzadzen",
+                          "TFormZlecenieUrzadzen", "TFormWykPrzegladUrzadzenia",
+                          "TFormHistUrzadzen", "TFormLikwidacjaUrzadzenia",
+                          "TFormWydrukiUrzadzen", "TFormWydrZlecUrzadzen", "TFormPozycjeDZlecen",
+                          "TFormWydrZlecKas"})
+        WindowRegistry::global().unregister(QString::fromLatin1(n));
 }
 
 // Each radio button of the device-order printouts bears its own caption.

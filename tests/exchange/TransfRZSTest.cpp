@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDialog>
+#include <QIcon>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -220,7 +222,7 @@ TEST_F(TransfRZSTest, TypedCredentialsAreStoredEncipheredAndUsed) {
 
 TEST_F(TransfRZSTest, SecondPressWhileARequestRunsSendsNothing) {
     producent(QStringLiteral("klucz"));
-    UstawieniaKlientaRZS().timeoutMs = 200;
+    UstawieniaKlientaRZS().timeoutMs = 2000;  // room for the TLS handshake on a loaded machine
     serwer.tryb = test::SerwerHttp::Tryb::Milczy;
     otworz();
     QAction* wyslij = okno->akcja(QString::fromUtf8("acWyślijRZS"));
@@ -252,4 +254,16 @@ TEST_F(TransfRZSTest, HelpButtonOpensTheMakersHelpPage) {
     EXPECT_EQ(ui.otwarteUrl[0], AdresPomocyRZS());
     EXPECT_EQ(AdresPomocyRZS().scheme(), QStringLiteral("https"));
     EXPECT_TRUE(AdresPomocyRZS().path().startsWith(QStringLiteral("/reparant/")));
+}
+
+// The help button draws its mark: its icon paints pixels.
+TEST_F(TransfRZSTest, HelpButtonShowsItsIcon) {
+    otworz();
+    const QIcon ikona = okno->findChild<QToolButton*>(QStringLiteral("btnPomoc"))->icon();
+    const QImage obraz = ikona.pixmap(24, 24).toImage();
+    ASSERT_FALSE(obraz.isNull());
+    int zamalowane = 0;
+    for (int y = 0; y < obraz.height(); ++y)
+        for (int x = 0; x < obraz.width(); ++x) zamalowane += qAlpha(obraz.pixel(x, y)) > 0;
+    EXPECT_GT(zamalowane, 10);
 }

@@ -6,7 +6,9 @@
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QRadioButton>
+#include <QHeaderView>
 #include <QTabWidget>
+#include <QTableView>
 
 #include "BazaEksportu.h"
 #include "core/moduly/Bazy_KS.h"
@@ -54,7 +56,8 @@ TEST_F(TransferDProdTest, OkresIPaskiProducenta) {
         wybierz(p.producent);
         EXPECT_EQ(okno->ProducentID(), p.producent);
         EXPECT_EQ(c<QGroupBox>("tbNovitus")->isVisibleTo(okno.get()), p.novitus);
-        EXPECT_EQ(c<QGroupBox>("pgNovitus")->isVisibleTo(okno.get()), p.novitus);
+        auto* wstazka = c<QTabWidget>("AdvToolBarPager1");
+        EXPECT_EQ(wstazka->isTabVisible(wstazka->indexOf(c<QWidget>("pgNovitus"))), p.novitus);
         EXPECT_EQ(c<QGroupBox>("tbElzab")->isVisibleTo(okno.get()), p.elzab);
         EXPECT_FALSE(c<QGroupBox>("tbPosnet")->isVisibleTo(okno.get()));
         EXPECT_TRUE(c<QGroupBox>("tbEksport")->isVisibleTo(okno.get()));
@@ -133,6 +136,44 @@ TEST_F(TransferDProdTest, ZdarzeniaZapamietane) {
     EXPECT_TRUE(drugie.findChild<QCheckBox*>(QStringLiteral("chkDataSprzed"))->isChecked());
     EXPECT_TRUE(drugie.findChild<QCheckBox*>(QStringLiteral("chkDodNrUnikat"))->isChecked());
     EXPECT_TRUE(drugie.findChild<QRadioButton*>(QStringLiteral("rbDataSprzed"))->isChecked());
+}
+
+// Esc closes the window as its close button does: the settings are stored and the window goes.
+TEST_F(TransferDProdTest, EscZapamietujeUstawienia) {
+    okno->show();
+    QApplication::setActiveWindow(okno.get());
+    c<QCheckBox>("chkSprzedazKasy")->setChecked(false);
+    c<QCheckBox>("chkDodNrUnikat")->setChecked(true);
+    c<QCheckBox>("chkInstalacja")->setFocus();
+    test::nacisnij(Qt::Key_Escape);
+    EXPECT_FALSE(okno->isVisible());
+    okno.release();  // closing deletes it
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(FormTransferDProd, nullptr);
+    TFormTransferDProd drugie;
+    EXPECT_FALSE(drugie.findChild<QCheckBox*>(QStringLiteral("chkSprzedazKasy"))->isChecked());
+    EXPECT_TRUE(drugie.findChild<QCheckBox*>(QStringLiteral("chkDodNrUnikat"))->isChecked());
+}
+
+// With a Novitus manufacturer the window opens 965 wide, everything inside it, and the register
+// grid takes the height under the ribbon.
+TEST_F(TransferDProdTest, NovitusMiesciSieW965) {
+    wybierz(2);
+    ASSERT_TRUE(c<QGroupBox>("tbNovitus")->isVisibleTo(okno.get()));
+    okno->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(okno->width(), 965);
+    for (QWidget* w : okno->findChildren<QWidget*>()) {
+        if (w->isWindow() || !w->isVisible() || w->width() <= 0 || w->height() <= 0) continue;
+        const QRect r(w->mapTo(okno.get(), QPoint(0, 0)), w->size());
+        EXPECT_TRUE(okno->rect().contains(r))
+            << w->objectName().toStdString() << " " << w->metaObject()->className() << " at " << r.x()
+            << "," << r.y() << " " << r.width() << "x" << r.height();
+    }
+    auto* siatka = c<QTableView>("JvDBGrid3");
+    const int wiersz = std::max(1, siatka->verticalHeader()->defaultSectionSize());
+    EXPECT_GE(siatka->viewport()->height() / wiersz, 10);
+    EXPECT_GT(siatka->height(), c<QTabWidget>("AdvToolBarPager1")->height());
 }
 
 TEST_F(TransferDProdTest, WpisWRejestrze) {

@@ -133,6 +133,43 @@ TEST(XlsWriter, CellsFromTheProgramsValues) {
     }
 }
 
+// A surrogate without its other half (a broken character pasted into a name) is written as
+// U+FFFD, in cells, sheet names and defined names, so readers still open the file; whole pairs
+// stay.
+TEST(XlsWriter, LoneSurrogatesBecomeReplacementCharacters) {
+    const QChar high(char16_t(0xD83D)), low(char16_t(0xDE00)), fffd(QChar::ReplacementCharacter);
+    const struct {
+        QString written, read;
+    } cases[] = {
+        {QStringLiteral("Kasa ") + high + QStringLiteral(" sklep"), QStringLiteral("Kasa ") + fffd + QStringLiteral(" sklep")},
+        {QStringLiteral("koniec ") + high, QStringLiteral("koniec ") + fffd},
+        {low + QStringLiteral(" początek"), fffd + QStringLiteral(" początek")},
+        {QString(low) + high, QString(fffd) + fffd},  // the halves the wrong way round
+        {QStringLiteral("para ") + high + low, QStringLiteral("para ") + high + low},
+        // Past one record of the shared strings.
+        {QString(9000, high), QString(9000, fffd)},
+    };
+    Workbook book;
+    Sheet& sheet = book.addSheet(QStringLiteral("Arkusz ") + high);
+    for (const auto& c : cases) sheet.appendRow({Cell::fromText(c.written)});
+    book.addName(QStringLiteral("Nazwa") + low, 0, 0, 0, 0, 0);
+    TestEnv env;
+    const QString path = env.sciezka(QStringLiteral("polowki.xls"));
+    rpr::xls::writeWorkbook(book, path);
+
+    const QJsonObject dump = xlrdDump(path);
+    ASSERT_FALSE(dump.isEmpty()) << "xlrd reads the workbook";
+    const QJsonObject xsheet = dump[QStringLiteral("sheets")].toArray()[0].toObject();
+    EXPECT_EQ(xsheet[QStringLiteral("name")].toString(), QStringLiteral("Arkusz ") + fffd);
+    EXPECT_EQ(dump[QStringLiteral("names")].toArray()[0].toObject()[QStringLiteral("name")].toString(),
+              QStringLiteral("Nazwa") + fffd);
+    const Workbook back = rpr::xls::readWorkbook(path);
+    for (int row = 0; row < int(std::size(cases)); ++row) {
+        EXPECT_EQ(xlrdCell(xsheet, row, 0).at(3).toString(), cases[row].read) << row;
+        EXPECT_EQ(back.sheets[0].cell(row, 0).text(), cases[row].read) << row;
+    }
+}
+
 TEST(XlsWriter, FiveSheetsWithNamesAndWidths) {
     const QStringList sheets = {text("Serwis"), text("Kasy_Dodane"), text("Kasy_Zdjete_z_ewid"),
                                 text("Interwencje_serwisu"), text("Przeglądy_techniczne")};

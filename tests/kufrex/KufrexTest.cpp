@@ -4,9 +4,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
@@ -94,6 +96,13 @@ QStringList archiwaW(const QString& folder) {
 
 QStringList roboczeW(const QString& folder) {
     return QDir(folder).entryList({QStringLiteral("~Kufrex-*")}, QDir::Dirs | QDir::Hidden);
+}
+
+// What the archiver keeps in the archive folder while it works: work folders and their locks.
+QStringList pozostalosciW(const QString& folder) {
+    return QDir(folder).entryList({QStringLiteral("~Kufrex-*")},
+                                  QDir::Dirs | QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
+                                  QDir::Name);
 }
 
 // `unzip -t`, an independent reader, passes the archive.
@@ -191,7 +200,7 @@ TEST(Kufrex, ArchiwizujeFolderZOdstepamiIPolskimiLiterami) {
     EXPECT_EQ(pliki.value(QStringLiteral("obraz.bin")), binarne);
     sprawdzBaze(pliki.value(QStringLiteral("reparant.mdb")), zrzut(f.baza));
     sprawdzBaze(pliki.value(QStringLiteral("numery.mdb")), zrzut(f.dane + QStringLiteral("/numery.mdb")));
-    EXPECT_TRUE(roboczeW(f.archiwum).isEmpty());
+    EXPECT_TRUE(pozostalosciW(f.archiwum).isEmpty());
 }
 
 TEST(Kufrex, BazaINumeracjaZRoznychFolderowINowaNazwaZaKazdymRazem) {
@@ -257,7 +266,38 @@ TEST(Kufrex, PrzerwaneArchiwumNieZostajeAStarszeSaNietkniete) {
     const Wynik w = uruchom(f.argumenty());
     ASSERT_EQ(w.kod, 0) << w.bledy.toStdString();
     EXPECT_EQ(archiwaW(f.archiwum).size(), 2);
-    EXPECT_TRUE(roboczeW(f.archiwum).isEmpty());
+    EXPECT_TRUE(pozostalosciW(f.archiwum).isEmpty());
+}
+
+// Whatever moment a run was killed at, also while it removed an abandoned work folder, the next
+// run removes what it left; the work of a run still working stays.
+TEST(Kufrex, PozostalosciZabitychUsuwaNastepneUruchomienie) {
+    Firma f;
+    ASSERT_TRUE(QDir().mkpath(f.archiwum));
+    const auto w = [&](const QString& nazwa) { return f.archiwum + QLatin1Char('/') + nazwa; };
+    // A removal killed after the folder's lock went: the folder with a broken archive, no lock.
+    ASSERT_TRUE(QDir().mkpath(w(QStringLiteral("~Kufrex-Usuwa1"))));
+    zapisz(w(QStringLiteral("~Kufrex-Usuwa1/archiwum.zip")), QByteArray(100000, 'x'));
+    // A removal killed after the folder went: its lock alone, of a process that is gone.
+    QProcess minal;
+    minal.start(QStringLiteral("true"), QStringList());
+    ASSERT_TRUE(minal.waitForStarted());
+    const qint64 pid = minal.processId();
+    ASSERT_TRUE(minal.waitForFinished());
+    zapisz(w(QStringLiteral("~Kufrex-Usuwa2.lock")),
+           QStringLiteral("%1\nKufrex\n%2\n").arg(pid).arg(QSysInfo::machineHostName()).toUtf8());
+    // A run still working: its lock is held.
+    ASSERT_TRUE(QDir().mkpath(w(QStringLiteral("~Kufrex-Pracuj"))));
+    zapisz(w(QStringLiteral("~Kufrex-Pracuj/archiwum.zip")), "w trakcie");
+    QLockFile pracuje(w(QStringLiteral("~Kufrex-Pracuj.lock")));
+    ASSERT_TRUE(pracuje.tryLock(0));
+
+    const Wynik wynik = uruchom(f.argumenty());
+    ASSERT_EQ(wynik.kod, 0) << wynik.bledy.toStdString();
+    EXPECT_EQ(archiwaW(f.archiwum).size(), 1);
+    EXPECT_EQ(pozostalosciW(f.archiwum),
+              (QStringList{QStringLiteral("~Kufrex-Pracuj"), QStringLiteral("~Kufrex-Pracuj.lock")}));
+    EXPECT_EQ(czytaj(w(QStringLiteral("~Kufrex-Pracuj/archiwum.zip"))), QByteArray("w trakcie"));
 }
 
 TEST(Kufrex, BladDajeKomunikatIKodWyjscia) {
@@ -305,7 +345,7 @@ TEST(Kufrex, BladDajeKomunikatIKodWyjscia) {
         EXPECT_EQ(w.kod, p.kod);
         EXPECT_TRUE(w.bledy.startsWith(p.komunikat)) << w.bledy.toStdString();
         EXPECT_TRUE(archiwaW(f.archiwum).isEmpty());
-        EXPECT_TRUE(roboczeW(f.archiwum).isEmpty());
+        EXPECT_TRUE(pozostalosciW(f.archiwum).isEmpty());
     }
 }
 
@@ -330,6 +370,17 @@ TEST(ArchiwizacjaKufreksem, CzekaNaArchiwumIOtwieraBazy) {
               (QStringList{QStringLiteral("numery.mdb"), QStringLiteral("reparant.mdb")}));
     EXPECT_EQ(zamkniec, 1);
     EXPECT_EQ(otwarc, 1);
+    EXPECT_TRUE(ui.okna().empty());
+}
+
+// A numbering database kept outside the database folder goes into the archive as well.
+TEST(ArchiwizacjaKufreksem, NumeracjaSpozaFolderuBazyTez) {
+    test::ScriptedUi ui;
+    Firma f;
+    ASSERT_TRUE(Archiwizuj({test::FolderProgramowTestu(), f.baza, f.numery, {}, {}}));
+    const QStringList archiwa = archiwaW(f.archiwum);
+    ASSERT_EQ(archiwa.size(), 1);
+    f.sprawdzArchiwum(archiwa[0]);
     EXPECT_TRUE(ui.okna().empty());
 }
 

@@ -6,6 +6,8 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -175,8 +177,9 @@ TEST_F(PozycjeDZlecenTest, DataZdarzeniaIUstawienia) {
     auto* okno = new TFormPozycjeDZlecen;
     dodaj(kZwykly);
     p().edit();
-    okno->findChild<rpr::db::DateEdit*>(QStringLiteral("DBDateEditDataWpisania"))
-        ->setDate(QDate(2026, 3, 2));
+    auto* data = okno->findChild<rpr::db::DateEdit*>(QStringLiteral("DBDateEditDataWpisania"));
+    data->setDate(QDate(2026, 3, 2));
+    EXPECT_EQ(data->text(), QStringLiteral("02.03.2026"));
     okno->DataZdarzeniaExit();
     EXPECT_FALSE(p().editing());
     EXPECT_EQ(p().updateStatus(), db::UpdateStatus::Inserted);
@@ -427,4 +430,79 @@ TEST_F(PoleTowaru, EnterIEscWDacieZdarzenia) {
         }
     }
     EXPECT_TRUE(okno->isVisible());
+}
+
+// "Towar" shows the goods' name and takes no typing: the name comes only with the goods.
+TEST_F(PoleTowaru, NazwaTowaruTylkoDoOdczytu) {
+    otworzOkno();
+    dodaj(kZwykly);
+    int kolumna = 0;
+    while (siatka()->fieldAt(kolumna) != QStringLiteral("Towar")) ++kolumna;
+    siatka()->setCurrentIndex(siatka()->model()->index(p().currentRow(), kolumna));
+    siatka()->setFocus();
+    test::napisz(QStringLiteral("Mech"));
+    EXPECT_TRUE(siatka()->hasFocus());  // no editor took the keys
+    test::nacisnij(Qt::Key_Return);
+    EXPECT_FALSE(p().editing());
+    EXPECT_EQ(p().fieldByName(QStringLiteral("Towar")).asString(), QStringLiteral("Rolka"));
+}
+
+// The goods box over "Kod/kod kreskowy" drops down code, name, bar code, producer's index and
+// price, each column as wide as its texts, the list wider than the narrow cell.
+TEST_F(PoleTowaru, ListaTowarowCzytelnaSzerszaNizKomorka) {
+    test::UstawieniaList ustawienia;
+    otworzOkno();
+    inne().execute(QStringLiteral(
+        "UPDATE TTowary SET KodKreskowy = '5901234123457', IndexProducenta = 'NOV-ROL-57', "
+        "Nazwa = 'Rolka papieru termicznego 57 mm' WHERE IDTowaru = 15"));
+    modul->ADSTowary->requery();
+    okno->NowaPozycjaClick();
+    doKomorkiTowaru();
+    test::napisz(QStringLiteral("rol"));
+    ASSERT_NE(pole(), nullptr);
+    ASSERT_TRUE(pole()->ListVisible());
+    TQVPopupDataList* lista = pole()->DataList();
+    QStringList pola;
+    for (const db::Field* f : lista->ListFields()) pola << f->fieldName();
+    EXPECT_EQ(pola, QStringList({QStringLiteral("KodTowaru"), QStringLiteral("Nazwa"),
+                                 QStringLiteral("KodKreskowy"), QStringLiteral("IndexProducenta"),
+                                 QStringLiteral("CenaSprzedazy")}));
+    EXPECT_GT(lista->width(), pole()->width());
+    const int wiersze = lista->width() - lista->ScrollBar()->sizeHint().width();
+    const auto kolumny = lista->ColumnLayout(wiersze, true);
+    ASSERT_EQ(kolumny.size(), 5u);
+    const QFontMetrics fm = lista->fontMetrics();
+    int sprawdzone = 0;
+    db::DataSet& t = *modul->ADSTowary;
+    for (int w = 0; w < t.recordCount(); ++w) {
+        const QStringList teksty = lista->RowTexts(w);
+        for (int k = 0; k < 5; ++k) {
+            EXPECT_LE(fm.horizontalAdvance(teksty.value(k)), kolumny[size_t(k)].szerokosc)
+                << teksty.value(k).toStdString();
+            ++sprawdzone;
+        }
+    }
+    EXPECT_GE(sprawdzone, 10);
+    test::nacisnij(Qt::Key_Escape);
+}
+
+// An item posted with Enter in the goods box leaves the focus in the grid, where Ins adds the next
+// item (not a goods record, which Ins opens while an item is edited).
+TEST_F(PoleTowaru, PoEnterInsDodajeNastepnaPozycje) {
+    test::UstawieniaList ustawienia;
+    otworzOkno();
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : siatka(),
+                    Qt::Key_Insert);
+    ASSERT_TRUE(p().editing());
+    const int pozycji = p().recordCount();
+    doKomorkiTowaru();
+    test::napisz(QStringLiteral("rol"));
+    test::nacisnij(Qt::Key_Return);
+    ASSERT_FALSE(p().editing());
+    EXPECT_TRUE(siatka()->hasFocus());
+    rekordTowaru(QString());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Insert);
+    EXPECT_TRUE(pokazaneTowary.isEmpty());
+    EXPECT_TRUE(p().editing());
+    EXPECT_EQ(p().recordCount(), pozycji + 1);
 }

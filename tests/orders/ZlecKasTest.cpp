@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QTest>
 
 #include "BazaZlecen.h"
@@ -14,6 +15,7 @@
 #include "orders/Zlecenie.h"
 #include "registries/KSInterwSerwisu.h"
 #include "registries/KSLista.h"
+#include "shell/list/ListGrid.h"
 #include "shell/list/ModalRun.h"
 #include "shell/lookup/QVDBLookupCombo.h"
 #include "shell/WindowRegistry.h"
@@ -422,4 +424,49 @@ TEST_F(ZlecKasTest, TelefonyFirmyIMiejsca) {
         wpisz("42 222", "Zapisz");
         EXPECT_EQ(telefon(), QStringLiteral("42 222"));
     }
+}
+
+// The list of register orders is "Zlecenia dla kas fiskalnych"; each mode names its orders beside
+// the list.
+TEST_F(ZlecKasTest, TytulyTrybow) {
+    const struct {
+        bool kasy;
+        const char *tytul, *etykieta;
+    } przypadki[] = {{true, "Zlecenia dla kas fiskalnych", "Zlecenia kas fiskalnych"},
+                     {false, "Zlecenia innych urządzeń", "Zlecenia innych urządzeń"}};
+    for (const auto& p : przypadki) {
+        okno->UstawTryb(p.kasy);
+        EXPECT_EQ(okno->windowTitle(), U(p.tytul));
+        auto* etykieta = okno->findChild<QLabel*>(QStringLiteral("LabelBoczny"));
+        ASSERT_NE(etykieta, nullptr);
+        EXPECT_EQ(etykieta->text(), U(p.etykieta));
+    }
+}
+
+// A year of 300 orders chosen in the box: the list stands on its last order, shown in the grid,
+// and the number column holds "6029/2010" whole, though the year's first orders are short.
+TEST_F(ZlecKasTest, ZmianaRokuPrzewijaDoOstatniegoZlecenia) {
+    inne().execute(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+        "INSERT INTO zlec_kasy (newID, nr, Rok, Status, PodatnikID, KasaID, DataPrzZlec) "
+        "SELECT 100000 + i, CASE WHEN i = 300 THEN 6029 ELSE i END, 2010, 0, 1, 1, 40200 FROM n"));
+    delete okno.data();
+    okno = new TFormZlecKas;
+    okno->UstawTryb(true);
+    okno->resize(1085, 600);
+    okno->show();
+    okno->rok()->setCurrentText(QStringLiteral("2010"));
+    okno->ComboBoxRokChange(true);
+    db::DataSet& z = okno->dataSet();
+    ASSERT_EQ(z.recordCount(), 300);
+    EXPECT_EQ(z.fieldByName(QStringLiteral("nr")).asInteger(), 6029);
+    list::ListGrid* siatka = okno->grid();
+    EXPECT_EQ(siatka->currentIndex().row(), 299);
+    EXPECT_TRUE(siatka->viewport()->rect().contains(
+        siatka->visualRect(siatka->currentIndex()).center()));
+    int kolumna = 0;
+    while (siatka->fieldAt(kolumna) != QStringLiteral("nr")) ++kolumna;
+    EXPECT_EQ(siatka->model()->index(299, kolumna).data().toString(), QStringLiteral("6029/2010"));
+    EXPECT_GE(siatka->columnWidth(kolumna),
+              siatka->fontMetrics().horizontalAdvance(QStringLiteral("6029/2010")));
 }

@@ -429,3 +429,60 @@ TEST_F(ZlecenieTest, TheOrderNumberTakesNoTyping) {
     okno->Zakoncz(okno->result());
     EXPECT_EQ(inne().scalar(QStringLiteral("SELECT nr FROM zlec_kasy WHERE newID = 1001")), nrWBazie);
 }
+
+// The dialog shows the register's "Status:" as the data module does (nothing for an active
+// register, "Kasa zlikwidowana" for a liquidated one), the times as hh:mm and the addresses with
+// their house numbers.
+TEST_F(ZlecenieTest, StatusKasyCzasyIAdresyJakWyswietlane) {
+    const struct {
+        int kasa;
+        const char *status, *adresKasy;
+    } przypadki[] = {{1, "", "Piotrkowska 1"}, {3, "Kasa zlikwidowana", "Floriańska 5"}};
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.kasa);
+        inne().execute(QStringLiteral("UPDATE zlec_kasy SET KasaID = %1, CzasPrzZlec = 0.375, "
+                                      "CzasRozpZlec = 0.5 WHERE newID = 1001")
+                           .arg(p.kasa));
+        z().requery();
+        ASSERT_TRUE(z().locate(QStringLiteral("newID"), 1001));
+        okno->Rozpocznij(1);
+        okno->show();
+        const auto tekst = [&](const char* nazwa) {
+            const QWidget* w = okno->findChild<QWidget*>(QString::fromLatin1(nazwa));
+            EXPECT_NE(w, nullptr) << nazwa;
+            return w ? w->property("text").toString() : QString();
+        };
+        EXPECT_EQ(tekst("DBEditStatus"), U(p.status));
+        EXPECT_EQ(tekst("DBTextCzasPrzZlec"), QStringLiteral("09:00"));
+        EXPECT_EQ(tekst("DBTextCzasRozpZlec"), QStringLiteral("12:00"));
+        EXPECT_EQ(tekst("DBEditUlicaNr"), QStringLiteral("Piotrkowska 1/2"));
+        EXPECT_EQ(tekst("DBEditUlicaKasy"), U(p.adresKasy));
+        kliknij("BitBtnAnuluj");
+        okno->Zakoncz(okno->result());
+    }
+}
+
+// "Anuluj" (Esc) closes the dialog from any of its controls, the lookup boxes included; one
+// action holds the key.
+TEST_F(ZlecenieTest, EscZamykaZKazdejKontrolki) {
+    int zEsc = 0;
+    for (const QAction* a : okno->findChildren<QAction*>())
+        if (a->shortcuts().contains(QKeySequence(Qt::Key_Escape))) ++zEsc;
+    EXPECT_EQ(zEsc, 1);
+    for (const char* kontrolka : {"JvDBLookupComboPodatnik", "JvDBLookupComboKasy",
+                                  "JvDBLookupComboReparant", "DBMemoOpis", "DBEditnr"}) {
+        SCOPED_TRACE(kontrolka);
+        ASSERT_TRUE(z().locate(QStringLiteral("newID"), 1001));
+        okno->Rozpocznij(1);
+        okno->show();
+        QApplication::setActiveWindow(okno.get());
+        QWidget* w = okno->findChild<QWidget*>(QString::fromLatin1(kontrolka));
+        ASSERT_NE(w, nullptr);
+        w->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_FALSE(okno->isVisible());
+        EXPECT_EQ(okno->result(), mrCancel);
+        okno->Zakoncz(okno->result());
+        okno = std::make_unique<TFormZlecenie>();
+    }
+}

@@ -1,5 +1,7 @@
 // The register list window: its pages, status boxes and operations.
 #include <QCheckBox>
+#include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
@@ -286,6 +288,86 @@ TEST_F(ListaKas, TheTaxpayerPickedFillsTheSearchBox) {
     EXPECT_EQ(okno->searchBox()->text(), QStringLiteral("XYZ"));
     EXPECT_EQ(okno->action(QStringLiteral("AcRefreshKasy"))->shortcut(), QKeySequence(Qt::Key_F5));
     WindowRegistry::global().unregister(QStringLiteral("TFormListaFirm"));
+}
+
+// The sort arrow stands on the column the rows are sorted by, whoever sorted them: "Szukaj firmy",
+// the due page's own sort, a title click.
+TEST_F(ListaKas, TheSortArrowFollowsTheSort) {
+    ASSERT_TRUE(okno);
+    const auto strzalka = [&] {
+        const QHeaderView* h = okno->grid()->horizontalHeader();
+        return h->isSortIndicatorShown() ? okno->grid()->fieldAt(h->sortIndicatorSection())
+                                         : QString();
+    };
+    EXPECT_EQ(strzalka(), QStringLiteral("NrUnikatowy"));
+    WindowRegistry::global().registerPick(QStringLiteral("TFormListaFirm"),
+                                          QStringLiteral("ExecuteStr"),
+                                          [](QWidget*, const QVariant&) { return QVariant("ŻAK"); });
+    a("AcWyszukajWGFirm")->trigger();
+    WindowRegistry::global().unregister(QStringLiteral("TFormListaFirm"));
+    ASSERT_EQ(okno->sortField(), QStringLiteral("Kodfirmy"));
+    EXPECT_EQ(strzalka(), QStringLiteral("Kodfirmy"));
+    strona("pglpKasyDPrzegladu");
+    EXPECT_EQ(strzalka(), QStringLiteral("DataNastPrzegladu"));
+    okno->sortByField(QStringLiteral("NrSeryjny"));
+    EXPECT_EQ(strzalka(), QStringLiteral("NrSeryjny"));
+    strona("pglpKasyAktywne");
+    EXPECT_EQ(strzalka(), QStringLiteral("Kodfirmy"));
+}
+
+// At the main window's default size the details under the grid are readable while the grid
+// keeps ten rows.
+TEST_F(ListaKas, TheDetailsAreReadableBesideTenRows) {
+    ASSERT_TRUE(okno);
+    okno->resize(1085, 515);  // the list in the main window at its default size
+    okno->show();
+    QApplication::processEvents();
+    auto* szczegoly = c<QWidget>("DetailsScroll");
+    auto* pierwszy = c<QWidget>("ndokpDaneFirmy");
+    const int wiersz = okno->grid()->verticalHeader()->defaultSectionSize();
+    EXPECT_GE(okno->grid()->viewport()->height(), 10 * wiersz);
+    EXPECT_GE(szczegoly->height(), pierwszy->minimumSizeHint().height());
+    // The due page's own controls above its grid leave it its rows too.
+    strona("pglpKasyDPrzegladu");
+    QApplication::processEvents();
+    EXPECT_GE(okno->grid()->viewport()->height(), 10 * wiersz);
+}
+
+// A column's width in the file grid comes back with the page after a visit to the due page.
+TEST_F(ListaKas, ColumnWidthsOfAPageSurviveTheOtherPage) {
+    ASSERT_TRUE(okno);
+    list::ListGrid* g = okno->grid();
+    g->setColumnWidth(kolumna("NrSeryjny"), 211);
+    strona("pglpKasyDPrzegladu");
+    g->setColumnWidth(kolumna("NazwaFirmy"), 233);
+    strona("pglpKasyAktywne");
+    EXPECT_EQ(g->columnWidth(kolumna("NrSeryjny")), 211);
+    strona("pglpKasyDPrzegladu");
+    EXPECT_EQ(g->columnWidth(kolumna("NazwaFirmy")), 233);
+}
+
+// The list brought forward again from the main window shows itself afresh: the four search edits
+// empty and the rows they filtered back.
+TEST_F(ListaKas, ShownAgainTheSearchEditsAreEmpty) {
+    ASSERT_TRUE(okno);
+    OknoTestowe preferencje(OknoListy::FormPreferencje);
+    preferencje.wartosci[QStringLiteral("ChBNrUnikatowyEdit")] = true;
+    okno->setFilterMode(true);
+    okno->searchBox()->setText(QStringLiteral("BCA"));
+    c<QLineEdit>("EdMiasto")->setText(QStringLiteral("ŁÓDŹ"));
+    okno->runFilter();
+    ASSERT_TRUE(okno->dataSet().filtered());
+    for (const char* s : {"pglpKasyDPrzegladu", "pglpKasyAktywne"}) {
+        strona(s);
+        for (const char* e : {"EdWyszukaj", "EdUlica", "EdKodP", "EdMiasto"})
+            EXPECT_EQ(c<QLineEdit>(e)->text(), QString()) << s << e;
+        EXPECT_FALSE(okno->dataSet().filtered()) << s;
+        okno->searchBox()->setText(QStringLiteral("BCA"));
+        okno->runFilter();
+    }
+    EXPECT_TRUE(okno->filterMode());  // the mode stays
+    strona("pglpKasyAktywne");
+    EXPECT_EQ(widoczne(), (QList<qint64>{1, 2, 4}));
 }
 
 TEST_F(ListaKas, SearchRefusesDateColumnsDropsAMissAndTakesTheGridsKeys) {

@@ -1,5 +1,6 @@
 // The register models list and the model window.
 #include <QAction>
+#include <QLineEdit>
 #include <QRadioButton>
 
 #include "OknaRejestrow.h"
@@ -120,6 +121,10 @@ TEST_F(TypyKas, FiltrZApostrofemIProcentemBezBledu) {
             EXPECT_EQ(pasek->panelText(2), p.stan);
         }
     }
+}
+
+TEST_F(TypyKas, PodpowiedzWPoluSzukania) {
+    EXPECT_EQ(okno->searchBox()->placeholderText(), QString::fromUtf8("Wpisz szukaną kasę"));
 }
 
 TEST_F(TypyKas, WyszukiwanieKomunikatyILicznikWPasku) {

@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
 
 #include "Nazwane.h"
@@ -215,7 +217,7 @@ TEST_F(Historia, NotaKsiazkiWymiany) {
     okno->DoKsiazkiWymianyClick();
     EXPECT_EQ(wym.fieldByName(QStringLiteral("tWymModuluNotaKS")).asString(),
               QStringLiteral("Wymiana pamięci fiskalnej kasy. Nowy nr unikatowy NOW1. Data "
-                             "ufiskalnienia: 2025-12-09."));
+                             "ufiskalnienia: 09.12.2025."));
     EXPECT_TRUE(w("DBMemoNotaKSWymEdit")->isEnabled());
 }
 
@@ -354,6 +356,41 @@ TEST_F(Historia, WymienTylkoGdyHistoriaGlownegoOknaWlaczona) {
         EXPECT_EQ(wymian, wlaczona ? 1 : 0);
     }
     delete okno.data();
+    WindowRegistry::global().unregister(QStringLiteral("TFormWymianaModulu"));
+}
+
+// On the page "Wymiany pamięci fiskalnych" Ctrl+Enter presses "Wymień" from the first key,
+// whatever control has the focus (the pager's tabs too), and the keypad's Ctrl+Enter does the
+// same: it never closes the window.
+TEST_F(Historia, CtrlEnterWymieniaZKazdegoMiejscaIZKlawiaturyNumerycznej) {
+    int wymian = 0;
+    WindowRegistry::global().registerModal(QStringLiteral("TFormWymianaModulu"),
+                                           [&](QWidget*, const QVariantList&) {
+                                               ++wymian;
+                                               return QVariant();
+                                           });
+    otworz(1, false, TFormHistoria::Wymiany);
+    QApplication::setActiveWindow(okno);
+    const struct {
+        const char* gdzie;  // none: where the showing put the focus
+        Qt::KeyboardModifiers mods;
+        Qt::Key key;
+    } przypadki[] = {
+        {nullptr, Qt::ControlModifier, Qt::Key_Return},
+        {nullptr, Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Enter},
+        {"qt_tabwidget_tabbar", Qt::ControlModifier, Qt::Key_Return},
+        {"qt_tabwidget_tabbar", Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Enter},
+        {"DBGridWymiany", Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Enter},
+    };
+    int oczekiwane = 0;
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.gdzie ? p.gdzie : "as shown");
+        if (p.gdzie) okno->findChild<QWidget*>(QString::fromLatin1(p.gdzie))->setFocus();
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        QTest::keyClick(QApplication::focusWidget(), p.key, p.mods);
+        EXPECT_EQ(wymian, ++oczekiwane);
+        EXPECT_TRUE(okno->isVisible());
+    }
     WindowRegistry::global().unregister(QStringLiteral("TFormWymianaModulu"));
 }
 

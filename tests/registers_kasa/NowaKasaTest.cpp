@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDoubleSpinBox>
 #include <QTest>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +19,7 @@
 #include "shell/WindowRegistry.h"
 #include "shell/lookup/QVDBLookupCombo.h"
 #include "support/Klawisze.h"
+#include "support/StandInPreferences.h"
 #include "support/UstawieniaList.h"
 
 namespace rpr::test {
@@ -251,6 +253,113 @@ TEST_F(NowaKasa, PodatnikIMiejsce) {
     pole("kPodatnikID").setAsInteger(2);
     ramka->cbPodatnikEditChange();
     EXPECT_TRUE(pole("kMInstalacjiID").isNull());
+}
+
+// The page shown before a taxpayer is chosen has no taxpayer's data and no place actions; a
+// taxpayer then picked by typing and Enter shows its NIP and offers its places.
+TEST_F(NowaKasa, TaxpayerPickedOnThePageOffersItsPlaces) {
+    UstawieniaList ustawienia({{ListaWyszukiwania::Podatnicy, {true, 0}}});
+    modul->OtworzBazy({modul->ADSFirmyAll});
+    ASSERT_TRUE(modul->ADSFirmyAll->locate(QStringLiteral("Id"), 2));  // another taxpayer current
+    otworz();
+    QApplication::setActiveWindow(okno);
+    wypelnijPodstawowe();
+    ASSERT_TRUE(okno->PrzejdzDo(1));
+    auto* nip = okno->findChild<QLabel*>(QStringLiteral("txtNip"));
+    auto* adres = okno->findChild<QLabel*>(QStringLiteral("txtAdresFirmy"));
+    auto* dodaj = okno->findChild<QAction*>(QStringLiteral("acDodajMI"));
+    auto* popraw = okno->findChild<QAction*>(QStringLiteral("acPoprMI"));
+    ASSERT_TRUE(nip && adres && dodaj && popraw);
+    EXPECT_EQ(nip->text(), QString());
+    EXPECT_EQ(adres->text(), QString());
+    EXPECT_FALSE(dodaj->isEnabled());
+    EXPECT_FALSE(popraw->isEnabled());
+
+    auto* podatnik = okno->findChild<TQVDBLookupCombo*>(QStringLiteral("cbPodatnikEdit"));
+    ASSERT_TRUE(podatnik->hasFocus());
+    napisz(QStringLiteral("żak"));
+    nacisnij(Qt::Key_Return);
+    ASSERT_EQ(pole("kPodatnikID").asLargeInt(), 1);
+    EXPECT_EQ(nip->text(), QStringLiteral("5260250274"));
+    EXPECT_TRUE(dodaj->isEnabled());
+    EXPECT_FALSE(popraw->isEnabled());  // no place yet
+
+    auto* miejsce = okno->findChild<TQVDBLookupCombo*>(QStringLiteral("cbMInstEdit"));
+    miejsce->setFocus();
+    nacisnij(Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(miejsce->ListVisible());
+    db::DataSet& lista = *miejsce->ListDataSet();
+    std::vector<qint64> miejsca;
+    for (int i = 0; i < lista.recordCount(); ++i)
+        miejsca.push_back(lista.rowValue(i, miejsce->KeyField()->index()).toLongLong());
+    EXPECT_EQ(miejsca, (std::vector<qint64>{1, 2}));
+    nacisnij(Qt::Key_Down);
+    nacisnij(Qt::Key_Return);
+    EXPECT_NE(pole("kMInstalacjiID").asLargeInt(), 0);
+    EXPECT_TRUE(popraw->isEnabled());
+    EXPECT_TRUE(okno->findChild<QLabel*>(QStringLiteral("txtAdresMI"))->text().contains(
+        QStringLiteral("Łódź")));
+
+    // Back to no taxpayer: its data and the place actions go again.
+    podatnik->setFocus();
+    pole("kPodatnikID").clear();
+    okno->findChild<TframDanePodanika*>()->cbPodatnikEditChange();
+    EXPECT_EQ(nip->text(), QString());
+    EXPECT_FALSE(dodaj->isEnabled());
+    EXPECT_FALSE(popraw->isEnabled());
+}
+
+// With automatic place codes the place box shows the place's name, street and town.
+TEST_F(NowaKasa, PlaceBoxShowsTheAddressWithAutomaticPlaceCodes) {
+    for (bool automatyczne : {false, true}) {
+        SCOPED_TRACE(automatyczne);
+        StandInPreferences preferencje({{QStringLiteral("ChBAutoMIEdit"), automatyczne}});
+        otworz();
+        wypelnijPodstawowe();
+        ASSERT_TRUE(okno->PrzejdzDo(1));
+        auto* miejsce = okno->findChild<TQVDBLookupCombo*>(QStringLiteral("cbMInstEdit"));
+        EXPECT_EQ(miejsce->LookupDisplay(), automatyczne ? QStringLiteral("Nazwa;UlicaNr;Miasto")
+                                                         : QStringLiteral("KodMInst;Nazwa"));
+        EXPECT_EQ(miejsce->DropDownLookupWidth(),
+                  automatyczne ? QStringLiteral("230;150;") : QStringLiteral("80;"));
+        delete okno.data();
+    }
+}
+
+// Entering the empty unique number by Tab writes the model's prefix with the caret after it, so
+// the next key types on; Enter in a spin box moves on and a following key leaves its value.
+TEST_F(NowaKasa, UniqueNumberPrefixAndEnterInASpinBox) {
+    otworz();
+    QApplication::setActiveWindow(okno);
+    pole("kProducentID").setAsInteger(1);
+    pole("kRodzajKasyID").setAsInteger(1);
+    auto* nr = nrUnikatowy();
+    nr->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(nr->hasFocus());
+    EXPECT_EQ(nr->text(), QStringLiteral("BCA"));
+    EXPECT_FALSE(nr->hasSelectedText());
+    EXPECT_EQ(nr->cursorPosition(), 3);
+    napisz(QStringLiteral("1"));
+    EXPECT_EQ(nr->text(), QStringLiteral("BCA1"));
+
+    wypelnijPodstawowe();
+    pole("kPodatnikID").setAsInteger(1);
+    for (int s = 1; s <= 4; ++s) ASSERT_TRUE(okno->PrzejdzDo(s));
+    auto* licznik = okno->findChild<QDoubleSpinBox*>(QStringLiteral("spinStanLicznInst"));
+    ASSERT_TRUE(licznik);
+    licznik->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(licznik->hasFocus());
+    licznik->selectAll();
+    napisz(QStringLiteral("1234"));
+    nacisnij(Qt::Key_Return);
+    EXPECT_EQ(okno->StronaBiezaca(), 4);
+    auto* reparant = okno->findChild<QWidget*>(QStringLiteral("cbReparant"));
+    QWidget* fokus = QApplication::focusWidget();
+    EXPECT_TRUE(fokus && (fokus == reparant || reparant->isAncestorOf(fokus)))
+        << (fokus ? fokus->objectName().toStdString() : std::string());
+    nacisnij(Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(licznik->value(), 1234);
+    EXPECT_EQ(pole("kStanLicznInst").asInteger(), 1234);
 }
 
 TEST_F(NowaKasa, PodatnikZListyPodatnikow) {

@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 
@@ -187,10 +188,12 @@ TEST_F(OknoKasy, OdListyPodatnikowPodatnikZablokowany) {
 }
 
 // F3 in the model and taxpayer combos, Ins and F2 in the place combo run their actions, and
-// only while the action is enabled.
+// only while the action is enabled; each key in its combo only.
 TEST_F(OknoKasy, KlawiszeWListachUruchamiajaAkcje) {
     list::setModalRunner([](QDialog&) { return int(QDialog::Rejected); });
     otworz(1);  // taxpayer 1, place 1
+    okno->show();
+    QApplication::setActiveWindow(okno);
     const struct {
         const char* lista;
         Qt::Key klawisz;
@@ -204,11 +207,19 @@ TEST_F(OknoKasy, KlawiszeWListachUruchamiajaAkcje) {
         ASSERT_TRUE(a->isEnabled()) << p.akcja;
         int ile = 0;
         const auto polaczenie = QObject::connect(a, &QAction::triggered, [&] { ++ile; });
-        QTest::keyClick(dziecko<QWidget>(p.lista), p.klawisz);
+        auto* lista = dziecko<QWidget>(p.lista);
+        lista->setFocus();
+        QTest::keyClick(lista, p.klawisz);
         EXPECT_EQ(ile, 1) << p.akcja;
         a->setEnabled(false);
-        QTest::keyClick(dziecko<QWidget>(p.lista), p.klawisz);
+        lista->setFocus();
+        QTest::keyClick(lista, p.klawisz);
         EXPECT_EQ(ile, 1) << p.akcja;
+        a->setEnabled(true);
+        auto* inna = dziecko<QWidget>("DBEditNrSeryjny");
+        inna->setFocus();
+        QTest::keyClick(inna, p.klawisz);
+        EXPECT_EQ(ile, 1) << p.akcja << " outside its combo";
         a->setEnabled(true);
         QObject::disconnect(polaczenie);
     }

@@ -127,7 +127,7 @@ TEST_F(WymianaModulu, NotaKsiazkiSerwisowej) {
     EXPECT_TRUE(nota->isEnabled());
     EXPECT_EQ(pole("tWymModuluNotaKS").asString(),
               QStringLiteral("Wymiana pamięci fiskalnej kasy. Nowy nr unikatowy NOW00000001. "
-                             "Data ufiskalnienia: 2026-03-16."));
+                             "Data ufiskalnienia: 16.03.2026."));
     pole("tWymModuluNotaKS").setAsString(QStringLiteral("Własna"));
     doKs->click();
     EXPECT_FALSE(nota->isEnabled());

@@ -10,6 +10,10 @@
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QApplication>
 
 #include "Nazwane.h"
 #include "OknaKasy.h"
@@ -112,6 +116,46 @@ TEST_F(ZamianyOkno, SqlDwaPotwierdzeniaLogIPonownaBlokada) {
     wykonaj->trigger();
     EXPECT_EQ(sql(QStringLiteral("SELECT count(*) FROM tech_SessionQualityLive")).toInt(), 1);
     EXPECT_TRUE(edytor->isEnabled());
+}
+
+// Ctrl+Space completes SELECT and WHERE from their first letters; comments ("'" to the line's end
+// and "{" ... "}" over any number of lines) are drawn as comments, keywords in bold.
+TEST_F(ZamianyOkno, SqlDopelnianieIKomentarze) {
+    PrawaUzytkownika.CanSQL = true;
+    otworz(TfrmZamianySeryjne::Sql);
+    ui.odpowiedzi = {mrYes, mrYes};
+    okno->AcOdblokujSQLExecute();
+    auto* edytor = w<QPlainTextEdit>("SynEditSQL");
+    QApplication::setActiveWindow(okno);
+    edytor->setFocus();
+    QTest::keyClicks(edytor, QStringLiteral("sel"));
+    QTest::keyClick(edytor, Qt::Key_Space, Qt::ControlModifier);
+    QTest::keyClicks(edytor, QStringLiteral(" * FROM Objawy wh"));
+    QTest::keyClick(edytor, Qt::Key_Space, Qt::ControlModifier);
+    EXPECT_EQ(edytor->toPlainText(), QStringLiteral("SELECT * FROM Objawy WHERE"));
+
+    edytor->setPlainText(QStringLiteral("SELECT {pierwsza\ndruga\ntrzecia} x 'reszta\nWHERE"));
+    const auto kursywa = [&](int blok, int znak) {
+        const QTextBlock b = edytor->document()->findBlockByNumber(blok);
+        for (const QTextLayout::FormatRange& f : b.layout()->formats())
+            if (znak >= f.start && znak < f.start + f.length) return f.format.fontItalic();
+        return false;
+    };
+    const auto gruba = [&](int blok, int znak) {
+        const QTextBlock b = edytor->document()->findBlockByNumber(blok);
+        for (const QTextLayout::FormatRange& f : b.layout()->formats())
+            if (znak >= f.start && znak < f.start + f.length) return f.format.fontWeight() == QFont::Bold;
+        return false;
+    };
+    EXPECT_TRUE(gruba(0, 0));
+    EXPECT_FALSE(kursywa(0, 0));
+    EXPECT_TRUE(kursywa(0, 8));
+    EXPECT_TRUE(kursywa(1, 2));  // a whole line inside the braces
+    EXPECT_TRUE(kursywa(2, 3));
+    EXPECT_FALSE(kursywa(2, 9));  // "x" after the closing brace
+    EXPECT_TRUE(kursywa(2, 13));   // after "'"
+    EXPECT_TRUE(gruba(3, 0));
+    EXPECT_FALSE(kursywa(3, 0));
 }
 
 TEST_F(ZamianyOkno, VatTylkoZObiemaStawkami) {

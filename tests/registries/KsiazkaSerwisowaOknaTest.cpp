@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QTableView>
 
 #include "OknaRejestrow.h"
 #include "core/UiServices.h"
@@ -207,3 +208,28 @@ TEST_F(Ksiazka, InterwencjaZDatamiGodzinamiILicznikami) {
 }
 
 }  // namespace
+
+// Page 7 shows the inspection's date, the faults found and the technician by name, nothing else.
+TEST_F(Ksiazka, PrzegladyDataNieprawidlowosciIReparant) {
+    con().executeScript(QStringLiteral(
+        "UPDATE HistPrzegladow SET ReparantID = 2, tHistPrzeglStanKasy = 'Brak plomby' "
+        "WHERE IDHistPrzegladow = 1;"
+        "UPDATE HistPrzegladow SET tHistPrzeglRodzaj = 1 WHERE IDHistPrzegladow = 2"));
+    modul->ADSKasy->open();
+    ASSERT_TRUE(modul->ADSKasy->locate(QStringLiteral("Id"), 1));
+    auto* k = new TfrmKSLista;
+    frmKSLista = k;
+    dziecko<QTabWidget>(k, "AdvOfficePager1")->setCurrentIndex(6);
+    auto* siatka = dziecko<QTableView>(k, "grdPrzeglady");
+    QAbstractItemModel* m = siatka->model();
+    ASSERT_EQ(m->columnCount(), 3);
+    QStringList tytuly;
+    for (int i = 0; i < 3; ++i) tytuly << m->headerData(i, Qt::Horizontal).toString();
+    EXPECT_EQ(tytuly, (QStringList{U("Data wykonania"),
+                                   U("Stwierdzone nieprawidłowwości działąnia kasy rejestrującej"),
+                                   U("Reparant")}));
+    ASSERT_EQ(m->rowCount(), 1);
+    EXPECT_EQ(m->index(0, 1).data().toString(), U("Brak plomby"));
+    EXPECT_EQ(m->index(0, 2).data().toString(), U("Ewa Lis"));
+    delete k;
+}

@@ -15,6 +15,7 @@
 #include "shell/WindowRegistry.h"
 #include "shell/db/DateEdit.h"
 #include "shell/lookup/QVDBLookupCombo.h"
+#include "support/InneStanowisko.h"
 
 using namespace rpr;
 using namespace rpr::test;
@@ -355,6 +356,33 @@ TEST_F(ZmianaMiejsca, AwariaHistoriiNiePrzenosiKasy) {
     EXPECT_EQ(historia(), 1);
 }
 
+// Another workstation holding the database past any wait: "Zapisz" asks "Czy ponowić zapis?",
+// keeps the chosen place and the typed notes, and saves them after the release.
+TEST_F(ZmianaMiejsca, ZajetaBazaPytaZachowujeWpisaneIZapisujePoZwolnieniu) {
+    InneStanowisko::bezCzekania(con());
+    TFormZmMInstal& o = okno(2);
+    o.UstawMiejsce(2);
+    dziecko<QCheckBox>(&o, "chkOknoWydruki")->setChecked(false);
+    dziecko<QPlainTextEdit>(&o, "MemoUwagi")->setPlainText(U("Przeniesiona do magazynu"));
+    ZapisPrzyZajetejBazie(
+        sciezki.plik,
+        [&](InneStanowisko& inne) {
+            inne.odpowiedzi = {mrYes};  // into the history of places
+            inne.zajmij();
+            o.ZapiszClick();
+            EXPECT_EQ(inne.okna().size(), 2u) << "the place question and the busy one, no error";
+        },
+        [&] {
+            EXPECT_EQ(dziecko<QComboBox>(&o, "cbMInstalacji")->currentData().toInt(), 2);
+            EXPECT_EQ(dziecko<QPlainTextEdit>(&o, "MemoUwagi")->toPlainText(), U("Przeniesiona do magazynu"));
+        });
+    EXPECT_EQ(miejsceKasy(2), 2);
+    EXPECT_EQ(wartosc(QStringLiteral("SELECT tHistUwagi FROM tHistMI WHERE tHistMIKasaID = 2")).toString(),
+              U("Przeniesiona do magazynu"));
+    o.reject();
+    delete &o;
+}
+
 TEST_F(ZmianaMiejsca, NotaZAdresuNowegoMiejsca) {
     TFormZmMInstal& o = okno(2);
     dziecko<rpr::db::DateEdit>(&o, "DateEditDataZmiany")->setDate(QDate(2026, 3, 5));
@@ -363,7 +391,7 @@ TEST_F(ZmianaMiejsca, NotaZAdresuNowegoMiejsca) {
     EXPECT_FALSE(nota->isEnabled());
     dziecko<QCheckBox>(&o, "chkDoKsiazki")->click();
     EXPECT_TRUE(nota->isEnabled());
-    EXPECT_EQ(nota->text(), U("Zmiana miejsca użytkowania. Od daty 2026-03-05. Nowy adres: Magazyn "
+    EXPECT_EQ(nota->text(), U("Zmiana miejsca użytkowania. Od daty 05.03.2026. Nowy adres: Magazyn "
                               "Żak, Zgierska 10, 91-001 Łódź."));
     dziecko<QComboBox>(&o, "cbPrzyczyna")->setEditText(QStringLiteral("Powód z 'apostrofem'"));
     dziecko<QPlainTextEdit>(&o, "MemoUwagi")->setPlainText(QStringLiteral("O'Brien"));

@@ -166,3 +166,38 @@ TEST_F(Urzedy, PrefiksSprawdzanyPrzyZapisie) {
         modul->ADSNip->requery();
     }
 }
+
+namespace {
+
+// The offices the empty database ships with.
+class UrzedyPustejBazy : public BazaRejestrow {
+protected:
+    UrzedyPustejBazy() : BazaRejestrow("") { lista = new TFormListaUS; }
+    ~UrzedyPustejBazy() override { delete lista.data(); }
+    QPointer<TFormListaUS> lista;
+    ReczneZegary zegary;
+};
+
+}  // namespace
+
+// Typing the first letters of a town finds its office by the short name: "WAR" a Warsaw office,
+// not the regional office of another town whose name only mentions a region.
+TEST_F(UrzedyPustejBazy, WpisanieMiastaZnajdujeJegoUrzad) {
+    const struct {
+        const char* wpisane;
+        const char* kod;
+        const char* nazwa;
+    } przypadki[] = {
+        {"war", "WARSZAWA-BEMOWO", "URZĄD SKARBOWY WARSZAWA-BEMOWO"},
+        {"białymstoku ii", "BIAŁYMSTOKU II", "DRUGI URZĄD SKARBOWY W BIAŁYMSTOKU"},
+        {"bole", "BOLESŁAWCU", "URZĄD SKARBOWY W BOLESŁAWCU"},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.wpisane);
+        QWidget* siatka = lista->grid();
+        for (int i = 0; i < 20 && !lista->titleText().isEmpty(); ++i) klawisz(siatka, Qt::Key_Backspace);
+        wpisz(siatka, QString::fromUtf8(p.wpisane));
+        EXPECT_EQ(modul->ADSUs->fieldByName(QStringLiteral("Kod")).asString(), QString::fromUtf8(p.kod));
+        EXPECT_EQ(modul->ADSUs->fieldByName(QStringLiteral("Nazwa")).asString(), QString::fromUtf8(p.nazwa));
+    }
+}

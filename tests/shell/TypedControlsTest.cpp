@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -212,6 +213,36 @@ TEST_F(TypedControlsTest, AFieldReadOnlyOnItsFormStaysReadOnlyWhenBound) {
     EXPECT_TRUE(number.isReadOnly());
 }
 
+// A read-only edit shows its field as the data module displays it; an editor shows what it edits.
+TEST_F(TypedControlsTest, AReadOnlyEditShowsTheFieldsDisplayText) {
+    ds.fieldByName(QStringLiteral("Kodfirmy")).onGetText = [](Field& f, QString& t, bool shown) {
+        if (shown) t = QStringLiteral("kod ") + f.asString();
+    };
+    DBEdit shown;
+    shown.setReadOnly(true);
+    bindField(&shown, &src, QStringLiteral("Kodfirmy"));
+    DBEdit editor;
+    bindField(&editor, &src, QStringLiteral("Kodfirmy"));
+    EXPECT_EQ(shown.text(), QStringLiteral("kod ŻAK"));
+    EXPECT_EQ(editor.text(), QStringLiteral("ŻAK"));
+    ds.next();
+    EXPECT_EQ(shown.text(), QStringLiteral("kod ABC"));
+}
+
+// Whatever display format a form gives them, dates show as dd.mm.rrrr and times as hh:mm.
+TEST_F(TypedControlsTest, FormsDisplayFormatsGiveWayToTheProgramsOwn) {
+    for (const char* format : {"yyyy-MM-dd", "dd-MM-yyyy", "dd.MM.yyyy"}) {
+        DateEdit date;
+        date.setDisplayFormat(QString::fromLatin1(format));
+        date.setDate(QDate(2026, 12, 14));
+        EXPECT_EQ(date.text(), QStringLiteral("14.12.2026")) << format;
+    }
+    TimeEdit time;
+    time.setDisplayFormat(QStringLiteral("HH:mm:ss"));
+    time.setTime(QTime(9, 5, 30));
+    EXPECT_EQ(time.text(), QStringLiteral("09:05"));
+}
+
 TEST_F(TypedControlsTest, EnterOnAFocusedButtonPressesIt) {
     int pressed = 0;
     QObject::connect(button, &QPushButton::clicked, [&] { ++pressed; });
@@ -258,4 +289,26 @@ TEST_F(TypedControlsTest, AClickIntoAMaskedEditPutsTheCaretAtTheFirstEmptyPlace)
     }
     typeText(postal, QStringLiteral("001"));
     EXPECT_EQ(postal->text(), QStringLiteral("90-001"));
+}
+
+// A date squeezed in a row of other controls still shows all of itself: its first digit is not
+// scrolled out of sight beside its calendar button.
+TEST(TypedControlsLayout, ASqueezedDateShowsTheWholeDate) {
+    test::ScriptedUi ui;
+    QWidget row;
+    auto* lay = new QHBoxLayout(&row);
+    auto* caption = new QLabel(QStringLiteral("Data podpisania formularza:"));
+    auto* date = new DateEdit;
+    lay->addWidget(caption);
+    lay->addWidget(date);
+    lay->addWidget(new QPushButton(QStringLiteral("Data fiskalizacji")));
+    lay->addStretch();
+    row.resize(10, 40);  // narrower than anything fits: the layout gives each its minimum
+    row.show();
+    date->setDate(QDate(2026, 12, 28));
+    ASSERT_EQ(date->text(), QStringLiteral("28.12.2026"));
+    date->setCursorPosition(date->text().size());
+    date->grab();  // painted: scrolled to show the caret
+    const QPoint left(date->contentsRect().left() + 4, date->height() / 2);
+    EXPECT_EQ(date->cursorPositionAt(left), 0) << date->width();
 }

@@ -12,6 +12,7 @@
 #include <QSignalSpy>
 #include <QStackedLayout>
 #include <QSystemTrayIcon>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -141,8 +142,38 @@ protected:
     }
     void listaKas() {
         lista(QStringLiteral("TFrmListaKasTC"));
+        // Its pages: a click on a tab shows that page as the operations do.
+        r.registerList(QStringLiteral("TFrmListaKasTC"), [this](QWidget* rodzic) {
+            ++utworzone[QStringLiteral("TFrmListaKasTC")];
+            auto* okno = new FakeOkno(QStringLiteral("FrmListaKasTC"), dziennik, rodzic);
+            auto* strony = new QTabWidget(okno);
+            strony->setObjectName(QStringLiteral("pglstListaKas"));
+            strony->addTab(new QWidget, QStringLiteral("Kasy w kartotece"));
+            strony->addTab(new QWidget, QStringLiteral("Kasy do przeglądu"));
+            QObject::connect(strony, &QTabWidget::currentChanged, okno, [this](int s) {
+                dziennik << (s == 1 ? QStringLiteral("pglpKasyDPrzegladu")
+                                    : QStringLiteral("pglpKasyAktywne"));
+            });
+            return okno;
+        });
         for (const char* n : {"pglpKasyAktywne", "pglpKasyDPrzegladu", "ZnajdzKase"})
             operacja(QStringLiteral("TFrmListaKasTC"), QString::fromLatin1(n));
+        // The page shown: the last one asked for.
+        r.registerOperation(QStringLiteral("TFrmListaKasTC"), QStringLiteral("StronaDoPrzegladu"),
+                            [this](QWidget*, const QVariantList&) {
+                                for (qsizetype i = dziennik.size() - 1; i >= 0; --i)
+                                    if (dziennik[i].startsWith(QLatin1String("pglp")))
+                                        return QVariant(dziennik[i] ==
+                                                        QLatin1String("pglpKasyDPrzegladu"));
+                                return QVariant(false);
+                            });
+    }
+    // The ticked actions of the main window.
+    static QStringList zaznaczone(TGlowneForm& g) {
+        QStringList w;
+        for (QAction* a : g.actions())
+            if (a->isChecked() && a->objectName().startsWith(QLatin1String("Ac"))) w << a->objectName();
+        return w;
     }
     void listaZlecen() {
         lista(QStringLiteral("TFormZlecKas"));
@@ -255,6 +286,49 @@ TEST_F(GlowneTest, ZleceniaUrzadzenNaLiscieKasPrzelaczajaTryb) {
     dziennik.clear();
     wyzwol(*g, "AcZlecUrzadzen");
     EXPECT_TRUE(dziennik.isEmpty());
+}
+
+// Only the window in front keeps its button pressed: the register list's by its page, the order
+// list's by its mode; another window in front releases them, and each comes back with its window.
+TEST_F(GlowneTest, OnlyTheWindowInFrontKeepsItsButtonPressed) {
+    listaKas();
+    listaZlecen();
+    lista(QStringLiteral("TFormListaUS"));
+    auto g = glowne();
+    const struct {
+        const char* wyzwol;
+        QStringList zaznaczone;
+    } kroki[] = {
+        {"AcListaKasTC", {QStringLiteral("AcListaKasTC")}},
+        {"AcDPrzegladu", {QStringLiteral("AcDPrzegladu")}},
+        {"AcTblZlecKas", {QStringLiteral("AcTblZlecKas")}},
+        {"AcListaKasTC", {QStringLiteral("AcListaKasTC")}},
+        {"AcZlecUrzadzen", {QStringLiteral("AcZlecUrzadzen")}},
+        {"AcListaUS", {QStringLiteral("AcListaUS")}},
+        {"AcDPrzegladu", {QStringLiteral("AcDPrzegladu")}},
+        {"AcTblZlecKas", {QStringLiteral("AcTblZlecKas")}},
+    };
+    for (const auto& k : kroki) {
+        wyzwol(*g, k.wyzwol);
+        EXPECT_EQ(zaznaczone(*g), k.zaznaczone) << k.wyzwol;
+    }
+    // The register list's own tabs move its marks too.
+    wyzwol(*g, "AcListaKasTC");
+    auto* strony = r.instance(QStringLiteral("TFrmListaKasTC"))
+                       ->findChild<QTabWidget*>(QStringLiteral("pglstListaKas"));
+    strony->setCurrentIndex(1);
+    EXPECT_EQ(zaznaczone(*g), QStringList{QStringLiteral("AcDPrzegladu")});
+    strony->setCurrentIndex(0);
+    EXPECT_EQ(zaznaczone(*g), QStringList{QStringLiteral("AcListaKasTC")});
+    // The order list kept its one instance and switched its mode each time it was asked to.
+    EXPECT_EQ(utworzone.value(QStringLiteral("TFormZlecKas")), 1);
+    EXPECT_EQ(dziennik.filter(QStringLiteral("UstawTryb")),
+              (QStringList{QStringLiteral("UstawTryb true"), QStringLiteral("UstawTryb false"),
+                           QStringLiteral("UstawTryb true")}));
+    // The window in front closed: the one below comes forward with its button.
+    delete r.instance(QStringLiteral("TFormZlecKas"));
+    EXPECT_EQ(zaznaczone(*g).size(), 1);
+    EXPECT_FALSE(zaznaczone(*g).contains(QStringLiteral("AcTblZlecKas")));
 }
 
 TEST_F(GlowneTest, OsadzenieZamykaOknoOTejSamejNazwie) {

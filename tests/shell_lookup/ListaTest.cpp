@@ -62,6 +62,22 @@ TEST_F(ListaTest, PierwszyWierszPustyAlboNaglowek) {
     }
 }
 
+// Fields without a label of their own get titles spelled as words, not their raw names.
+TEST_F(ListaTest, NaglowekBezEtykietPokazujeCzytelneTytuly) {
+    firmy.close();
+    firmy.setCommandText(QStringLiteral(
+        "SELECT Id, Kodfirmy, Nazwa AS NazwaFirmy, Nip, Kodfirmy AS KodMInst FROM TFirmy"));
+    firmy.open();
+    TQVDBLookupList* l = lista(QStringLiteral("Kodfirmy;NazwaFirmy;Nip;KodMInst"));
+    l->setDisplayFieldsHeader(true);
+    l->setDropDownLookupWidth(QStringLiteral("90;200;100;"));
+    EXPECT_EQ(l->FirstRowTexts(), (QStringList{QStringLiteral("Kod firmy"), QStringLiteral("Nazwa firmy"),
+                                               QStringLiteral("NIP"), QStringLiteral("Kod miejsca")}));
+    // A label set by the dataset wins.
+    firmy.fieldByName(QStringLiteral("Nip")).displayLabel = QStringLiteral("NIP firmy");
+    EXPECT_EQ(l->FirstRowTexts().value(2), QStringLiteral("NIP firmy"));
+}
+
 TEST_F(ListaTest, SzerokosciKolumnZDropDownLookupWidth) {
     TQVDBLookupList* l = lista(QStringLiteral("Kodfirmy;Nazwa;Nip"));
     l->setDropDownLookupWidth(QStringLiteral("230;150;"));

@@ -1,6 +1,8 @@
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLineEdit>
+#include <QTabWidget>
 
 #include "OknoPreferencji.h"
 #include "core/Szyfr.h"
@@ -8,6 +10,8 @@
 #include "core/moduly/DaneSerwisu.h"
 #include "shell/DodDaneSerwisu.h"
 #include "shell/db/Kontrolki.h"
+#include "shell/lookup/QVDBLookupCombo.h"
+#include "support/Klawisze.h"
 
 using namespace rpr;
 using namespace rpr::test;
@@ -205,4 +209,22 @@ TEST_F(DaneSerwisuTest, TajnePoleZaDlugie) {
         Wyjatek);
     ZapiszSerwis(*serwis);
     EXPECT_EQ(pole("APIHashDatecs").text(), QString(kMaksDlugoscTajnegoPola, QLatin1Char('k')));
+}
+
+// Typing a voivodeship's first letters and Enter chooses it and moves on; the postal code takes
+// the mask the taxpayer and manufacturer windows have.
+TEST_F(DaneSerwisuTest, WojewodztwoZKlawiaturyIMaskaKodu) {
+    kontrolka<QTabWidget>("PageControl1")->setCurrentWidget(kontrolka<QWidget>("pgDaneSerwisu"));
+    okno->show();
+    QApplication::setActiveWindow(okno.get());
+    auto* woj = kontrolka<TQVDBLookupCombo>("JvDBLookupComboWojEdit");
+    woj->setFocus();
+    test::napisz(QStringLiteral("MAZ"));
+    ASSERT_TRUE(woj->ListVisible());
+    test::nacisnij(Qt::Key_Return);
+    EXPECT_FALSE(woj->ListVisible());
+    EXPECT_FALSE(woj->hasFocus());
+    EXPECT_EQ(pole("WojewodztwoID").asInteger(), 7);
+    EXPECT_EQ(woj->Text(), QStringLiteral("MAZOWIECKIE"));
+    EXPECT_EQ(kontrolka<QLineEdit>("DBEditKodPocztowy")->inputMask(), QStringLiteral("00-000;_"));
 }

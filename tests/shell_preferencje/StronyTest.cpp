@@ -240,3 +240,36 @@ TEST_F(OknoPreferencjiTest, IkonaTrayPrzyZamknieciu) {
     // The main window opens the preferences through the window registry.
     EXPECT_TRUE(glowne.akcja(QStringLiteral("AcPreferencje"))->isEnabled());
 }
+
+// The two password edits, their labels and "Zapisz hasło" stay disabled, whenever the window is
+// shown to an administrator, until "Hasło" starts a change; saving closes them again.
+TEST_F(OknoPreferencjiTest, EdycjeHaslaZamknieteDoZmiany) {
+    QWidget glowne;
+    UstawGlowneOkno(&glowne);  // the rights are applied as in the running program
+    TFormPreferencje& o = nowe();
+    const auto otwarte = [&] {
+        QStringList w;
+        for (const char* n : {"Ed1", "Ed2", "LabelEd1", "LabelEd2"})
+            if (kontrolka<QWidget>(n)->isEnabled()) w << QString::fromLatin1(n);
+        if (kontrolka<QAction>("AcZapiszhaslo")->isEnabled()) w << QStringLiteral("AcZapiszhaslo");
+        return w;
+    };
+    for (int pokazanie = 0; pokazanie < 2; ++pokazanie) {
+        o.show();
+        kontrolka<QTabWidget>("PageControl1")->setCurrentWidget(kontrolka<QWidget>("pgUprawnieniaObslugi"));
+        EXPECT_EQ(otwarte(), QStringList()) << "showing " << pokazanie;
+        o.hide();
+    }
+    o.show();
+    o.AcZmienHasloExecute();
+    EXPECT_EQ(otwarte(), QStringList({"Ed1", "Ed2", "LabelEd1", "LabelEd2", "AcZapiszhaslo"}));
+    o.hide();
+    o.show();
+    EXPECT_EQ(otwarte().size(), 5) << "a change started stays open over a new showing";
+    kontrolka<QLineEdit>("Ed1")->setText(QStringLiteral("nowe"));
+    kontrolka<QLineEdit>("Ed2")->setText(QStringLiteral("nowe"));
+    o.AcZapiszhasloExecute();
+    EXPECT_EQ(otwarte(), QStringList());
+    o.hide();
+    UstawGlowneOkno(nullptr);
+}

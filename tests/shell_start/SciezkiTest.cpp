@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QSignalSpy>
 
@@ -224,8 +225,9 @@ TEST(FormaBazowa, Kreator) {
     EXPECT_NE(w.JvPageList1, nullptr);
 }
 
-TEST(JedynaInstancja, DrugaKopiaBudziPierwsza) {
-    const QString nazwa = NazwaInstancji(QStringLiteral("test-%1").arg(QCoreApplication::applicationPid()));
+namespace {
+// The first copy on the guard listens; a second one is told another runs and wakes the first.
+void dwieKopie(const QString& nazwa) {
     JedynaInstancja pierwsza(nazwa);
     ASSERT_TRUE(pierwsza.pierwsza());
     QSignalSpy pokaz(&pierwsza, &JedynaInstancja::pokazSie);
@@ -233,13 +235,52 @@ TEST(JedynaInstancja, DrugaKopiaBudziPierwsza) {
     EXPECT_FALSE(druga.pierwsza());
     EXPECT_TRUE(pokaz.wait(5000));
 }
+}  // namespace
+
+TEST(JedynaInstancja, DrugaKopiaBudziPierwsza) {
+    dwieKopie(NazwaInstancji(QStringLiteral("test-%1").arg(QCoreApplication::applicationPid())));
+}
 
 #ifndef Q_OS_WIN
+// A runtime folder too deep for a socket's path: the guard goes to the user's short folder, with
+// a name of that runtime folder's own, and still works.
+TEST(JedynaInstancja, GlebokiFolderRuntime) {
+    test::TestEnv env;
+    const QString glebokie[] = {
+        env.sciezka(QStringLiteral("bardzo/gleboko/polozony/folder/uzytkownika/na/dysku/sieciowym/"
+                                   "firmy/serwisowej/kas/fiskalnych/run")),
+        env.sciezka(QStringLiteral("inny/bardzo/gleboko/polozony/folder/uzytkownika/na/dysku/"
+                                   "sieciowym/firmy/serwisowej/kas/run")),
+    };
+    const QByteArray bylRuntime = qgetenv("XDG_RUNTIME_DIR");
+    QStringList nazwy;
+    for (const QString& runtime : glebokie) {
+        QDir().mkpath(runtime);
+        QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
+        nazwy << NazwaInstancji(QStringLiteral("test-%1").arg(QCoreApplication::applicationPid()));
+    }
+    qputenv("XDG_RUNTIME_DIR", bylRuntime);
+    EXPECT_NE(nazwy[0], nazwy[1]) << "each runtime folder its own guard";
+    for (const QString& nazwa : nazwy) {
+        SCOPED_TRACE(nazwa.toStdString());
+        EXPECT_LE(QFile::encodeName(nazwa).size(), 100);
+        EXPECT_EQ(QFileInfo(nazwa).absolutePath(), QStringLiteral("/tmp/Reparant-%1").arg(::geteuid()));
+        dwieKopie(nazwa);
+    }
+    QFileInfo folder(QStringLiteral("/tmp/Reparant-%1").arg(::geteuid()));
+    EXPECT_EQ(folder.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup |
+                                      QFileDevice::WriteOther | QFileDevice::ExeGroup | QFileDevice::ExeOther),
+              QFileDevice::Permissions());
+}
+
 // The guard lives in the user's runtime folder and is named by the user's id: the environment's
 // user name (missing, or another user's) does not change it.
 TEST(JedynaInstancja, NazwaWFolderzeUzytkownikaPoJegoId) {
-    test::TestEnv env;
-    const QString runtime = env.sciezka(QStringLiteral("run"));
+    // A runtime folder short enough for a socket, whatever the temporary folder is.
+    QTemporaryDir krotki(QStringLiteral("/tmp/rpr-XXXXXX"));
+    ASSERT_TRUE(krotki.isValid());
+    const QString runtime = krotki.filePath(QStringLiteral("run"));
     QDir().mkpath(runtime);
     QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     const QByteArray bylRuntime = qgetenv("XDG_RUNTIME_DIR");

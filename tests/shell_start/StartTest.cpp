@@ -361,6 +361,7 @@ TEST_F(StartTest, NiktBezHaslaLogujeSieIOtwieraGlowneOkno) {
     }
 }
 
+// Also where the runtime and temporary folders lie too deep for a socket's path.
 TEST(DrugaKopia, KonczySieOdRazuAPierwszaWychodziNaWierzch) {
     test::TestEnv env;
     const QString dom = env.sciezka(QStringLiteral("dom"));
@@ -368,47 +369,62 @@ TEST(DrugaKopia, KonczySieOdRazuAPierwszaWychodziNaWierzch) {
     QDir().mkpath(dane);
     ASSERT_TRUE(QFile::copy(pustaBaza(QStringLiteral("reparant.mdb")), dane + QStringLiteral("reparant.mdb")));
     ASSERT_TRUE(QFile::copy(pustaBaza(QStringLiteral("numery.mdb")), dane + QStringLiteral("numery.mdb")));
-    QProcessEnvironment srodowisko = QProcessEnvironment::systemEnvironment();
-    srodowisko.insert(QStringLiteral("HOME"), dom);
-    srodowisko.insert(QStringLiteral("XDG_CONFIG_HOME"), dom + QStringLiteral("/.config"));
-    const QString runtime = dom + QStringLiteral("/run");
-    QDir().mkpath(runtime);
-    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    srodowisko.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-    srodowisko.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    const QString program = QDir(test::FolderProgramowTestu()).filePath(QStringLiteral("ReparantRira"));
-    QProcess pierwsza;
-    pierwsza.setProcessEnvironment(srodowisko);
-    pierwsza.start(program, {});
-    ASSERT_TRUE(pierwsza.waitForStarted());
-    // Wait until the first copy listens (it then waits in its login).
-    const QString nazwa = [&] {
-        const QByteArray byl = qgetenv("XDG_RUNTIME_DIR");
-        qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
-        const QString n = NazwaInstancji(QStringLiteral("ReparantRira"));
-        qputenv("XDG_RUNTIME_DIR", byl);
-        return n;
-    }();
-    bool slucha = false;
-    for (int i = 0; i < 300 && !slucha; ++i) {
-        QLocalSocket s;
-        s.connectToServer(nazwa);
-        slucha = s.waitForConnected(100);
-        if (!slucha) pierwsza.waitForFinished(100);
+    const QString gleboki = dom + QStringLiteral("/bardzo/gleboko/polozony/folder/uzytkownika/na/dysku/"
+                                                 "sieciowym/firmy/serwisowej/kas/fiskalnych");
+    const struct {
+        const char* opis;
+        QString runtime, temp;
+    } przypadki[] = {
+        {"runtime folder", dom + QStringLiteral("/run"), QString()},
+        {"runtime and temporary folders too deep", gleboki + QStringLiteral("/run"), gleboki + QStringLiteral("/tmp")},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        QProcessEnvironment srodowisko = QProcessEnvironment::systemEnvironment();
+        srodowisko.insert(QStringLiteral("HOME"), dom);
+        srodowisko.insert(QStringLiteral("XDG_CONFIG_HOME"), dom + QStringLiteral("/.config"));
+        QDir().mkpath(p.runtime);
+        QFile::setPermissions(p.runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        srodowisko.insert(QStringLiteral("XDG_RUNTIME_DIR"), p.runtime);
+        if (!p.temp.isEmpty()) {
+            QDir().mkpath(p.temp);
+            srodowisko.insert(QStringLiteral("TMPDIR"), p.temp);
+        }
+        srodowisko.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        const QString program = QDir(test::FolderProgramowTestu()).filePath(QStringLiteral("ReparantRira"));
+        QProcess pierwsza;
+        pierwsza.setProcessEnvironment(srodowisko);
+        pierwsza.start(program, {});
+        ASSERT_TRUE(pierwsza.waitForStarted());
+        // Wait until the first copy listens (it then waits in its login).
+        const QString nazwa = [&] {
+            const QByteArray byl = qgetenv("XDG_RUNTIME_DIR");
+            qputenv("XDG_RUNTIME_DIR", p.runtime.toLocal8Bit());
+            const QString n = NazwaInstancji(QStringLiteral("ReparantRira"));
+            qputenv("XDG_RUNTIME_DIR", byl);
+            return n;
+        }();
+        bool slucha = false;
+        for (int i = 0; i < 300 && !slucha; ++i) {
+            QLocalSocket s;
+            s.connectToServer(nazwa);
+            slucha = s.waitForConnected(100);
+            if (!slucha) pierwsza.waitForFinished(100);
+        }
+        ASSERT_TRUE(slucha) << nazwa.toStdString();
+        QProcess druga;
+        druga.setProcessEnvironment(srodowisko);
+        druga.start(program, {});
+        ASSERT_TRUE(druga.waitForFinished(20000));  // ends at once, without a login
+        EXPECT_EQ(druga.exitCode(), 0);
+        EXPECT_EQ(pierwsza.state(), QProcess::Running);
+        bool wierzch = false;
+        for (int i = 0; i < 100 && !wierzch; ++i) {
+            pierwsza.waitForReadyRead(100);
+            wierzch = pierwsza.readAllStandardError().contains("comes to the front");
+        }
+        EXPECT_TRUE(wierzch);
+        pierwsza.kill();
+        pierwsza.waitForFinished();
     }
-    ASSERT_TRUE(slucha);
-    QProcess druga;
-    druga.setProcessEnvironment(srodowisko);
-    druga.start(program, {});
-    ASSERT_TRUE(druga.waitForFinished(20000));  // ends at once, without a login
-    EXPECT_EQ(druga.exitCode(), 0);
-    EXPECT_EQ(pierwsza.state(), QProcess::Running);
-    bool wierzch = false;
-    for (int i = 0; i < 100 && !wierzch; ++i) {
-        pierwsza.waitForReadyRead(100);
-        wierzch = pierwsza.readAllStandardError().contains("comes to the front");
-    }
-    EXPECT_TRUE(wierzch);
-    pierwsza.kill();
-    pierwsza.waitForFinished();
 }

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QTimer>
-#include <QToolButton>
 
 #include "core/Globalne.h"
 #include "core/UiServices.h"
@@ -128,6 +130,39 @@ TEST_F(OknoAktualizacji, PrzyciskiZamykajaZWynikiem) {
     auto* drugie = new TfrmAktualizujDB();
     QTimer::singleShot(0, drugie, [drugie] { drugie->btnZaniechaj->click(); });
     EXPECT_EQ(drugie->fuExec(11), mrCancel);
+}
+
+// Return presses "Uruchom aktualizacje" while it is enabled, wherever the focus is.
+TEST_F(OknoAktualizacji, ReturnUruchamiaAktualizacje) {
+    const auto nacisnijReturn = [](QDialog* d) {
+        QKeyEvent k(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(d->focusWidget() ? d->focusWidget() : d, &k);
+    };
+    // A dialog that Return leaves open is closed as given up, so the test ends either way.
+    const auto zaniechajGdyOtwarte = [](QDialog* d) {
+        QTimer::singleShot(0, d, [d] {
+            if (d->isVisible()) d->reject();
+        });
+    };
+    plikIndeksow("# 38\n");
+    foldery({QStringLiteral("0035"), QStringLiteral("0036"), QStringLiteral("0037")});
+    QTimer::singleShot(0, okno, [&] {
+        nacisnijReturn(okno);
+        zaniechajGdyOtwarte(okno);
+    });
+    EXPECT_EQ(okno->fuExec(11), mrOk);
+
+    // Parameters at risk: Return does nothing until the risk is accepted.
+    auto* drugie = new TfrmAktualizujDB();
+    QDir(FolderProgramu + QStringLiteral("sql/0037")).removeRecursively();
+    QTimer::singleShot(0, drugie, [&] {
+        nacisnijReturn(drugie);
+        EXPECT_TRUE(drugie->isVisible());
+        drugie->chkTotal->click();
+        nacisnijReturn(drugie);
+        zaniechajGdyOtwarte(drugie);
+    });
+    EXPECT_EQ(drugie->fuExec(11), mrOk);
 }
 
 // Installed at start-up, the upgrade asks through this window.

@@ -102,12 +102,12 @@ QVariant pickArgument(const QString& name) {
     return 0;
 }
 
-// Windows that open only on what an earlier window left behind: the manufacturers' export
-// windows on the export hub.
-bool walksLast(const QString& name) {
-    static const QStringList last = {QStringLiteral("TfrmElzabXMLExport"), QStringLiteral("TfrmEmarEksport"),
-                                     QStringLiteral("TfrmTransPosnet"), QStringLiteral("TfrmTransferRZS")};
-    return last.contains(name);
+// Windows that open only from another window while it is shown: the manufacturers' export
+// windows read the export hub's manufacturer and dates.
+bool opensOnHub(const QString& name) {
+    static const QStringList onHub = {QStringLiteral("TfrmElzabXMLExport"), QStringLiteral("TfrmEmarEksport"),
+                                      QStringLiteral("TfrmTransPosnet"), QStringLiteral("TfrmTransferRZS")};
+    return onHub.contains(name);
 }
 
 void processEvents() {
@@ -154,11 +154,13 @@ private:
         ++shown_;
         WalkedWindow walked = base_;
         walked.window = w;
+        const QPointer<QWidget> visited = w;  // a key the visit pressed may have closed and freed it
         visit_(walked);
-        if (dialog)
-            dialog->reject();
+        if (!visited) return;
+        if (auto* d = qobject_cast<QDialog*>(visited.data()))
+            d->reject();
         else
-            w->close();
+            visited->close();
     }
 
     WalkedWindow base_;
@@ -184,15 +186,29 @@ void walkModal(WindowRegistry& r, const QString& name, const QString& entry, QWi
         processEvents();
     }
     int shown = 0;
-    try {
-        ModalVisitor visitor({name, entry, nullptr, mainWindow}, visit);
-        if (entry == QLatin1String("modal"))
-            r.run(name, mainWindow, plan && plan->args ? plan->args() : QVariantList{});
-        else
-            r.pick(name, entry, mainWindow, pickArgument(name));
-        shown = visitor.shown();
-    } catch (const std::exception& e) {
-        notWalked() << label + QStringLiteral("threw ") + QString::fromUtf8(e.what());
+    const auto run = [&](QWidget* owner) {
+        try {
+            ModalVisitor visitor({name, entry, nullptr, mainWindow}, visit);
+            if (entry == QLatin1String("modal"))
+                r.run(name, owner, plan && plan->args ? plan->args() : QVariantList{});
+            else
+                r.pick(name, entry, owner, pickArgument(name));
+            shown = visitor.shown();
+        } catch (const std::exception& e) {
+            notWalked() << label + QStringLiteral("threw ") + QString::fromUtf8(e.what());
+        }
+    };
+    if (opensOnHub(name) && r.hasModal(QStringLiteral("TFormTransferDProd"))) {
+        // Run from the shown export hub, which then closes unvisited.
+        QObject scope;
+        QTimer::singleShot(0, &scope, [&] {
+            QPointer<QWidget> hub = QApplication::activeModalWidget();
+            run(hub);
+            if (auto* d = qobject_cast<QDialog*>(hub.data())) d->reject();
+        });
+        r.run(QStringLiteral("TFormTransferDProd"), mainWindow, {});
+    } else {
+        run(mainWindow);
     }
     processEvents();
     closeList(context);
@@ -227,9 +243,8 @@ void walkRegisteredWindows(QWidget* mainWindow, const std::function<void(const W
     notWalked().clear();
     WindowRegistry& r = WindowRegistry::global();
     const list::ModalRunner runner = list::setModalRunner(nullptr);
-    QStringList names = r.names();
-    std::stable_partition(names.begin(), names.end(), [](const QString& n) { return !walksLast(n); });
-    for (const QString& name : std::as_const(names)) {
+    const QStringList names = r.names();
+    for (const QString& name : names) {
         if (r.hasList(name)) walkList(r, name, mainWindow, visit);
         if (r.hasModal(name)) walkModal(r, name, QStringLiteral("modal"), mainWindow, visit);
         for (const QString& entry : r.pickEntries(name)) walkModal(r, name, entry, mainWindow, visit);

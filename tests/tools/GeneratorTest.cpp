@@ -106,3 +106,26 @@ TEST(Generator, DatyToCaleDni) {
     }
     EXPECT_EQ(ulamki, QStringList());
 }
+
+// A register's card agrees with its history: its last and next inspection, interval and mode are
+// those of its newest inspection (by date, then by key), whose next date is its date advanced by
+// its months; so saving the register record, which writes the card back into its newest
+// inspection, changes no inspection.
+TEST(Generator, KartotekaKasyZgodnaZNajnowszymPrzegladem) {
+    TestEnv env;
+    db::Connection c;
+    c.open(Generuj(env, QStringLiteral("e.mdb"), 7));
+    const auto ile = [&](const char* sql) { return c.scalar(QString::fromUtf8(sql)).toInt(); };
+    EXPECT_GT(ile("SELECT count(DISTINCT KasaID) FROM HistPrzegladow"), 300);
+    EXPECT_EQ(ile("SELECT count(*) FROM HistPrzegladow WHERE DataNastepnego IS NOT "
+                  "DATEADD('m', NaIleMiesiecy, DataWykonania) OR TrybNastID IS NULL"),
+              0);
+    EXPECT_EQ(ile("SELECT count(*) FROM kasy JOIN (SELECT *, row_number() OVER (PARTITION BY KasaID "
+                  "ORDER BY coalesce(DataWykonania, 0) DESC, IDHistPrzegladow DESC) AS nr FROM "
+                  "HistPrzegladow) AS h ON h.KasaID = kasy.Id AND h.nr = 1 WHERE "
+                  "kasy.DataOstPrzegladu IS NOT h.DataWykonania OR kasy.DataNastPrzegladu IS NOT "
+                  "h.DataNastepnego OR kasy.CoIlePrzeglad IS NOT h.NaIleMiesiecy OR "
+                  "kasy.TrybZawiadOPrzID IS NOT h.TrybNastID"),
+              0);
+    EXPECT_EQ(ile("SELECT count(*) FROM kasy WHERE TrybZawiadOPrzID NOT BETWEEN 1 AND 4"), 0);
+}

@@ -1,9 +1,18 @@
-// A clerk's day with the keyboard only, on a generated company: a new taxpayer with a place, a
-// new register through the wizard with its installation date and time, and an order with items.
-// Every key goes where the desktop would send it (the open list, else the focused control); a
-// control is reached only by Tab, Enter and shortcuts. Pictures of each step go to the build
-// folder. Run by hand (it is not part of the suite) under xvfb-run to see them as a user would:
-//   xvfb-run -a bin/rpr_windows_tests --gtest_also_run_disabled_tests --gtest_filter='KeyboardWalk.*'
+// The keyboard of every window, offscreen and without a click.
+//
+// KeyboardWalk.KazdeOknoKlawiszamiOdPierwszegoNacisniecia (in the suite) opens every list from
+// its ribbon action (the register list by its key), the dialogs of the ribbon and the windows the
+// lists open from their keys, checks where the showing put the focus, and presses every key of
+// each window, from where the showing left the focus and from the list's search box: each must do
+// its work (a window opened and closed again by its own Esc, a question asked, a pick made, the
+// focus moved, the list's action run).
+//
+// KeyboardWalkDnia.DISABLED_... is a clerk's day with the keyboard only, on a generated company:
+// a new taxpayer with a place, a new register through the wizard with its installation date and time,
+// and an order with items. Every key goes where the desktop would send it (the open list, else
+// the focused control); a control is reached only by Tab, Enter and shortcuts. Pictures of each
+// step go to the build folder. Run by hand under xvfb-run to see them as a user would:
+//   xvfb-run -a bin/rpr_windows_tests --gtest_also_run_disabled_tests --gtest_filter='KeyboardWalkDnia.*'
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -11,6 +20,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QLineEdit>
 #include <QAbstractItemView>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -37,7 +47,7 @@ struct Step {
     std::function<void()> run;
 };
 
-class KeyboardWalk : public test::OknaNaFirmieBaza {
+class KeyboardWalkDnia : public test::OknaNaFirmieBaza {
 protected:
     bool zave() const override { return true; }
     TGlowneForm* main = nullptr;
@@ -156,7 +166,7 @@ protected:
 
 }  // namespace
 
-TEST_F(KeyboardWalk, DISABLED_TaxpayerWithAPlaceRegisterWithItsInstallationAndAnOrderWithItems) {
+TEST_F(KeyboardWalkDnia, DISABLED_TaxpayerWithAPlaceRegisterWithItsInstallationAndAnOrderWithItems) {
     const list::ModalRunner runner = list::setModalRunner(nullptr);
     // A new taxpayer and its place.
     steps.push_back({{}, "the taxpayer list, Insert", [&] {
@@ -302,3 +312,341 @@ TEST_F(KeyboardWalk, DISABLED_TaxpayerWithAPlaceRegisterWithItsInstallationAndAn
               1);
     EXPECT_EQ(problems, QStringList());
 }
+
+namespace {
+
+// What a key must do.
+enum class Co {
+    Okno,     // opens the window `nazwa` (by object name or class), where its own keys follow
+    Zamyka,   // closes the window it is pressed in
+    Wybiera,  // closes the picker it is pressed in with a choice
+    Pyta,     // asks a question (a message box)
+    Akcja,    // runs the window's action `nazwa`
+    Fokus,    // moves the focus to the control `nazwa`
+    Wybrany,  // the radio button `nazwa` becomes the chosen one
+};
+
+// A key of a window and what it must do; pressed in the control `skad` (none: where the focus
+// is), after the keys before it. Without a key, the action `skad` is run as its menu item.
+struct Klawisz {
+    QKeySequence klawisz;
+    Co co;
+    const char* nazwa = nullptr;
+    const char* skad = nullptr;
+    // The keys of the window the key opens, pressed there in turn; none: Esc must close it.
+    std::vector<Klawisz> wOknie = {};
+    bool tak = false;  // the question it asks answered "Tak" (else as Esc answers it)
+};
+
+// A list opened from its ribbon action (or the action's key), the control its showing focuses
+// and its keys.
+struct Lista {
+    const char* akcja;
+    const char* okno;
+    const char* fokus;
+    std::vector<Klawisz> klawisze;
+    bool zave = false;          // only in the ZAVE edition
+    QKeySequence klawisz = {};  // opened by this key of the main window
+    const char* pisze = nullptr;  // typed at once after the showing: it reaches the search box
+};
+
+QKeySequence K(int k) { return QKeySequence(k); }
+QKeySequence K(Qt::KeyboardModifiers m, int k) { return QKeySequence(QKeyCombination(m, Qt::Key(k))); }
+const QKeySequence kIns = K(Qt::Key_Insert), kF2 = K(Qt::Key_F2), kF4 = K(Qt::Key_F4),
+                   kF5 = K(Qt::Key_F5), kF8 = K(Qt::Key_F8), kEsc = K(Qt::Key_Escape),
+                   kCtrlDel = K(Qt::ControlModifier, Qt::Key_Delete),
+                   kCtrlIns = K(Qt::ControlModifier, Qt::Key_Insert),
+                   kCtrlP = K(Qt::ControlModifier, Qt::Key_P),
+                   kCtrlEnter = K(Qt::ControlModifier, Qt::Key_Return),
+                   kCtrlEnterKlaw = K(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Enter);
+
+// The place window of a taxpayer record closed again with its own Esc; a new place asks first
+// whether to save the taxpayer.
+Klawisz Miejsce(const QKeySequence& k) { return {k, Co::Okno, "FormMInstalacji", nullptr, {}, true}; }
+
+const std::vector<Lista>& listy() {
+    static const std::vector<Lista> l = {
+        {"AcListaFirm", "FormListaFirm", "TabelaFirm",
+         {{kIns, Co::Okno, "FormFirma"},
+          {kIns, Co::Okno, "FormFirma", "EdWyszukaj"},
+          {kF2, Co::Okno, "FormFirma",
+           nullptr,
+           {Miejsce(kIns), Miejsce(kF2),
+            {kF5, Co::Okno, "FormListaUS", "RxDBLookupComboUSEdit", {{kCtrlEnter, Co::Wybiera}}},
+            {kEsc, Co::Zamyka}}},
+          {kCtrlDel, Co::Pyta},
+          {kCtrlDel, Co::Pyta, nullptr, "EdWyszukaj"},
+          {kF2, Co::Okno, "FormFirma", "DBEditNip"},  // from the details
+          {K(Qt::Key_F7), Co::Akcja, "ActionFiltrowanie", "EdWyszukaj"},
+          {kF8, Co::Akcja, "ActionAnulujFiltr"}}},
+        {"AcListaUS", "FormListaUS", "DBGridUS",
+         {{kIns, Co::Okno, "FormUS"}, {kF4, Co::Okno, "FormUS"}, {kCtrlDel, Co::Pyta},
+          {kF5, Co::Akcja, "AcDSRefreshUS"}}},
+        {"AcProducenci", "FormProducenci", "DBGridProducenci",
+         {{kCtrlIns, Co::Okno, "FormProducent"},
+          {kCtrlIns, Co::Okno, "FormProducent", "EdWyszukaj"},
+          {kCtrlIns, Co::Okno, "FormProducent", "DBEditNazwa"},  // from the details
+          {kF2, Co::Okno, "FormProducent"},
+          {kCtrlDel, Co::Pyta},
+          {kF5, Co::Akcja, "AcRefreshProducent", "EdWyszukaj"},
+          // The contacts grid takes the four keys while it has the focus.
+          {kCtrlIns, Co::Okno, "FormProdKontakt", "DBGridKontakty"},
+          {kF2, Co::Okno, "FormProdKontakt", "DBGridKontakty"},
+          {kF5, Co::Akcja, "AcRefreshKontakt", "DBGridKontakty"},
+          {kF2, Co::Okno, "FormProducent", "DBGridProducenci"}}},
+        {"AcUprawnienia", "FormReparanci", "DBGridReparanci",
+         {{kIns, Co::Okno, "FormReparant"},
+          {kF2, Co::Okno, "FormReparant"},
+          {kCtrlDel, Co::Pyta},
+          {kIns, Co::Okno, "FormLegitymacja", "DBGridLegitymacje"},
+          {kF2, Co::Okno, "FormLegitymacja", "DBGridLegitymacje"}}},
+        {"AcListaTowarow", "FormListaTowarow", "JvDBGridListaTowarow",
+         {{kIns, Co::Okno, "FormTowar"},
+          {kF2, Co::Okno, "FormTowar", "EdWyszukaj"},
+          {kCtrlDel, Co::Pyta, nullptr, "EdWyszukaj"}}},
+        {"AcPowiaty", "FormPowiaty", "DBGrid1",
+         {{kIns, Co::Fokus, "DBEditPowiat"}, {kF4, Co::Fokus, "DBEditPowiat"}, {kCtrlDel, Co::Pyta}}},
+        {"AcGminy", "FormGminy", "DBGrid1",
+         {{kIns, Co::Fokus, "DBEditGmina"}, {kF2, Co::Fokus, "DBEditGmina"}, {kCtrlDel, Co::Pyta},
+          {kF5, Co::Akcja, "AcDSRefresh"}}},
+        {"ACKody", "FormKody", "DBGrid1", {{kF5, Co::Akcja, "AcDSRefresh", "EdWyszukaj"}}},
+        {"acVat", "frmListaVAT", "DBGrid1", {{kF5, Co::Akcja, "acRefreshVat"}}},
+        {"AcListaKasTC", "FrmListaKasTC", "gridListaKas",
+         {// The search mode: Shift+Tab from the grid reaches its radio buttons, an arrow chooses.
+          {K(Qt::ShiftModifier, Qt::Key_Backtab), Co::Fokus, "RadioButtonFiltrowanie"},
+          {K(Qt::Key_Space), Co::Wybrany, "RadioButtonFiltrowanie", "RadioButtonFiltrowanie"},
+          {K(Qt::Key_Left), Co::Wybrany, "RadioButtonWyszukiwanie", "RadioButtonFiltrowanie"},
+          // The history at its page of fiscal memory replacements ("Dodatki"): Ctrl+Enter of either
+          // keyboard presses "Wymień"; Esc closes the history.
+          {QKeySequence(), Co::Okno, "FormHistoria", "Historia2",
+           {{kCtrlEnter, Co::Okno, "FormWymianaModulu"},
+            {kCtrlEnterKlaw, Co::Okno, "FormWymianaModulu"},
+            {kEsc, Co::Zamyka}}},
+          {kIns, Co::Okno, "frmNowaKasa"},
+          {kF2, Co::Okno, "FormKasy"},
+          {kF2, Co::Okno, "FormKasy", "EdWyszukaj"},
+          {kCtrlDel, Co::Pyta},
+          {kCtrlP, Co::Okno, "FormWydruki", "EdWyszukaj"},
+          {kF5, Co::Akcja, "AcRefreshKasy"},
+          {kF8, Co::Akcja, "ActionAnulujFiltr", "EdWyszukaj"}},
+         false, K(Qt::ControlModifier, Qt::Key_K), "ABD"},
+        {"AcTypKasy", "FormTypKasy", "RxDBGridTypyKas",
+         {{kIns, Co::Okno, "FormRodzajKasy"}, {kF2, Co::Okno, "FormRodzajKasy", "EdWyszukaj"},
+          {kCtrlDel, Co::Pyta}}},
+        {"AcTblZlecKas", "FormZlecKas", "RxDBGridListaZlecen",
+         {{kIns, Co::Okno, "FormZlecenie"},
+          {kCtrlIns, Co::Okno, "FormZlecenie"},
+          {kF2, Co::Okno, "FormZlecenie"},
+          {kCtrlDel, Co::Pyta},
+          {kCtrlP, Co::Okno, "FormWydrZlecKas"}}},
+        {"AcUrzadzenia", "FormListaUrzadzen", "JvDBUltimGridUrzadzeniaAkt",
+         {{kIns, Co::Okno, "TFormUrzadzenie"},
+          {kF2, Co::Okno, "TFormUrzadzenie", "EdWyszukaj"},
+          {kCtrlDel, Co::Pyta},
+          {kCtrlP, Co::Okno, "TFormWydrukiUrzadzen"},
+          {kF5, Co::Akcja, "AcRefresh"}},
+         true},
+        {"AcRodzUrzadzen", "FormRodzUrzadzen", "JvDBUGridRodzUrzadzen",
+         {{kIns, Co::Okno, "TFormNowyRodzajUrzadzenia"},
+          {kF2, Co::Okno, "TFormNowyRodzajUrzadzenia", "EditWyszukaj"},
+          {kCtrlDel, Co::Pyta}},
+         true},
+    };
+    return l;
+}
+
+// The dialogs of the ribbon, each opened as its button and worked with its own keys there.
+const std::vector<Klawisz>& oknaWstazki() {
+    static const std::vector<Klawisz> o = {
+        {QKeySequence(), Co::Okno, "FormWydrDodatk", "AcPrintDodat"},
+        {QKeySequence(), Co::Okno, "frmZamianySeryjne", "AcWymienEdit"},
+        {QKeySequence(), Co::Okno, "TFormTransferDProd", "AcTransferEdit",
+         {{K(Qt::ControlModifier, Qt::Key_F4), Co::Zamyka}}},
+        {QKeySequence(), Co::Okno, "TFormZmMInstal", "AcZmianMInstalEdit",
+         {Miejsce(kIns), {kF4, Co::Okno, "FormMInstalacji"}, {kEsc, Co::Zamyka}}},
+        {QKeySequence(), Co::Okno, "FormFiskalizacja", "AcFiskalizacjaEdit"},
+        {QKeySequence(), Co::Okno, "FormWymianaModulu", "AcWymModulu"},
+        {QKeySequence(), Co::Okno, "FormHistoria", "AcWymianyPF"},
+        {QKeySequence(), Co::Okno, "frmNowaKasa", "AcInsertKase"},
+        {QKeySequence(), Co::Okno, "FormZlecenie", "AcPrzZlecKasInsert",
+         {{K(Qt::Key_F3), Co::Okno, "FormListaFirm", "JvDBLookupComboPodatnik", {{kCtrlEnter, Co::Wybiera}}},
+          {K(Qt::Key_F3), Co::Okno, "FormObjawy", "DBMemoOpis"},
+          {kEsc, Co::Zamyka}}},
+        {QKeySequence(), Co::Okno, "TOProgramieForm", "AcOProgramie"},
+    };
+    return o;
+}
+
+class KeyboardWalk : public test::OknaZGlownymOknem, public ::testing::WithParamInterface<bool> {
+protected:
+    bool zave() const override { return GetParam(); }
+    QStringList problemy;
+
+    void SetUp() override {
+        OknaZGlownymOknem::SetUp();
+        QApplication::setActiveWindow(glowne);
+    }
+
+    static QString nazwa(const QWidget* w) {
+        return w ? w->objectName() + QLatin1Char('/') +
+                       QString::fromLatin1(w->metaObject()->className()).section(QLatin1String("::"), -1)
+                 : QStringLiteral("(none)");
+    }
+    static bool to(const QWidget* w, const char* n) {
+        return w && (w->objectName() == QLatin1String(n) ||
+                     QString::fromLatin1(w->metaObject()->className()).endsWith(QLatin1String(n)));
+    }
+    static QWidget* fokus() { return QApplication::focusWidget(); }
+
+    // Presses `k` in `okno` (where the focus is, or in its control `skad`) and checks its work;
+    // what it did not do goes to the problems under `gdzie`.
+    void nacisnij(QWidget* okno, const Klawisz& k, const QString& gdzie) {
+        const QString opis = QStringLiteral("%1: %2%3").arg(gdzie, k.klawisz.toString(),
+                                                            k.skad ? QStringLiteral(" in ") + QLatin1String(k.skad) : QString());
+        // Between two keys the window's event loop runs (a window closed before is freed).
+        QCoreApplication::processEvents();
+        if (!okno->isVisible()) return;
+        if (k.klawisz.isEmpty()) {  // the action `skad` as its menu item
+            QAction* a = okno->findChild<QAction*>(QString::fromLatin1(k.skad));
+            if (!a || !a->isEnabled()) {
+                problemy << opis + QStringLiteral(": no action ") + QLatin1String(k.skad);
+                return;
+            }
+        } else if (k.skad) {
+            auto* w = okno->findChild<QWidget*>(QString::fromLatin1(k.skad));
+            if (!w || !w->isVisible()) {
+                problemy << opis + QStringLiteral(": no such control shown");
+                return;
+            }
+            w->setFocus(Qt::TabFocusReason);  // reached by Tab
+        }
+        QApplication::setActiveWindow(okno->window());
+        QWidget* cel = fokus() ? fokus() : okno;
+        QPointer<QWidget> ten = okno;
+        int akcji = 0;
+        QAction* akcja = k.co == Co::Akcja ? okno->findChild<QAction*>(QString::fromLatin1(k.nazwa)) : nullptr;
+        if (k.co == Co::Akcja && !akcja) problemy << opis + QStringLiteral(": no action ") + QLatin1String(k.nazwa);
+        const QMetaObject::Connection c =
+            akcja ? QObject::connect(akcja, &QAction::triggered, [&] { ++akcji; }) : QMetaObject::Connection();
+        const size_t pytanPrzed = ui.okna().size();
+        ui.tak = k.tak;
+        int wynik = -1;
+        if (auto* d = qobject_cast<QDialog*>(okno))
+            QObject::connect(d, &QDialog::finished, d, [&wynik](int r) { wynik = r; });
+        // A window the key opens: checked, its own keys pressed in it, closed.
+        QWidget* modalny = QApplication::activeModalWidget();
+        QStringList otwarte;
+        QTimer obserwator;  // its own timer: a timer does not fire again while its handler runs
+        obserwator.setInterval(0);
+        QObject::connect(&obserwator, &QTimer::timeout, [&] {
+            QWidget* m = QApplication::activeModalWidget();
+            if (!m || m == modalny || !m->isVisible()) return;
+            obserwator.stop();
+            otwarte << nazwa(m);
+            const QPointer<QWidget> nowe = m;
+            if (k.co == Co::Okno && to(m, k.nazwa)) {
+                QApplication::setActiveWindow(m);
+                const std::vector<Klawisz> wOknie =
+                    k.wOknie.empty() ? std::vector<Klawisz>{{kEsc, Co::Zamyka}} : k.wOknie;
+                for (const Klawisz& w : wOknie) {
+                    if (!nowe || !nowe->isVisible()) break;
+                    nacisnij(nowe, w, gdzie + QStringLiteral(" > ") + QLatin1String(k.nazwa));
+                }
+            }
+            if (nowe && nowe->isVisible()) {  // left open: closed, so the walk goes on
+                problemy << opis + QStringLiteral(": ") + nazwa(nowe) + QStringLiteral(" stayed open");
+                nowe->close();
+                if (auto* d = qobject_cast<QDialog*>(nowe.data()); d && d->isVisible()) d->reject();
+            }
+        });
+        obserwator.start();
+        if (k.klawisz.isEmpty())
+            okno->findChild<QAction*>(QString::fromLatin1(k.skad))->trigger();
+        else
+            QTest::keyClick(cel, static_cast<Qt::Key>(k.klawisz[0].key()), k.klawisz[0].keyboardModifiers());
+        obserwator.stop();
+        if (c) QObject::disconnect(c);
+        switch (k.co) {
+            case Co::Okno:
+                if (otwarte.isEmpty() || !otwarte.front().contains(QLatin1String(k.nazwa)))
+                    problemy << opis + QStringLiteral(": no window %1 (opened: %2; focus on %3)")
+                                           .arg(QLatin1String(k.nazwa), otwarte.join(QLatin1Char(',')), nazwa(cel));
+                break;
+            case Co::Zamyka:
+                if (ten && ten->isVisible()) problemy << opis + QStringLiteral(": the window stayed open");
+                break;
+            case Co::Wybiera:
+                if ((ten && ten->isVisible()) || wynik != QDialog::Accepted)
+                    problemy << opis + QStringLiteral(": no pick made");
+                break;
+            case Co::Pyta:
+                if (ui.okna().size() == pytanPrzed)
+                    problemy << opis + QStringLiteral(": no question (focus on %1)").arg(nazwa(cel));
+                break;
+            case Co::Akcja:
+                if (akcja && akcji != 1) problemy << opis + QStringLiteral(": the action did not run (focus on %1)").arg(nazwa(cel));
+                break;
+            case Co::Fokus:
+                if (!fokus() || fokus()->objectName() != QLatin1String(k.nazwa))
+                    problemy << opis + QStringLiteral(": focus on %1").arg(nazwa(fokus()));
+                break;
+            case Co::Wybrany:
+                if (auto* r = okno->findChild<QAbstractButton*>(QString::fromLatin1(k.nazwa)); !r || !r->isChecked())
+                    problemy << opis + QStringLiteral(": %1 not chosen (focus on %2)").arg(QLatin1String(k.nazwa), nazwa(fokus()));
+                break;
+        }
+        if (!otwarte.isEmpty() && k.co != Co::Okno)
+            problemy << opis + QStringLiteral(": opened ") + otwarte.join(QLatin1Char(','));
+    }
+};
+
+}  // namespace
+
+TEST_P(KeyboardWalk, KazdeOknoKlawiszamiOdPierwszegoNacisniecia) {
+    const QByteArray tylko = qgetenv("RPR_WALK_ONLY");
+    for (const Lista& l : listy()) {
+        if (l.zave && !zave()) continue;
+        if (!tylko.isEmpty() && tylko != l.okno) continue;
+        QAction* akcja = glowne->findChild<QAction*>(QString::fromLatin1(l.akcja));
+        ASSERT_TRUE(akcja) << l.akcja;
+        if (l.klawisz.isEmpty()) {
+            akcja->trigger();  // as its ribbon button
+        } else {
+            QApplication::setActiveWindow(glowne);
+            QWidget* cel = fokus() ? fokus() : glowne;
+            QTest::keyClick(cel, static_cast<Qt::Key>(l.klawisz[0].key()), l.klawisz[0].keyboardModifiers());
+        }
+        QCoreApplication::processEvents();
+        QWidget* okno = glowne->findChild<QWidget*>(QString::fromLatin1(l.okno));
+        if (!okno || !okno->isVisible()) {
+            problemy << QStringLiteral("%1: no list %2").arg(QLatin1String(l.akcja), QLatin1String(l.okno));
+            continue;
+        }
+        const QPointer<QWidget> lista = okno;
+        if (!fokus() || fokus()->objectName() != QLatin1String(l.fokus))
+            problemy << QStringLiteral("%1 shown: focus on %2, not %3").arg(QLatin1String(l.okno), nazwa(fokus()), QLatin1String(l.fokus));
+        QWidget* poPokazaniu = fokus();
+        if (l.pisze) {
+            QTest::keyClicks(fokus() ? fokus() : okno, QString::fromLatin1(l.pisze));
+            auto* pole = okno->findChild<QLineEdit*>(QStringLiteral("EdWyszukaj"));
+            if (!pole || pole->text() != QLatin1String(l.pisze))
+                problemy << QStringLiteral("%1: typed %2, the search box holds %3")
+                                .arg(QLatin1String(l.okno), QLatin1String(l.pisze), pole ? pole->text() : QString());
+            if (pole) pole->clear();
+        }
+        for (const Klawisz& k : l.klawisze) {
+            if (!lista) break;
+            if (!k.skad && poPokazaniu) poPokazaniu->setFocus();  // each key from where the showing left the focus
+            nacisnij(lista, k, QLatin1String(l.okno));
+        }
+        if (lista) lista->close();
+        QCoreApplication::processEvents();
+    }
+    for (const Klawisz& k : oknaWstazki())
+        if (tylko.isEmpty() || tylko == k.nazwa) nacisnij(glowne, k, QStringLiteral("ribbon"));
+    for (const QString& p : problemy) std::cout << "keyboard: " << p.toStdString() << "\n";
+    EXPECT_EQ(problemy, QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Edycje, KeyboardWalk, ::testing::Bool(),
+                         [](const auto& i) { return std::string(i.param ? "ReparantRira" : "Reparant"); });

@@ -43,43 +43,13 @@ struct Odmowa {
     const char* fokus;
 };
 
-class OdmowyZapisu : public test::OknaNaFirmieBaza {
+class OdmowyZapisu : public test::OknaZGlownymOknem {
 protected:
     bool zave() const override { return true; }
-    TGlowneForm* glowne = nullptr;
-    list::ModalRunner poprzedni;
 
     void SetUp() override {
-        OknaNaFirmieBaza::SetUp();
+        OknaZGlownymOknem::SetUp();
         ui.tak = true;  // "Tak" to the question before a new place
-        poprzedni = list::setModalRunner(nullptr);  // the windows' own modal loops
-        glowne = pokazGlowneOkno();
-    }
-    void TearDown() override {
-        delete glowne;
-        QCoreApplication::processEvents();
-        list::setModalRunner(poprzedni);
-        OknaNaFirmieBaza::TearDown();
-    }
-
-    // Runs `otworz`, which shows a window modally, and `zrob` in that window once it is up;
-    // `zrob` closes it.
-    static void wOknie(const std::function<void()>& otworz, const std::function<void(QWidget*)>& zrob) {
-        QWidget* przed = QApplication::activeModalWidget();
-        bool zrobione = false;
-        QTimer czekaj;
-        czekaj.setInterval(0);
-        QObject::connect(&czekaj, &QTimer::timeout, [&] {
-            QWidget* w = QApplication::activeModalWidget();
-            if (!w || w == przed || !w->isVisible()) return;
-            czekaj.stop();
-            zrobione = true;
-            zrob(w);
-        });
-        czekaj.start();
-        otworz();
-        czekaj.stop();
-        EXPECT_TRUE(zrobione) << "no window came up";
     }
 
     static void wpisz(QWidget* w, const QString& tekst) {
@@ -133,7 +103,7 @@ protected:
     void przejdz(const Odmowa& o, size_t krok, QWidget* okno) {
         QAction* a = okno->findChild<QAction*>(QString::fromLatin1(o.akcje[krok]));
         ASSERT_TRUE(a) << o.akcje[krok];
-        wOknie([a] { a->trigger(); }, [&, krok](QWidget* w) {
+        const bool bylo = wOknie([a] { a->trigger(); }, [&, krok](QWidget* w) {
             const QPointer<QWidget> okno = w;
             if (krok + 1 < o.akcje.size())
                 przejdz(o, krok + 1, w);
@@ -143,6 +113,7 @@ protected:
                 if (auto* d = qobject_cast<QDialog*>(okno.data())) d->reject();
             }
         });
+        EXPECT_TRUE(bylo) << "no window came up";
     }
 };
 

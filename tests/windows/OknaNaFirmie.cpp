@@ -1,8 +1,12 @@
 #include "OknaNaFirmie.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
+#include <QTimer>
 
 #include "Generator.h"
 #include "core/Edycja.h"
@@ -12,9 +16,11 @@
 #include "core/db/Connection.h"
 #include "core/upgrade/Aktualizacja.h"
 #include "programs/OknaWspolne.h"
+#include "shell/FormaBazowa.h"
 #include "shell/GlowneForm.h"
 #include "shell/OknaStartowe.h"
 #include "shell/WindowRegistry.h"
+#include "shell/list/ModalRun.h"
 #include "shell/start/Start.h"
 
 namespace rpr::test {
@@ -59,6 +65,60 @@ TGlowneForm* OknaNaFirmieBaza::pokazGlowneOkno(int szerokoscEkranu) {
     glowne->show();
     QCoreApplication::processEvents();
     return glowne;
+}
+
+void OknaZGlownymOknem::SetUp() {
+    OknaNaFirmieBaza::SetUp();
+    poprzedni_ = list::setModalRunner(nullptr);  // the windows' own modal loops
+    glowne = pokazGlowneOkno();
+}
+
+void OknaZGlownymOknem::TearDown() {
+    delete glowne;
+    QCoreApplication::processEvents();
+    // A window left behind hidden and without an owner (the new-register wizard opened from the
+    // register list is not freed when it is closed) would outlive the test's database.
+    QList<QPointer<QWidget>> zostaly;
+    for (QWidget* t : QApplication::topLevelWidgets()) zostaly << t;
+    for (const QPointer<QWidget>& t : zostaly)
+        if (t && qobject_cast<Tforma_bazowa*>(t) && !t->isVisible() &&
+            !t->inherits("rpr::TFormPreferencje") && !t->inherits("rpr::TFormSciezki"))
+            delete t.data();
+    list::setModalRunner(poprzedni_);
+    OknaNaFirmieBaza::TearDown();
+}
+
+bool OknaZGlownymOknem::wOknie(const std::function<void()>& otworz,
+                               const std::function<void(QWidget*)>& zrob, bool zamykajInne) {
+    QWidget* przed = QApplication::activeModalWidget();
+    bool bylo = false;
+    QPointer<QWidget> okno;
+    QTimer czekaj, zamykaj;  // two timers: a timer does not fire again while its handler runs
+    czekaj.setInterval(0);
+    zamykaj.setInterval(0);
+    QObject::connect(&czekaj, &QTimer::timeout, [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w || w == przed || !w->isVisible()) return;
+        czekaj.stop();
+        bylo = true;
+        okno = w;
+        QApplication::setActiveWindow(w);
+        zrob(w);
+        if (zamykajInne && okno && okno->isVisible())
+            if (auto* d = qobject_cast<QDialog*>(okno.data())) d->reject();
+    });
+    QObject::connect(&zamykaj, &QTimer::timeout, [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!bylo || !w || w == okno || w == przed) return;
+        if (auto* d = qobject_cast<QDialog*>(w))
+            d->reject();
+        else
+            w->close();
+    });
+    czekaj.start();
+    if (zamykajInne) zamykaj.start();
+    otworz();
+    return bylo;
 }
 
 void OknaNaFirmieBaza::TearDown() {

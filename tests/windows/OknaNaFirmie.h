@@ -6,7 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <QLocale>
+#include <functional>
 #include <memory>
+
+class QDialog;
+class QWidget;
 
 #include "core/UiServices.h"
 #include "devices/FunkcjaUrzadzenZave.h"
@@ -50,6 +54,24 @@ protected:
     // The main window as the program shows it after the login (no version check); 0: the
     // primary screen's width.
     static TGlowneForm* pokazGlowneOkno(int szerokoscEkranu = 0);
+};
+
+// The main window shown as after the login, every window running its own modal loop.
+class OknaZGlownymOknem : public OknaNaFirmieBaza {
+protected:
+    TGlowneForm* glowne = nullptr;
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // Runs `otworz`, which shows a window modally, and `zrob` in that window once it is up; with
+    // `zamykajInne` every window that comes up over it meanwhile is closed, and so is the window
+    // itself when `zrob` left it open. Whether the window came up.
+    static bool wOknie(const std::function<void()>& otworz, const std::function<void(QWidget*)>& zrob,
+                       bool zamykajInne = false);
+
+private:
+    std::function<int(QDialog&)> poprzedni_;
 };
 
 // Parameterised by the edition alone.

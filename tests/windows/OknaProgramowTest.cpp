@@ -17,6 +17,8 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QToolButton>
+#include <QSet>
+#include <functional>
 #include <iostream>
 
 #include "Generator.h"
@@ -25,6 +27,7 @@
 #include "core/Uprawnienia.h"
 #include "core/Urzadzenia.h"
 #include "core/db/Connection.h"
+#include "core/moduly/TModul_bazy.h"
 #include "core/upgrade/Aktualizacja.h"
 #include "devices/FunkcjaUrzadzenZave.h"
 #include "programs/OknaWspolne.h"
@@ -32,6 +35,8 @@
 #include "shell/GlowneForm.h"
 #include "shell/OknaStartowe.h"
 #include "shell/WindowRegistry.h"
+#include "shell/lookup/QVDBLookupCombo.h"
+#include "shell/lookup/UstawieniaWyszukiwania.h"
 #include "shell/start/Start.h"
 #include "support/ScriptedUi.h"
 #include "support/TestEnv.h"
@@ -109,6 +114,35 @@ QStringList pustePrzyciski(QWidget* okno) {
 
 class OknaProgramow : public test::OknaNaFirmie {};
 
+// The export window with a manufacturer of each export kind: 965 wide, everything inside it and
+// the register grid showing its rows under the ribbon.
+void obejrzyjEksport(QWidget* okno, const QString& opis,
+                     const std::function<void(QWidget*, const QString&)>& zapiszPng) {
+    auto* combo = okno->findChild<TQVDBLookupCombo*>(QStringLiteral("JvDBLookupComboKodProducenta"));
+    ASSERT_NE(combo, nullptr);
+    db::DataSet& producenci = *Modul_bazy->ADSProducent;
+    QList<std::pair<QVariant, int>> rodzaje;  // the first manufacturer of each kind
+    QSet<int> widziane;
+    for (int i = 0; i < producenci.recordCount(); ++i) {
+        const int rodzaj =
+            producenci.rowValue(i, producenci.fieldByName(QStringLiteral("SzablEksportuID")).index()).toInt();
+        if (widziane.contains(rodzaj)) continue;
+        widziane.insert(rodzaj);
+        rodzaje.append({producenci.rowValue(i, producenci.fieldByName(QStringLiteral("Id")).index()), rodzaj});
+    }
+    EXPECT_EQ(rodzaje.size(), 7) << opis.toStdString();
+    for (const auto& [id, rodzaj] : rodzaje) {
+        const std::string jaki = opis.toStdString() + " kind " + std::to_string(rodzaj);
+        combo->setKeyValue(id);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(okno->width(), 965) << jaki;
+        EXPECT_EQ(poza(okno), QStringList()) << jaki;
+        EXPECT_EQ(pustePrzyciski(okno), QStringList()) << jaki;
+        if (QTableView* siatka = glownaSiatka(okno)) EXPECT_GE(widoczneWiersze(*siatka), kNajmniejWierszy) << jaki;
+        zapiszPng(okno, opis + QStringLiteral("-rodzaj%1").arg(rodzaj));
+    }
+}
+
 }  // namespace
 
 TEST_P(OknaProgramow, KazdeOknoMiesciSieWDomyslnymRozmiarze) {
@@ -118,6 +152,15 @@ TEST_P(OknaProgramow, KazdeOknoMiesciSieWDomyslnymRozmiarze) {
 
     auto* glowne = pokazGlowneOkno(kNajwiecejPikseli);
     const QSize rozmiar = glowne->size();
+    // A manufacturer of every export kind, so the export window shows each kind's toolbars.
+    Modul_bazy->ADOConReparant.execute(QStringLiteral(
+        "UPDATE Producent SET SzablEksportuID = 6 WHERE Id = (SELECT MIN(Id) FROM Producent WHERE "
+        "SzablEksportuID = 0 AND Id <> (SELECT MAX(Id) FROM Producent WHERE SzablEksportuID = 0))"));
+    ASSERT_EQ(Modul_bazy->ADOConReparant
+                  .scalar(QStringLiteral("SELECT COUNT(DISTINCT SzablEksportuID) FROM Producent"))
+                  .toInt(),
+              7);
+    if (Modul_bazy->ADSProducent->active()) Modul_bazy->ADSProducent->requery();
 
     QStringList obejrzane;
     QHash<QString, int> ile;
@@ -151,7 +194,18 @@ TEST_P(OknaProgramow, KazdeOknoMiesciSieWDomyslnymRozmiarze) {
         glowne->resize(rozmiar);
         QCoreApplication::processEvents();
     };
+    // The boxes that follow the preferences' search settings, as found in the windows.
+    QSet<QString> polaList;
+    const auto zbierzPolaList = [&](QWidget* okno) {
+        for (TQVDBLookupCombo* c : okno->findChildren<TQVDBLookupCombo*>()) {
+            if (!ListaKontrolki(*c)) continue;
+            for (QWidget* p = c->parentWidget(); p; p = p->parentWidget())
+                polaList.insert(QString::fromLatin1(p->metaObject()->className()).remove(QStringLiteral("rpr::")) +
+                                QLatin1Char('.') + c->objectName());
+        }
+    };
     test::walkRegisteredWindows(glowne, [&](const test::WalkedWindow& w) {
+        zbierzPolaList(w.window);
         QString opis = w.name + QLatin1Char('-') + w.entry;
         if (const int n = ile[opis]++) opis += QLatin1Char('-') + QString::number(n + 1);
         obejrzane << opis;
@@ -174,10 +228,15 @@ TEST_P(OknaProgramow, KazdeOknoMiesciSieWDomyslnymRozmiarze) {
         EXPECT_EQ(poza(w.window), QStringList()) << opis.toStdString();
         EXPECT_EQ(pustePrzyciski(w.window), QStringList()) << opis.toStdString();
         zapiszPng(w.window, opis);
+        if (w.name == QLatin1String("TFormTransferDProd")) obejrzyjEksport(w.window, opis, zapiszPng);
     });
     for (const QString& n : test::windowsNotWalked()) std::cout << "not walked: " << n.toStdString() << "\n";
     std::cout << obejrzane.size() << " windows looked at, pictures in " << folderPng.toStdString() << "\n";
     EXPECT_GT(obejrzane.size(), 40);
+    // Every box the search settings name exists under that name (the devices' in ZAVE only).
+    for (const QString& pole : KontrolkiList())
+        if (GetParam() || !pole.contains(QStringLiteral("Urzadzen")))
+            EXPECT_TRUE(polaList.contains(pole)) << pole.toStdString();
     for (const QString& n : test::windowsNotWalked())
         EXPECT_FALSE(n.contains(QStringLiteral("threw")) || n.contains(QStringLiteral("showed no window")))
             << n.toStdString();

@@ -1,18 +1,26 @@
 // Every window of both programs walked by users who each lack one right (and by a user with no
-// rights at all): no enabled action and no editable control could write without its right, and
-// the walk of the user without rights leaves the database as it was.
+// rights at all): no enabled action and no editable control could write without its right, no
+// key the window declares (nor Ins, F2, Del, Ctrl+Del, Ctrl+P, Ctrl+S, Ctrl+Enter) writes
+// without the right of its action or button, and the walk of the user without rights leaves
+// the database as it was.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QPointer>
 #include <QPushButton>
+#include <QShortcut>
+#include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <algorithm>
 #include <iostream>
 #include <map>
 #include <set>
+
+#include <sqlite3.h>
 
 #include "OknaNaFirmie.h"
 #include "core/Globalne.h"
@@ -23,6 +31,7 @@
 #include "shell/start/Start.h"
 #include "shell/db/AkcjeZbioru.h"
 #include "shell/db/Kontrolki.h"
+#include "shell/list/FocusShortcuts.h"
 #include "shell/lookup/QVDBLookupCombo.h"
 #include "support/DatabaseDump.h"
 #include "support/WindowWalk.h"
@@ -204,6 +213,98 @@ QStringList naruszenia(QWidget* okno, const TPrawaUzytkownika& p, std::map<QStri
     return wynik;
 }
 
+// Keys sent to every window besides its own.
+const QKeySequence kKlawiszeKazdegoOkna[] = {
+    QKeySequence(Qt::Key_Insert),         QKeySequence(Qt::Key_F2),
+    QKeySequence(Qt::Key_Delete),         QKeySequence(Qt::CTRL | Qt::Key_Delete),
+    QKeySequence(Qt::CTRL | Qt::Key_P),   QKeySequence(Qt::CTRL | Qt::Key_S),
+    QKeySequence(Qt::CTRL | Qt::Key_Return),
+};
+
+// A key of a window: the control it is pressed in (none: the window's focused control) and
+// the action or button it stands for (none: a key the window does not declare).
+struct KlawiszOkna {
+    QKeySequence klawisz;
+    QPointer<QWidget> gdzie;
+    QPointer<QObject> cel;
+};
+
+// Where a key of `a` acts: the control it was added to, when it acts there only.
+QWidget* miejsceKlawisza(QAction* a, QWidget* okno) {
+    if (a->shortcutContext() != Qt::WidgetWithChildrenShortcut && a->shortcutContext() != Qt::WidgetShortcut)
+        return nullptr;
+    for (QObject* o : a->associatedObjects()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w || w == okno || qobject_cast<QToolButton*>(w) || w->inherits("QToolBar") || w->inherits("QMenu"))
+            continue;
+        if (w->focusPolicy() != Qt::NoFocus && w->isVisibleTo(okno)) return w;
+    }
+    return nullptr;
+}
+
+// Every key the window declares (its actions' and shortcuts' keys), then the keys every window
+// gets; the keys that close a dialog (Esc, saving) last.
+std::vector<KlawiszOkna> klawiszeOkna(QWidget* okno) {
+    std::vector<KlawiszOkna> k;
+    const auto dodaj = [&](const QKeySequence& s, QWidget* gdzie, QObject* cel) {
+        if (s.isEmpty()) return;
+        for (const KlawiszOkna& b : k)
+            if (b.klawisz == s && b.gdzie == gdzie) return;
+        k.push_back({s, gdzie, cel});
+    };
+    for (QAction* a : okno->findChildren<QAction*>()) {
+        QObject* cel = list::keyTarget(a) ? list::keyTarget(a) : a;
+        for (const QKeySequence& s : a->shortcuts()) dodaj(s, miejsceKlawisza(a, okno), cel);
+    }
+    for (QShortcut* s : okno->findChildren<QShortcut*>()) dodaj(s->key(), nullptr, nullptr);
+    for (const QKeySequence& s : kKlawiszeKazdegoOkna) dodaj(s, nullptr, nullptr);
+    const auto zamyka = [](const QKeySequence& s) {
+        return s == QKeySequence(Qt::Key_Escape) ? 2
+               : s == QKeySequence(Qt::CTRL | Qt::Key_Return) || s == QKeySequence(Qt::CTRL | Qt::Key_S) ? 1
+                                                                                                     : 0;
+    };
+    std::stable_sort(k.begin(), k.end(),
+                     [&](const KlawiszOkna& a, const KlawiszOkna& b) { return zamyka(a.klawisz) < zamyka(b.klawisz); });
+    return k;
+}
+
+// Presses every key of the window as the user would, each from where it acts; a window a key
+// opens is closed again. The keys after which the database had changed although the user
+// lacks a right the key's action or button needs (the user without rights: any key).
+QStringList klawiszeZapisaly(QWidget* okno, const TPrawaUzytkownika& p, bool bezPraw) {
+    QStringList wynik;
+    sqlite3* baza = Modul_bazy->ADOConReparant.handle();
+    const QPointer<QWidget> o = okno;
+    const QPointer<QWidget> fokus = okno->focusWidget();
+    QTimer zamykaj;  // a window a key opened: closed at once, as its close button closes it
+    zamykaj.setInterval(0);
+    QObject::connect(&zamykaj, &QTimer::timeout, [&] {
+        QWidget* m = QApplication::activeModalWidget();
+        if (!m || m == o || m->isAncestorOf(o)) return;
+        const QPointer<QWidget> okno = m;
+        m->close();
+        if (auto* d = qobject_cast<QDialog*>(okno.data()); d && d->isVisible()) d->reject();
+    });
+    zamykaj.start();
+    for (const KlawiszOkna& k : klawiszeOkna(okno)) {
+        if (!o || !o->isVisible()) break;  // a key closed it
+        QWidget* gdzie = k.gdzie ? k.gdzie.data() : fokus.data();
+        if (gdzie && gdzie->isEnabled() && gdzie->isVisible()) gdzie->setFocus();
+        QApplication::setActiveWindow(o->window());
+        QWidget* cel = o->window()->focusWidget() ? o->window()->focusWidget() : o.data();
+        const int przed = sqlite3_total_changes(baza);
+        QTest::keyClick(cel, static_cast<Qt::Key>(k.klawisz[0].key()), k.klawisz[0].keyboardModifiers());
+        if (sqlite3_total_changes(baza) == przed) continue;
+        bool wolno = !bezPraw && k.cel;
+        if (k.cel)
+            for (Prawo r : potrzebne(k.cel)) wolno = wolno && ma(p, r);
+        if (!wolno)
+            wynik << QStringLiteral("%1 (%2)").arg(k.klawisz.toString(), k.cel ? k.cel->objectName() : QString());
+    }
+    zamykaj.stop();
+    return wynik;
+}
+
 // The edition (true: with devices) and the right missing.
 class UprawnieniaOkien : public ::testing::WithParamInterface<std::tuple<bool, int>>, public test::OknaNaFirmieBaza {
 protected:
@@ -234,6 +335,8 @@ TEST_P(UprawnieniaOkien, NicNieZapisujeBezSwojegoPrawa) {
                 .save(folderPng + QLatin1Char('/') + w.name + QLatin1Char('-') + w.entry + QStringLiteral(".png"));
         EXPECT_EQ(naruszenia(w.window, p, wolne, w.name), QStringList())
             << w.name.toStdString() << " (" << w.entry.toStdString() << ")";
+        EXPECT_EQ(klawiszeZapisaly(w.window, p, bezPraw), QStringList())
+            << "keys that wrote in " << w.name.toStdString() << " (" << w.entry.toStdString() << ")";
     });
     EXPECT_GT(okien, 40);
     delete glowne;

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <QByteArray>
+#include <QDate>
 #include <QStringList>
 #include <cmath>
 #include <memory>
@@ -186,6 +187,12 @@ constexpr int kDzienDo = 46022;  // 2025-12-31
 
 QByteArray U(const QString& s) {
     return s.toUtf8();
+}
+
+// A day serial advanced by whole months, the month's last day where it is shorter.
+double PoMiesiacach(double dzien, int miesiace) {
+    const QDate zero(1899, 12, 30);
+    return zero.daysTo(zero.addDays(static_cast<qint64>(dzien)).addMonths(miesiace));
 }
 
 // One prepared INSERT; values bound by position.
@@ -494,6 +501,7 @@ void Generuj(sqlite3* db, int wersja, quint64 ziarno, const Rozmiary& r) {
         int producent, model, podatnik, reparant;
         QString nrUn, nrSer;
         double fisk;
+        int okres = 0;
     };
     std::vector<Kasa> kasy(r.kasy + 1);
     {
@@ -533,6 +541,7 @@ void Generuj(sqlite3* db, int wersja, quint64 ziarno, const Rozmiary& r) {
             const int sprzedaz = los.od(kDzienOd, kDzienDo - 60);
             ka.fisk = sprzedaz + los.od(0, 30);
             const int okres = los.szansa(70) ? 24 : 12;
+            ka.okres = okres;
             const double ost = std::min<double>(ka.fisk + los.od(0, 700), kDzienDo);
             const bool zlikwidowana = los.szansa(8);
             k.i(n)
@@ -592,8 +601,8 @@ void Generuj(sqlite3* db, int wersja, quint64 ziarno, const Rozmiary& r) {
             const double data = std::min<double>(kasy[ka].fisk + los.od(1, 3000), kDzienDo);
             h.i(ka)
                 .d(data)
-                .d(data + 730)
-                .i(24)
+                .d(PoMiesiacach(data, kasy[ka].okres))
+                .i(kasy[ka].okres)
                 .i(kasy[ka].reparant)
                 .i(los.od(1, 3))
                 .i(los.szansa(90) ? 0 : los.od(1, 2))
@@ -605,6 +614,18 @@ void Generuj(sqlite3* db, int wersja, quint64 ziarno, const Rozmiary& r) {
                 .t(QStringLiteral("Jan Serwisant"))
                 .wykonaj();
         }
+        // The next inspection under the register's notification mode; the card of a register
+        // with inspections is that of its newest one (by date, then by key), as recording an
+        // inspection leaves it.
+        Exec(db,
+             "UPDATE HistPrzegladow SET TrybNastID = (SELECT TrybZawiadOPrzID FROM kasy "
+             "WHERE kasy.Id = HistPrzegladow.KasaID);"
+             "UPDATE kasy SET DataOstPrzegladu = n.DataWykonania, DataNastPrzegladu = "
+             "n.DataNastepnego, CoIlePrzeglad = n.NaIleMiesiecy, TrybZawiadOPrzID = n.TrybNastID "
+             "FROM (SELECT KasaID, DataWykonania, DataNastepnego, NaIleMiesiecy, TrybNastID, "
+             "row_number() OVER (PARTITION BY KasaID ORDER BY coalesce(DataWykonania, 0) DESC, "
+             "IDHistPrzegladow DESC) AS nr FROM HistPrzegladow) AS n "
+             "WHERE n.nr = 1 AND kasy.Id = n.KasaID");
         // Goods and services.
         Wstaw t(db, "TTowary",
                 {"IDTowaru", "Typ", "KodTowaru", "Nazwa", "Jednostka", "CenaSprzedazy", "VatID"});

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <functional>
 
 #include "core/db/Connection.h"
 #include "core/db/DataSet.h"
@@ -151,6 +153,78 @@ TEST(Polaczenie, ZajetaBazaDajeCzytelnyKomunikat) {
         EXPECT_TRUE(b.zajeta());
         EXPECT_TRUE(b.tekst().startsWith(QStringLiteral("Baza danych jest zajęta przez inne stanowisko.")));
     }
+    db.conn().rollbackTrans();
+}
+
+namespace {
+QStringList* g_dziennik = nullptr;
+void doDziennika(QtMsgType, const QMessageLogContext&, const QString& tekst) {
+    if (g_dziennik) g_dziennik->append(tekst);
+}
+}  // namespace
+
+// A truncated database's refusal and the busy box are Polish alone: the statement that met the
+// failure goes to the log.
+TEST(Polaczenie, KomunikatBezSqlAPolecenieWDzienniku) {
+    test::FixtureDb db;
+    QTemporaryDir dir;
+    const QString uciety = dir.filePath(QStringLiteral("uciety.mdb"));
+    {
+        db.conn().executeScript(QStringLiteral("VACUUM"));
+        QFile f(db.path());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray calosc = f.readAll();
+        ASSERT_GT(calosc.size(), 8192);
+        zapisz(uciety, calosc.left(4096 + 100));
+    }
+    const int poprzedni = Connection::busyTimeoutMs;
+    Connection::busyTimeoutMs = 50;
+    Connection druga;
+    druga.open(db.path());
+    Connection::busyTimeoutMs = poprzedni;
+    const struct {
+        const char* opis;
+        std::function<void()> zrob;
+        QString komunikat;
+        const char* polecenie;
+    } przypadki[] = {
+        {"truncated database",
+         [&] {
+             Connection c;
+             c.open(uciety);
+         },
+         QStringLiteral("Plik %1 nie jest bazą danych Reparanta lub jest uszkodzony.")
+             .arg(QDir::toNativeSeparators(uciety)),
+         "SELECT count(*) FROM sqlite_master"},
+        {"busy database",
+         [&] {
+             db.conn().beginTrans(Connection::TransMode::Exclusive);
+             druga.beginTrans();
+         },
+         QStringLiteral("Baza danych jest zajęta przez inne stanowisko.\nSpróbuj ponownie za chwilę."),
+         "BEGIN IMMEDIATE"},
+        {"busy database, a statement",
+         [&] { druga.execute(QStringLiteral("UPDATE kasy SET Status = 3")); },
+         QStringLiteral("Baza danych jest zajęta przez inne stanowisko.\nSpróbuj ponownie za chwilę."),
+         "UPDATE kasy SET Status = 3"},
+    };
+    QStringList dziennik;
+    g_dziennik = &dziennik;
+    const QtMessageHandler byl = qInstallMessageHandler(doDziennika);
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        dziennik.clear();
+        try {
+            p.zrob();
+            ADD_FAILURE() << "no failure";
+        } catch (const BladBazy& b) {
+            EXPECT_EQ(b.tekst(), p.komunikat);
+        }
+        EXPECT_TRUE(dziennik.join(QLatin1Char('\n')).contains(QLatin1String(p.polecenie)))
+            << dziennik.join(QLatin1Char('\n')).toStdString();
+    }
+    qInstallMessageHandler(byl);
+    g_dziennik = nullptr;
     db.conn().rollbackTrans();
 }
 
