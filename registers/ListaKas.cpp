@@ -11,7 +11,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
-#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -130,7 +129,6 @@ TFrmListaKasTC::TFrmListaKasTC(QWidget* parent)
     // The registers open once, below, with the status boxes' parameters; all taxpayers and all
     // models, which the first screen does not show, once it is painted (or when first needed).
     m.OtworzBazy({m.ADSProducent, m.ADSSerw});
-    QTimer::singleShot(0, this, [] { Bezpiecznie([] { otworzPoPierwszymEkranie(); }); });
     {
         const auto s = OtworzUstawienia(kUstawieniaSiatki);
         sortAktywne_ = s->value(QStringLiteral("SortAktywne"), sortAktywne_).toString();
@@ -326,6 +324,7 @@ TFrmListaKasTC::TFrmListaKasTC(QWidget* parent)
         ui_->prawyPanel->sizeHint().expandedTo(ui_->prawyPanel->minimumSize()).width() +
         ui_->prawyScroll->verticalScrollBar()->sizeHint().width());
 
+    afterFirstPaint([] { otworzPoPierwszymEkranie(); });
     FrmListaKasTC = this;
     wczytajUstawienia();
     otworzKasy();
