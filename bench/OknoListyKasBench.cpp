@@ -9,6 +9,8 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <numeric>
+
 #include <QDate>
 #include <QFile>
 #include <QLineEdit>
@@ -174,6 +176,11 @@ void DoPrzegladu_SurowySQLite(benchmark::State& s) {
     const QDate dzis = QDate::currentDate();
     size_t n = 0;
     for (auto _ : s) {
+        // As the window between its timed steps, the file page's rows read again (untimed): the
+        // due statement finds the connection's page cache as the window's does.
+        s.PauseTiming();
+        benchmark::DoNotOptimize(surowoKartoteka());
+        s.ResumeTiming();
         Zliczane z;
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(modul().ADOConReparant.handle(), sql.constData(), static_cast<int>(sql.size()),
@@ -209,17 +216,45 @@ void Sortowanie_Okno(benchmark::State& s) {
 }
 BENCHMARK(Sortowanie_Okno)->Unit(benchmark::kMillisecond);
 
-// The same stable sort on the same keys: the texts' Polish weights built inside the timing, each
-// row's index travelling with its key, ties kept in the order the rows had.
-void Sortowanie_StabilneKlucze(benchmark::State& s) {
+// The data engine's part of the title click: the same sort on the dataset alone, no window.
+void Sortowanie_Zbior(benchmark::State& s) {
     db::DataSet& ds = *modul().ADSKasy;
     if (!ds.active()) ds.open();
-    const int f = ds.fieldByName(QStringLiteral("NazwaFirmy")).index();
+    bool malejaco = false;
+    for (auto _ : s) {
+        Zliczane z;
+        ds.setSort(QStringLiteral("NazwaFirmy") + (malejaco ? QStringLiteral(" DESC") : QString()));
+        malejaco = !malejaco;
+    }
+}
+BENCHMARK(Sortowanie_Zbior)->Unit(benchmark::kMillisecond);
+
+// The window's fixed part of every timed step above: the window painted again, rows unchanged.
+void Malowanie_Okno(benchmark::State& s) {
+    auto l = okno();
+    for (auto _ : s) {
+        Zliczane z;
+        maluj(*l);
+    }
+}
+BENCHMARK(Malowanie_Okno)->Unit(benchmark::kMillisecond);
+
+// The same stable sort on the same keys: the texts' Polish weights built inside the timing, each
+// row's index travelling with its key, ties kept in the order the rows had. As in the window, the
+// rows start in the order the window opens with and each sort starts from the previous one's order.
+void Sortowanie_StabilneKlucze(benchmark::State& s) {
     std::vector<QString> nazwy;
-    for (int i = 0; i < ds.recordCount(); ++i) nazwy.push_back(ds.rowValue(i, f).toString());
+    {
+        auto l = okno();
+        db::DataSet& ds = l->dataSet();
+        const int f = ds.fieldByName(QStringLiteral("NazwaFirmy")).index();
+        for (int i = 0; i < ds.recordCount(); ++i) nazwy.push_back(ds.rowValue(i, f).toString());
+    }
     struct Klucz {
         quint32 poczatek, dlugosc, indeks;
     };
+    std::vector<quint32> kolejnosc(nazwy.size());
+    std::iota(kolejnosc.begin(), kolejnosc.end(), 0u);
     bool malejaco = false;
     for (auto _ : s) {
         Zliczane z;
@@ -227,16 +262,17 @@ void Sortowanie_StabilneKlucze(benchmark::State& s) {
         std::vector<Klucz> klucze(nazwy.size());
         for (size_t i = 0; i < nazwy.size(); ++i) {
             const auto od = static_cast<quint32>(wagi.size());
-            db::DopiszKluczPL(nazwy[i], wagi);
-            klucze[i] = {od, static_cast<quint32>(wagi.size() - od), static_cast<quint32>(i)};
+            db::DopiszKluczPL(nazwy[kolejnosc[i]], wagi);
+            klucze[i] = {od, static_cast<quint32>(wagi.size() - od), kolejnosc[i]};
         }
         const quint32* w = wagi.data();
         std::stable_sort(klucze.begin(), klucze.end(), [w, malejaco](const Klucz& a, const Klucz& b) {
             const int c = db::PorownajKluczePL(w + a.poczatek, a.dlugosc, w + b.poczatek, b.dlugosc);
             return malejaco ? c > 0 : c < 0;
         });
+        for (size_t i = 0; i < klucze.size(); ++i) kolejnosc[i] = klucze[i].indeks;
         malejaco = !malejaco;
-        benchmark::DoNotOptimize(klucze.data());
+        benchmark::DoNotOptimize(kolejnosc.data());
     }
 }
 BENCHMARK(Sortowanie_StabilneKlucze)->Unit(benchmark::kMillisecond);
