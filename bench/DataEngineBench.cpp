@@ -1,4 +1,7 @@
-// The dataset class against the raw SQLite C API on a generated 100,000-row joined query.
+// The dataset class against the raw SQLite C API on a generated 100,000-row joined query: the
+// raw side reads into plain cells (SuroweWiersze.h) with the statement prepared once, as the
+// connection keeps the dataset's statement prepared; reading texts it makes the QStrings the
+// dataset gives.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -7,13 +10,12 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "core/db/Connection.h"
 #include "core/db/DataSet.h"
 #include "core/db/TekstPL.h"
-#include "SortowaniePL.h"
+#include "SuroweWiersze.h"
 
 using namespace rpr::db;
 
@@ -73,30 +75,29 @@ Connection& polaczenie() {
     return c;
 }
 
-using Wartosc = std::variant<std::monostate, sqlite3_int64, double, std::string>;
-using Wiersz = std::vector<Wartosc>;
+// The query prepared once, as the connection keeps the dataset's statement prepared.
+sqlite3_stmt* przygotowane() {
+    static sqlite3_stmt* st = [] {
+        sqlite3_stmt* p = nullptr;
+        sqlite3_prepare_v2(polaczenie().handle(), kZapytanie, -1, &p, nullptr);
+        return p;
+    }();
+    return st;
+}
 
-std::vector<Wiersz> surowePobranie(sqlite3* db) {
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, kZapytanie, -1, &st, nullptr);
-    std::vector<Wiersz> wynik;
-    const int n = sqlite3_column_count(st);
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        Wiersz w(n);
-        for (int i = 0; i < n; ++i) {
-            switch (sqlite3_column_type(st, i)) {
-                case SQLITE_INTEGER: w[i] = sqlite3_column_int64(st, i); break;
-                case SQLITE_FLOAT: w[i] = sqlite3_column_double(st, i); break;
-                case SQLITE_TEXT:
-                    w[i] = std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i));
-                    break;
-                default: break;
-            }
-        }
-        wynik.push_back(std::move(w));
-    }
-    sqlite3_finalize(st);
-    return wynik;
+rpr::bench::SuroweWiersze surowePobranie() {
+    sqlite3_stmt* st = przygotowane();
+    sqlite3_reset(st);
+    rpr::bench::SuroweWiersze w;
+    rpr::bench::DopiszWiersze(st, w);
+    return w;
+}
+
+QString tekst(const rpr::bench::SuroweWiersze& w, size_t wiersz, int kolumna) {
+    const auto& k = w.at(wiersz, kolumna);
+    if (k.typ != SQLITE_TEXT) return {};
+    const std::string_view t = w.tekstZ(k);
+    return QString::fromUtf8(t.data(), qsizetype(t.size()));
 }
 
 std::unique_ptr<DataSet> otwartyZbior() {
@@ -107,13 +108,14 @@ std::unique_ptr<DataSet> otwartyZbior() {
     return ds;
 }
 
-const std::vector<Wiersz>& surowe() {
-    static const auto w = surowePobranie(polaczenie().handle());
+const rpr::bench::SuroweWiersze& surowe() {
+    static const auto w = surowePobranie();
     return w;
 }
 
 void Otwarcie_Zbior(benchmark::State& s) {
     for (auto _ : s) {
+        rpr::bench::Zliczane z;
         DataSet ds;
         ds.setConnection(&polaczenie());
         ds.setCommandText(QString::fromUtf8(kZapytanie));
@@ -125,7 +127,8 @@ BENCHMARK(Otwarcie_Zbior)->Unit(benchmark::kMillisecond);
 
 void Otwarcie_SurowySQLite(benchmark::State& s) {
     for (auto _ : s) {
-        auto w = surowePobranie(polaczenie().handle());
+        rpr::bench::Zliczane z;
+        auto w = surowePobranie();
         benchmark::DoNotOptimize(w.size());
     }
 }
@@ -139,6 +142,7 @@ void Przewijanie_Zbior(benchmark::State& s) {
     Field& d = ds->fieldByName(QStringLiteral("Status"));
     Field& e = ds->fieldByName(QStringLiteral("us.Nazwa"));
     for (auto _ : s) {
+        rpr::bench::Zliczane z;
         qint64 suma = 0;
         for (ds->first(); !ds->eof(); ds->next()) {
             suma += a.asString().size() + b.asString().size() + e.asString().size();
@@ -149,15 +153,16 @@ void Przewijanie_Zbior(benchmark::State& s) {
 }
 BENCHMARK(Przewijanie_Zbior)->Unit(benchmark::kMillisecond);
 
+// The same five values of every row, each as the program takes it (a text as a QString).
 void Przewijanie_PetlaSurowa(benchmark::State& s) {
     const auto& w = surowe();
     for (auto _ : s) {
+        rpr::bench::Zliczane z;
         qint64 suma = 0;
-        for (const auto& r : w) {
-            suma += std::get<std::string>(r[1]).size() + std::get<std::string>(r[5]).size();
-            if (auto* t = std::get_if<std::string>(&r[9])) suma += t->size();
-            suma += static_cast<qint64>(std::holds_alternative<double>(r[3]) ? std::get<double>(r[3]) : std::get<sqlite3_int64>(r[3]));
-            suma += std::get<sqlite3_int64>(r[4]);
+        for (size_t r = 0; r < w.size(); ++r) {
+            suma += tekst(w, r, 1).size() + tekst(w, r, 5).size() + tekst(w, r, 9).size();
+            suma += static_cast<qint64>(w.liczba(w.at(r, 3)).value_or(0));
+            suma += static_cast<qint64>(w.liczba(w.at(r, 4)).value_or(0));
         }
         benchmark::DoNotOptimize(suma);
     }
@@ -169,6 +174,7 @@ void Filtr_Zbior(benchmark::State& s) {
     ds->setFiltered(true);
     bool naprzemian = false;
     for (auto _ : s) {
+        rpr::bench::Zliczane z;
         naprzemian = !naprzemian;
         ds->setFilter(naprzemian ? QStringLiteral("Nazwa LIKE '%żan%' OR Miasto LIKE '%ŁÓ%'")
                                  : QStringLiteral("Nazwa LIKE '%ŻAN%' OR Miasto LIKE '%łó%'"));
@@ -181,12 +187,11 @@ void Filtr_PetlaSurowa(benchmark::State& s) {
     const auto& w = surowe();
     const QString a = QStringLiteral("%żan%"), b = QStringLiteral("%ŁÓ%");
     for (auto _ : s) {
+        rpr::bench::Zliczane z;
         int ile = 0;
-        for (const auto& r : w) {
+        for (size_t r = 0; r < w.size(); ++r) {
             // The same Unicode case-insensitive match, on texts converted in the loop.
-            const QString nazwa = QString::fromStdString(std::get<std::string>(r[5]));
-            const QString miasto = QString::fromStdString(std::get<std::string>(r[7]));
-            if (PasujeLike(nazwa, a) || PasujeLike(miasto, b)) ++ile;
+            if (PasujeLike(tekst(w, r, 5), a) || PasujeLike(tekst(w, r, 7), b)) ++ile;
         }
         benchmark::DoNotOptimize(ile);
     }
@@ -197,6 +202,7 @@ void Sortowanie_Zbior(benchmark::State& s) {
     auto ds = otwartyZbior();
     bool naprzemian = false;
     for (auto _ : s) {
+        rpr::bench::Zliczane z;
         naprzemian = !naprzemian;
         ds->setSort(naprzemian ? QStringLiteral("Nazwa") : QStringLiteral("Nazwa DESC"));
         benchmark::DoNotOptimize(ds->recNo());
@@ -207,9 +213,10 @@ BENCHMARK(Sortowanie_Zbior)->Unit(benchmark::kMillisecond);
 // Keys built once per sort, then a stable sort on them, as the dataset sorts.
 void Sortowanie_StdSort(benchmark::State& s) {
     std::vector<QString> teksty;
-    for (const auto& r : surowe()) teksty.push_back(QString::fromStdString(std::get<std::string>(r[5])));
+    for (size_t r = 0; r < surowe().size(); ++r) teksty.push_back(tekst(surowe(), r, 5));
     bool naprzemian = false;
     for (auto _ : s) {
+        rpr::bench::Zliczane z;
         naprzemian = !naprzemian;
         benchmark::DoNotOptimize(rpr::bench::SortujPL(teksty, !naprzemian).data());
     }
@@ -219,6 +226,7 @@ BENCHMARK(Sortowanie_StdSort)->Unit(benchmark::kMillisecond);
 void Locate_Zbior(benchmark::State& s) {
     auto ds = otwartyZbior();
     for (auto _ : s) {
+        rpr::bench::Zliczane z;
         ds->first();
         benchmark::DoNotOptimize(ds->locate(QStringLiteral("NrUnikatowy"), QStringLiteral("abc000999"), {true, true}));
     }
@@ -229,9 +237,10 @@ void Locate_PetlaSurowa(benchmark::State& s) {
     const auto& w = surowe();
     const QString szukany = QStringLiteral("abc000999");
     for (auto _ : s) {
+        rpr::bench::Zliczane z;
         size_t i = 0;
         for (; i < w.size(); ++i) {
-            const QString t = QString::fromStdString(std::get<std::string>(w[i][1]));
+            const QString t = tekst(w, i, 1);
             if (t.size() >= szukany.size() && RowneBezWielkosci(QStringView(t).left(szukany.size()), szukany)) break;
         }
         benchmark::DoNotOptimize(i);

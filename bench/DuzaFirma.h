@@ -4,16 +4,20 @@
 #include <sqlite3.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QStringList>
 #include <QString>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <memory>
 #include <string>
-#include <variant>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "Generator.h"
+#include "SuroweWiersze.h"
 #include "core/Sciezki.h"
 #include "core/db/Connection.h"
 #include "core/db/DataSet.h"
@@ -24,25 +28,44 @@
 
 namespace rpr::bench {
 
-// Builds at `sciezka` the empty main database as the program builds it, filled with a large
-// generated service company. RPR_BENCH_SKALA scales the company (1 = 20,000 taxpayers, 50,000
-// registers).
+// RPR_BENCH_KOPIE names a folder where the company of each scale is kept once generated and
+// copied from on later runs (the same seed gives the same rows).
 inline void ZbudujDuzaFirme(const QString& sciezka) {
-    ZbudujPustaBaze(QCoreApplication::applicationDirPath(), sciezka);
-    db::Connection c;
-    c.open(sciezka);
     const double skala =
         qEnvironmentVariableIsSet("RPR_BENCH_SKALA") ? qEnvironmentVariable("RPR_BENCH_SKALA").toDouble() : 1.0;
-    gen::Generuj(c.handle(), kWymaganaWersjaBazy, 20260316, gen::Rozmiary::wSkali(skala));
+    const QString kopie = qEnvironmentVariable("RPR_BENCH_KOPIE");
+    const QString kopia = kopie.isEmpty() ? QString()
+                                          : QStringLiteral("%1/firma_%2.mdb").arg(kopie).arg(skala);
+    if (!kopia.isEmpty() && QFile::exists(kopia) && QFile::copy(kopia, sciezka)) {
+        QFile::setPermissions(sciezka, QFile::ReadOwner | QFile::WriteOwner);
+        return;
+    }
+    ZbudujPustaBaze(QCoreApplication::applicationDirPath(), sciezka);
+    {
+        db::Connection c;
+        c.open(sciezka);
+        gen::Generuj(c.handle(), kWymaganaWersjaBazy, 20260316, gen::Rozmiary::wSkali(skala));
+    }
+    if (!kopia.isEmpty()) {
+        QDir().mkpath(kopie);
+        QFile::copy(sciezka, kopia);
+    }
 }
 
-// The main database of a large generated company, as the paths of the program.
+// The main database of a large generated company and an empty numbering database, as the paths
+// of the program.
 struct Baza : ZrodloSciezek {
     QTemporaryDir dir;
     QString sciezka;
-    Baza() : sciezka(dir.filePath(QStringLiteral("reparant.mdb"))) { ZbudujDuzaFirme(sciezka); }
+    QString numery;
+    Baza()
+        : sciezka(dir.filePath(QStringLiteral("reparant.mdb"))),
+          numery(dir.filePath(QStringLiteral("numery.mdb"))) {
+        ZbudujDuzaFirme(sciezka);
+        ZbudujBazeNumerow(QCoreApplication::applicationDirPath(), numery);
+    }
     QString PlikBazDanych() const override { return sciezka; }
-    QString PlikNumeracji() const override { return {}; }
+    QString PlikNumeracji() const override { return numery; }
     bool PokazModalnie() override { return false; }
 };
 
@@ -71,46 +94,23 @@ inline TModul_bazy& modul() {
 // Frees the module before the application goes (at exit Qt's SQL driver is gone already).
 inline void zwolnijModul() { modulBazy().reset(); }
 
-using Wartosc = std::variant<std::monostate, sqlite3_int64, double, std::string>;
-
-// Reads every row of a prepared statement into plain values and finalizes it.
-inline std::vector<std::vector<Wartosc>> CzytajWiersze(sqlite3_stmt* st) {
-    std::vector<std::vector<Wartosc>> wynik;
-    const int n = sqlite3_column_count(st);
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        std::vector<Wartosc> w(n);
-        for (int i = 0; i < n; ++i) {
-            switch (sqlite3_column_type(st, i)) {
-                case SQLITE_INTEGER:
-                    w[i] = sqlite3_column_int64(st, i);
-                    break;
-                case SQLITE_FLOAT:
-                    w[i] = sqlite3_column_double(st, i);
-                    break;
-                case SQLITE_TEXT:
-                    w[i] = std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
-                                       sqlite3_column_bytes(st, i));
-                    break;
-                default:
-                    break;
-            }
-        }
-        wynik.push_back(std::move(w));
-    }
-    sqlite3_finalize(st);
-    return wynik;
-}
-
 // The same; the row count.
 inline size_t PobierzWiersze(sqlite3_stmt* st) { return CzytajWiersze(st).size(); }
 
-// Reads every row of a register SQL with the raw C API into plain values.
-inline size_t SurowePobranie(sqlite3* db, const QByteArray& sql) {
+// Reads every row of a register SQL with the raw C API into plain cells, the statuses bound to
+// 1 and `status2`, and sorts them on the column named `sort` as a list does (none: unsorted).
+inline size_t SurowePobranie(sqlite3* db, const QByteArray& sql, const char* sort = nullptr,
+                             int status2 = 2) {
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, sql.constData(), static_cast<int>(sql.size()), &st, nullptr);
     sqlite3_bind_int(st, sqlite3_bind_parameter_index(st, ":Status"), 1);
-    sqlite3_bind_int(st, sqlite3_bind_parameter_index(st, ":Status2"), 2);
-    return PobierzWiersze(st);
+    sqlite3_bind_int(st, sqlite3_bind_parameter_index(st, ":Status2"), status2);
+    int klucz = -1;
+    for (int i = 0; i < sqlite3_column_count(st) && sort; ++i)
+        if (qstrcmp(sqlite3_column_name(st, i), sort) == 0) klucz = i;
+    const SuroweWiersze w = CzytajWiersze(st);
+    if (klucz >= 0) benchmark::DoNotOptimize(SortujSurowe(w, klucz, false).data());
+    return w.size();
 }
 
 // A list's way of filtering: the filter set on the dataset and applied, each iteration.

@@ -1,6 +1,7 @@
 // The taxpayer list on the generated company with its registers page shown: moving through
 // 1,000 taxpayers, the registers of each re-queried as the taxpayer becomes current; beside the
-// raw SQLite C API re-binding the same statement for the same taxpayers.
+// raw SQLite C API re-binding the same statement for the same taxpayers and reading the rows into
+// plain cells (prepared once: the connection keeps the list's statement prepared).
 #include <benchmark/benchmark.h>
 
 #include <QTabWidget>
@@ -24,6 +25,7 @@ void Przejscie_Lista(benchmark::State& s) {
     db::DataSet& kasy = *modul().ADSKasyF;
     qint64 wiersze = 0;
     for (auto _ : s) {
+        Zliczane z;
         firmy.first();
         wiersze = 0;
         for (int i = 0; i < kFirmy; ++i) {
@@ -49,17 +51,16 @@ void Przejscie_SurowySQLite(benchmark::State& s) {
     const QByteArray sql = modul().ADSKasyF->commandText().toUtf8();
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, sql.constData(), static_cast<int>(sql.size()), &st, nullptr);
-    const int n = sqlite3_column_count(st);
     qint64 wiersze = 0;
     for (auto _ : s) {
+        Zliczane z;
         wiersze = 0;
         for (sqlite3_int64 id : ids) {
             sqlite3_reset(st);
             sqlite3_bind_int64(st, 1, id);
-            while (sqlite3_step(st) == SQLITE_ROW) {
-                for (int i = 0; i < n; ++i) benchmark::DoNotOptimize(sqlite3_column_text(st, i));
-                ++wiersze;
-            }
+            SuroweWiersze w;
+            DopiszWiersze(st, w);
+            wiersze += static_cast<qint64>(w.size());
         }
     }
     sqlite3_finalize(st);

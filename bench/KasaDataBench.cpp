@@ -43,30 +43,10 @@ void OtwarcieIPozycja_SurowySQLite(benchmark::State& s) {
     for (auto _ : s) {
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(db, "SELECT * FROM kKasy", -1, &st, nullptr);
-        const int kolumn = sqlite3_column_count(st);
-        std::vector<std::vector<QVariant>> w;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            std::vector<QVariant> r(kolumn);
-            for (int i = 0; i < kolumn; ++i) switch (sqlite3_column_type(st, i)) {
-                    case SQLITE_INTEGER:
-                        r[i] = sqlite3_column_int64(st, i);
-                        break;
-                    case SQLITE_FLOAT:
-                        r[i] = sqlite3_column_double(st, i);
-                        break;
-                    case SQLITE_TEXT:
-                        r[i] = QString::fromUtf8(
-                            reinterpret_cast<const char*>(sqlite3_column_text(st, i)));
-                        break;
-                    default:
-                        break;
-                }
-            w.push_back(std::move(r));
-        }
-        sqlite3_finalize(st);
+        const SuroweWiersze w = CzytajWiersze(st);
         size_t znaleziony = 0;
         for (size_t i = 0; i < w.size(); ++i)
-            if (w[i][0].toLongLong() == szukanaKasa()) znaleziony = i;
+            if (w.liczba(w.at(i, 0)).value_or(0) == double(szukanaKasa())) znaleziony = i;
         benchmark::DoNotOptimize(znaleziony);
         wiersze = static_cast<int>(w.size());
     }

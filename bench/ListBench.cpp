@@ -83,9 +83,11 @@ void Otwarcie_Zbior(benchmark::State& s) {
 }
 BENCHMARK(Otwarcie_Zbior)->Unit(benchmark::kMillisecond);
 
+// The same statement, read into plain cells and sorted on the list's sort key.
 void Otwarcie_SurowySQLite(benchmark::State& s) {
-    const QByteArray sql = kasy().commandText().toUtf8() + " ORDER BY NrUnikatowy";
-    for (auto _ : s) benchmark::DoNotOptimize(SurowePobranie(modul().ADOConReparant.handle(), sql));
+    const QByteArray sql = kasy().commandText().toUtf8();
+    for (auto _ : s)
+        benchmark::DoNotOptimize(SurowePobranie(modul().ADOConReparant.handle(), sql, "NrUnikatowy"));
 }
 BENCHMARK(Otwarcie_SurowySQLite)->Unit(benchmark::kMillisecond);
 

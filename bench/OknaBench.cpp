@@ -1,11 +1,16 @@
 // The program's own windows opened offscreen on the generated company (built, shown and painted
-// once), each beside the raw SQLite C API reading into memory the rows the window reads, with the
-// window's parameters, and sorting them on the window's sort key:
-// - the device list (20,000 devices at scale 1): the devices of the stored status boxes;
-// - the order list: the registers of every status and the open orders of the current year;
+// once), each beside the raw SQLite C API doing the same reading into plain cells:
+// - the device list (20,000 devices at scale 1): the devices of the stored status boxes, sorted
+//   on the list's sort key;
+// - the order list: the registers of every status and the open orders of the current year,
+//   sorted on the list's sort key;
 // - the order list's year switch (timed: the choice and the repaint): that year's open orders;
-// - the order dialog editing an order (timed: building, the start of the edit, the first paint):
-//   the registers of every status, which the dialog reads again.
+// - the order dialog editing the list's first order and for a new order (timed: building, the
+//   start of the edit, the first paint), and its closing with Cancel;
+// - the printouts of the order list and of the register list ("Wydruki", Ctrl+P).
+// The dialog's and the printouts' references run the statements the window runs in one opening
+// (recorded with their values, prepared once as the connection keeps them prepared), so what
+// the window takes beyond them is the building and painting of its controls.
 //
 // A window case is one function returning a PrzypadekOkna and one line in kPrzypadki: its name,
 // what it does untimed before each opening (closing the datasets the window reads, so that each
@@ -20,12 +25,13 @@
 
 #include "DuzaFirma.h"
 #include "OknaMain.h"
-#include "SortowaniePL.h"
 #include "core/UiServices.h"
 #include "core/moduly/TDMUtils.h"
 #include "devices/TFormListaUrzadzen.h"
 #include "orders/ZlecKas.h"
 #include "orders/Zlecenie.h"
+#include "printouts/WydrZlecDlaKas.h"
+#include "printouts/WydrukiKas.h"
 
 using namespace rpr;
 using namespace rpr::bench;
@@ -73,32 +79,8 @@ size_t Surowo(const QString& sql, const QVariantMap& wartosci, const QString& so
     for (int i = 0; i < sqlite3_column_count(st) && !pole.isEmpty(); ++i)
         if (pole.compare(QString::fromUtf8(sqlite3_column_name(st, i)), Qt::CaseInsensitive) == 0)
             kolumna = i;
-    const std::vector<std::vector<Wartosc>> wiersze = CzytajWiersze(st);
-    const auto tekstowa = [&] {
-        for (const auto& w : wiersze)
-            if (std::holds_alternative<std::string>(w[kolumna])) return true;
-        return false;
-    };
-    if (kolumna >= 0 && tekstowa()) {
-        std::vector<QString> teksty(wiersze.size());
-        for (size_t i = 0; i < wiersze.size(); ++i)
-            if (const auto* t = std::get_if<std::string>(&wiersze[i][kolumna]))
-                teksty[i] = QString::fromStdString(*t);
-        benchmark::DoNotOptimize(SortujPL(teksty, malejaco).data());
-    } else if (kolumna >= 0) {
-        std::vector<std::pair<double, quint32>> liczby(wiersze.size());
-        for (size_t i = 0; i < wiersze.size(); ++i) {
-            const Wartosc& w = wiersze[i][kolumna];
-            liczby[i] = {std::holds_alternative<double>(w)          ? std::get<double>(w)
-                         : std::holds_alternative<sqlite3_int64>(w) ? double(std::get<sqlite3_int64>(w))
-                                                                     : -1e300,
-                         static_cast<quint32>(i)};
-        }
-        std::stable_sort(liczby.begin(), liczby.end(), [malejaco](const auto& x, const auto& y) {
-            return malejaco ? x.first > y.first : x.first < y.first;
-        });
-        benchmark::DoNotOptimize(liczby.data());
-    }
+    const SuroweWiersze wiersze = CzytajWiersze(st);
+    if (kolumna >= 0) benchmark::DoNotOptimize(SortujSurowe(wiersze, kolumna, malejaco).data());
     return wiersze.size();
 }
 
@@ -124,9 +106,30 @@ struct PrzypadekOkna {
     std::function<std::unique_ptr<QWidget>()> otworz;
     // Untimed, after the paint: what the window does on closing, before it is freed.
     std::function<void(QWidget&)> zamknij;
-    // The statements the reference reads (worked out once, untimed).
+    // The statements the reference reads (worked out once, untimed); none: the statements the
+    // window runs on the main connection in one opening, recorded with their values.
     std::function<std::vector<Odczyt>()> odczyty;
 };
+
+// The statements run on the main connection while `f` runs, with their values in the text.
+std::vector<QByteArray> Zapisane(const std::function<void()>& f) {
+    std::vector<QByteArray> w;
+    sqlite3* db = modul().ADOConReparant.handle();
+    sqlite3_trace_v2(
+        db, SQLITE_TRACE_STMT,
+        [](unsigned, void* lista, void* st, void* tekst) {
+            // A trigger's statements run inside the one that fired it.
+            if (qstrncmp(static_cast<const char*>(tekst), "--", 2) == 0) return 0;
+            char* pelny = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(st));
+            static_cast<std::vector<QByteArray>*>(lista)->emplace_back(pelny);
+            sqlite3_free(pelny);
+            return 0;
+        },
+        &w);
+    f();
+    sqlite3_trace_v2(db, 0, nullptr, nullptr);
+    return w;
+}
 
 void ZamknijListe(QWidget& w) {
     w.close();
@@ -144,7 +147,10 @@ std::pair<int, int> DwaLata() {
 
 TDMUtils& numeracja() {
     static TDMUtils u;
-    DMUtils = &u;
+    if (DMUtils != &u) {
+        u.PodlaczBaze(baza().numery);
+        DMUtils = &u;
+    }
     return u;
 }
 
@@ -198,29 +204,33 @@ PrzypadekOkna ListaZlecen() {
             }};
 }
 
-PrzypadekOkna DialogZlecenia() {
-    return {QStringLiteral("DialogZlecenia"),
-            [] {
-                // The dialog opens from the order list, on its first order.
-                numeracja();
-                TModul_bazy& m = modul();
-                m.ADSKasy->setParameter(QStringLiteral("Status"), 1);
-                m.ADSKasy->setParameter(QStringLiteral("Status2"), 2);
-                m.OtworzBazy({m.ADSKasy});
-                db::DataSet& z = *m.ADSZlecKas;
-                if (!z.active() || z.isEmpty()) {
-                    const auto [rok, poprzedni] = DwaLata();
-                    z.close();
-                    z.setParameter(QStringLiteral("Status"), 0);
-                    z.setParameter(QStringLiteral("Status2"), 1);
-                    z.setParameter(QStringLiteral("Rok"), rok);
-                    z.open();
-                }
-                z.first();
-            },
-            [] {
+// The order list's first order, as the order windows open from the list.
+void NaPierwszymZleceniu() {
+    numeracja();
+    TModul_bazy& m = modul();
+    m.ADSKasy->setParameter(QStringLiteral("Status"), 1);
+    m.ADSKasy->setParameter(QStringLiteral("Status2"), 2);
+    m.OtworzBazy({m.ADSKasy});
+    db::DataSet& z = *m.ADSZlecKas;
+    if (!z.active() || z.isEmpty()) {
+        const auto [rok, poprzedni] = DwaLata();
+        z.close();
+        z.setParameter(QStringLiteral("Status"), 0);
+        z.setParameter(QStringLiteral("Status2"), 1);
+        z.setParameter(QStringLiteral("Rok"), rok);
+        z.open();
+    }
+    z.first();
+}
+
+// The order dialog opened from the order list on its first order (cmdType 1) or for a new order
+// (0): built, the edit started, painted.
+PrzypadekOkna DialogZlecenia(const char* nazwa, int cmdType) {
+    return {QString::fromLatin1(nazwa),
+            NaPierwszymZleceniu,
+            [cmdType] {
                 auto w = std::make_unique<TFormZlecenie>();
-                w->Rozpocznij(1);
+                w->Rozpocznij(cmdType);
                 w->show();
                 return std::unique_ptr<QWidget>(std::move(w));
             },
@@ -229,19 +239,129 @@ PrzypadekOkna DialogZlecenia() {
                 d.hide();
                 d.Zakoncz(mrCancel);
             },
-            [] { return std::vector<Odczyt>{WszystkieKasy()}; }};
+            {}};
+}
+PrzypadekOkna EdycjaZlecenia() {
+    return DialogZlecenia("DialogZlecenia", 1);
+}
+PrzypadekOkna NoweZlecenie() {
+    return DialogZlecenia("NoweZlecenie", 0);
+}
+
+// "Wydruki" of the order list (Ctrl+P) on its current order.
+PrzypadekOkna WydrukiZlecenia() {
+    return {QStringLiteral("WydrukiZlecenia"),
+            NaPierwszymZleceniu,
+            [] {
+                auto w = std::make_unique<TFormWydrZlecKas>();
+                w->WybierzFormularz(0);
+                w->show();
+                return std::unique_ptr<QWidget>(std::move(w));
+            },
+            ZamknijListe,
+            {}};
+}
+
+// "Wydruki" of the register list (Ctrl+P) on its current register.
+PrzypadekOkna WydrukiKasy() {
+    return {QStringLiteral("WydrukiKasy"),
+            [] {
+                TModul_bazy& m = modul();
+                m.OtworzBazy({m.ADSKasy});
+                m.ADSKasy->first();
+            },
+            [] {
+                const qint64 id = modul().ADSKasy->fieldByName(QStringLiteral("Id")).asLargeInt();
+                auto w = std::make_unique<TFormWydruki>(id);
+                w->show();
+                return std::unique_ptr<QWidget>(std::move(w));
+            },
+            ZamknijListe,
+            {}};
 }
 
 // Each window case, in the order they run.
-const std::function<PrzypadekOkna()> kPrzypadki[] = {ListaUrzadzen, ListaZlecen, DialogZlecenia};
+const std::function<PrzypadekOkna()> kPrzypadki[] = {ListaUrzadzen,   ListaZlecen, EdycjaZlecenia,
+                                                      NoweZlecenie,    WydrukiZlecenia, WydrukiKasy};
+
+void PowtorzZapytania(benchmark::State& s, const std::vector<QByteArray>& zapytania);
+
+// The statements one opening runs, each prepared once as the connection keeps them prepared,
+// then stepped to the end into plain cells.
+void Powtorzone(benchmark::State& s, const PrzypadekOkna& p) {
+    // The second opening: what the first one opens for good is open then, as in each timed one.
+    p.przed();
+    {
+        std::unique_ptr<QWidget> w = p.otworz();
+        p.zamknij(*w);
+    }
+    p.przed();
+    std::vector<QByteArray> zapytania;
+    {
+        std::unique_ptr<QWidget> w;
+        zapytania = Zapisane([&] {
+            w = p.otworz();
+            pomaluj(*w);
+        });
+        p.zamknij(*w);
+    }
+    PowtorzZapytania(s, zapytania);
+}
+
+void PowtorzZapytania(benchmark::State& s, const std::vector<QByteArray>& zapytania) {
+    sqlite3* db = modul().ADOConReparant.handle();
+    std::vector<sqlite3_stmt*> przygotowane;
+    for (const QByteArray& z : zapytania) {
+        sqlite3_stmt* st = nullptr;
+        // Only what reads: a write would change what the next run reads.
+        if (sqlite3_prepare_v2(db, z.constData(), int(z.size()), &st, nullptr) == SQLITE_OK && st &&
+            sqlite3_stmt_readonly(st))
+            przygotowane.push_back(st);
+        else
+            sqlite3_finalize(st);
+    }
+    size_t wiersze = 0;
+    for (auto _ : s) {
+        wiersze = 0;
+        Zliczane z;
+        for (sqlite3_stmt* st : przygotowane) {
+            SuroweWiersze w;
+            sqlite3_reset(st);
+            DopiszWiersze(st, w);
+            wiersze += w.size();
+        }
+    }
+    // RPR_BENCH_ZAPYTANIA=1 lists the statements with the rows each gave.
+    if (qEnvironmentVariableIsSet("RPR_BENCH_ZAPYTANIA"))
+        for (sqlite3_stmt* st : przygotowane) {
+            SuroweWiersze w;
+            sqlite3_reset(st);
+            DopiszWiersze(st, w);
+            fprintf(stderr, "%8zu  %.300s\n", w.size(), sqlite3_sql(st));
+        }
+    for (sqlite3_stmt* st : przygotowane) sqlite3_finalize(st);
+    s.counters["wiersze"] = static_cast<double>(wiersze);
+    s.counters["zapytania"] = static_cast<double>(przygotowane.size());
+}
 
 void Okno(benchmark::State& s, const PrzypadekOkna& p) {
+    // Once untimed: what a process does once (fonts, styles) is done before a user's first click.
+    {
+        p.przed();
+        std::unique_ptr<QWidget> w = p.otworz();
+        pomaluj(*w);
+        p.zamknij(*w);
+    }
     for (auto _ : s) {
         s.PauseTiming();
         p.przed();
         s.ResumeTiming();
-        std::unique_ptr<QWidget> w = p.otworz();
-        pomaluj(*w);
+        std::unique_ptr<QWidget> w;
+        {
+            Zliczane z;
+            w = p.otworz();
+            pomaluj(*w);
+        }
         s.PauseTiming();
         p.zamknij(*w);
         w.reset();
@@ -250,9 +370,11 @@ void Okno(benchmark::State& s, const PrzypadekOkna& p) {
 }
 
 void Surowe(benchmark::State& s, const PrzypadekOkna& p) {
+    if (!p.odczyty) return Powtorzone(s, p);
     const std::vector<Odczyt> odczyty = p.odczyty();
     size_t wiersze = 0;
     for (auto _ : s) {
+        Zliczane z;
         wiersze = 0;
         for (const Odczyt& o : odczyty) wiersze += Surowo(o.sql, o.parametry, o.sort);
     }
@@ -271,6 +393,7 @@ void ZmianaRoku_Okno(benchmark::State& s) {
         if (w.rok()->findText(QString::number(rok)) < 0) w.rok()->addItem(QString::number(rok));
     bool pierwszy = true;
     for (auto _ : s) {
+        Zliczane z;
         w.rok()->setCurrentText(QString::number(pierwszy ? a : b));
         w.ComboBoxRokChange(true);
         pomaluj(w);
@@ -297,6 +420,7 @@ void ZmianaRoku_SurowySQLite(benchmark::State& s) {
     bool pierwszy = true;
     size_t n = 0;
     for (auto _ : s) {
+        Zliczane z;
         p.insert(QStringLiteral("Rok"), pierwszy ? a : b);
         n = Surowo(sql, p, sort);
         pierwszy = !pierwszy;
@@ -304,6 +428,42 @@ void ZmianaRoku_SurowySQLite(benchmark::State& s) {
     s.counters["zlecenia"] = static_cast<double>(n);
 }
 BENCHMARK(ZmianaRoku_SurowySQLite)->Unit(benchmark::kMillisecond);
+
+// The order dialog's closing with Cancel (timed: Zakoncz, the dialog hidden), beside the statements
+// the closing runs.
+void ZamkniecieDialogu_Okno(benchmark::State& s) {
+    const PrzypadekOkna p = EdycjaZlecenia();
+    for (auto _ : s) {
+        s.PauseTiming();
+        p.przed();
+        std::unique_ptr<QWidget> w = p.otworz();
+        pomaluj(*w);
+        s.ResumeTiming();
+        {
+            Zliczane z;
+            p.zamknij(*w);
+        }
+        s.PauseTiming();
+        w.reset();
+        s.ResumeTiming();
+    }
+}
+BENCHMARK(ZamkniecieDialogu_Okno)->Unit(benchmark::kMillisecond);
+
+void ZamkniecieDialogu_SurowySQLite(benchmark::State& s) {
+    const PrzypadekOkna p = EdycjaZlecenia();
+    p.przed();
+    {
+        std::unique_ptr<QWidget> w = p.otworz();
+        p.zamknij(*w);
+    }
+    p.przed();
+    std::unique_ptr<QWidget> w = p.otworz();
+    const std::vector<QByteArray> zapytania = Zapisane([&] { p.zamknij(*w); });
+    w.reset();
+    PowtorzZapytania(s, zapytania);
+}
+BENCHMARK(ZamkniecieDialogu_SurowySQLite)->Unit(benchmark::kMillisecond);
 
 void Zarejestruj() {
     for (const auto& f : kPrzypadki) {

@@ -15,6 +15,11 @@ namespace rpr::bench {
 inline int UruchomBenchmarkiOkien(int argc, char** argv,
                                   const std::function<void()>& przygotuj = {}) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The offscreen platform's note on every window shown says nothing about speed.
+    static const QtMessageHandler poprzedni = qInstallMessageHandler(
+        [](QtMsgType t, const QMessageLogContext& c, const QString& m) {
+            if (!m.contains(QLatin1String("propagateSizeHints"))) poprzedni(t, c, m);
+        });
     QApplication app(argc, argv);
     modul();
     if (przygotuj) przygotuj();

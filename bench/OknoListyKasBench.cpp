@@ -9,6 +9,8 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <numeric>
+
 #include <QDate>
 #include <QFile>
 #include <QLineEdit>
@@ -82,17 +84,12 @@ double stanProcesu(const char* klucz) {
 }
 double szczytMB() { return stanProcesu("VmHWM:") / 1024; }
 
-// The file page's statement with the parameters of "Kasy aktywne" alone, read with the raw C API.
+// The file page's statement with the parameters of "Kasy aktywne" alone, read with the raw C API
+// (prepared inside the timing, as the window prepares it) and sorted on the window's sort key.
 QByteArray sqlKartoteki() { return modul().ADSKasy->commandText().toUtf8(); }
 
 size_t surowoKartoteka() {
-    sqlite3_stmt* st = nullptr;
-    const QByteArray sql = sqlKartoteki();
-    sqlite3_prepare_v2(modul().ADOConReparant.handle(), sql.constData(), static_cast<int>(sql.size()), &st,
-                       nullptr);
-    sqlite3_bind_int(st, sqlite3_bind_parameter_index(st, ":Status"), 1);
-    sqlite3_bind_int(st, sqlite3_bind_parameter_index(st, ":Status2"), 1);
-    return PobierzWiersze(st);
+    return SurowePobranie(modul().ADOConReparant.handle(), sqlKartoteki(), "NrUnikatowy", 1);
 }
 
 // --- Construct, show, first paint
@@ -105,7 +102,11 @@ void Otwarcie_Okno(benchmark::State& s) {
         zamknijZbiory();
         const size_t przed = sterta();
         s.ResumeTiming();
-        auto l = okno();
+        std::unique_ptr<TFrmListaKasTC> l;
+        {
+            Zliczane z;
+            l = okno();
+        }
         s.PauseTiming();
         wiersze = l->dataSet().recordCount();
         // The register rows alone: the rest of what the window opened is let go first.
@@ -131,7 +132,10 @@ BENCHMARK(Otwarcie_Okno)->Unit(benchmark::kMillisecond);
 
 void Otwarcie_SurowySQLite(benchmark::State& s) {
     size_t n = 0;
-    for (auto _ : s) n = surowoKartoteka();
+    for (auto _ : s) {
+        Zliczane z;
+        n = surowoKartoteka();
+    }
     s.counters["kasy"] = static_cast<double>(n);
 }
 BENCHMARK(Otwarcie_SurowySQLite)->Unit(benchmark::kMillisecond);
@@ -152,8 +156,11 @@ void DoPrzegladu_Okno(benchmark::State& s) {
     auto l = okno();
     int wiersze = 0;
     for (auto _ : s) {
-        l->UstawStrone(TFrmListaKasTC::StronaDoPrzegladu);
-        maluj(*l);
+        {
+            Zliczane z;
+            l->UstawStrone(TFrmListaKasTC::StronaDoPrzegladu);
+            maluj(*l);
+        }
         s.PauseTiming();
         wiersze = l->dataSet().recordCount();
         l->UstawStrone(TFrmListaKasTC::StronaKartoteki);
@@ -169,6 +176,12 @@ void DoPrzegladu_SurowySQLite(benchmark::State& s) {
     const QDate dzis = QDate::currentDate();
     size_t n = 0;
     for (auto _ : s) {
+        // As the window between its timed steps, the file page's rows read again (untimed): the
+        // due statement finds the connection's page cache as the window's does.
+        s.PauseTiming();
+        benchmark::DoNotOptimize(surowoKartoteka());
+        s.ResumeTiming();
+        Zliczane z;
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(modul().ADOConReparant.handle(), sql.constData(), static_cast<int>(sql.size()),
                            &st, nullptr);
@@ -180,7 +193,12 @@ void DoPrzegladu_SurowySQLite(benchmark::State& s) {
         wiaz(":warunekOD", db::DoSerialu(dzis));
         wiaz(":warunek", db::DoSerialu(dzis.addDays(kNaprzod)));
         for (int i = 1; i <= 4; ++i) wiaz(QStringLiteral(":Tryb%1").arg(i).toLatin1().constData(), i);
-        n = PobierzWiersze(st);
+        int klucz = -1;
+        for (int i = 0; i < sqlite3_column_count(st); ++i)
+            if (qstrcmp(sqlite3_column_name(st, i), "DataNastPrzegladu") == 0) klucz = i;
+        const SuroweWiersze w = CzytajWiersze(st);
+        benchmark::DoNotOptimize(SortujSurowe(w, klucz, false).data());
+        n = w.size();
     }
     s.counters["kasy"] = static_cast<double>(n);
 }
@@ -191,39 +209,70 @@ BENCHMARK(DoPrzegladu_SurowySQLite)->Unit(benchmark::kMillisecond);
 void Sortowanie_Okno(benchmark::State& s) {
     auto l = okno();
     for (auto _ : s) {
+        Zliczane z;
         l->sortByField(QStringLiteral("NazwaFirmy"));
         maluj(*l);
     }
 }
 BENCHMARK(Sortowanie_Okno)->Unit(benchmark::kMillisecond);
 
-// The same stable sort on the same keys: the texts' Polish weights built inside the timing, each
-// row's index travelling with its key, ties kept in the order the rows had.
-void Sortowanie_StabilneKlucze(benchmark::State& s) {
+// The data engine's part of the title click: the same sort on the dataset alone, no window.
+void Sortowanie_Zbior(benchmark::State& s) {
     db::DataSet& ds = *modul().ADSKasy;
     if (!ds.active()) ds.open();
-    const int f = ds.fieldByName(QStringLiteral("NazwaFirmy")).index();
+    bool malejaco = false;
+    for (auto _ : s) {
+        Zliczane z;
+        ds.setSort(QStringLiteral("NazwaFirmy") + (malejaco ? QStringLiteral(" DESC") : QString()));
+        malejaco = !malejaco;
+    }
+}
+BENCHMARK(Sortowanie_Zbior)->Unit(benchmark::kMillisecond);
+
+// The window's fixed part of every timed step above: the window painted again, rows unchanged.
+void Malowanie_Okno(benchmark::State& s) {
+    auto l = okno();
+    for (auto _ : s) {
+        Zliczane z;
+        maluj(*l);
+    }
+}
+BENCHMARK(Malowanie_Okno)->Unit(benchmark::kMillisecond);
+
+// The same stable sort on the same keys: the texts' Polish weights built inside the timing, each
+// row's index travelling with its key, ties kept in the order the rows had. As in the window, the
+// rows start in the order the window opens with and each sort starts from the previous one's order.
+void Sortowanie_StabilneKlucze(benchmark::State& s) {
     std::vector<QString> nazwy;
-    for (int i = 0; i < ds.recordCount(); ++i) nazwy.push_back(ds.rowValue(i, f).toString());
+    {
+        auto l = okno();
+        db::DataSet& ds = l->dataSet();
+        const int f = ds.fieldByName(QStringLiteral("NazwaFirmy")).index();
+        for (int i = 0; i < ds.recordCount(); ++i) nazwy.push_back(ds.rowValue(i, f).toString());
+    }
     struct Klucz {
         quint32 poczatek, dlugosc, indeks;
     };
+    std::vector<quint32> kolejnosc(nazwy.size());
+    std::iota(kolejnosc.begin(), kolejnosc.end(), 0u);
     bool malejaco = false;
     for (auto _ : s) {
+        Zliczane z;
         std::vector<quint32> wagi;
         std::vector<Klucz> klucze(nazwy.size());
         for (size_t i = 0; i < nazwy.size(); ++i) {
             const auto od = static_cast<quint32>(wagi.size());
-            db::DopiszKluczPL(nazwy[i], wagi);
-            klucze[i] = {od, static_cast<quint32>(wagi.size() - od), static_cast<quint32>(i)};
+            db::DopiszKluczPL(nazwy[kolejnosc[i]], wagi);
+            klucze[i] = {od, static_cast<quint32>(wagi.size() - od), kolejnosc[i]};
         }
         const quint32* w = wagi.data();
         std::stable_sort(klucze.begin(), klucze.end(), [w, malejaco](const Klucz& a, const Klucz& b) {
             const int c = db::PorownajKluczePL(w + a.poczatek, a.dlugosc, w + b.poczatek, b.dlugosc);
             return malejaco ? c > 0 : c < 0;
         });
+        for (size_t i = 0; i < klucze.size(); ++i) kolejnosc[i] = klucze[i].indeks;
         malejaco = !malejaco;
-        benchmark::DoNotOptimize(klucze.data());
+        benchmark::DoNotOptimize(kolejnosc.data());
     }
 }
 BENCHMARK(Sortowanie_StabilneKlucze)->Unit(benchmark::kMillisecond);
@@ -235,9 +284,12 @@ void Filtr_Okno(benchmark::State& s) {
     l->setFilterMode(true);
     int wiersze = 0;
     for (auto _ : s) {
-        l->searchBox()->setText(kFraza);
-        l->runFilter();
-        maluj(*l);
+        {
+            Zliczane z;
+            l->searchBox()->setText(kFraza);
+            l->runFilter();
+            maluj(*l);
+        }
         s.PauseTiming();
         wiersze = l->dataSet().recordCount();
         l->searchBox()->clear();
@@ -262,6 +314,7 @@ void Filtr_PetlaZwykla(benchmark::State& s) {
         for (int f : pola) wiersze[i].push_back(ds.rowValue(i, f).toString());
     size_t n = 0;
     for (auto _ : s) {
+        Zliczane z;
         const QString szukany = db::WielkiePL(kFraza);
         std::vector<quint32> widoczne;
         for (size_t i = 0; i < wiersze.size(); ++i)

@@ -1,5 +1,10 @@
 #include "orders/RegulyZlecen.h"
 
+#include <algorithm>
+#include <iterator>
+#include <optional>
+#include <vector>
+
 #include "core/Funkcje.h"
 #include "core/FunkcjeBazy.h"
 #include "core/UiServices.h"
@@ -59,17 +64,37 @@ bool Gwarancyjne(const QDateTime& koniecGwarancji, const QDateTime& przyjecie) {
 
 // --- register dataset statuses
 
+namespace {
+
+// The statuses "Status = :Status OR Status = :Status2" selects with these values, in ascending
+// order; nothing when a value is not a whole number.
+std::optional<std::vector<int>> WybraneStatusy(const QVariant& a, const QVariant& b) {
+    std::vector<int> w;
+    for (const QVariant& v : {a, b}) {
+        if (!v.isValid() || v.isNull()) continue;
+        bool ok = false;
+        const int s = v.toInt(&ok);
+        if (!ok) return std::nullopt;
+        w.push_back(s);
+    }
+    std::sort(w.begin(), w.end());
+    w.erase(std::unique(w.begin(), w.end()), w.end());
+    return w;
+}
+
+bool Zawiera(const std::vector<int>& a, const std::vector<int>& b) {
+    return std::includes(a.begin(), a.end(), b.begin(), b.end());
+}
+
+}  // namespace
+
 StatusyKas::StatusyKas(DataSet& kasy)
     : kasy_(kasy),
       status_(kasy.parameter(QStringLiteral("Status"))),
       status2_(kasy.parameter(QStringLiteral("Status2"))) {}
 
 void StatusyKas::WszystkieKasy() {
-    kasy_.setParameter(QStringLiteral("Status"), 1);
-    kasy_.setParameter(QStringLiteral("Status2"), 2);
-    // The controls catch up once the rows are read.
-    ControlsOff k(kasy_);
-    kasy_.requery();
+    wybierz(1, 2, true);
 }
 
 StatusyKas::~StatusyKas() {
@@ -77,11 +102,40 @@ StatusyKas::~StatusyKas() {
         ControlsOff k(kasy_);
         kasy_.setFilter(QString());
         kasy_.setFiltered(false);
-        kasy_.setParameter(QStringLiteral("Status"), status_);
-        kasy_.setParameter(QStringLiteral("Status2"), status2_);
-        if (kasy_.active()) kasy_.requery();
+        wybierz(status_, status2_, false);
     } catch (const std::exception& e) {
         ObsluzWyjatek(e);
+    }
+}
+
+// The rows the statuses select are those of a requery; rows already read are not read again:
+// the same statuses keep them, fewer statuses drop the others, more statuses (in a sorted list,
+// whose order the rows' order does not decide) add only the rows of the missing ones.
+void StatusyKas::wybierz(const QVariant& status, const QVariant& status2, bool otworz) {
+    const auto byly = WybraneStatusy(kasy_.parameter(QStringLiteral("Status")),
+                                     kasy_.parameter(QStringLiteral("Status2")));
+    const auto beda = WybraneStatusy(status, status2);
+    kasy_.setParameter(QStringLiteral("Status"), status);
+    kasy_.setParameter(QStringLiteral("Status2"), status2);
+    if (!kasy_.active() && !otworz) return;
+    // The controls catch up once the rows are read.
+    ControlsOff k(kasy_);
+    if (!kasy_.active() || !byly || !beda || beda->empty() || byly->empty()) {
+        kasy_.requery();
+    } else if (*byly == *beda) {
+        kasy_.first();
+    } else if (Zawiera(*byly, *beda)) {
+        QVariantList zostaja;
+        for (int s : *beda) zostaja << s;
+        kasy_.keepRows(QStringLiteral("Status"), zostaja);
+    } else if (Zawiera(*beda, *byly) && !kasy_.sort().trimmed().isEmpty()) {
+        std::vector<int> brakujace;
+        std::set_difference(beda->begin(), beda->end(), byly->begin(), byly->end(),
+                            std::back_inserter(brakujace));
+        kasy_.appendRows({{QStringLiteral("Status"), brakujace.front()},
+                          {QStringLiteral("Status2"), brakujace.back()}});
+    } else {
+        kasy_.requery();
     }
 }
 

@@ -52,6 +52,7 @@ public:
     void WszystkieKasy();
 
 private:
+    void wybierz(const QVariant& status, const QVariant& status2, bool otworz);
     db::DataSet& kasy_;
     QVariant status_, status2_;
 };

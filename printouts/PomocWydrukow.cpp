@@ -3,12 +3,14 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QAbstractItemView>
+#include <QAbstractListModel>
 #include <QApplication>
 #include <QPainter>
 #include <QPointer>
 #include <QStyledItemDelegate>
 #include <vector>
 
+#include "core/db/DataSet.h"
 #include "core/moduly/OknaListy.h"
 #include "core/moduly/TModul_bazy.h"
 #include "printouts/Modalne.h"
@@ -62,17 +64,62 @@ private:
     std::vector<int> szerokosci_;
 };
 
+// The entries of combos filled from a query, held once for every combo showing them: the empty
+// entry, then the query's rows (key, text, further columns) as its dataset holds them, each made
+// a text only when shown.
+class WpisyKombo : public QAbstractListModel {
+public:
+    WpisyKombo(const QString& pusty, const QString& sql, QObject* parent)
+        : QAbstractListModel(parent), pusty_(pusty) {
+        wiersze_.setObjectName(QStringLiteral("wpisyKombo"));
+        wiersze_.setConnection(&Modul_bazy->ADOConReparant);
+        wiersze_.setCommandText(sql);
+        wiersze_.open();
+    }
+
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : wiersze_.recordCount() + 1;
+    }
+    QVariant data(const QModelIndex& i, int rola) const override {
+        if (!i.isValid() || i.row() >= rowCount()) return {};
+        const int w = i.row() - 1;
+        auto& z = const_cast<db::DataSet&>(wiersze_);
+        switch (rola) {
+            case Qt::DisplayRole:
+            case Qt::EditRole:
+                return w < 0 ? pusty_ : z.rowValue(w, 1).toString();
+            case Qt::UserRole:
+                return w < 0 ? QVariant() : z.rowValue(w, 0);
+            case kRolaKolumn: {
+                if (w < 0 || z.fieldCount() <= 2) return {};
+                QStringList kolumny;
+                for (int k = 2; k < z.fieldCount(); ++k) kolumny << z.rowValue(w, k).toString();
+                return kolumny;
+            }
+            default:
+                return {};
+        }
+    }
+
+private:
+    QString pusty_;
+    db::DataSet wiersze_;
+};
+
 }  // namespace
 
 void WypelnijKombo(QComboBox* c, const QString& pusty, const QString& sql) {
-    c->clear();
-    c->addItem(pusty, QVariant());
-    for (const auto& w : Modul_bazy->ADOConReparant.rows(sql)) {
-        c->addItem(w[1].toString(), w[0]);
-        if (w.size() <= 2) continue;
-        QStringList kolumny;
-        for (size_t k = 2; k < w.size(); ++k) kolumny << w[k].toString();
-        c->setItemData(c->count() - 1, kolumny, kRolaKolumn);
+    WypelnijKombo({c}, pusty, sql);
+}
+
+void WypelnijKombo(std::initializer_list<QComboBox*> kombi, const QString& pusty, const QString& sql) {
+    if (kombi.size() == 0) return;
+    auto* model = new WpisyKombo(pusty, sql, (*kombi.begin())->window());
+    for (QComboBox* c : kombi) {
+        // A long list is not measured item by item to size the combo: its width is the layout's.
+        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        c->setModel(model);
+        c->setCurrentIndex(0);
     }
 }
 

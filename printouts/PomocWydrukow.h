@@ -22,8 +22,11 @@ class DateEdit;
 namespace rpr {
 
 // Fills a combo with an empty entry and the rows (key, text) of a query on the main database;
-// further columns of a row are kept for a drop-down in columns (below).
+// further columns of a row are kept for a drop-down in columns (below). The entries are not
+// measured to size the combo: the layout and the combo's minimum width decide its width.
 void WypelnijKombo(QComboBox* c, const QString& pusty, const QString& sql);
+// The same for combos that show the same entries, read once and held once.
+void WypelnijKombo(std::initializer_list<QComboBox*> kombi, const QString& pusty, const QString& sql);
 // Draws the combo's drop-down `szerokoscListy` pixels wide (at least the combo's width) with the
 // further columns of its rows at the given widths, the last column taking the rest.
 void UstawListeKolumn(QComboBox* c, std::initializer_list<int> szerokosci, int szerokoscListy);

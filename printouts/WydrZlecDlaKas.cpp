@@ -69,10 +69,10 @@ TFormWydrZlecKas::TFormWydrZlecKas(Wariant w, QWidget* parent)
         "Kodfirmy, NazwaFirmy, Nip FROM TFirmy ORDER BY Kodfirmy");
     const QString reparanci = QStringLiteral(
         "SELECT ID, Nazwisko || ' ' || COALESCE(Imie, '') FROM Reparanci ORDER BY Nazwisko, Imie");
-    WypelnijKombo(ui_->QVDBLookupComboListaFirm, QStringLiteral("WSZYSTKIE FIRMY"), firmy);
-    WypelnijKombo(ui_->dblokupFirmy, QStringLiteral("WSZYSTKIE FIRMY"), firmy);
-    WypelnijKombo(ui_->JvDBLookupComboListaReparantow, QStringLiteral("WSZYSCY REPARANCI"), reparanci);
-    WypelnijKombo(ui_->dbLookupReparanci, QStringLiteral("WSZYSCY REPARANCI"), reparanci);
+    WypelnijKombo({ui_->QVDBLookupComboListaFirm, ui_->dblokupFirmy}, QStringLiteral("WSZYSTKIE FIRMY"),
+                  firmy);
+    WypelnijKombo({ui_->JvDBLookupComboListaReparantow, ui_->dbLookupReparanci},
+                  QStringLiteral("WSZYSCY REPARANCI"), reparanci);
     WypelnijKombo(ui_->JvDBLookupCombo1, QString(),
              QStringLiteral("SELECT Id, KodProducenta || ' - ' || COALESCE(Nazwa, ''), KodProducenta, "
                             "Nazwa FROM Producent ORDER BY KodProducenta"));

@@ -238,10 +238,8 @@ void TFormWydruki::WypelnijListy() {
     const QString urzedy = QStringLiteral("SELECT Id, Kod FROM us ORDER BY Kod");
     WypelnijKombo(ui_->cboxReparantDoZgloszen, QStringLiteral("Reparant wpisywany ręcznie"), reparanci);
     WypelnijKombo(ui_->JvDBLookupComboReparant, QStringLiteral("Reparant do przeglądu"), reparanci);
-    WypelnijKombo(ui_->JvDBLookupCombo1, QStringLiteral("Wszyscy reparanci"), reparanci);
-    WypelnijKombo(ui_->cbReparanci, QStringLiteral("Wszyscy reparanci"), reparanci);
-    WypelnijKombo(ui_->JvDBLookupComboUS, QStringLiteral("Wszystkie urzędy"), urzedy);
-    WypelnijKombo(ui_->cbUrzedy, QStringLiteral("Wszystkie urzędy"), urzedy);
+    WypelnijKombo({ui_->JvDBLookupCombo1, ui_->cbReparanci}, QStringLiteral("Wszyscy reparanci"), reparanci);
+    WypelnijKombo({ui_->JvDBLookupComboUS, ui_->cbUrzedy}, QStringLiteral("Wszystkie urzędy"), urzedy);
 }
 
 // --- Stored settings -----------------------------------------------------------------------------
@@ -463,6 +461,8 @@ void TFormWydruki::UkryjOdczyt() {
 
 // --- Tables of registers -------------------------------------------------------------------------
 
+// The registers' table is read when a printout needs it (CoDrukowac opens it): the query, its
+// values, the filter and the sort are set here.
 void TFormWydruki::KopiujListeKas() {
     db::DataSet& kasyI = *DMRaporty->ADSKasyI;
     db::DataSet& lista = *Modul_bazy->ADSKasy;
@@ -472,7 +472,6 @@ void TFormWydruki::KopiujListeKas() {
         kasyI.setParameter(QStringLiteral("Status"), 1);
         kasyI.setFilter(QString());
         kasyI.setFiltered(false);
-        kasyI.open();
         return;
     }
     kasyI.setCommandText(lista.commandText());
@@ -480,7 +479,6 @@ void TFormWydruki::KopiujListeKas() {
         kasyI.setParameter(it.key(), it.value());
     kasyI.setFilter(lista.filter());
     kasyI.setFiltered(lista.filtered());
-    kasyI.open();
     kasyI.setSort(lista.sort());
 }
 
@@ -498,7 +496,6 @@ void TFormWydruki::FiltrKas(int wybor, const QVariant& klucz, bool bezPrzegladu)
                                               : QStringLiteral("UrzadSkarbowyID"),
                                    klucz, bezPrzegladu, ui().now().date()));
     kasyI.setFiltered(true);
-    kasyI.open();
 }
 
 void TFormWydruki::WybierzTabele(int wybor, const QVariant& klucz, bool bezPrzegladu) {

@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -93,6 +94,12 @@ qint64 Klucz(db::DataSet& ds, const char* pole) {
                                         : 0;
 }
 
+// What the list opens for the windows it leads to, once its first screen is painted.
+void otworzPoPierwszymEkranie() {
+    TModul_bazy& m = *Modul_bazy;
+    m.OtworzBazy({m.ADSFirmyAll, m.ADSTypKasyAll});
+}
+
 QList<list::ListColumn> KolumnyDoPrzegladu() {
     return {k("DataNastPrzegladu", "Następny przegląd"), k("DataWyliczRap", "Koniec modułu"),
             k("NrUnikatowy", "Nr unikatowy"), k("NrSeryjny", "Nr seryjny"),
@@ -119,8 +126,9 @@ TFrmListaKasTC::TFrmListaKasTC(QWidget* parent)
       ui_(std::make_unique<Ui::ListaKasPanele>()),
       szczegoly_(std::make_unique<Ui::ListaKasSzczegoly>()) {
     TModul_bazy& m = *Modul_bazy;
-    // The registers open once, below, with the status boxes' parameters.
-    m.OtworzBazy({m.ADSProducent, m.ADSFirmyAll, m.ADSTypKasyAll, m.ADSSerw});
+    // The registers open once, below, with the status boxes' parameters; all taxpayers and all
+    // models, which the first screen does not show, once it is painted (or when first needed).
+    m.OtworzBazy({m.ADSProducent, m.ADSSerw});
     {
         const auto s = OtworzUstawienia(kUstawieniaSiatki);
         sortAktywne_ = s->value(QStringLiteral("SortAktywne"), sortAktywne_).toString();
@@ -316,6 +324,7 @@ TFrmListaKasTC::TFrmListaKasTC(QWidget* parent)
         ui_->prawyPanel->sizeHint().expandedTo(ui_->prawyPanel->minimumSize()).width() +
         ui_->prawyScroll->verticalScrollBar()->sizeHint().width());
 
+    afterFirstPaint([] { otworzPoPierwszymEkranie(); });
     FrmListaKasTC = this;
     wczytajUstawienia();
     otworzKasy();
@@ -443,6 +452,9 @@ void TFrmListaKasTC::UstawStrone(int s) {
     if (!dataSet().sort().isEmpty()) stary = dataSet().sort();
     // The page's grid layout is kept before its rows go: the other query's columns come new.
     grid()->saveLayout(*OtworzUstawienia(declaration().name));
+    // The grids detached while the page's query loads, is filtered and sorted: the grid, the
+    // counts and the register's details follow once, at the end.
+    ControlsOff odlaczone(dataSet());
     strona_ = s;
     polozSiatke();
     if (s == StronaDoPrzegladu)
@@ -885,6 +897,7 @@ void TFrmListaKasTC::PokazHistorie(int tag) {
 void TFrmListaKasTC::AcEdFirmeExecute() {
     TModul_bazy& m = *Modul_bazy;
     const qint64 podatnik = Klucz(dataSet(), "PodatnikID");
+    otworzPoPierwszymEkranie();
     if (podatnik == 0 || !m.ADSFirmyAll->locate(QStringLiteral("Id"), podatnik)) return;
     WindowRegistry::global().run(QStringLiteral("TFormFirma"), nullptr);
     m.ADSFirmyAll->requery();
@@ -895,6 +908,7 @@ void TFrmListaKasTC::AcMiejscInstalExecute() {
     TModul_bazy& m = *Modul_bazy;
     const qint64 podatnik = Klucz(dataSet(), "PodatnikID");
     const qint64 miejsce = Klucz(dataSet(), "MInstalacjiID");
+    otworzPoPierwszymEkranie();
     if (podatnik == 0 || miejsce == 0 || !m.ADSFirmyAll->locate(QStringLiteral("Id"), podatnik))
         return;
     if (!m.ADSMInstalF->active()) m.ADSMInstalF->open();

@@ -7,6 +7,7 @@
 #include <QStringDecoder>
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstring>
 
 #include "core/Wyjatki.h"
@@ -41,6 +42,29 @@ public:
     }
     size_t size() const { return n_; }
     quint32 wersja() const { return wersja_; }
+
+    // A number as it is held (false: not a number).
+    bool liczba(size_t i, double& d) const {
+        if (t_[i] == Calkowita) d = double(static_cast<qint64>(d_[i]));
+        else if (t_[i] == Rzeczywista) d = std::bit_cast<double>(d_[i]);
+        else return false;
+        return true;
+    }
+    bool calkowita(size_t i, qint64& l) const {
+        if (t_[i] == Calkowita) l = static_cast<qint64>(d_[i]);
+        else if (t_[i] == Rzeczywista) l = std::llround(std::bit_cast<double>(d_[i]));
+        else return false;
+        return true;
+    }
+    bool brak(size_t i) const { return t_[i] == Brak; }
+    // A text of at least one character, copied out (false: not such a text).
+    bool tekst(size_t i, QString& t) const {
+        if (t_[i] != Tekst) return false;
+        const auto* p = reinterpret_cast<const quint32*>(d_[i]);
+        if (*p == 0) return false;
+        t = QString(reinterpret_cast<const QChar*>(p + 1), *p);
+        return true;
+    }
 
     QVariant wartosc(size_t i) const {
         switch (t_[i]) {
@@ -101,11 +125,20 @@ public:
                 t_[i] = Rzeczywista;
                 return;
             case SQLITE_TEXT: {
-                const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, kolumna));
+                const auto* t = sqlite3_column_text(st, kolumna);
                 const int n = sqlite3_column_bytes(st, kolumna);
                 // UTF-16 takes at most as many units as UTF-8 has bytes; the length is the real one.
                 QChar* z = miejsceNaTekst(i, static_cast<quint32>(n));
-                QChar* koniec = utf8.appendToBuffer(z, QByteArrayView(t, n));
+                // Most texts are ASCII: widened here, the decoder takes the rest from the first
+                // other byte (a character's start).
+                int j = 0;
+                while (j < n && t[j] < 0x80) {
+                    z[j] = QChar(t[j]);
+                    ++j;
+                }
+                if (j == n) return;
+                QChar* koniec = utf8.appendToBuffer(
+                    z + j, QByteArrayView(reinterpret_cast<const char*>(t) + j, n - j));
                 *(reinterpret_cast<quint32*>(z) - 1) = static_cast<quint32>(koniec - z);
                 return;
             }
@@ -186,9 +219,26 @@ quint64 nowyIdWiersza() {
     return ++licznik;
 }
 
+FieldType typZDeklaracjiTekstu(const char* deklaracja, int& rozmiar);
+
+// The type of a declared column type, worked out once per declaration text and thread.
 FieldType typZDeklaracji(const char* deklaracja, int& rozmiar) {
     rozmiar = 0;
     if (!deklaracja || !*deklaracja) return FieldType::Unknown;
+    thread_local QHash<QByteArray, std::pair<FieldType, int>> znane;
+    const QByteArray d(deklaracja);
+    const auto z = znane.constFind(d);
+    if (z != znane.constEnd()) {
+        rozmiar = z->second;
+        return z->first;
+    }
+    const FieldType t = typZDeklaracjiTekstu(deklaracja, rozmiar);
+    znane.insert(d, {t, rozmiar});
+    return t;
+}
+
+FieldType typZDeklaracjiTekstu(const char* deklaracja, int& rozmiar) {
+    rozmiar = 0;
     const QString d = QString::fromUtf8(deklaracja).toUpper();
     static const QRegularExpression nawias(QStringLiteral("\\(\\s*(\\d+)"));
     if (d.contains(QLatin1String("BOOL")) || d == QLatin1String("BIT") ||
@@ -355,12 +405,21 @@ QStringList DataSet::parameterNames() const {
     return wynik;
 }
 
-void DataSet::bindParams(Statement& st) {
+void DataSet::bindParams(Statement& st, const Params* instead) {
     sqlite3_stmt* s = st.get();
     const int n = sqlite3_bind_parameter_count(s);
     for (int i = 1; i <= n; ++i) {
         const char* nazwa = sqlite3_bind_parameter_name(s, i);
-        st.bindValue(i, nazwa ? parameter(QString::fromUtf8(nazwa + 1)) : QVariant());
+        if (!nazwa) {
+            st.bindValue(i, QVariant());
+            continue;
+        }
+        const QString p = QString::fromUtf8(nazwa + 1);
+        QVariant v = parameter(p);
+        if (instead)
+            for (auto it = instead->cbegin(); it != instead->cend(); ++it)
+                if (it.key().compare(p, Qt::CaseInsensitive) == 0) v = it.value();
+        st.bindValue(i, v);
     }
 }
 
@@ -376,9 +435,10 @@ Field& DataSet::addCalculatedField(const QString& name, FieldType type, int size
     auto f = std::make_unique<Field>(this, static_cast<int>(fields_.size()), name, type,
                                      FieldKind::Calculated, size);
     Field& ref = *f;
-    if (!active())
+    if (!active()) {
         fields_.push_back(std::move(f));
-    else
+        fieldIndexesValid_ = false;
+    } else
         throw Wyjatek(
             QStringLiteral("Pole wyliczane można dodać tylko do zamkniętego zbioru danych."));
     hasCalc_ = true;
@@ -409,6 +469,7 @@ Field& DataSet::addLookupField(const QString& name, FieldType type, DataSet* loo
     f->lookupResultField = resultField;
     Field& ref = *f;
     fields_.push_back(std::move(f));
+    fieldIndexesValid_ = false;
     hasCalc_ = true;
     const bool znany = std::any_of(lookupSources_.begin(), lookupSources_.end(),
                                    [lookup](const auto& z) { return z.first == lookup; });
@@ -460,11 +521,22 @@ void DataSet::onFieldCreated(const QString& name, std::function<void(Field&)> se
     defs_.push_back(std::move(d));
 }
 
+// The index holds each name case-folded and as it is written, both for the first field of that
+// case-folded name: a name as written is found without folding it.
 int DataSet::fieldIndex(const QString& name) const {
-    for (size_t i = 0; i < fields_.size(); ++i)
-        if (fields_[i]->fieldName().compare(name, Qt::CaseInsensitive) == 0)
-            return static_cast<int>(i);
-    return -1;
+    if (!fieldIndexesValid_) {
+        fieldIndexes_.clear();
+        for (size_t i = 0; i < fields_.size(); ++i) {
+            const QString k = fields_[i]->fieldName().toCaseFolded();
+            if (fieldIndexes_.contains(k)) continue;
+            fieldIndexes_.insert(k, static_cast<int>(i));
+            fieldIndexes_.insert(fields_[i]->fieldName(), static_cast<int>(i));
+        }
+        fieldIndexesValid_ = true;
+    }
+    const auto jest = fieldIndexes_.constFind(name);
+    if (jest != fieldIndexes_.constEnd()) return *jest;
+    return fieldIndexes_.value(name.toCaseFolded(), -1);
 }
 
 Field* DataSet::findField(const QString& name) const {
@@ -515,20 +587,51 @@ void DataSet::doMasterChanged() {
     requery();
 }
 
+namespace {
+
+// Whether a text equals UTF-8 bytes from SQLite (none: the empty text), without a copy for ASCII.
+bool RowneUtf8(const QString& tekst, const char* bajty) {
+    if (!bajty) return tekst.isEmpty();
+    const auto n = static_cast<qsizetype>(std::strlen(bajty));
+    bool ascii = true;
+    for (qsizetype i = 0; i < n && ascii; ++i) ascii = static_cast<unsigned char>(bajty[i]) < 0x80;
+    if (!ascii) return tekst == QString::fromUtf8(bajty, n);
+    if (tekst.size() != n) return false;
+    for (qsizetype i = 0; i < n; ++i)
+        if (tekst.at(i).unicode() != static_cast<unsigned char>(bajty[i])) return false;
+    return true;
+}
+
+}  // namespace
+
 void DataSet::buildFields(void* stmtPtr) {
     auto* st = static_cast<sqlite3_stmt*>(stmtPtr);
     const int n = sqlite3_column_count(st);
     std::vector<std::unique_ptr<Field>> stare = std::move(fields_);
     fields_.clear();
-    auto wezStare = [&](const QString& nazwa, FieldKind kind) -> std::unique_ptr<Field> {
+    const bool indeksy = fieldIndexesValid_;
+    fieldIndexesValid_ = false;
+    // Read again, a statement gives its columns in the order its fields have: each takes its own.
+    bool wKolejnosci = static_cast<int>(stare.size()) >= n;
+    for (int i = 0; i < n && wKolejnosci; ++i)
+        wKolejnosci = stare[size_t(i)] && stare[size_t(i)]->fieldKind() == FieldKind::Data &&
+                      RowneUtf8(stare[size_t(i)]->fieldName(), sqlite3_column_name(st, i));
+    std::vector<QString> nazwy(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        nazwy[size_t(i)] = wKolejnosci ? stare[size_t(i)]->fieldName()
+                                       : QString::fromUtf8(sqlite3_column_name(st, i));
+    auto wezStare = [&](int i, FieldKind kind) -> std::unique_ptr<Field> {
+        if (wKolejnosci) return std::move(stare[size_t(i)]);
         for (auto& f : stare)
             if (f && f->fieldKind() == kind &&
-                f->fieldName().compare(nazwa, Qt::CaseInsensitive) == 0)
+                f->fieldName().compare(nazwy[size_t(i)], Qt::CaseInsensitive) == 0)
                 return std::move(f);
         return nullptr;
     };
+    // Whether every field keeps the column it was read from (then it stays required or not).
+    bool tePochodzenia = wKolejnosci;
     for (int i = 0; i < n; ++i) {
-        const QString nazwa = QString::fromUtf8(sqlite3_column_name(st, i));
+        const QString& nazwa = nazwy[size_t(i)];
         int rozmiar = 0;
         FieldType typ = typZDeklaracji(sqlite3_column_decltype(st, i), rozmiar);
         for (const auto& d : defs_)
@@ -537,18 +640,25 @@ void DataSet::buildFields(void* stmtPtr) {
                 typ = d.type;
                 if (d.size > 0 || typ != FieldType::String) rozmiar = d.size;
             }
-        auto f = wezStare(nazwa, FieldKind::Data);
+        auto f = wezStare(i, FieldKind::Data);
         if (f) {
             f->index_ = i;
             f->type_ = typ;
             f->size_ = rozmiar;
         } else {
             f = std::make_unique<Field>(this, i, nazwa, typ, FieldKind::Data, rozmiar);
+            tePochodzenia = false;
         }
         const char* tabela = sqlite3_column_table_name(st, i);
         const char* kolumna = sqlite3_column_origin_name(st, i);
-        f->originTable = tabela ? QString::fromUtf8(tabela) : QString();
-        f->originColumn = kolumna ? QString::fromUtf8(kolumna) : QString();
+        if (!RowneUtf8(f->originTable, tabela)) {
+            f->originTable = tabela ? QString::fromUtf8(tabela) : QString();
+            tePochodzenia = false;
+        }
+        if (!RowneUtf8(f->originColumn, kolumna)) {
+            f->originColumn = kolumna ? QString::fromUtf8(kolumna) : QString();
+            tePochodzenia = false;
+        }
         if (f->originTable.isEmpty()) f->readOnly = true;
         fields_.push_back(std::move(f));
     }
@@ -561,7 +671,7 @@ void DataSet::buildFields(void* stmtPtr) {
     }
     // Required: NOT NULL columns without a default that are not the key.
     QHash<QString, QList<Connection::ColumnInfo>> info;
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < n && !tePochodzenia; ++i) {
         Field& f = *fields_[i];
         f.required = false;
         if (f.originTable.isEmpty()) continue;
@@ -573,6 +683,8 @@ void DataSet::buildFields(void* stmtPtr) {
                 break;
             }
     }
+    // The same fields in the same places keep their index by name.
+    fieldIndexesValid_ = indeksy && wKolejnosci && fields_.size() == stare.size();
     for (const auto& d : defs_)
         if (d.rodzaj == FieldDef::Rodzaj::Ustawienia)
             if (Field* f = findField(d.name)) d.setup(*f);
@@ -587,16 +699,6 @@ void DataSet::fetch() {
     buildFields(st.get());
     clearRows();
     arena_ = std::make_unique<std::pmr::monotonic_buffer_resource>(64 * 1024);
-    const int n = dataFieldCount_;
-    const int razem = fieldCount();
-    sqlite3_stmt* s = st.get();
-    std::vector<bool> nieznany(n);
-    bool sprawdzTypy = false;
-    for (int i = 0; i < n; ++i) {
-        nieznany[i] = fields_[i]->dataType() == FieldType::Unknown;
-        sprawdzTypy |= nieznany[i];
-    }
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     // A reading that fails half-way leaves no rows rather than some of them.
     struct Porzadek {
         DataSet& ds;
@@ -610,6 +712,30 @@ void DataSet::fetch() {
             ds.keyIdx_ = -2;
         }
     } porzadek{*this};
+    readRows(st);
+    for (int i = 0; i < dataFieldCount_; ++i)
+        if (fields_[i]->dataType() == FieldType::Unknown) fields_[i]->type_ = FieldType::String;
+    writeTable_.clear();
+    keyColumn_.clear();
+    keyIdx_ = -2;
+    // The sort string names fields; their places may differ after a new reading.
+    sortKeys_ = sortText_.trimmed().isEmpty() ? std::vector<SortKey>{} : kluczeSortowania(sortText_);
+    porzadek.gotowe = true;
+    ++version_;
+    ++contentVersion_;
+}
+
+void DataSet::readRows(Statement& st) {
+    sqlite3_stmt* s = st.get();
+    const int n = dataFieldCount_;
+    const int razem = fieldCount();
+    std::vector<bool> nieznany(n);
+    bool sprawdzTypy = false;
+    for (int i = 0; i < n; ++i) {
+        nieznany[i] = fields_[i]->dataType() == FieldType::Unknown;
+        sprawdzTypy |= nieznany[i];
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     while (st.step()) {
         Row* r = newRow();
         r->v.resize(razem);
@@ -642,16 +768,6 @@ void DataSet::fetch() {
         }
         rows_.push_back(r);
     }
-    for (int i = 0; i < n; ++i)
-        if (fields_[i]->dataType() == FieldType::Unknown) fields_[i]->type_ = FieldType::String;
-    writeTable_.clear();
-    keyColumn_.clear();
-    keyIdx_ = -2;
-    // The sort string names fields; their places may differ after a new reading.
-    sortKeys_ = sortText_.trimmed().isEmpty() ? std::vector<SortKey>{} : kluczeSortowania(sortText_);
-    porzadek.gotowe = true;
-    ++version_;
-    ++contentVersion_;
 }
 
 DataSet::Row* DataSet::newRow() {
@@ -719,6 +835,52 @@ void DataSet::requery() {
     checkBrowseMode();
     fetch();
     if (filtered_ && !filterText_.isEmpty()) filtr_ = std::make_unique<Filtr>(filterText_, *this);
+    rebuildView(nullptr);
+    notifyDataSet();
+    first();
+}
+
+void DataSet::appendRows(const Params& values) {
+    checkActive();
+    checkBrowseMode();
+    if (master_) refreshMasterParams();
+    Statement st = conn_->prepare(sql_);
+    if (sqlite3_column_count(st.get()) != dataFieldCount_)
+        throw Wyjatek(QStringLiteral("%1: zapytanie zmieniło kolumny.").arg(objectName()));
+    bindParams(st, &values);
+    const size_t bylo = rows_.size();
+    try {
+        readRows(st);
+    } catch (...) {
+        for (size_t i = bylo; i < rows_.size(); ++i) destroyRow(rows_[i]);
+        rows_.resize(bylo);
+        throw;
+    }
+    ++version_;
+    ++contentVersion_;
+    rebuildView(nullptr);
+    notifyDataSet();
+    first();
+}
+
+void DataSet::keepRows(const QString& field, const QVariantList& values) {
+    checkActive();
+    checkBrowseMode();
+    const int f = fieldByName(field).index();
+    std::vector<Row*> zostaja;
+    zostaja.reserve(rows_.size());
+    for (Row* r : rows_) {
+        const QVariant v = r->orig ? (*r->orig)[f] : r->v.wartosc(f);
+        const bool jest =
+            std::any_of(values.begin(), values.end(), [&](const QVariant& w) { return takieSame(v, w); });
+        if (jest)
+            zostaja.push_back(r);
+        else
+            destroyRow(r);
+    }
+    rows_ = std::move(zostaja);
+    ++version_;
+    ++contentVersion_;
     rebuildView(nullptr);
     notifyDataSet();
     first();
@@ -980,6 +1142,73 @@ QVariant* DataSet::activeBuffer() {
 
 const QVariant* DataSet::activeBuffer() const {
     return const_cast<DataSet*>(this)->activeBuffer();
+}
+
+DataSet::Row* DataSet::rowBeingRead() const {
+    if (tempBuf_) return nullptr;
+    Row* r = nullptr;
+    if (tempRow_)
+        r = const_cast<Row*>(tempRow_);
+    else if (!editing() && cur_ >= 0 && cur_ < static_cast<int>(view_.size()))
+        r = view_[size_t(cur_)];
+    if (r) ensureCalc(r);
+    return r;
+}
+
+
+// The field's value in the record being read: a stored row's one value without reading out the
+// whole row; otherwise the buffer of the record.
+QVariant Field::rawValue() const {
+    if (recordNumber) {
+        const int n = ds_->recNoOfBuffer();
+        return n > 0 ? QVariant(static_cast<qlonglong>(n)) : QVariant();
+    }
+    if (const DataSet::Row* r = ds_->rowBeingRead()) return WlasnaKopia(r->v.wartosc(size_t(index_)));
+    const auto* buf = ds_->activeBuffer();
+    if (!buf) return {};
+    return WlasnaKopia(buf[index_]);
+}
+
+QString Field::asString() const {
+    if (!recordNumber && (type_ == FieldType::String || type_ == FieldType::Memo))
+        if (const DataSet::Row* r = ds_->rowBeingRead()) {
+            QString t;
+            if (r->v.tekst(size_t(index_), t)) return t;
+            if (r->v.brak(size_t(index_))) return {};
+        }
+    const QVariant v = rawValue();
+    if (Pusta(v)) return {};
+    switch (type_) {
+        case FieldType::DateTime:
+        case FieldType::Boolean:
+        case FieldType::Currency:
+        case FieldType::Float: return formatted(false);
+        default: return v.toString();
+    }
+}
+
+qint64 Field::asLargeInt() const {
+    if (!recordNumber)
+        if (const DataSet::Row* r = ds_->rowBeingRead()) {
+            qint64 l = 0;
+            if (r->v.calkowita(size_t(index_), l)) return l;
+            if (r->v.brak(size_t(index_))) return 0;
+        }
+    const QVariant v = rawValue();
+    if (Pusta(v)) return 0;
+    if (v.typeId() == QMetaType::Double) return std::llround(v.toDouble());
+    return v.toLongLong();
+}
+
+double Field::asFloat() const {
+    if (!recordNumber)
+        if (const DataSet::Row* r = ds_->rowBeingRead()) {
+            double d = 0;
+            if (r->v.liczba(size_t(index_), d)) return d;
+            if (r->v.brak(size_t(index_))) return 0.0;
+        }
+    const QVariant v = rawValue();
+    return Pusta(v) ? 0.0 : v.toDouble();
 }
 
 QVariant DataSet::oldValueOf(int f) const {
@@ -1285,8 +1514,24 @@ QString DataSet::rowDisplayText(int row, int f) {
     if (row == cur_) return fields_[f]->displayText();
     Row* r = view_[row];
     ensureCalc(r);
+    const Field& pole = *fields_[f];
+    if (!pole.onGetText && !pole.recordNumber) {
+        // The field's own value alone: read from the row, the other values left packed.
+        struct Odczyt {
+            const DataSet& ds;
+            QVariant* buf;
+            const Row* wiersz;
+            ~Odczyt() {
+                ds.tempBuf_ = buf;
+                ds.tempRow_ = wiersz;
+            }
+        } odczyt{*this, tempBuf_, tempRow_};
+        tempBuf_ = nullptr;
+        tempRow_ = r;
+        return pole.displayText();
+    }
     NaWierszu na(*this, r);
-    return fields_[f]->displayText();
+    return pole.displayText();
 }
 
 QString DataSet::rowText(int row, int f) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -72,6 +73,14 @@ public:
     void setActive(bool a) { a ? open() : close(); }
     // Runs the SQL again and moves to the first record; a closed dataset opens.
     virtual void requery();
+    // Without reading the held rows again, for a statement whose condition selects by these
+    // parameters: the rows the statement gives with `values` in place of the parameters of those
+    // names (the dataset keeps its own) are added to the rows held; then, as after a requery, the
+    // view is rebuilt and the first record is current.
+    void appendRows(const Params& values);
+    // Keeps only the rows whose `field` holds one of `values` (as read from the database); then
+    // as after a requery.
+    void keepRows(const QString& field, const QVariantList& values);
 
     // --- Navigation
     int recordCount() const;
@@ -222,10 +231,13 @@ private:
     QVariant* activeBuffer();
     const QVariant* activeBuffer() const;
     void setFieldValue(Field& f, const QVariant& stored);
-    void bindParams(Statement& st);
+    // Binds the parameters, those named in `instead` from it.
+    void bindParams(Statement& st, const Params* instead = nullptr);
     void checkCanModify() const;
     std::vector<int> writeColumns(const QString& table) const;
     void fetch();
+    // Appends the statement's rows (its columns are the fields').
+    void readRows(Statement& st);
     void buildFields(void* stmt);
     void rebuildView(Row* keep);
     void applyFilterAndSort();
@@ -250,6 +262,12 @@ private:
     void refreshMasterParams();
     void masterRecordChanged(rpr::db::Field* f);
     int fieldIndex(const QString& name) const;
+    // The fields by their case-folded names (the first field of a name), worked out when asked
+    // after the fields changed.
+    mutable QHash<QString, int> fieldIndexes_;
+    mutable bool fieldIndexesValid_ = false;
+    // The stored row whose values the fields read one by one (nullptr: a buffer is read).
+    Row* rowBeingRead() const;
     std::vector<int> fieldList(const QString& names) const;
     bool rowMatches(const Row* r, const std::vector<int>& idx, const QVariantList& vals,
                     LocateOptions o);

@@ -190,7 +190,10 @@ bool DataSetModel::setHeaderData(int section, Qt::Orientation orientation, const
 }
 
 void DataSetModel::setColumnTitle(const QString& fieldName, const QString& title) {
-    titles_.insert(fieldName.toLower(), title);
+    const QString klucz = fieldName.toLower();
+    const auto jest = titles_.constFind(klucz);
+    if (jest != titles_.constEnd() && *jest == title) return;  // views refit on a change only
+    titles_.insert(klucz, title);
     const int c = columnOf(fieldName);
     if (c >= 0) Q_EMIT headerDataChanged(Qt::Horizontal, c, c);
 }

@@ -51,15 +51,7 @@ QString FormatujLiczbe(double v, const QString& format, int decimalsWhenNoFormat
 Field::Field(DataSet* ds, int index, QString name, FieldType type, FieldKind kind, int size)
     : ds_(ds), index_(index), name_(std::move(name)), type_(type), kind_(kind), size_(size) {}
 
-QVariant Field::rawValue() const {
-    if (recordNumber) {
-        const int n = ds_->recNoOfBuffer();
-        return n > 0 ? QVariant(static_cast<qlonglong>(n)) : QVariant();
-    }
-    const auto* buf = ds_->activeBuffer();
-    if (!buf) return {};
-    return WlasnaKopia(buf[index_]);
-}
+// Field::rawValue, asString, asLargeInt and asFloat are with the dataset's rows (DataSet.cpp).
 
 QVariant Field::oldValue() const { return ds_->oldValueOf(index_); }
 
@@ -165,18 +157,6 @@ QVariant Field::toStored(const QVariant& v) const {
 
 void Field::setValue(const QVariant& v) { ds_->setFieldValue(*this, toStored(v)); }
 
-QString Field::asString() const {
-    const QVariant v = rawValue();
-    if (Pusta(v)) return {};
-    switch (type_) {
-        case FieldType::DateTime:
-        case FieldType::Boolean:
-        case FieldType::Currency:
-        case FieldType::Float: return formatted(false);
-        default: return v.toString();
-    }
-}
-
 void Field::setAsString(const QString& s) {
     if (s.isEmpty() && type_ != FieldType::String && type_ != FieldType::Memo)
         setValue(QVariant());
@@ -185,18 +165,6 @@ void Field::setAsString(const QString& s) {
 }
 
 int Field::asInteger() const { return static_cast<int>(asLargeInt()); }
-
-qint64 Field::asLargeInt() const {
-    const QVariant v = rawValue();
-    if (Pusta(v)) return 0;
-    if (v.typeId() == QMetaType::Double) return std::llround(v.toDouble());
-    return v.toLongLong();
-}
-
-double Field::asFloat() const {
-    const QVariant v = rawValue();
-    return Pusta(v) ? 0.0 : v.toDouble();
-}
 
 Currency Field::asCurrency() const { return Currency(asFloat()); }
 void Field::setAsCurrency(Currency v) { setValue(QVariant::fromValue(v)); }

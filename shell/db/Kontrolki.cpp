@@ -443,7 +443,7 @@ public:
             if (!f || grid_->isColumnHidden(c)) continue;
             const QString key = f->fieldName().toLower();
             if (!own_.contains(key) && h->sectionSize(c) != h->defaultSectionSize()) continue;
-            const int want = std::max(h->sectionSizeHint(c), std::min(contentWidth(c, *f), kWidest));
+            const int want = std::max(titleWidth(c), std::min(contentWidth(c, *f), kWidest));
             if (!own_.contains(key))
                 h->resizeSection(c, want);
             else if (want > h->sectionSize(c))
@@ -454,6 +454,20 @@ public:
     }
 
 private:
+    // The header's own width for the column's title, measured once per title, font and sort
+    // marker (a title is laid out each time the header is asked).
+    int titleWidth(int column) {
+        const QHeaderView* h = grid_->horizontalHeader();
+        const bool marker = h->isSortIndicatorShown() && h->sortIndicatorSection() == column;
+        const QString key = model_->headerData(column, Qt::Horizontal).toString() + QChar(marker ? 1 : 0) +
+                            h->font().key();
+        const auto known = titleWidths_.constFind(key);
+        if (known != titleWidths_.constEnd()) return *known;
+        const int w = h->sectionSizeHint(column);
+        titleWidths_.insert(key, w);
+        return w;
+    }
+
     int contentWidth(int column, const Field& f) const {
         const int margin = 2 * (grid_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid_) + 1) + 4;
         if (f.dataType() == FieldType::Boolean)
@@ -477,6 +491,7 @@ private:
     QTableView* grid_;
     DataSetModel* model_;
     QSet<QString> own_;  // fields whose width the grid set itself
+    QHash<QString, int> titleWidths_;
     bool fitting_ = false;
 };
 

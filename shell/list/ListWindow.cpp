@@ -21,6 +21,7 @@
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QValidator>
@@ -757,6 +758,35 @@ void ListWindow::restoreSettings() {
     LayoutStore(this, d_.name).restore();
     const QByteArray split = s->value(QStringLiteral("DetailsSplitter")).toByteArray();
     if (!split.isEmpty()) detailsSized_ = split_->restoreState(split);
+}
+
+namespace {
+
+// Watches a widget's paint events: on the first one it lets go and queues its action.
+class PoPierwszymMalowaniu : public QObject {
+public:
+    PoPierwszymMalowaniu(QWidget* w, QObject* wlasciciel, std::function<void()> f)
+        : QObject(w), wlasciciel_(wlasciciel), f_(std::move(f)) {
+        w->installEventFilter(this);
+    }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Paint) {
+            o->removeEventFilter(this);
+            QTimer::singleShot(0, wlasciciel_, [f = std::move(f_)] { Bezpiecznie(f); });
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QObject* wlasciciel_;
+    std::function<void()> f_;
+};
+
+}  // namespace
+
+void ListWindow::afterFirstPaint(std::function<void()> f) {
+    new PoPierwszymMalowaniu(grid_->viewport(), this, std::move(f));
 }
 
 void ListWindow::gridMoved() {

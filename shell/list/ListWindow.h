@@ -180,6 +180,9 @@ public:
     void gridMoved();
     // Where a list puts its own controls beside the search box (restrictions).
     QHBoxLayout* searchArea() const { return searchBar_; }
+    // Runs `f` once, on the turn of the event loop after the grid's first paint: what the first
+    // screen does not show waits until the window is on the screen.
+    void afterFirstPaint(std::function<void()> f);
 
     // --- Picking (the list's Execute entries call these)
     // Positions on `field` equal to `value` (exact, case-sensitive; no match stays), shows the

@@ -84,6 +84,45 @@ TEST_F(ZlecenieTest, KasyCzytaneRazBezOdswiezaniaKontrolek) {
     }
 }
 
+// Registers already read are not read again: opened from the order list (every register read),
+// the dialog reads none when it opens or closes; over a sorted list of active registers it reads
+// only the liquidated ones and drops them again on closing; over an unsorted one it reads every
+// register. The box offers every register meanwhile, and the list shows the rows it showed before.
+TEST_F(ZlecenieTest, RegistersAlreadyReadAreNotReadAgain) {
+    struct Przypadek {
+        int status2;
+        QString sort;
+        int czytaneOtwierajac;
+    };
+    const Przypadek przypadki[] = {
+        {2, QString(), 0}, {2, QStringLiteral("NrUnikatowy"), 0},
+        {1, QStringLiteral("NrUnikatowy DESC"), 1}, {1, QString(), 3}};
+    db::DataSet& k = *modul->ADSKasy;
+    const auto kolejnosc = [&] {
+        QStringList w;
+        for (int i = 0; i < k.recordCount(); ++i)
+            w << k.rowValue(i, k.fieldByName(QStringLiteral("Id")).index()).toString();
+        return w.join(QLatin1Char(','));
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(p.status2).arg(p.sort).toStdString());
+        k.close();
+        k.setParameter(QStringLiteral("Status2"), p.status2);
+        k.setSort(p.sort);
+        k.open();
+        const QString przed = kolejnosc();
+        test::StatementCount odczyty(modul->ADOConReparant.handle());
+        okno->Rozpocznij(0);
+        EXPECT_EQ(odczyty.rows(k.commandText()), p.czytaneOtwierajac);
+        EXPECT_EQ(k.recordCount(), 3);
+        EXPECT_EQ(k.recNo(), 1);
+        okno->Zakoncz(mrCancel);
+        EXPECT_EQ(odczyty.rows(k.commandText()), p.czytaneOtwierajac);
+        EXPECT_EQ(kolejnosc(), przed);
+        EXPECT_EQ(k.parameter(QStringLiteral("Status2")).toInt(), p.status2);
+    }
+}
+
 TEST_F(ZlecenieTest, AnulujWracaNaPoprzednie) {
     ASSERT_TRUE(z().locate(QStringLiteral("newID"), 1001));
     const int przed = zlecen();

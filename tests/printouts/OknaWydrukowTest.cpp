@@ -23,6 +23,7 @@
 #include "shell/ToggleSwitch.h"
 #include "shell/WindowRegistry.h"
 #include "shell/db/DateEdit.h"
+#include "support/StatementCount.h"
 
 namespace rpr::test {
 
@@ -143,6 +144,25 @@ TEST_F(OknaWydrukowTest, TekstDodatkowyIUkladFormularza) {
     EXPECT_EQ(ui.teksty(), QStringList{"Brak pliku wzoru wydruku"});
     EXPECT_TRUE(DMRaporty->WczytanyWzorzec().isEmpty());
     EXPECT_TRUE(DMRaporty->frxReport1.tmpl().pages.empty());
+}
+
+// The window takes the list's query, values, filter and sort for its table of registers when it
+// opens, and reads the registers only when a printout is prepared.
+TEST_F(OknaWydrukowTest, TheRegistersTableIsReadWhenPrintedNotWhenTheWindowOpens) {
+    db::DataSet& lista = *modul->ADSKasy;
+    lista.setSort("NrUnikatowy DESC");
+    test::StatementCount odczyty(modul->ADOConReparant.handle());
+    TFormWydruki okno(1);
+    EXPECT_EQ(odczyty.count(lista.commandText()), 0);
+    okno.WybierzPozycje(TFormWydruki::TabelaKasProsta);
+    ASSERT_TRUE(DMRaporty->CoDrukowac(&okno));
+    EXPECT_EQ(odczyty.count(lista.commandText()), 1);
+    db::DataSet& tabela = *DMRaporty->ADSKasyI;
+    ASSERT_EQ(tabela.recordCount(), lista.recordCount());
+    EXPECT_EQ(tabela.sort(), lista.sort());
+    for (int i = 0; i < lista.recordCount(); ++i)
+        EXPECT_EQ(tabela.rowValue(i, tabela.fieldByName("Id").index()),
+                  lista.rowValue(i, lista.fieldByName("Id").index()));
 }
 
 TEST_F(OknaWydrukowTest, TabelaKasZeStronyDoPrzegladuNiesieTrybyZawiadomien) {

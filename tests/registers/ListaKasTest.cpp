@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
+#include <QPixmap>
 #include <QRadioButton>
 #include <QSplitter>
 #include <QTabWidget>
@@ -732,6 +733,26 @@ TEST_F(ListaKas, OpeningReadsTheRegistersOnceWithTheStoredStatusBoxes) {
         EXPECT_EQ(okno->dataSet().sort(), QStringLiteral("NrUnikatowy"));
         EXPECT_EQ(okno->dataSet().fieldByName(QStringLiteral("ID")).asLargeInt(), 2);  // ABA... first
     }
+}
+
+// All taxpayers and all models, which the first screen does not show, are read once the grid
+// has been painted, not before.
+TEST_F(ListaKas, AllTaxpayersAndModelsAreReadAfterTheFirstPaint) {
+    ASSERT_TRUE(okno);
+    delete okno.data();
+    db::DataSet* poEkranie[] = {Modul_bazy->ADSFirmyAll, Modul_bazy->ADSTypKasyAll};
+    for (db::DataSet* ds : poEkranie) ds->close();
+    okno = static_cast<TFrmListaKasTC*>(
+        WindowRegistry::global().open(QStringLiteral("TFrmListaKasTC"), nullptr));
+    ASSERT_TRUE(okno);
+    okno->resize(1200, 800);
+    okno->show();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    for (db::DataSet* ds : poEkranie) EXPECT_FALSE(ds->active()) << ds->objectName().toStdString();
+    QPixmap ekran(okno->size());
+    okno->render(&ekran);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    for (db::DataSet* ds : poEkranie) EXPECT_TRUE(ds->active()) << ds->objectName().toStdString();
 }
 
 // The rows a filter shows, their order after a title click, the marks of "Zaznacz widoczne" and

@@ -869,3 +869,56 @@ TEST_F(ZbiorTest, TekstyOdczytaneJakZapisane) {
     ASSERT_EQ(ds->recordCount(), 5);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(ds->rowValue(i, 0).toString(), QString::fromUtf8(teksty[i])) << teksty[i];
 }
+
+// Rows of other parameter values added to, or dropped from, the rows held give the view a
+// requery with those values gives (sorted and filtered the same), without reading the held rows
+// again; the dataset keeps its parameters and stands on its first record.
+TEST_F(ZbiorTest, RowsOfOtherParametersAddedOrDroppedAsARequeryGivesThem) {
+    const QString sqlKas = QStringLiteral(
+        "SELECT Id, NrUnikatowy, Status, Uwagi FROM kasy WHERE (Status = :Status OR Status = :Status2)");
+    const auto kolejnosc = [](DataSet& ds) {
+        QStringList k;
+        for (int i = 0; i < ds.recordCount(); ++i) k << ds.rowValue(i, 0).toString();
+        return k.join(QLatin1Char(','));
+    };
+    const auto swiezy = [&](int s1, int s2, const QString& filtr) {
+        auto ds = zbior(sqlKas);
+        ds->setParameter(QStringLiteral("Status"), s1);
+        ds->setParameter(QStringLiteral("Status2"), s2);
+        ds->setSort(QStringLiteral("NrUnikatowy DESC"));
+        ds->setFilter(filtr);
+        ds->setFiltered(!filtr.isEmpty());
+        ds->open();
+        return kolejnosc(*ds);
+    };
+    sql(QStringLiteral("INSERT INTO kasy (Id, NrUnikatowy, Status) VALUES (4, 'ZZ1', 2), (5, 'AA1', 1)"));
+    for (const QString& filtr : {QString(), QStringLiteral("NrUnikatowy LIKE '%1%'")}) {
+        SCOPED_TRACE(filtr.toStdString());
+        auto ds = zbior(sqlKas);
+        ds->setParameter(QStringLiteral("Status"), 1);
+        ds->setParameter(QStringLiteral("Status2"), 1);
+        ds->setSort(QStringLiteral("NrUnikatowy DESC"));
+        ds->setFilter(filtr);
+        ds->setFiltered(!filtr.isEmpty());
+        ds->open();
+        ds->last();
+        // Not read again: a change made after the reading stays unseen in the rows held.
+        sql(QStringLiteral("UPDATE kasy SET Uwagi = 'później' WHERE Id = 1"));
+        Dziennik d;
+        d.podepnij(*ds);
+        ds->appendRows({{QStringLiteral("Status"), 2}, {QStringLiteral("Status2"), 2}});
+        EXPECT_EQ(kolejnosc(*ds), swiezy(1, 2, filtr));
+        EXPECT_EQ(ds->recNo(), 1);
+        EXPECT_EQ(d.zabierz(), QStringLiteral("BeforeScroll AfterScroll"));
+        EXPECT_EQ(ds->parameter(QStringLiteral("Status2")).toInt(), 1);
+        ASSERT_TRUE(ds->locate(QStringLiteral("Id"), 1));
+        EXPECT_TRUE(ds->fieldByName(QStringLiteral("Uwagi")).isNull());
+
+        ds->keepRows(QStringLiteral("Status"), {1});
+        EXPECT_EQ(kolejnosc(*ds), swiezy(1, 1, filtr));
+        EXPECT_EQ(ds->recNo(), 1);
+        ds->keepRows(QStringLiteral("Status"), {});
+        EXPECT_TRUE(ds->isEmpty());
+        sql(QStringLiteral("UPDATE kasy SET Uwagi = NULL"));
+    }
+}
