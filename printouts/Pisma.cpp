@@ -44,8 +44,10 @@ void ZapiszLinie(const QString& plik, const QStringList& linie) {
 }
 
 ListyPism WczytajListyPism(const QString& folder) {
-    const QDir d(folder);
     ListyPism l;
+    // No templates folder, no letters: an empty path would mean the working folder.
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) return l;
+    const QDir d(folder);
     l.tytuly = WczytajLinie(d.filePath(kTytuly));
     if (QFileInfo::exists(d.filePath(kPliki))) {
         l.pliki = WczytajLinie(d.filePath(kPliki));

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "core/db/DzienSerial.h"
@@ -186,6 +187,22 @@ TEST(Pisma, ListaOdbudowanaGdyBrakuje) {
     EXPECT_EQ(WczytajLinie(d.filePath("inne_pisma.txt")), l.tytuly);
     Zapisz(d.filePath("nazwy_pism.txt"), "inny.rtf\r\n");
     EXPECT_EQ(WczytajListyPism(dir.path()).pliki, QStringList({"inny.rtf"}));
+}
+
+// Without a templates folder there are no letters, and nothing is written where the program runs.
+TEST(Pisma, BezFolderuNicNieZapisuje) {
+    QTemporaryDir dir;
+    const QString bylo = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    for (const QString& folder : {QString(), dir.filePath(QStringLiteral("brak"))}) {
+        SCOPED_TRACE(folder.toStdString());
+        const ListyPism l = WczytajListyPism(folder);
+        EXPECT_TRUE(l.tytuly.isEmpty());
+        EXPECT_TRUE(l.pliki.isEmpty());
+    }
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("brak"))));
+    QDir::setCurrent(bylo);
 }
 
 TEST(Pisma, TekstWUtf8AlboWindows1250) {
