@@ -150,14 +150,16 @@ bool isPlainEnter(const QKeyEvent* e) {
            !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
 }
 
+bool enterPressesFocusedButton(QWidget* window, const QKeyEvent* e) {
+    if (!isPlainEnter(e)) return false;
+    auto* b = qobject_cast<QAbstractButton*>(window->focusWidget());
+    if (!b || !b->isEnabled()) return false;
+    b->click();
+    return true;
+}
+
 void Tforma_bazowa::keyPressEvent(QKeyEvent* e) {
-    if (isPlainEnter(e)) {
-        if (auto* b = qobject_cast<QAbstractButton*>(focusWidget()); b && b->isEnabled()) {
-            b->click();
-            return;
-        }
-    }
-    QDialog::keyPressEvent(e);
+    if (!enterPressesFocusedButton(this, e)) QDialog::keyPressEvent(e);
 }
 
 void Tforma_bazowa::showEvent(QShowEvent* e) {

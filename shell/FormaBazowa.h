@@ -68,6 +68,9 @@ private:
 // Enter or keypad Enter without Ctrl or Alt.
 bool isPlainEnter(const QKeyEvent* e);
 
+// A plain Enter on the enabled button that has the focus in `window` presses it; true if it did.
+bool enterPressesFocusedButton(QWidget* window, const QKeyEvent* e);
+
 // Loads every picture control's PNG from the picture folder beside the program.
 void WczytajObrazy(QWidget* forma);
 

@@ -4,6 +4,7 @@
 #include <QContextMenuEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QStackedWidget>
@@ -11,6 +12,8 @@
 #include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include "shell/FormaBazowa.h"
 
 namespace rpr {
 
@@ -149,6 +152,11 @@ int Ribbon::currentPage() const {
 
 void Ribbon::setCurrentPage(int index) {
     if (index >= 0 && index < tabs_->count()) tabs_->setCurrentIndex(index);
+}
+
+// Enter on a focused button presses it, as Space does.
+void Ribbon::keyPressEvent(QKeyEvent* event) {
+    if (!enterPressesFocusedButton(this, event)) QWidget::keyPressEvent(event);
 }
 
 void Ribbon::contextMenuEvent(QContextMenuEvent* event) {

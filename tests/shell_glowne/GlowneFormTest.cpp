@@ -348,6 +348,30 @@ TEST_F(GlowneTest, OsadzenieZamykaOknoOTejSamejNazwie) {
 
 // Tab and Shift+Tab go round the ribbon and the window in front only: the windows it covers stay
 // open under it, and no key reaches their controls.
+// A ribbon button reached by Tab is pressed by Enter (keypad Enter too), as by Space; a button
+// whose action is disabled is not.
+TEST(RibbonKeys, EnterPressesTheFocusedButton) {
+    QWidget okno;
+    auto* akcja = new QAction(QStringLiteral("Jedna"), &okno);
+    akcja->setObjectName(QStringLiteral("AcJedna"));
+    auto* wstazka = new Ribbon(&okno);
+    wstazka->build({{QStringLiteral("Strona"), {{QStringLiteral("Grupa"), {"AcJedna"}}}}}, &okno);
+    okno.show();
+    QApplication::setActiveWindow(&okno);
+    int razy = 0;
+    QObject::connect(akcja, &QAction::triggered, [&] { ++razy; });
+    QToolButton* b = wstazka->button(QStringLiteral("AcJedna"));
+    ASSERT_TRUE(b);
+    b->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), b);
+    QTest::keyClick(b, Qt::Key_Return);
+    QTest::keyClick(b, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(razy, 2);
+    akcja->setEnabled(false);
+    QTest::keyClick(b, Qt::Key_Return);
+    EXPECT_EQ(razy, 2);
+}
+
 TEST_F(GlowneTest, TabSkipsTheWindowsBelowTheOneInFront) {
     auto g = glowne();
     g->show();
