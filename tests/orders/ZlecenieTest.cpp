@@ -488,8 +488,8 @@ TEST_F(ZlecenieTest, EscZamykaZKazdejKontrolki) {
     }
 }
 
-// The acceptance and start times are typed like the dates; "Teraz" puts the focus into the time
-// it set, and Enter goes on from there.
+// The acceptance and start times are typed like the dates; Enter goes on past "Teraz", which puts
+// the focus into the time it set.
 TEST_F(ZlecenieTest, CzasyPrzyjeciaIRozpoczeciaWpisywaneZKlawiatury) {
     ASSERT_TRUE(z().locate(QStringLiteral("newID"), 1001));
     okno->Rozpocznij(1);
@@ -504,6 +504,11 @@ TEST_F(ZlecenieTest, CzasyPrzyjeciaIRozpoczeciaWpisywaneZKlawiatury) {
         QTest::keyClicks(czas, QStringLiteral("10:15"));
         QTest::keyClick(czas, Qt::Key_Return);
         EXPECT_NE(QApplication::focusWidget(), czas) << "Enter moves on";
+        EXPECT_EQ(z().fieldByName(QString::fromLatin1(pole)).asDateTime().time(), QTime(10, 15));
+        // Not onto "Teraz" (a speed button, it takes no focus): a second Enter there would
+        // replace the typed time.
+        EXPECT_FALSE(qobject_cast<QAbstractButton*>(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         EXPECT_EQ(z().fieldByName(QString::fromLatin1(pole)).asDateTime().time(), QTime(10, 15));
     }
     okno->findChild<QAbstractButton*>(QStringLiteral("SpeedButtonCzasPrz"))->click();
