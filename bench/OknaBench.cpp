@@ -77,10 +77,7 @@ size_t Surowo(const QString& sql, const QVariantMap& wartosci, const QString& so
             sqlite3_bind_int64(st, i, v.toLongLong());
     }
     const auto [pole, malejaco] = KluczSortu(sort);
-    int kolumna = -1;
-    for (int i = 0; i < sqlite3_column_count(st) && !pole.isEmpty(); ++i)
-        if (pole.compare(QString::fromUtf8(sqlite3_column_name(st, i)), Qt::CaseInsensitive) == 0)
-            kolumna = i;
+    const int kolumna = pole.isEmpty() ? -1 : KolumnaONazwie(st, pole.toUtf8().constData());
     const SuroweWiersze wiersze = CzytajWiersze(st);
     if (kolumna >= 0) benchmark::DoNotOptimize(SortujSurowe(wiersze, kolumna, malejaco).data());
     return wiersze.size();
