@@ -93,13 +93,6 @@ rpr::bench::SuroweWiersze surowePobranie() {
     return w;
 }
 
-QString tekst(const rpr::bench::SuroweWiersze& w, size_t wiersz, int kolumna) {
-    const auto& k = w.at(wiersz, kolumna);
-    if (k.typ != SQLITE_TEXT) return {};
-    const std::string_view t = w.tekstZ(k);
-    return QString::fromUtf8(t.data(), qsizetype(t.size()));
-}
-
 std::unique_ptr<DataSet> otwartyZbior() {
     auto ds = std::make_unique<DataSet>();
     ds->setConnection(&polaczenie());
@@ -160,7 +153,7 @@ void Przewijanie_PetlaSurowa(benchmark::State& s) {
         rpr::bench::Zliczane z;
         qint64 suma = 0;
         for (size_t r = 0; r < w.size(); ++r) {
-            suma += tekst(w, r, 1).size() + tekst(w, r, 5).size() + tekst(w, r, 9).size();
+            suma += w.tekstQt(r, 1).size() + w.tekstQt(r, 5).size() + w.tekstQt(r, 9).size();
             suma += static_cast<qint64>(w.liczba(w.at(r, 3)).value_or(0));
             suma += static_cast<qint64>(w.liczba(w.at(r, 4)).value_or(0));
         }
@@ -191,7 +184,7 @@ void Filtr_PetlaSurowa(benchmark::State& s) {
         int ile = 0;
         for (size_t r = 0; r < w.size(); ++r) {
             // The same Unicode case-insensitive match, on texts converted in the loop.
-            if (PasujeLike(tekst(w, r, 5), a) || PasujeLike(tekst(w, r, 7), b)) ++ile;
+            if (PasujeLike(w.tekstQt(r, 5), a) || PasujeLike(w.tekstQt(r, 7), b)) ++ile;
         }
         benchmark::DoNotOptimize(ile);
     }
@@ -213,7 +206,7 @@ BENCHMARK(Sortowanie_Zbior)->Unit(benchmark::kMillisecond);
 // Keys built once per sort, then a stable sort on them, as the dataset sorts.
 void Sortowanie_StdSort(benchmark::State& s) {
     std::vector<QString> teksty;
-    for (size_t r = 0; r < surowe().size(); ++r) teksty.push_back(tekst(surowe(), r, 5));
+    for (size_t r = 0; r < surowe().size(); ++r) teksty.push_back(surowe().tekstQt(r, 5));
     bool naprzemian = false;
     for (auto _ : s) {
         rpr::bench::Zliczane z;
@@ -240,7 +233,7 @@ void Locate_PetlaSurowa(benchmark::State& s) {
         rpr::bench::Zliczane z;
         size_t i = 0;
         for (; i < w.size(); ++i) {
-            const QString t = tekst(w, i, 1);
+            const QString t = w.tekstQt(i, 1);
             if (t.size() >= szukany.size() && RowneBezWielkosci(QStringView(t).left(szukany.size()), szukany)) break;
         }
         benchmark::DoNotOptimize(i);

@@ -105,9 +105,7 @@ inline size_t SurowePobranie(sqlite3* db, const QByteArray& sql, const char* sor
     sqlite3_prepare_v2(db, sql.constData(), static_cast<int>(sql.size()), &st, nullptr);
     sqlite3_bind_int(st, sqlite3_bind_parameter_index(st, ":Status"), 1);
     sqlite3_bind_int(st, sqlite3_bind_parameter_index(st, ":Status2"), status2);
-    int klucz = -1;
-    for (int i = 0; i < sqlite3_column_count(st) && sort; ++i)
-        if (qstrcmp(sqlite3_column_name(st, i), sort) == 0) klucz = i;
+    const int klucz = KolumnaONazwie(st, sort);
     const SuroweWiersze w = CzytajWiersze(st);
     if (klucz >= 0) benchmark::DoNotOptimize(SortujSurowe(w, klucz, false).data());
     return w.size();

@@ -8,9 +8,10 @@
 // - the order dialog editing the list's first order and for a new order (timed: building, the
 //   start of the edit, the first paint), and its closing with Cancel;
 // - the printouts of the order list and of the register list ("Wydruki", Ctrl+P).
-// The dialog's and the printouts' references run the statements the window runs in one opening
-// (recorded with their values, prepared once as the connection keeps them prepared), so what
-// the window takes beyond them is the building and painting of its controls.
+// The dialog's and the printouts' references run the reading statements the window runs in one
+// opening (recorded with their values, prepared once as the connection keeps them prepared), each
+// distinct one once: what the window takes beyond them is the building and painting of its
+// controls and the reads it repeats (counted as "powtorzone").
 //
 // A window case is one function returning a PrzypadekOkna and one line in kPrzypadki: its name,
 // what it does untimed before each opening (closing the datasets the window reads, so that each
@@ -20,6 +21,7 @@
 
 #include <QComboBox>
 #include <QPixmap>
+#include <QSet>
 #include <functional>
 #include <memory>
 
@@ -75,10 +77,7 @@ size_t Surowo(const QString& sql, const QVariantMap& wartosci, const QString& so
             sqlite3_bind_int64(st, i, v.toLongLong());
     }
     const auto [pole, malejaco] = KluczSortu(sort);
-    int kolumna = -1;
-    for (int i = 0; i < sqlite3_column_count(st) && !pole.isEmpty(); ++i)
-        if (pole.compare(QString::fromUtf8(sqlite3_column_name(st, i)), Qt::CaseInsensitive) == 0)
-            kolumna = i;
+    const int kolumna = pole.isEmpty() ? -1 : KolumnaONazwie(st, pole.toUtf8().constData());
     const SuroweWiersze wiersze = CzytajWiersze(st);
     if (kolumna >= 0) benchmark::DoNotOptimize(SortujSurowe(wiersze, kolumna, malejaco).data());
     return wiersze.size();
@@ -284,34 +283,20 @@ PrzypadekOkna WydrukiKasy() {
 const std::function<PrzypadekOkna()> kPrzypadki[] = {ListaUrzadzen,   ListaZlecen, EdycjaZlecenia,
                                                       NoweZlecenie,    WydrukiZlecenia, WydrukiKasy};
 
-void PowtorzZapytania(benchmark::State& s, const std::vector<QByteArray>& zapytania);
-
-// The statements one opening runs, each prepared once as the connection keeps them prepared,
-// then stepped to the end into plain cells.
-void Powtorzone(benchmark::State& s, const PrzypadekOkna& p) {
-    // The second opening: what the first one opens for good is open then, as in each timed one.
-    p.przed();
-    {
-        std::unique_ptr<QWidget> w = p.otworz();
-        p.zamknij(*w);
-    }
-    p.przed();
-    std::vector<QByteArray> zapytania;
-    {
-        std::unique_ptr<QWidget> w;
-        zapytania = Zapisane([&] {
-            w = p.otworz();
-            pomaluj(*w);
-        });
-        p.zamknij(*w);
-    }
-    PowtorzZapytania(s, zapytania);
-}
-
+// The distinct reading statements of `zapytania`, each prepared once as the connection keeps
+// them prepared, then stepped to the end into plain cells.
 void PowtorzZapytania(benchmark::State& s, const std::vector<QByteArray>& zapytania) {
     sqlite3* db = modul().ADOConReparant.handle();
     std::vector<sqlite3_stmt*> przygotowane;
+    QSet<QByteArray> czytane;
+    int powtorzone = 0;
     for (const QByteArray& z : zapytania) {
+        // The same statement with the same values reads the same rows: read once.
+        if (czytane.contains(z)) {
+            ++powtorzone;
+            continue;
+        }
+        czytane.insert(z);
         sqlite3_stmt* st = nullptr;
         // Only what reads: a write would change what the next run reads.
         if (sqlite3_prepare_v2(db, z.constData(), int(z.size()), &st, nullptr) == SQLITE_OK && st &&
@@ -342,6 +327,28 @@ void PowtorzZapytania(benchmark::State& s, const std::vector<QByteArray>& zapyta
     for (sqlite3_stmt* st : przygotowane) sqlite3_finalize(st);
     s.counters["wiersze"] = static_cast<double>(wiersze);
     s.counters["zapytania"] = static_cast<double>(przygotowane.size());
+    s.counters["powtorzone"] = powtorzone;  // statements the window ran again with the same values
+}
+
+// The statements one opening runs, read as PowtorzZapytania reads them.
+void Powtorzone(benchmark::State& s, const PrzypadekOkna& p) {
+    // The second opening: what the first one opens for good is open then, as in each timed one.
+    p.przed();
+    {
+        std::unique_ptr<QWidget> w = p.otworz();
+        p.zamknij(*w);
+    }
+    p.przed();
+    std::vector<QByteArray> zapytania;
+    {
+        std::unique_ptr<QWidget> w;
+        zapytania = Zapisane([&] {
+            w = p.otworz();
+            pomaluj(*w);
+        });
+        p.zamknij(*w);
+    }
+    PowtorzZapytania(s, zapytania);
 }
 
 void Okno(benchmark::State& s, const PrzypadekOkna& p) {

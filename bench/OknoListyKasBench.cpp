@@ -193,9 +193,7 @@ void DoPrzegladu_SurowySQLite(benchmark::State& s) {
         wiaz(":warunekOD", db::DoSerialu(dzis));
         wiaz(":warunek", db::DoSerialu(dzis.addDays(kNaprzod)));
         for (int i = 1; i <= 4; ++i) wiaz(QStringLiteral(":Tryb%1").arg(i).toLatin1().constData(), i);
-        int klucz = -1;
-        for (int i = 0; i < sqlite3_column_count(st); ++i)
-            if (qstrcmp(sqlite3_column_name(st, i), "DataNastPrzegladu") == 0) klucz = i;
+        const int klucz = KolumnaONazwie(st, "DataNastPrzegladu");
         const SuroweWiersze w = CzytajWiersze(st);
         benchmark::DoNotOptimize(SortujSurowe(w, klucz, false).data());
         n = w.size();

@@ -51,6 +51,13 @@ struct SuroweWiersze {
     size_t size() const { return kolumny ? komorki.size() / size_t(kolumny) : 0; }
     const Komorka& at(size_t wiersz, int kolumna) const { return komorki[wiersz * kolumny + kolumna]; }
     std::string_view tekstZ(const Komorka& k) const { return {teksty.data() + k.tekst.od, k.tekst.dlugosc}; }
+    // A text cell as the QString the program reads it into (any other cell: empty).
+    QString tekstQt(size_t wiersz, int kolumna) const {
+        const Komorka& k = at(wiersz, kolumna);
+        if (k.typ != SQLITE_TEXT) return {};
+        const std::string_view t = tekstZ(k);
+        return QString::fromUtf8(t.data(), qsizetype(t.size()));
+    }
     // A cell as a number (a text or nothing: nullopt).
     std::optional<double> liczba(const Komorka& k) const {
         if (k.typ == SQLITE_INTEGER) return double(k.calkowita);
@@ -58,6 +65,13 @@ struct SuroweWiersze {
         return std::nullopt;
     }
 };
+
+// The statement's column of that name, in any case (none: -1).
+inline int KolumnaONazwie(sqlite3_stmt* st, const char* nazwa) {
+    for (int i = 0; nazwa && i < sqlite3_column_count(st); ++i)
+        if (sqlite3_stricmp(sqlite3_column_name(st, i), nazwa) == 0) return i;
+    return -1;
+}
 
 // Reads every row of a prepared statement into plain cells (added to `w`).
 inline void DopiszWiersze(sqlite3_stmt* st, SuroweWiersze& w) {
@@ -105,11 +119,7 @@ inline std::vector<quint32> SortujSurowe(const SuroweWiersze& w, int kolumna, bo
     for (size_t i = 0; i < w.size() && !tekstowa; ++i) tekstowa = w.at(i, kolumna).typ == SQLITE_TEXT;
     if (tekstowa) {
         std::vector<QString> teksty(w.size());
-        for (size_t i = 0; i < w.size(); ++i)
-            if (const auto& k = w.at(i, kolumna); k.typ == SQLITE_TEXT) {
-                const std::string_view t = w.tekstZ(k);
-                teksty[i] = QString::fromUtf8(t.data(), qsizetype(t.size()));
-            }
+        for (size_t i = 0; i < w.size(); ++i) teksty[i] = w.tekstQt(i, kolumna);
         return SortujPL(teksty, malejaco);
     }
     std::vector<std::pair<double, quint32>> liczby(w.size());

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -357,6 +358,16 @@ TEST_F(Historia, WymienTylkoGdyHistoriaGlownegoOknaWlaczona) {
     }
     delete okno.data();
     WindowRegistry::global().unregister(QStringLiteral("TFormWymianaModulu"));
+}
+
+// The inspection page names a missing ID card.
+TEST_F(Historia, BrakLegitymacjiNazwany) {
+    sql(QStringLiteral("UPDATE HistPrzegladow SET hpRprLegitymacja = NULL WHERE KasaID = 1"));
+    otworz(1, false, TFormHistoria::Przeglady);
+    auto* legitymacja = w<QLineEdit>("DBEditLegitymacjaEdit");
+    ASSERT_FALSE(modul->ADSHPrzegl->isEmpty());
+    EXPECT_TRUE(legitymacja->text().isEmpty());
+    EXPECT_EQ(legitymacja->placeholderText(), QString::fromUtf8("(brak uprawnień)"));
 }
 
 // On the page "Wymiany pamięci fiskalnych" Ctrl+Enter presses "Wymień" from the first key,

@@ -39,11 +39,10 @@ protected:
         PrawaUzytkownika.CanInsert = PrawaUzytkownika.CanEdit = PrawaUzytkownika.CanDelete = true;
         ZarejestrujZlikwiduj();
         ZarejestrujProtOdczytu();
+        // The windows a save opens next: none comes up.
         for (const char* n : {"TFormWydruki", "TFormWykPrzegladu", "TFormZmMInstal"})
-            WindowRegistry::global().registerModal(QString::fromLatin1(n), [this](QWidget*, const QVariantList&) {
-                ++wydruki;
-                return QVariant(0);
-            });
+            WindowRegistry::global().registerModal(QString::fromLatin1(n),
+                                                   [](QWidget*, const QVariantList&) { return QVariant(0); });
         poprzedni = list::setModalRunner([this](QDialog& d) {
             d.show();  // as exec shows it
             return wDialogu ? wDialogu(d) : int(QDialog::Rejected);
@@ -61,10 +60,6 @@ protected:
         OknaKasy::TearDown();
     }
     void naKasie(qint64 id) { ASSERT_TRUE(modul->ADSKasy->locate(QStringLiteral("Id"), id)); }
-    template <class T = QWidget>
-    T* w(const char* n) {
-        return Nazwany<T>(okno, n);
-    }
     // Types into an edit as the user would.
     void wpisz(QWidget* okno, const char* nazwa, const QString& tekst) {
         auto* e = Nazwany<QLineEdit>(okno, nazwa);
@@ -77,7 +72,6 @@ protected:
     QPointer<QWidget> okno;
     std::function<int(QDialog&)> wDialogu;
     list::ModalRunner poprzedni;
-    int wydruki = 0;
 };
 
 // One save: `zapisz` opens the window, types, lets the other workstation take the database and

@@ -135,18 +135,15 @@ TEST_F(ZamianyOkno, SqlDopelnianieIKomentarze) {
     EXPECT_EQ(edytor->toPlainText(), QStringLiteral("SELECT * FROM Objawy WHERE"));
 
     edytor->setPlainText(QStringLiteral("SELECT {pierwsza\ndruga\ntrzecia} x 'reszta\nWHERE"));
-    const auto kursywa = [&](int blok, int znak) {
+    // How the highlighter draws a character of a line (unformatted: the default).
+    const auto wyglad = [&](int blok, int znak) {
         const QTextBlock b = edytor->document()->findBlockByNumber(blok);
         for (const QTextLayout::FormatRange& f : b.layout()->formats())
-            if (znak >= f.start && znak < f.start + f.length) return f.format.fontItalic();
-        return false;
+            if (znak >= f.start && znak < f.start + f.length) return f.format;
+        return QTextCharFormat();
     };
-    const auto gruba = [&](int blok, int znak) {
-        const QTextBlock b = edytor->document()->findBlockByNumber(blok);
-        for (const QTextLayout::FormatRange& f : b.layout()->formats())
-            if (znak >= f.start && znak < f.start + f.length) return f.format.fontWeight() == QFont::Bold;
-        return false;
-    };
+    const auto kursywa = [&](int blok, int znak) { return wyglad(blok, znak).fontItalic(); };
+    const auto gruba = [&](int blok, int znak) { return wyglad(blok, znak).fontWeight() == QFont::Bold; };
     EXPECT_TRUE(gruba(0, 0));
     EXPECT_FALSE(kursywa(0, 0));
     EXPECT_TRUE(kursywa(0, 8));

@@ -346,8 +346,6 @@ TEST_F(GlowneTest, OsadzenieZamykaOknoOTejSamejNazwie) {
     EXPECT_EQ(inne->parentWidget(), g->PanelGl());
 }
 
-// Tab and Shift+Tab go round the ribbon and the window in front only: the windows it covers stay
-// open under it, and no key reaches their controls.
 // A ribbon button reached by Tab is pressed by Enter (keypad Enter too), as by Space; a button
 // whose action is disabled is not.
 TEST(RibbonKeys, EnterPressesTheFocusedButton) {
@@ -372,6 +370,8 @@ TEST(RibbonKeys, EnterPressesTheFocusedButton) {
     EXPECT_EQ(razy, 2);
 }
 
+// Tab and Shift+Tab go round the ribbon and the window in front only: the windows it covers stay
+// open under it, and no key reaches their controls.
 TEST_F(GlowneTest, TabSkipsTheWindowsBelowTheOneInFront) {
     auto g = glowne();
     g->show();

@@ -17,6 +17,7 @@
 #include "ListFixture.h"
 #include "shell/FormaBazowa.h"
 #include "shell/list/FocusShortcuts.h"
+#include "support/Klawisze.h"
 
 namespace rpr::test {
 namespace {
@@ -54,13 +55,6 @@ public:
     }
 };
 
-// The desktop's way: the key goes to the focused control, shortcuts first.
-void klawisz(int k, Qt::KeyboardModifiers m = Qt::NoModifier) {
-    QWidget* cel = QApplication::focusWidget();
-    ASSERT_NE(cel, nullptr);
-    QTest::keyClick(cel, static_cast<Qt::Key>(k), m);
-}
-
 TEST(WindowKeys, AKeyClicksItsButtonOnlyWhileItIsEnabledAndShown) {
     const struct {
         const char* opis;
@@ -78,7 +72,7 @@ TEST(WindowKeys, AKeyClicksItsButtonOnlyWhileItIsEnabledAndShown) {
         okno.zapisz->setEnabled(p.wlaczony);
         okno.zapisz->setVisible(p.widoczny);
         okno.pokaz();
-        klawisz(Qt::Key_S, Qt::ControlModifier);
+        nacisnij(Qt::Key_S, Qt::ControlModifier);
         EXPECT_EQ(okno.nacisniete, p.klika ? QStringList{QStringLiteral("Zapisz")} : QStringList()) << p.opis;
         // As a mouse click: the button took the focus, so the editor left ran its checks.
         EXPECT_EQ(QApplication::focusWidget(), p.klika ? static_cast<QWidget*>(okno.zapisz) : okno.edycja)
@@ -90,14 +84,14 @@ TEST(WindowKeys, AButtonDisabledAfterTheKeyWasBoundStopsIt) {
     Okno okno;
     list::bindKey(okno.zapisz, QKeySequence(Qt::CTRL | Qt::Key_Return));
     okno.pokaz();
-    klawisz(Qt::Key_Return, Qt::ControlModifier);
+    nacisnij(Qt::Key_Return, Qt::ControlModifier);
     okno.zapisz->setEnabled(false);  // as the rights do
     okno.edycja->setFocus();
-    klawisz(Qt::Key_Return, Qt::ControlModifier);
+    nacisnij(Qt::Key_Return, Qt::ControlModifier);
     okno.zapisz->setEnabled(true);
     okno.zapisz->hide();
     okno.edycja->setFocus();
-    klawisz(Qt::Key_Return, Qt::ControlModifier);
+    nacisnij(Qt::Key_Return, Qt::ControlModifier);
     EXPECT_EQ(okno.nacisniete, QStringList{QStringLiteral("Zapisz")});
 }
 
@@ -107,11 +101,11 @@ TEST(WindowKeys, KeypadEnterIsTheMainKeyboardsEnter) {
     Okno okno;
     okno.akcja(QKeySequence(Qt::CTRL | Qt::Key_Return));
     okno.pokaz();
-    klawisz(Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier);
+    nacisnij(Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier);
     EXPECT_EQ(okno.nacisniete, QStringList{QStringLiteral("akcja")});
     okno.nacisniete.clear();
     okno.zapisz->setFocus();
-    klawisz(Qt::Key_Enter, Qt::KeypadModifier);
+    nacisnij(Qt::Key_Enter, Qt::KeypadModifier);
     EXPECT_EQ(okno.nacisniete, QStringList{QStringLiteral("Zapisz")}) << "Enter on a focused button presses it";
 }
 
@@ -119,7 +113,7 @@ TEST(WindowKeys, KeypadEnterReachesAKeyBoundToAButton) {
     Okno okno;
     list::bindKey(okno.zapisz, QKeySequence(Qt::CTRL | Qt::Key_Return));
     okno.pokaz();
-    klawisz(Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier);
+    nacisnij(Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier);
     EXPECT_EQ(okno.nacisniete, QStringList{QStringLiteral("Zapisz")});
 }
 
@@ -144,7 +138,7 @@ TEST(WindowKeys, AnEditorKeepsNoStandardKeyTheWindowBinds) {
             okno.pokaz();
             okno.edycja->setText(QStringLiteral("ala ma kota"));
             okno.edycja->setCursorPosition(4);
-            klawisz(p.key, Qt::ControlModifier);
+            nacisnij(p.key, Qt::ControlModifier);
             if (zKlawiszem) {
                 EXPECT_EQ(okno.nacisniete, QStringList{QStringLiteral("akcja")}) << p.opis;
                 EXPECT_EQ(okno.edycja->text(), QStringLiteral("ala ma kota")) << p.opis;
@@ -166,11 +160,11 @@ TEST(WindowKeys, EditingKeysStayTheEditors) {
     okno.pokaz();
     okno.edycja->setText(QStringLiteral("abc"));
     okno.edycja->setCursorPosition(1);
-    klawisz(Qt::Key_Delete);
-    klawisz(Qt::Key_End);
-    klawisz(Qt::Key_Left);
-    klawisz(Qt::Key_Home);
-    klawisz(Qt::Key_Right);
+    nacisnij(Qt::Key_Delete);
+    nacisnij(Qt::Key_End);
+    nacisnij(Qt::Key_Left);
+    nacisnij(Qt::Key_Home);
+    nacisnij(Qt::Key_Right);
     QTest::keyClicks(okno.edycja, QStringLiteral("x"));
     EXPECT_EQ(okno.edycja->text(), QStringLiteral("axc"));
     EXPECT_EQ(okno.nacisniete, QStringList());
@@ -182,15 +176,15 @@ TEST(WindowKeys, AKeyInAControlActsThereOnlyAndFollowsItsAction) {
     QObject::connect(a, &QAction::triggered, &okno, [&] { okno.nacisniete << QStringLiteral("F3"); });
     list::keyInControl(okno.edycja, QKeySequence(Qt::Key_F3), a);
     okno.pokaz();
-    klawisz(Qt::Key_F3);
+    nacisnij(Qt::Key_F3);
     okno.notatka->setFocus();
-    klawisz(Qt::Key_F3);
+    nacisnij(Qt::Key_F3);
     okno.edycja->setFocus();
     a->setEnabled(false);
-    klawisz(Qt::Key_F3);
+    nacisnij(Qt::Key_F3);
     a->setEnabled(true);
     a->setVisible(false);
-    klawisz(Qt::Key_F3);
+    nacisnij(Qt::Key_F3);
     EXPECT_EQ(okno.nacisniete, QStringList{QStringLiteral("F3")});
 }
 
@@ -214,14 +208,14 @@ TEST(WindowKeys, APagesKeyFollowsThePageShown) {
     okno.show();
     QApplication::setActiveWindow(&okno);
     strony->tabBar()->setFocus();
-    klawisz(Qt::Key_Return, Qt::ControlModifier);
+    nacisnij(Qt::Key_Return, Qt::ControlModifier);
     EXPECT_EQ(wymian, 0) << "its page is hidden";
     strony->setCurrentIndex(1);
     strony->tabBar()->setFocus();
-    klawisz(Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier);
+    nacisnij(Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier);
     EXPECT_EQ(wymian, 1) << "from the tabs";
     druga->findChild<QLineEdit*>()->setFocus();
-    klawisz(Qt::Key_Return, Qt::ControlModifier);
+    nacisnij(Qt::Key_Return, Qt::ControlModifier);
     EXPECT_EQ(wymian, 2) << "from the page's editor";
 }
 
@@ -240,12 +234,12 @@ TEST_F(ListKeys, ShowingFocusesTheGridAndTheKeysWorkFromEveryControl) {
     l.show();
     QApplication::setActiveWindow(&l);
     ASSERT_EQ(QApplication::focusWidget(), l.grid());
-    klawisz(Qt::Key_Insert, Qt::ControlModifier);
+    nacisnij(Qt::Key_Insert, Qt::ControlModifier);
     EXPECT_EQ(odswiezono, 1) << "from the grid";
     pole()->setFocus();
-    klawisz(Qt::Key_Insert, Qt::ControlModifier);
+    nacisnij(Qt::Key_Insert, Qt::ControlModifier);
     EXPECT_EQ(odswiezono, 2) << "from the search box";
-    klawisz(Qt::Key_F8);
+    nacisnij(Qt::Key_F8);
     EXPECT_EQ(anulowano, 1) << "F8 from the search box";
 
     auto& inna = lista([](list::ListDeclaration& d) { d.focusOnShow = QStringLiteral("EdWyszukaj"); });

@@ -10,6 +10,7 @@
 #include "shell/db/DateEdit.h"
 #include "shell/list/FocusShortcuts.h"
 #include "shell/list/RecordWindow.h"
+#include "support/Klawisze.h"
 
 using namespace rpr;
 using namespace rpr::test;
@@ -69,21 +70,16 @@ protected:
         list::installEnterAsTab(&okno);
         pokaz(c);
     }
-    void enter() {
-        QWidget* f = QApplication::focusWidget();
-        ASSERT_NE(f, nullptr);
-        QTest::keyClick(f, Qt::Key_Return);
-    }
 };
 
 }  // namespace
 
 TEST_F(PrzyciskiObok, EnterOmijaMalePrzyciskiObokPolaIDaty) {
     ASSERT_TRUE(c->hasFocus());
-    enter();
+    nacisnij(Qt::Key_Return);
     EXPECT_TRUE(data->hasFocus()) << QApplication::focusWidget()->metaObject()->className();
     data->setText(QStringLiteral("14.12.2026"));
-    enter();
+    nacisnij(Qt::Key_Return);
     EXPECT_TRUE(przelacznik->hasFocus()) << QApplication::focusWidget()->metaObject()->className();
     EXPECT_EQ(data->date(), QDate(2026, 12, 14));
     for (QWidget* w : {static_cast<QWidget*>(lista), static_cast<QWidget*>(wgPoprzedniej),

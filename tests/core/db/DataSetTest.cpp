@@ -881,7 +881,7 @@ TEST_F(ZbiorTest, RowsOfOtherParametersAddedOrDroppedAsARequeryGivesThem) {
         for (int i = 0; i < ds.recordCount(); ++i) k << ds.rowValue(i, 0).toString();
         return k.join(QLatin1Char(','));
     };
-    const auto swiezy = [&](int s1, int s2, const QString& filtr) {
+    const auto otwarty = [&](int s1, int s2, const QString& filtr) {
         auto ds = zbior(sqlKas);
         ds->setParameter(QStringLiteral("Status"), s1);
         ds->setParameter(QStringLiteral("Status2"), s2);
@@ -889,18 +889,13 @@ TEST_F(ZbiorTest, RowsOfOtherParametersAddedOrDroppedAsARequeryGivesThem) {
         ds->setFilter(filtr);
         ds->setFiltered(!filtr.isEmpty());
         ds->open();
-        return kolejnosc(*ds);
+        return ds;
     };
+    const auto swiezy = [&](int s1, int s2, const QString& filtr) { return kolejnosc(*otwarty(s1, s2, filtr)); };
     sql(QStringLiteral("INSERT INTO kasy (Id, NrUnikatowy, Status) VALUES (4, 'ZZ1', 2), (5, 'AA1', 1)"));
     for (const QString& filtr : {QString(), QStringLiteral("NrUnikatowy LIKE '%1%'")}) {
         SCOPED_TRACE(filtr.toStdString());
-        auto ds = zbior(sqlKas);
-        ds->setParameter(QStringLiteral("Status"), 1);
-        ds->setParameter(QStringLiteral("Status2"), 1);
-        ds->setSort(QStringLiteral("NrUnikatowy DESC"));
-        ds->setFilter(filtr);
-        ds->setFiltered(!filtr.isEmpty());
-        ds->open();
+        auto ds = otwarty(1, 1, filtr);
         ds->last();
         // Not read again: a change made after the reading stays unseen in the rows held.
         sql(QStringLiteral("UPDATE kasy SET Uwagi = 'później' WHERE Id = 1"));
