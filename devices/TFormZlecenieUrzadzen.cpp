@@ -117,8 +117,9 @@ TFormZlecenieUrzadzen::TFormZlecenieUrzadzen(QWidget* wlasciciel)
     list::installEnterAsTab(this);
     connect(ui_->ButtonZapiszEdit, &QPushButton::clicked, this, [this] { done(mrOk); });
     // "Anuluj" (Esc) from any control; an open list takes its Esc itself.
-    list::buttonAction(ui_->BitBtnAnuluj, QStringLiteral("AcAnuluj"), [this] { done(mrCancel); })
-        ->setShortcut(QKeySequence(Qt::Key_Escape));
+    list::bindKey(list::buttonAction(ui_->BitBtnAnuluj, QStringLiteral("AcAnuluj"),
+                                     [this] { done(mrCancel); }),
+                  QKeySequence(Qt::Key_Escape));
     list::keepLayout(this, QStringLiteral("FormZlecenieUrzadzen"));
     // What each action and button writes decides the right it needs, whatever its name.
     requireRights(this, {{"btDostUsunDelete", Right::Delete}});

@@ -187,12 +187,8 @@ bool TFormPozycjeDZlecen::ExecuteForm(bool czyPrint) {
     list::runModal(*this);
     reguly_.Zakoncz(zapisane_);
     // The order list's printouts of the order's kind, on "Protokół zlecenia z wyceną".
-    if (zapisane_ && czyPrint) {
-        if (FormZlecKas)
-            FormZlecKas->PrzygotujWydruk(4);
-        else
-            PrzygotujWydrukZlecenia(parentWidget(), kasy, reguly_.kluczZlecenia(), 4);
-    }
+    if (zapisane_ && czyPrint)
+        PrzygotujWydrukZlecenia(parentWidget(), kasy, reguly_.kluczZlecenia(), 4);
     return zapisane_;
 }
 

@@ -139,8 +139,9 @@ TFormZlecenie::TFormZlecenie(QWidget* wlasciciel)
     list::bindKey(zapisz, QKeySequence(Qt::CTRL | Qt::Key_Return));
     connect(ui_->BitBtnZapisz, &QPushButton::clicked, this, [this] { done(mrOk); });
     // "Anuluj" (Esc) from any control; an open list takes its Esc itself.
-    list::buttonAction(ui_->BitBtnAnuluj, QStringLiteral("AcAnuluj"), [this] { done(mrCancel); })
-        ->setShortcut(QKeySequence(Qt::Key_Escape));
+    list::bindKey(list::buttonAction(ui_->BitBtnAnuluj, QStringLiteral("AcAnuluj"),
+                                     [this] { done(mrCancel); }),
+                  QKeySequence(Qt::Key_Escape));
     // What each action writes decides the right it needs, whatever its name.
     requireRights(this, {{"AcListaPodatnikow", Right::Edit}, {"AcListaKas", Right::Edit}, {"AcObjawy", Right::Edit},
                          {"SpeedButtonPodatnik", Right::Edit}, {"SpeedButtonKasy", Right::Edit},

@@ -203,10 +203,8 @@ bool TdmHistoriaKas::WycofajZmianeMiejsca() {
                   db::Params{{QStringLiteral("id"), w[0][0]}});
         t.commit();
     }
-    Bezpiecznie([this] {
-        m_.ZrobRequery(QStringLiteral("k_Kasy"), QString());
-        NaKasie();
-    });
+    // The other register datasets; the register's own is read again below, once.
+    Bezpiecznie([this] { m_.ZrobRequery(QStringLiteral("k_Kasy"), kasy().objectName()); });
     poZmianieKasy();
     return true;
 }

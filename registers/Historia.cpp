@@ -542,17 +542,7 @@ void TFormHistoria::StanKsiazkiWymian() {
 void TFormHistoria::DoKsiazkiWymianyClick() {
     db::DataSet& w = *M().ADSWymMod;
     if (Puste(w)) return;
-    const bool zaznaczone = w.fieldByName(QStringLiteral("tWymModuluDoKS")).asBoolean();
-    db::Field& nota = w.fieldByName(QStringLiteral("tWymModuluNotaKS"));
-    if (zaznaczone && nota.asString().isEmpty()) {
-        if (!w.editing()) w.edit();
-        nota.setAsString(QStringLiteral("Wymiana pamięci fiskalnej kasy. Nowy nr unikatowy ") +
-                         w.fieldByName(QStringLiteral("NowyNrUn")).asString() +
-                         QStringLiteral(". Data ufiskalnienia: ") +
-                         w.fieldByName(QStringLiteral("DataFiskalizacji")).asDate().toString(db::FormatDatyWyswietlanej()) +
-                         QLatin1Char('.'));
-    }
-    ui_->DBMemoNotaKSWymEdit->setEnabled(zaznaczone && PrawaUzytkownika.CanEdit);
+    ui_->DBMemoNotaKSWymEdit->setEnabled(ProponujNoteWymiany(w) && PrawaUzytkownika.CanEdit);
 }
 
 void TFormHistoria::AcWymienExecute() {

@@ -6,7 +6,6 @@
 #include "core/UiServices.h"
 #include "core/Wyjatki.h"
 #include "core/db/DzienSerial.h"
-#include "core/db/FormatyWyswietlania.h"
 #include "core/db/ZajetaBaza.h"
 #include "core/moduly/OknaListy.h"
 #include "core/moduly/RegulyKasy.h"
@@ -124,14 +123,7 @@ void TFormWymianaModulu::DataFiskalizacjiExit() {
 void TFormWymianaModulu::DoKsiazkiClick() {
     ui_->DBEditNowyNrUn->updateRecord();
     ui_->DBDateEditDataFiskalizacji->updateRecord();
-    const bool wpisz = pole("tWymModuluDoKS").asBoolean();
-    if (wpisz && pole("tWymModuluNotaKS").asString().isEmpty())
-        pole("tWymModuluNotaKS")
-            .setAsString(QStringLiteral("Wymiana pamięci fiskalnej kasy. Nowy nr unikatowy ") +
-                         pole("NowyNrUn").asString() + QStringLiteral(". Data ufiskalnienia: ") +
-                         pole("DataFiskalizacji").asDate().toString(db::FormatDatyWyswietlanej()) +
-                         QStringLiteral("."));
-    ui_->DBMemotWymModuluNotaKS->setEnabled(wpisz);
+    ui_->DBMemotWymModuluNotaKS->setEnabled(ProponujNoteWymiany(wym()));
 }
 
 void TFormWymianaModulu::ButtonWymienClick() {

@@ -8,6 +8,7 @@
 #include "core/db/Command.h"
 #include "core/db/DataSource.h"
 #include "core/db/DzienSerial.h"
+#include "core/db/FormatyWyswietlania.h"
 #include "core/moduly/TdmKasaData.h"
 
 namespace rpr {
@@ -312,6 +313,21 @@ void ZapiszWymianeModulu(db::DataSet& wymiana, db::DataSet& kasy, const Fiskaliz
     kasy.fieldByName(QStringLiteral("NrUnikatowy")).setAsString(nowy);
     kasy.post();
     t.commit();
+}
+
+bool ProponujNoteWymiany(db::DataSet& wymiana) {
+    const bool doKsiazki = wymiana.fieldByName(QStringLiteral("tWymModuluDoKS")).asBoolean();
+    db::Field& nota = wymiana.fieldByName(QStringLiteral("tWymModuluNotaKS"));
+    if (!doKsiazki || !nota.asString().isEmpty()) return doKsiazki;
+    if (!wymiana.editing()) wymiana.edit();
+    nota.setAsString(QStringLiteral("Wymiana pamięci fiskalnej kasy. Nowy nr unikatowy ") +
+                     wymiana.fieldByName(QStringLiteral("NowyNrUn")).asString() +
+                     QStringLiteral(". Data ufiskalnienia: ") +
+                     wymiana.fieldByName(QStringLiteral("DataFiskalizacji"))
+                         .asDate()
+                         .toString(db::FormatDatyWyswietlanej()) +
+                     QLatin1Char('.'));
+    return true;
 }
 
 

@@ -130,6 +130,10 @@ bool Fiskalizuj(db::DataSet& kasy, qint64 kasaId, const Fiskalizacja& f);
 // posted and the current register gets the new unique number and the fiscalisation, posted, in
 // one transaction that joins the caller's; a failure writes neither.
 void ZapiszWymianeModulu(db::DataSet& wymiana, db::DataSet& kasy, const Fiskalizacja& f);
+// "Do książki serwisowej" on the replacement row: ticked while the note is empty, the row (put
+// into edit) gets the note "Wymiana pamięci fiskalnej kasy. Nowy nr unikatowy <NowyNrUn>. Data
+// ufiskalnienia: dd.mm.rrrr."; a note that is there stays. Whether the box is ticked.
+bool ProponujNoteWymiany(db::DataSet& wymiana);
 
 
 // --- Read-out protocol and liquidation -----------------------------------------------------

@@ -386,3 +386,34 @@ TEST_F(RegulyZlecenTest, KasyOdzyskujaStatusyIFiltr) {
     EXPECT_EQ(kasy.recordCount(), aktywne);
     EXPECT_EQ(aktywne, 2);
 }
+
+// A sorted register list gets the liquidated registers beside the active ones it holds, in its
+// sort order, as a fresh reading gives them; on the way out only the active ones stay.
+TEST_F(RegulyZlecenTest, PosortowaneKasyDostajaZlikwidowane) {
+    DataSet& kasy = *modul->ADSKasy;
+    const auto klucze = [&kasy] {
+        QStringList k;
+        for (int w = 0; w < kasy.recordCount(); ++w)
+            k << kasy.rowValue(w, kasy.fieldByName(QStringLiteral("Id")).index()).toString();
+        return k.join(QLatin1Char(','));
+    };
+    const auto odczyt = [&](int status2) {
+        kasy.setParameter(QStringLiteral("Status"), 1);
+        kasy.setParameter(QStringLiteral("Status2"), status2);
+        kasy.requery();
+        return klucze();
+    };
+    kasy.setSort(QStringLiteral("NrUnikatowy DESC"));
+    modul->OtworzBazy({&kasy});
+    const QString wszystkie = odczyt(2), aktywne = odczyt(1);
+    ASSERT_EQ(wszystkie.count(QLatin1Char(',')), 2);
+    ASSERT_EQ(aktywne.count(QLatin1Char(',')), 1);
+    {
+        StatusyKas statusy(kasy);
+        statusy.WszystkieKasy();
+        EXPECT_EQ(klucze(), wszystkie);
+        EXPECT_EQ(kasy.recNo(), 1);
+    }
+    EXPECT_EQ(klucze(), aktywne);
+    EXPECT_EQ(kasy.parameter(QStringLiteral("Status2")).toInt(), 1);
+}

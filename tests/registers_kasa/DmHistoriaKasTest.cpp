@@ -144,6 +144,9 @@ TEST_F(HistoriaKas, WycofanieZmianyMiejsca) {
         EXPECT_EQ(w(QStringLiteral("SELECT group_concat(tHistMIID) FROM tHistMI")),
                   QStringLiteral("1,3"));
         EXPECT_EQ(modul->ADSKasy->fieldByName(QStringLiteral("Id")).asLargeInt(), 1);
+        // The register list shows the place given back.
+        EXPECT_EQ(modul->ADSKasy->fieldByName(QStringLiteral("MInstalacjiID")).asLargeInt(),
+                  p.oczekiwane.toLongLong());
     }
 }
 

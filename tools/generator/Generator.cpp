@@ -3,13 +3,14 @@
 #include <sqlite3.h>
 
 #include <QByteArray>
-#include <QDate>
 #include <QStringList>
 #include <cmath>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "core/db/DzienSerial.h"
 
 namespace rpr::gen {
 
@@ -187,12 +188,6 @@ constexpr int kDzienDo = 46022;  // 2025-12-31
 
 QByteArray U(const QString& s) {
     return s.toUtf8();
-}
-
-// A day serial advanced by whole months, the month's last day where it is shorter.
-double PoMiesiacach(double dzien, int miesiace) {
-    const QDate zero(1899, 12, 30);
-    return zero.daysTo(zero.addDays(static_cast<qint64>(dzien)).addMonths(miesiace));
 }
 
 // One prepared INSERT; values bound by position.
@@ -601,7 +596,7 @@ void Generuj(sqlite3* db, int wersja, quint64 ziarno, const Rozmiary& r) {
             const double data = std::min<double>(kasy[ka].fisk + los.od(1, 3000), kDzienDo);
             h.i(ka)
                 .d(data)
-                .d(PoMiesiacach(data, kasy[ka].okres))
+                .d(db::DodajDoDaty(QStringLiteral("m"), kasy[ka].okres, data))
                 .i(kasy[ka].okres)
                 .i(kasy[ka].reparant)
                 .i(los.od(1, 3))
