@@ -1,7 +1,8 @@
 // The register list window on the generated company: constructed, shown and painted with its
-// first screen of rows; the due page; a title-click sort; a six-column filter. Each beside a
-// fair peer: the raw SQLite C API reading the same rows into memory, the same stable sort on the
-// same keys, and a plain loop filtering with the same text preparation inside the timing.
+// first screen of rows (and, apart, until all its rows are in); the due page; a title-click sort;
+// a six-column filter. Each beside a fair peer: the raw SQLite C API reading the same rows into
+// memory, the same stable sort on the same keys, and a plain loop filtering with the same text
+// preparation inside the timing.
 // RPR_BENCH_SKALA scales the company (1 = 50,000 registers).
 //
 // The opening also reports what the register dataset holds per row (`bajty_na_wiersz` of the heap,
@@ -11,6 +12,7 @@
 
 #include <numeric>
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QFile>
 #include <QLineEdit>
@@ -129,6 +131,28 @@ void Otwarcie_Okno(benchmark::State& s) {
     s.counters["szczyt_MB"] = szczytMB();
 }
 BENCHMARK(Otwarcie_Okno)->Unit(benchmark::kMillisecond);
+
+// The same opening until every register is in (the rest read while the event loop is idle).
+void Otwarcie_OknoWszystkieWiersze(benchmark::State& s) {
+    int wiersze = 0;
+    for (auto _ : s) {
+        s.PauseTiming();
+        zamknijZbiory();
+        s.ResumeTiming();
+        std::unique_ptr<TFrmListaKasTC> l;
+        {
+            Zliczane z;
+            l = okno();
+            while (!l->dataSet().allRowsRead()) QCoreApplication::processEvents();
+        }
+        s.PauseTiming();
+        wiersze = l->dataSet().recordCount();
+        l.reset();
+        s.ResumeTiming();
+    }
+    s.counters["kasy"] = wiersze;
+}
+BENCHMARK(Otwarcie_OknoWszystkieWiersze)->Unit(benchmark::kMillisecond);
 
 void Otwarcie_SurowySQLite(benchmark::State& s) {
     size_t n = 0;

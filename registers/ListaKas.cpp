@@ -117,6 +117,7 @@ QList<list::ListColumn> KolumnyDoPrzegladu() {
 }
 
 const QString kSiatkaKartoteki = QStringLiteral("gridListaKas");
+constexpr int kPierwszyEkran = 200;  // rows read before the first paint, more than a screen holds
 const QString kSiatkaDoPrzegladu = QStringLiteral("gridKasy2Przegl");
 
 }  // namespace
@@ -135,6 +136,8 @@ TFrmListaKasTC::TFrmListaKasTC(QWidget* parent)
         sortDoPrzegladu_ = s->value(QStringLiteral("SortDoPrzegladu"), sortDoPrzegladu_).toString();
     }
     sqlKartoteki_ = m.ADSKasy->commandText();
+    // A screen of registers first, the rest while the clerk already reads and types.
+    m.ADSKasy->setFirstRows(kPierwszyEkran);
     list::ListDeclaration d;
     d.name = QStringLiteral("FrmListaKasTC");
     d.caption = QStringLiteral("Lista Kas");
@@ -339,13 +342,16 @@ TFrmListaKasTC::TFrmListaKasTC(QWidget* parent)
 // ADSKasy is left with the file query for the other windows.
 TFrmListaKasTC::~TFrmListaKasTC() {
     if (strona_ == StronaDoPrzegladu) Bezpiecznie([&] { PokazKartoteke(); });
+    dataSet().setFirstRows(0);
 }
 
+// Shown once all rows are in (the dataset tells when they are).
 void TFrmListaKasTC::pokazLiczbe() {
-    if (statusBar())
-        statusBar()->setPanelText(
-            2, db::FormatujLiczbe(dataSet().active() ? dataSet().recordCount() : 0,
-                                  QStringLiteral("#,##0")));
+    if (!statusBar()) return;
+    const db::DataSet& ds = dataSet();
+    statusBar()->setPanelText(2, !ds.allRowsRead() ? QString()
+                                                   : db::FormatujLiczbe(ds.active() ? ds.recordCount() : 0,
+                                                                        QStringLiteral("#,##0")));
 }
 
 int TFrmListaKasTC::strona() const { return strona_; }
@@ -394,7 +400,7 @@ void TFrmListaKasTC::otworzKasy() {
     if (ds.active()) {
         ds.requery();
     } else {
-        ds.setSort(QString());
+        ds.setSort(sortAktywne_);
         ds.open();
     }
     m.OtworzBazy({m.ADSFirmy, m.ADSMInstal, m.adsSerwisnKas});
@@ -405,6 +411,7 @@ void TFrmListaKasTC::PokazKartoteke() {
     ds.close();
     ds.setCommandText(sqlKartoteki_);
     ds.setFiltered(false);
+    ds.setSort(sortAktywne_);
     // The status boxes set the parameters before the one open; the other register sets refresh.
     UstawStatus();
     ds.open();

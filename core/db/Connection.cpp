@@ -390,6 +390,13 @@ void Connection::finalizeAll() {
 
 void Connection::close() {
     if (!db_) return;
+    // Statements still stepping go before the connection; a reading that fails leaves no rows.
+    while (!readers_.empty()) {
+        try {
+            finishReads();
+        } catch (const std::exception&) {
+        }
+    }
     zapomnijOtwarte(this);
     finalizeAll();
     writers_.clear();
@@ -446,6 +453,10 @@ void Connection::fail(int rc, const QString& context) const {
 Statement Connection::prepare(const QString& sql) {
     if (!db_) throw BladBazy(QStringLiteral("Baza danych nie jest otwarta."), SQLITE_MISUSE);
     auto it = cache_.find(sql);
+    if (it != cache_.end() && !it->inUse && !readers_.empty() && !sqlite3_stmt_readonly(it->stmt)) {
+        finishReads();
+        it = cache_.find(sql);
+    }
     if (it != cache_.end() && !it->inUse) {
         it->inUse = true;
         return Statement(this, it->stmt, true);
@@ -459,6 +470,15 @@ Statement Connection::prepare(const QString& sql) {
         fail(rc, sql);
     }
     if (!stmt) throw BladBazy(QStringLiteral("Puste polecenie SQL."), SQLITE_MISUSE);
+    if (!readers_.empty() && !sqlite3_stmt_readonly(stmt)) {
+        try {
+            finishReads();
+        } catch (...) {
+            sqlite3_finalize(stmt);
+            throw;
+        }
+        it = cache_.find(sql);
+    }
     if (it == cache_.end() && cache_.size() < 256) {
         cache_.insert(sql, Cached{stmt, true});
         return Statement(this, stmt, true);
@@ -493,6 +513,7 @@ int Connection::execute(const QString& sql, const QVariantList& positional) {
 
 void Connection::executeScript(const QString& sql) {
     if (!db_) throw BladBazy(QStringLiteral("Baza danych nie jest otwarta."), SQLITE_MISUSE);
+    finishReads();
     char* blad = nullptr;
     const int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &blad);
     if (blad) sqlite3_free(blad);
@@ -588,6 +609,22 @@ void Connection::noteBatchWriter(DataSet* dataset) {
     for (auto& w : poziom)
         if (w == dataset) return;
     poziom.emplace_back(dataset);
+}
+
+void Connection::noteReader(DataSet* dataset) {
+    readers_.emplace_back(dataset);
+}
+
+void Connection::forgetReader(DataSet* dataset) {
+    std::erase_if(readers_, [dataset](const QPointer<DataSet>& d) { return !d || d == dataset; });
+}
+
+void Connection::finishReads() {
+    while (!readers_.empty()) {
+        const QPointer<DataSet> d = readers_.back();
+        readers_.pop_back();
+        if (d) d->readRest();
+    }
 }
 
 void Connection::noteWriter(DataSet* dataset) {

@@ -119,6 +119,10 @@ public:
     // level gives it back its pending changes (DataSet::restoreBatch) instead of a re-query; the
     // outermost commit lets it forget them (DataSet::forgetBatch).
     void noteBatchWriter(DataSet* dataset);
+    // A dataset reading the rest of its rows in steps (DataSet::setFirstRows): it reads them
+    // all before any write, transaction or close on this connection.
+    void noteReader(DataSet* dataset);
+    void forgetReader(DataSet* dataset);
 
     // Schema.
     bool tableExists(const QString& name);
@@ -158,6 +162,8 @@ private:
     friend class Statement;
     void giveBack(sqlite3_stmt* stmt);
     void finalizeAll();
+    void finishReads();
+    std::vector<QPointer<DataSet>> readers_;
 
     sqlite3* db_ = nullptr;
     QString path_;

@@ -3,8 +3,10 @@
 #include <sqlite3.h>
 
 #include <QHash>
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QStringDecoder>
+#include <QTimer>
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -690,10 +692,19 @@ void DataSet::buildFields(void* stmtPtr) {
             if (Field* f = findField(d.name)) d.setup(*f);
 }
 
+// The statement of all rows while they are read in steps, and the rows read of it so far (in the
+// dataset's arena); a step runs each time the event loop is idle.
+struct DataSet::Rest {
+    Statement st;
+    std::vector<Row*> rows;
+    bool failed = false;  // a step failed: the next readRest reads everything again
+};
+
 void DataSet::fetch() {
     if (!conn_ || !conn_->isOpen())
         throw Wyjatek(QStringLiteral("%1: brak połączenia z bazą danych.").arg(objectName()));
     if (master_) refreshMasterParams();
+    dropRest();
     Statement st = conn_->prepare(sql_);
     bindParams(st);
     buildFields(st.get());
@@ -712,20 +723,150 @@ void DataSet::fetch() {
             ds.keyIdx_ = -2;
         }
     } porzadek{*this};
-    readRows(st);
-    for (int i = 0; i < dataFieldCount_; ++i)
-        if (fields_[i]->dataType() == FieldType::Unknown) fields_[i]->type_ = FieldType::String;
+    // The sort string names fields; their places may differ after a new reading.
+    sortKeys_ = sortText_.trimmed().isEmpty() ? std::vector<SortKey>{} : kluczeSortowania(sortText_);
+    const bool wKrokach = readFirstRows();
+    if (!wKrokach) {
+        readRows(st, rows_);
+        for (int i = 0; i < dataFieldCount_; ++i)
+            if (fields_[i]->dataType() == FieldType::Unknown) fields_[i]->type_ = FieldType::String;
+    }
     writeTable_.clear();
     keyColumn_.clear();
     keyIdx_ = -2;
-    // The sort string names fields; their places may differ after a new reading.
-    sortKeys_ = sortText_.trimmed().isEmpty() ? std::vector<SortKey>{} : kluczeSortowania(sortText_);
     porzadek.gotowe = true;
     ++version_;
     ++contentVersion_;
+    if (!wKrokach) return;
+    rest_ = std::make_unique<Rest>();
+    rest_->st = std::move(st);
+    if (!restTimer_) {
+        restTimer_ = new QTimer(this);
+        connect(restTimer_, &QTimer::timeout, this, [this] { readSomeRows(); });
+    }
+    restTimer_->start(0);
+    conn_->noteReader(this);
 }
 
-void DataSet::readRows(Statement& st) {
+bool DataSet::readFirstRows() {
+    if (firstRows_ <= 0 || sortKeys_.empty() || lockType != LockType::Optimistic) return false;
+    if (filtered_ && (!filterText_.trimmed().isEmpty() || onFilterRecord)) return false;
+    QStringList porzadek;
+    for (const SortKey& k : sortKeys_) {
+        if (k.field >= dataFieldCount_) return false;
+        porzadek << QString::number(k.field + 1) + (k.desc ? QLatin1String(" DESC") : QLatin1String(""));
+    }
+    Statement pierwsze;
+    try {
+        pierwsze = conn_->prepare(QStringLiteral("SELECT * FROM (%1) ORDER BY %2 LIMIT %3")
+                                      .arg(sql_, porzadek.join(QLatin1String(", ")))
+                                      .arg(firstRows_));
+    } catch (const BladBazy&) {
+        return false;  // a statement that cannot be wrapped is read whole
+    }
+    if (sqlite3_column_count(pierwsze.get()) != dataFieldCount_) return false;
+    bindParams(pierwsze);
+    std::vector<Row*> wiersze;
+    try {
+        readRows(pierwsze, wiersze);
+    } catch (...) {
+        for (Row* r : wiersze) destroyRow(r);
+        throw;
+    }
+    if (static_cast<int>(wiersze.size()) == firstRows_) {
+        rows_ = std::move(wiersze);
+        return true;
+    }
+    // A short list: read whole, in the statement's own order, as without steps.
+    for (Row* r : wiersze) destroyRow(r);
+    return false;
+}
+
+void DataSet::readSomeRows() {
+    if (!rest_ || rest_->failed) {
+        restTimer_->stop();
+        return;
+    }
+    try {
+        if (!readRows(rest_->st, rest_->rows, 10'000'000)) return;
+    } catch (const std::exception&) {
+        // Tried again, and reported, when the rows are needed.
+        for (Row* r : rest_->rows) destroyRow(r);
+        rest_->rows.clear();
+        rest_->st = Statement();
+        rest_->failed = true;
+        restTimer_->stop();
+        return;
+    }
+    restTimer_->stop();
+    std::unique_ptr<Rest> reszta = std::move(rest_);
+    conn_->forgetReader(this);
+    takeRest(std::move(reszta->rows));
+}
+
+void DataSet::readRest() {
+    if (!rest_) return;
+    std::unique_ptr<Rest> reszta = std::move(rest_);
+    conn_->forgetReader(this);
+    restTimer_->stop();
+    try {
+        if (reszta->failed) {
+            reszta->st = conn_->prepare(sql_);
+            bindParams(reszta->st);
+        }
+        readRows(reszta->st, reszta->rows);
+    } catch (...) {
+        // No rows rather than the first ones alone.
+        for (Row* r : reszta->rows) destroyRow(r);
+        clearRows();
+        bof_ = eof_ = true;
+        notifyDataSet();
+        throw;
+    }
+    takeRest(std::move(reszta->rows));
+}
+
+// The first rows give way to all of them; the current record stays by its key (or its place).
+void DataSet::takeRest(std::vector<Row*> rows) {
+    for (int i = 0; i < dataFieldCount_; ++i)
+        if (fields_[i]->dataType() == FieldType::Unknown) fields_[i]->type_ = FieldType::String;
+    const int miejsce = cur_;
+    const int klucz = keyFieldIndex();
+    const QVariant biezacy = miejsce >= 0 && klucz >= 0 ? keyOf(view_[miejsce]) : QVariant();
+    zapomnijOdczyty();
+    for (Row* r : rows_) destroyRow(r);
+    rows_ = std::move(rows);
+    ++contentVersion_;
+    rebuildView(nullptr);
+    if (miejsce >= 0 && !view_.empty()) {
+        cur_ = std::min(miejsce, static_cast<int>(view_.size()) - 1);
+        if (!Pusta(biezacy))
+            for (size_t i = 0; i < view_.size(); ++i)
+                if (takieSame(view_[i]->v.wartosc(klucz), biezacy)) {
+                    cur_ = static_cast<int>(i);
+                    break;
+                }
+    }
+    bof_ = cur_ <= 0;
+    eof_ = view_.empty();
+    notifyDataSet();
+    if (!Pusta(biezacy) && cur_ >= 0 && !takieSame(keyOf(view_[cur_]), biezacy) && afterScroll)
+        afterScroll(*this);
+}
+
+void DataSet::dropRest() {
+    if (!rest_) return;
+    std::unique_ptr<Rest> reszta = std::move(rest_);
+    restTimer_->stop();
+    if (conn_) conn_->forgetReader(this);
+    for (Row* r : reszta->rows) destroyRow(r);
+}
+
+int DataSet::recordCountSoFar() const {
+    return active() ? static_cast<int>(view_.size()) : 0;
+}
+
+bool DataSet::readRows(Statement& st, std::vector<Row*>& into, qint64 budgetNs) {
     sqlite3_stmt* s = st.get();
     const int n = dataFieldCount_;
     const int razem = fieldCount();
@@ -735,8 +876,12 @@ void DataSet::readRows(Statement& st) {
         nieznany[i] = fields_[i]->dataType() == FieldType::Unknown;
         sprawdzTypy |= nieznany[i];
     }
+    QElapsedTimer czas;
+    if (budgetNs) czas.start();
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    while (st.step()) {
+    for (quint32 licznik = 1;; ++licznik) {
+        if (budgetNs && licznik % 256 == 0 && czas.nsecsElapsed() >= budgetNs) return false;
+        if (!st.step()) return true;
         Row* r = newRow();
         r->v.resize(razem);
         for (int i = 0; i < n; ++i) r->v.zKolumny(i, s, i, utf8);
@@ -766,7 +911,7 @@ void DataSet::readRows(Statement& st) {
                 nieznany[i] = false;
             }
         }
-        rows_.push_back(r);
+        into.push_back(r);
     }
 }
 
@@ -784,6 +929,7 @@ void DataSet::destroyRow(Row* r) {
 }
 
 void DataSet::clearRows() {
+    dropRest();
     batchCopy_.reset();
     zapomnijOdczyty();
     ++version_;
@@ -843,6 +989,7 @@ void DataSet::requery() {
 void DataSet::appendRows(const Params& values) {
     checkActive();
     checkBrowseMode();
+    readRest();
     if (master_) refreshMasterParams();
     Statement st = conn_->prepare(sql_);
     if (sqlite3_column_count(st.get()) != dataFieldCount_)
@@ -850,7 +997,7 @@ void DataSet::appendRows(const Params& values) {
     bindParams(st, &values);
     const size_t bylo = rows_.size();
     try {
-        readRows(st);
+        readRows(st, rows_);
     } catch (...) {
         for (size_t i = bylo; i < rows_.size(); ++i) destroyRow(rows_[i]);
         rows_.resize(bylo);
@@ -866,6 +1013,7 @@ void DataSet::appendRows(const Params& values) {
 void DataSet::keepRows(const QString& field, const QVariantList& values) {
     checkActive();
     checkBrowseMode();
+    readRest();
     const int f = fieldByName(field).index();
     std::vector<Row*> zostaja;
     zostaja.reserve(rows_.size());
@@ -1019,6 +1167,7 @@ void DataSet::setFilter(const QString& filter) {
     if (filter == filterText_) return;
     if (active() && filtered_) {
         checkBrowseMode();
+        readRest();
         auto nowy = filter.trimmed().isEmpty() ? nullptr : std::make_unique<Filtr>(filter, *this);
         filterText_ = filter;
         filtr_ = std::move(nowy);
@@ -1035,6 +1184,7 @@ void DataSet::setFiltered(bool f) {
         return;
     }
     checkBrowseMode();
+    readRest();
     filtered_ = f;
     filtr_ = f && !filterText_.trimmed().isEmpty() ? std::make_unique<Filtr>(filterText_, *this)
                                                    : nullptr;
@@ -1067,8 +1217,14 @@ void DataSet::setSort(const QString& sort) {
         return;
     }
     auto klucze = kluczeSortowania(sort);
+    const bool takiSam = klucze.size() == sortKeys_.size() &&
+                         std::equal(klucze.begin(), klucze.end(), sortKeys_.begin(), [](const SortKey& a, const SortKey& b) {
+                             return a.field == b.field && a.desc == b.desc;
+                         });
     sortText_ = sort;
+    if (takiSam && rest_) return;  // the rows still coming are sorted as they come
     checkBrowseMode();
+    readRest();
     sortKeys_ = std::move(klucze);
     applyFilterAndSort();
 }
@@ -1276,6 +1432,7 @@ bool DataSet::fieldReadOnly(const Field& f) {
 // --- Navigation ---------------------------------------------------------------------------
 
 int DataSet::recordCount() const {
+    const_cast<DataSet*>(this)->readRest();
     return active() ? static_cast<int>(view_.size()) : 0;
 }
 
@@ -1293,6 +1450,7 @@ void DataSet::moveTo(int index, bool withEvents) {
 void DataSet::setRecNo(int n) {
     checkActive();
     checkBrowseMode();
+    if (n > static_cast<int>(view_.size())) readRest();
     if (n < 1 || n > static_cast<int>(view_.size())) return;
     bof_ = eof_ = false;
     moveTo(n - 1, true);
@@ -1309,6 +1467,7 @@ void DataSet::first() {
 void DataSet::last() {
     checkActive();
     checkBrowseMode();
+    readRest();
     eof_ = true;
     bof_ = view_.empty();
     moveTo(static_cast<int>(view_.size()) - 1, true);
@@ -1318,6 +1477,7 @@ int DataSet::moveBy(int distance) {
     checkActive();
     checkBrowseMode();
     if (distance == 0 || (distance > 0 && eof_) || (distance < 0 && bof_)) return 0;
+    if (distance > 0 && cur_ + distance >= static_cast<int>(view_.size())) readRest();
     if (beforeScroll) beforeScroll(*this);
     bof_ = eof_ = false;
     const int n = static_cast<int>(view_.size());
@@ -1379,6 +1539,7 @@ Bookmark DataSet::bookmark() const {
 
 bool DataSet::bookmarkValid(const Bookmark& b) const {
     if (b.isNull() || !active()) return false;
+    const_cast<DataSet*>(this)->readRest();
     for (const Row* r : view_)
         if (r->id == b.rowId) return true;
     if (Pusta(b.key)) return false;
@@ -1390,6 +1551,7 @@ bool DataSet::bookmarkValid(const Bookmark& b) const {
 void DataSet::gotoBookmark(const Bookmark& b) {
     checkActive();
     checkBrowseMode();
+    readRest();
     int cel = -1;
     for (size_t i = 0; i < view_.size() && cel < 0; ++i)
         if (view_[i]->id == b.rowId) cel = static_cast<int>(i);
@@ -1441,6 +1603,7 @@ bool DataSet::rowMatches(const Row* r, const std::vector<int>& idx, const QVaria
 bool DataSet::locate(const QString& keyFields, const QVariant& values, LocateOptions options) {
     checkActive();
     checkBrowseMode();
+    readRest();
     const auto idx = fieldList(keyFields);
     const QVariantList vals =
         values.typeId() == QMetaType::QVariantList ? values.toList() : QVariantList{values};
@@ -1460,6 +1623,7 @@ bool DataSet::locate(const QString& keyFields, const QVariant& values, LocateOpt
 QVariant DataSet::lookup(const QString& keyFields, const QVariant& values,
                          const QString& resultField) {
     if (!active()) return {};
+    readRest();
     const auto idx = fieldList(keyFields);
     const int wynik = fieldIndex(resultField);
     if (wynik < 0)
@@ -1559,6 +1723,7 @@ void DataSet::setState(DataSetState s) {
 void DataSet::edit() {
     checkActive();
     if (editing()) return;
+    readRest();
     if (view_.empty()) {
         insert();
         return;
@@ -1608,6 +1773,7 @@ QHash<QString, QVariant> columnDefaults(Connection& c, const QString& table) {
 void DataSet::beginInsert(bool append) {
     checkActive();
     checkBrowseMode();
+    readRest();
     checkCanModify();
     if (beforeInsert) beforeInsert(*this);
     if (beforeScroll) beforeScroll(*this);
@@ -1758,6 +1924,7 @@ void DataSet::deleteRecord() {
         cancel();
         return;
     }
+    readRest();
     if (view_.empty()) throw Wyjatek(QStringLiteral("Brak rekordu do usunięcia."));
     checkCanModify();
     if (state_ == DataSetState::Edit) {

@@ -13,6 +13,8 @@
 #include "core/db/Connection.h"
 #include "core/db/Field.h"
 
+class QTimer;
+
 namespace rpr::db {
 
 class DataSource;
@@ -35,8 +37,9 @@ struct Bookmark {
     bool isNull() const { return rowId == 0 && !key.isValid(); }
 };
 
-// A client-side dataset over one SQL text: all rows are read at open, then browsed, filtered,
-// sorted, edited and written back to one table by its key.
+// A client-side dataset over one SQL text: all rows are read at open (or, for a large list, the
+// first screen at open and the rest right after), then browsed, filtered, sorted, edited and
+// written back to one table by its key.
 class DataSet : public QObject {
     Q_OBJECT
 public:
@@ -82,11 +85,26 @@ public:
     // as after a requery.
     void keepRows(const QString& field, const QVariantList& values);
 
+    // --- Reading in steps
+    // With n > 0, open() and requery() first read the n rows that come first by the sort (the
+    // statement ordered by the sort's fields) and the others while the program waits for input;
+    // whatever needs the other rows (the count, a move past the first rows, a search, a filter,
+    // another sort, an edit, a write on the connection) reads them first. Unsorted or filtered
+    // datasets, and sorts by calculated fields, read all rows at once. 0 (the default): all at once.
+    void setFirstRows(int n) { firstRows_ = n; }
+    bool allRowsRead() const { return !rest_; }
+    // Reads the rows still to come now; the view is then as if all had been read at open.
+    void readRest();
+    // The records of the view read so far: the grid's rows while the rest is still coming.
+    int recordCountSoFar() const;
+
     // --- Navigation
+    // Reads the rows still to come first.
     int recordCount() const;
     int recNo() const;  // 1-based; 0 when there is no current record
     void setRecNo(int n);
-    bool isEmpty() const { return recordCount() == 0; }
+    // The first rows are there whenever any are: no need to wait for the rest.
+    bool isEmpty() const { return recordCountSoFar() == 0; }
     bool eof() const { return eof_; }
     bool bof() const { return bof_; }
     void first();
@@ -236,8 +254,18 @@ private:
     void checkCanModify() const;
     std::vector<int> writeColumns(const QString& table) const;
     void fetch();
-    // Appends the statement's rows (its columns are the fields').
-    void readRows(Statement& st);
+    // Appends the statement's rows (its columns are the fields') to `into`; given a time in
+    // nanoseconds, stops when it is up. True when the statement has no more rows.
+    bool readRows(Statement& st, std::vector<Row*>& into, qint64 budgetNs = 0);
+    // Reads the first rows by the sort when reading in steps; false: read all rows instead.
+    bool readFirstRows();
+    struct Rest;
+    std::unique_ptr<Rest> rest_;
+    int firstRows_ = 0;
+    QTimer* restTimer_ = nullptr;  // a step of the rest each time the event loop is idle
+    void readSomeRows();
+    void takeRest(std::vector<Row*> rows);
+    void dropRest();
     void buildFields(void* stmt);
     void rebuildView(Row* keep);
     void applyFilterAndSort();

@@ -135,7 +135,7 @@ int DataSetModel::columnOf(const QString& fieldName) const {
 int DataSetModel::rowCount(const QModelIndex& parent) const {
     if (parent.isValid()) return 0;
     DataSet* d = dataSet();
-    return d && d->active() ? d->recordCount() : 0;
+    return d && d->active() ? d->recordCountSoFar() : 0;
 }
 
 int DataSetModel::columnCount(const QModelIndex& parent) const {

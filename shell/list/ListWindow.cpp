@@ -301,8 +301,9 @@ void ListWindow::finishCreate() {
     if (d_.search == SearchKind::TitleTypeAhead) setTitleText(QString());
     if (status_ && d_.countPanel >= 0) {
         status_->setPanelText(0, d_.countCaption);
-        status_->setPanelText(d_.countPanel,
-                              db::FormatujLiczbe(ds.recordCount(), QStringLiteral("#,##0")));
+        // While the rows are still coming the count waits for them.
+        status_->setPanelText(d_.countPanel, ds.allRowsRead() ? db::FormatujLiczbe(ds.recordCount(), QStringLiteral("#,##0"))
+                                                              : QString());
     }
     detailsScroll_->setVisible(details_->count() > 0);
     if (d_.storeSettings) restoreSettings();

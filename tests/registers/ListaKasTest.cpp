@@ -755,6 +755,38 @@ TEST_F(ListaKas, AllTaxpayersAndModelsAreReadAfterTheFirstPaint) {
     for (db::DataSet* ds : poEkranie) EXPECT_TRUE(ds->active()) << ds->objectName().toStdString();
 }
 
+// A company of many registers: the first screen comes by the list's sort, the count waits for the
+// rest, which comes while the event loop is idle; then the grid and the count hold every register.
+TEST_F(ListaKas, ManyRegistersShowTheFirstScreenAndTheRestComesAfter) {
+    ASSERT_TRUE(okno);
+    delete okno.data();
+    con().executeScript(QStringLiteral(
+        "INSERT INTO kasy (NrUnikatowy, NrSeryjny, ProducentID, RodzajKasyID, PodatnikID, MInstalacjiID, Status) "
+        "SELECT printf('ZZZ%05d', n), printf('S%05d', n), ProducentID, RodzajKasyID, PodatnikID, MInstalacjiID, 1 "
+        "FROM kasy, (WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 300) SELECT n FROM c) "
+        "WHERE kasy.Id = 1"));
+    const int wszystkie = con().scalar(QStringLiteral("SELECT count(*) FROM kasy WHERE Status = 1")).toInt();
+    okno = static_cast<TFrmListaKasTC*>(
+        WindowRegistry::global().open(QStringLiteral("TFrmListaKasTC"), nullptr));
+    ASSERT_TRUE(okno);
+    db::DataSet& ds = okno->dataSet();
+    QAbstractItemModel* siatka = okno->grid()->model();
+    ASSERT_FALSE(ds.allRowsRead());
+    EXPECT_EQ(siatka->rowCount(), 200);
+    EXPECT_EQ(okno->statusBar()->panelText(2), QString());
+    const int nr = ds.fieldByName(QStringLiteral("NrUnikatowy")).index();
+    EXPECT_EQ(ds.rowValue(0, nr).toString(), con().scalar(QStringLiteral(
+        "SELECT min(NrUnikatowy) FROM kasy WHERE Status = 1")).toString());
+    const QString pierwsza = ds.fieldByName(QStringLiteral("NrUnikatowy")).asString();
+
+    for (int i = 0; i < 1000 && !ds.allRowsRead(); ++i) QCoreApplication::processEvents();
+    ASSERT_TRUE(ds.allRowsRead());
+    EXPECT_EQ(siatka->rowCount(), wszystkie);
+    EXPECT_EQ(okno->statusBar()->panelText(2), QString::number(wszystkie));
+    EXPECT_EQ(ds.fieldByName(QStringLiteral("NrUnikatowy")).asString(), pierwsza);
+    EXPECT_EQ(ds.rowValue(wszystkie - 1, nr).toString(), QStringLiteral("ZZZ00300"));
+}
+
 // The rows a filter shows, their order after a title click, the marks of "Zaznacz widoczne" and
 // the count in the status bar, with the list's whole rows back after the filter.
 TEST_F(ListaKas, FilterSortMarksAndCountFollowTheRowsShown) {
