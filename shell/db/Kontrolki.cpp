@@ -531,6 +531,13 @@ void DBGrid::setReadOnly(bool ro) {
 
 void DBGrid::keyPressEvent(QKeyEvent* e) {
     DataSet* d = model_->dataSet();
+    // Rows still coming: a move that may reach past the rows read takes them all first.
+    if (d && d->active() && !d->allRowsRead()) {
+        const int strona = std::max(1, viewport()->height() / std::max(1, verticalHeader()->defaultSectionSize()));
+        const bool wDol = e->key() == Qt::Key_Down || e->key() == Qt::Key_PageDown;
+        if (e->key() == Qt::Key_End || (wDol && d->currentRow() + strona >= model_->rowCount()))
+            Bezpiecznie([&] { d->readRest(); });
+    }
     const bool ostatni = d && d->active() && !d->editing() && d->currentRow() == model_->rowCount() - 1;
     if (e->key() == Qt::Key_Down && e->modifiers() == Qt::NoModifier && ostatni) {
         if (canAppend_ && !readOnly() && d->canModify()) Bezpiecznie([&] { d->append(); });

@@ -176,6 +176,32 @@ TEST_F(KontrolkiTest, StrzalkaWDolZOstatniegoWierszaDopisujeGdyWolno) {
     ds.cancel();
 }
 
+// Rows still coming: a move down from the last row read, or to the end, goes to the rows after it
+// (read first), never appends in their place.
+TEST_F(KontrolkiTest, RuchWDolPrzedResztaWierszyCzytaReszte) {
+    for (const QKeyCombination klawisz : {QKeyCombination(Qt::Key_Down), QKeyCombination(Qt::Key_PageDown),
+                                          QKeyCombination(Qt::ControlModifier, Qt::Key_End)}) {
+        DataSet firmy;
+        firmy.setConnection(&db.conn());
+        firmy.setCommandText(QStringLiteral("SELECT * FROM TFirmy"));
+        firmy.setSort(QStringLiteral("Id"));
+        firmy.setFirstRows(2);
+        firmy.open();
+        ASSERT_FALSE(firmy.allRowsRead());
+        DataSource zrodlo(nullptr, &firmy);
+        DBGrid siatka;
+        siatka.setDataSource(&zrodlo);
+        siatka.setCanAppend(true);
+        siatka.resize(600, 300);
+        firmy.setRecNo(2);
+        QTest::keyClick(&siatka, klawisz.key(), klawisz.keyboardModifiers());
+        EXPECT_EQ(firmy.state(), DataSetState::Browse);
+        EXPECT_TRUE(firmy.allRowsRead());
+        EXPECT_EQ(siatka.model()->rowCount(), 4);
+        EXPECT_GT(firmy.recNo(), 2);
+    }
+}
+
 TEST_F(KontrolkiTest, PoleZTabeliZlaczonejTylkoDoOdczytu) {
     DataSet kasy;
     kasy.setConnection(&db.conn());
