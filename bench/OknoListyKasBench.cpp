@@ -261,41 +261,25 @@ void Malowanie_Okno(benchmark::State& s) {
 }
 BENCHMARK(Malowanie_Okno)->Unit(benchmark::kMillisecond);
 
-// The same stable sort on the same keys: the texts' Polish weights built inside the timing, each
-// row's index travelling with its key, ties kept in the order the rows had. As in the window, the
-// rows start in the order the window opens with and each sort starts from the previous one's order.
+// The same stable sort on the same keys over the rows as the raw C API reads them into plain
+// cells (read before the timing, as the window holds its rows): each row's text read out of its
+// cell, its Polish weights built inside the timing, ties kept in the order the rows were read in.
+// As in the window, every sort starts from that order.
 void Sortowanie_StabilneKlucze(benchmark::State& s) {
-    std::vector<QString> nazwy;
-    {
-        auto l = okno();
-        db::DataSet& ds = l->dataSet();
-        const int f = ds.fieldByName(QStringLiteral("NazwaFirmy")).index();
-        for (int i = 0; i < ds.recordCount(); ++i) nazwy.push_back(ds.rowValue(i, f).toString());
-    }
-    struct Klucz {
-        quint32 poczatek, dlugosc, indeks;
-    };
-    std::vector<quint32> kolejnosc(nazwy.size());
-    std::iota(kolejnosc.begin(), kolejnosc.end(), 0u);
+    sqlite3_stmt* st = nullptr;
+    const QByteArray sql = sqlKartoteki();
+    sqlite3_prepare_v2(modul().ADOConReparant.handle(), sql.constData(), static_cast<int>(sql.size()), &st, nullptr);
+    sqlite3_bind_int(st, sqlite3_bind_parameter_index(st, ":Status"), 1);
+    sqlite3_bind_int(st, sqlite3_bind_parameter_index(st, ":Status2"), 1);
+    const int kolumna = KolumnaONazwie(st, "NazwaFirmy");
+    const SuroweWiersze w = CzytajWiersze(st);
     bool malejaco = false;
     for (auto _ : s) {
         Zliczane z;
-        std::vector<quint32> wagi;
-        std::vector<Klucz> klucze(nazwy.size());
-        for (size_t i = 0; i < nazwy.size(); ++i) {
-            const auto od = static_cast<quint32>(wagi.size());
-            db::DopiszKluczPL(nazwy[kolejnosc[i]], wagi);
-            klucze[i] = {od, static_cast<quint32>(wagi.size() - od), kolejnosc[i]};
-        }
-        const quint32* w = wagi.data();
-        std::stable_sort(klucze.begin(), klucze.end(), [w, malejaco](const Klucz& a, const Klucz& b) {
-            const int c = db::PorownajKluczePL(w + a.poczatek, a.dlugosc, w + b.poczatek, b.dlugosc);
-            return malejaco ? c > 0 : c < 0;
-        });
-        for (size_t i = 0; i < klucze.size(); ++i) kolejnosc[i] = klucze[i].indeks;
+        benchmark::DoNotOptimize(SortujSurowe(w, kolumna, malejaco).data());
         malejaco = !malejaco;
-        benchmark::DoNotOptimize(kolejnosc.data());
     }
+    s.counters["kasy"] = static_cast<double>(w.size());
 }
 BENCHMARK(Sortowanie_StabilneKlucze)->Unit(benchmark::kMillisecond);
 

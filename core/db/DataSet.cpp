@@ -59,6 +59,13 @@ public:
         return true;
     }
     bool brak(size_t i) const { return t_[i] == Brak; }
+    // A text as it is held, without a copy (false: not a text).
+    bool widok(size_t i, QStringView& t) const {
+        if (t_[i] != Tekst) return false;
+        const auto* p = reinterpret_cast<const quint32*>(d_[i]);
+        t = QStringView(reinterpret_cast<const QChar*>(p + 1), *p);
+        return true;
+    }
     // A text of at least one character, copied out (false: not such a text).
     bool tekst(size_t i, QString& t) const {
         if (t_[i] != Tekst) return false;
@@ -1090,13 +1097,30 @@ void DataSet::rebuildView(Row* keep) {
         const size_t n = view_.size(), k = sortKeys_.size();
         std::vector<Klucz> klucze(n * k);
         std::vector<quint32> wagi;
+        wagi.reserve(n * k * 16);
         std::vector<char> daty(k);
         for (size_t j = 0; j < k; ++j) daty[j] = fields_[sortKeys_[j].field]->dataType() == FieldType::DateTime;
         for (size_t i = 0; i < n; ++i)
             for (size_t j = 0; j < k; ++j) {
-                const QVariant v = view_[i]->v.wartosc(sortKeys_[j].field);
+                const Wartosci& w = view_[i]->v;
+                const int pole = sortKeys_[j].field;
                 Klucz& kl = klucze[i * k + j];
                 kl = {0.0, 0, 0, Pusty};
+                // Texts and numbers as they are held; dates and other values as variants.
+                QStringView tekst;
+                if (!daty[j] && w.brak(pole)) continue;
+                if (!daty[j] && w.widok(pole, tekst)) {
+                    kl.rodzaj = Tekst;
+                    kl.poczatek = static_cast<quint32>(wagi.size());
+                    DopiszKluczPL(tekst, wagi);
+                    kl.dlugosc = static_cast<quint32>(wagi.size() - kl.poczatek);
+                    continue;
+                }
+                if (!daty[j] && w.liczba(pole, kl.liczba)) {
+                    kl.rodzaj = Liczba;
+                    continue;
+                }
+                const QVariant v = w.wartosc(pole);
                 if (daty[j] ? BrakDaty(v) : Pusta(v)) continue;  // no value (no date) sorts first
                 if (const QString* t = JakoTekst(v)) {
                     kl.rodzaj = Tekst;
@@ -1123,25 +1147,55 @@ void DataSet::rebuildView(Row* keep) {
             const int c = PorownajKluczePL(liczba.data(), liczba.size(), w + t.poczatek, t.dlugosc);
             return x.rodzaj == Liczba ? c : -c;
         };
-        // The first key travels with the row index, so most comparisons stay in this array.
-        struct Element {
-            Klucz pierwszy;
-            quint32 indeks;
-        };
-        std::vector<Element> elementy(n);
-        for (size_t i = 0; i < n; ++i) elementy[i] = {klucze[i * k], static_cast<quint32>(i)};
         const bool malejaco = sortKeys_[0].desc;
-        std::stable_sort(elementy.begin(), elementy.end(), [&](const Element& a, const Element& b) {
-            int c = porownaj(a.pierwszy, b.pierwszy);
-            if (c != 0) return malejaco ? c > 0 : c < 0;
-            for (size_t j = 1; j < k; ++j) {
-                c = porownaj(klucze[a.indeks * k + j], klucze[b.indeks * k + j]);
-                if (c != 0) return sortKeys_[j].desc ? c > 0 : c < 0;
+        std::vector<quint32> kolejnosc;
+        kolejnosc.reserve(n);
+        const bool teksty = k == 1 && std::all_of(klucze.begin(), klucze.end(), [](const Klucz& kl) {
+                                return kl.rodzaj != Liczba;
+                            });
+        if (teksty) {
+            // One text column: the rows without a value go first (last when descending), the
+            // others sorted on their weights alone.
+            struct Tekstu {
+                quint32 poczatek, dlugosc, indeks;
+            };
+            std::vector<Tekstu> t;
+            t.reserve(n);
+            std::vector<quint32> puste;
+            for (size_t i = 0; i < n; ++i) {
+                if (klucze[i].rodzaj == Pusty)
+                    puste.push_back(static_cast<quint32>(i));
+                else
+                    t.push_back({klucze[i].poczatek, klucze[i].dlugosc, static_cast<quint32>(i)});
             }
-            return false;
-        });
+            std::stable_sort(t.begin(), t.end(), [w, malejaco](const Tekstu& a, const Tekstu& b) {
+                const int c = PorownajKluczePL(w + a.poczatek, a.dlugosc, w + b.poczatek, b.dlugosc);
+                return malejaco ? c > 0 : c < 0;
+            });
+            if (!malejaco) kolejnosc = puste;
+            for (const Tekstu& e : t) kolejnosc.push_back(e.indeks);
+            if (malejaco) kolejnosc.insert(kolejnosc.end(), puste.begin(), puste.end());
+        } else {
+            // The first key travels with the row index, so most comparisons stay in this array.
+            struct Element {
+                Klucz pierwszy;
+                quint32 indeks;
+            };
+            std::vector<Element> elementy(n);
+            for (size_t i = 0; i < n; ++i) elementy[i] = {klucze[i * k], static_cast<quint32>(i)};
+            std::stable_sort(elementy.begin(), elementy.end(), [&](const Element& a, const Element& b) {
+                int c = porownaj(a.pierwszy, b.pierwszy);
+                if (c != 0) return malejaco ? c > 0 : c < 0;
+                for (size_t j = 1; j < k; ++j) {
+                    c = porownaj(klucze[a.indeks * k + j], klucze[b.indeks * k + j]);
+                    if (c != 0) return sortKeys_[j].desc ? c > 0 : c < 0;
+                }
+                return false;
+            });
+            for (const Element& e : elementy) kolejnosc.push_back(e.indeks);
+        }
         std::vector<Row*> posortowane(n);
-        for (size_t i = 0; i < n; ++i) posortowane[i] = view_[elementy[i].indeks];
+        for (size_t i = 0; i < n; ++i) posortowane[i] = view_[kolejnosc[i]];
         view_ = std::move(posortowane);
     }
     cur_ = view_.empty() ? -1 : 0;

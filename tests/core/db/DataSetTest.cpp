@@ -512,6 +512,24 @@ TEST_F(ZbiorTest, SortowanieLiczbITekstowWJednejKolumnie) {
     EXPECT_EQ(kolejnosc(), QStringLiteral("5,6,2,1,3,4"));
 }
 
+// One text column: no value first (last descending), an empty text before any other, Polish
+// letters in their place without regard to case, ties in the order the rows were read in.
+TEST_F(ZbiorTest, SortowanieJednejKolumnyTekstow) {
+    auto ds = zbior(QStringLiteral("SELECT 1 AS k, 'b' AS t UNION ALL SELECT 2, NULL UNION ALL SELECT 3, '' "
+                                   "UNION ALL SELECT 4, 'Ą' UNION ALL SELECT 5, 'a' UNION ALL SELECT 6, NULL "
+                                   "UNION ALL SELECT 7, 'ą' UNION ALL SELECT 8, 'B'"));
+    ds->open();
+    auto kolejnosc = [&] {
+        QStringList k;
+        for (ds->first(); !ds->eof(); ds->next()) k << ds->fieldByName(QStringLiteral("k")).asString();
+        return k.join(QLatin1Char(','));
+    };
+    ds->setSort(QStringLiteral("t"));
+    EXPECT_EQ(kolejnosc(), QStringLiteral("2,6,3,5,4,7,1,8"));
+    ds->setSort(QStringLiteral("t DESC"));
+    EXPECT_EQ(kolejnosc(), QStringLiteral("1,8,4,7,5,3,2,6"));
+}
+
 TEST_F(ZbiorTest, SortowanieZachowujeBiezacy) {
     auto ds = zbior(QStringLiteral("SELECT * FROM TFirmy ORDER BY Id"));
     ds->open();
