@@ -111,6 +111,19 @@ inline size_t SurowePobranie(sqlite3* db, const QByteArray& sql, const char* sor
     return w.size();
 }
 
+// A dataset's statement read with the raw C API into plain cells in the order SQLite gives them,
+// its parameters bound as the dataset holds them; `kolumna` gets the column named `nazwa`.
+inline SuroweWiersze SuroweZbioru(db::DataSet& ds, const char* nazwa, int& kolumna) {
+    const QByteArray sql = ds.commandText().toUtf8();
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(ds.connection()->handle(), sql.constData(), static_cast<int>(sql.size()), &st, nullptr);
+    for (int i = 1; i <= sqlite3_bind_parameter_count(st); ++i)
+        if (const char* p = sqlite3_bind_parameter_name(st, i))
+            sqlite3_bind_int64(st, i, ds.parameter(QString::fromUtf8(p + 1)).toLongLong());
+    kolumna = KolumnaONazwie(st, nazwa);
+    return CzytajWiersze(st);
+}
+
 // A list's way of filtering: the filter set on the dataset and applied, each iteration.
 inline void FiltrujZbior(benchmark::State& s, db::DataSet& ds, const QString& filtr) {
     for (auto _ : s) {

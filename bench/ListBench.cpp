@@ -12,7 +12,6 @@
 
 #include "DuzaFirma.h"
 #include "OknaMain.h"
-#include "SortowaniePL.h"
 #include "core/db/TqvADODataSet.h"
 #include "shell/list/ListFilter.h"
 #include "shell/list/ListWindow.h"
@@ -165,15 +164,14 @@ void Sortowanie_Zbior(benchmark::State& s) {
 }
 BENCHMARK(Sortowanie_Zbior)->Unit(benchmark::kMillisecond);
 
-// The rows in memory, sorted the plain way: keys built once, a stable sort.
+// The same rows as the raw C API reads them into plain cells, in the order they were read in,
+// sorted the plain way: keys built once inside the timing, a stable sort.
 void Sortowanie_PetlaZwykla(benchmark::State& s) {
-    kasy().open();
-    const int f = kasy().fieldByName(QStringLiteral("NazwaFirmy")).index();
-    std::vector<QString> nazwy;
-    for (int i = 0; i < kasy().recordCount(); ++i) nazwy.push_back(kasy().rowValue(i, f).toString());
+    int kolumna = -1;
+    const SuroweWiersze w = SuroweZbioru(kasy(), "NazwaFirmy", kolumna);
     bool malejaco = false;
     for (auto _ : s) {
-        benchmark::DoNotOptimize(SortujPL(nazwy, malejaco).data());
+        benchmark::DoNotOptimize(SortujSurowe(w, kolumna, malejaco).data());
         malejaco = !malejaco;
     }
 }

@@ -6,7 +6,6 @@
 #include <algorithm>
 
 #include "DuzaFirma.h"
-#include "SortowaniePL.h"
 #include "core/db/TekstPL.h"
 #include "registers/RegulyListyKas.h"
 
@@ -82,16 +81,14 @@ void Sortuj_Lista(benchmark::State& s) {
 }
 BENCHMARK(Sortuj_Lista)->Unit(benchmark::kMillisecond);
 
-// Both sorts from the rows' own order, each building its keys once and sorting stably, as the
-// dataset does.
+// Both sorts of the same rows as the raw C API reads them into plain cells, each from the order
+// they were read in, building its keys once and sorting stably, as the dataset does.
 void Sortuj_StdSort(benchmark::State& s) {
-    db::DataSet& ds = kasy();
-    const int f = ds.fieldByName(QStringLiteral("NazwaFirmy")).index();
-    std::vector<QString> nazwy;
-    for (int i = 0; i < ds.recordCount(); ++i) nazwy.push_back(ds.rowValue(i, f).toString());
+    int kolumna = -1;
+    const SuroweWiersze w = SuroweZbioru(kasy(), "NazwaFirmy", kolumna);
     for (auto _ : s) {
-        benchmark::DoNotOptimize(SortujPL(nazwy, true).data());
-        benchmark::DoNotOptimize(SortujPL(nazwy, false).data());
+        benchmark::DoNotOptimize(SortujSurowe(w, kolumna, true).data());
+        benchmark::DoNotOptimize(SortujSurowe(w, kolumna, false).data());
     }
     s.SetItemsProcessed(s.iterations() * 2);
 }
