@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QPixmap>
@@ -132,9 +133,11 @@ void Otwarcie_Okno(benchmark::State& s) {
 }
 BENCHMARK(Otwarcie_Okno)->Unit(benchmark::kMillisecond);
 
-// The same opening until every register is in (the rest read while the event loop is idle).
+// The same opening until every register is in (the rest read while the event loop is idle);
+// `najdluzej_ms`: the longest the event loop was held by one pass meanwhile (input waits that long).
 void Otwarcie_OknoWszystkieWiersze(benchmark::State& s) {
     int wiersze = 0;
+    qint64 najdluzej = 0;
     for (auto _ : s) {
         s.PauseTiming();
         zamknijZbiory();
@@ -143,7 +146,12 @@ void Otwarcie_OknoWszystkieWiersze(benchmark::State& s) {
         {
             Zliczane z;
             l = okno();
-            while (!l->dataSet().allRowsRead()) QCoreApplication::processEvents();
+            QElapsedTimer krok;
+            while (!l->dataSet().allRowsRead()) {
+                krok.start();
+                QCoreApplication::processEvents();
+                najdluzej = std::max(najdluzej, krok.nsecsElapsed());
+            }
         }
         s.PauseTiming();
         wiersze = l->dataSet().recordCount();
@@ -151,6 +159,7 @@ void Otwarcie_OknoWszystkieWiersze(benchmark::State& s) {
         s.ResumeTiming();
     }
     s.counters["kasy"] = wiersze;
+    s.counters["najdluzej_ms"] = najdluzej / 1e6;
 }
 BENCHMARK(Otwarcie_OknoWszystkieWiersze)->Unit(benchmark::kMillisecond);
 
