@@ -63,11 +63,14 @@ void maluj(QWidget& w) {
     w.render(&p);
 }
 
-std::unique_ptr<TFrmListaKasTC> okno() {
+// The window shown and painted with its first screen; with `wszystkie`, all its rows in after it
+// (the state every step below starts from).
+std::unique_ptr<TFrmListaKasTC> okno(bool wszystkie = true) {
     auto l = std::make_unique<TFrmListaKasTC>();
     l->resize(1280, 800);
     l->show();
     maluj(*l);
+    if (wszystkie) l->dataSet().readRest();
     return l;
 }
 
@@ -108,7 +111,7 @@ void Otwarcie_Okno(benchmark::State& s) {
         std::unique_ptr<TFrmListaKasTC> l;
         {
             Zliczane z;
-            l = okno();
+            l = okno(false);
         }
         s.PauseTiming();
         wiersze = l->dataSet().recordCount();
@@ -145,7 +148,7 @@ void Otwarcie_OknoWszystkieWiersze(benchmark::State& s) {
         std::unique_ptr<TFrmListaKasTC> l;
         {
             Zliczane z;
-            l = okno();
+            l = okno(false);
             QElapsedTimer krok;
             while (!l->dataSet().allRowsRead()) {
                 krok.start();
@@ -269,6 +272,22 @@ void Malowanie_Okno(benchmark::State& s) {
     }
 }
 BENCHMARK(Malowanie_Okno)->Unit(benchmark::kMillisecond);
+
+// The window's part of a step that makes another register current (a filter, the due page): the
+// details read for it (taxpayer, place, service) and the window painted again.
+void NowaBiezaca_Okno(benchmark::State& s) {
+    auto l = okno();
+    db::DataSet& ds = l->dataSet();
+    ds.readRest();
+    bool dalej = true;
+    for (auto _ : s) {
+        Zliczane z;
+        dalej ? ds.next() : ds.prior();
+        dalej = !dalej;
+        maluj(*l);
+    }
+}
+BENCHMARK(NowaBiezaca_Okno)->Unit(benchmark::kMillisecond);
 
 // The same stable sort on the same keys over the rows as the raw C API reads them into plain
 // cells (read before the timing, as the window holds its rows): each row's text read out of its
