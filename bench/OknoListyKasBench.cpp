@@ -273,6 +273,22 @@ void Malowanie_Okno(benchmark::State& s) {
 }
 BENCHMARK(Malowanie_Okno)->Unit(benchmark::kMillisecond);
 
+// The due page's part that grows with the company: the file page's rows let go (the window
+// holds one page's rows at a time). Timed: the close alone.
+void ZwolnienieKartoteki_Zbior(benchmark::State& s) {
+    db::DataSet& ds = *modul().ADSKasy;
+    for (auto _ : s) {
+        s.PauseTiming();
+        ds.close();
+        ds.open();
+        s.ResumeTiming();
+        Zliczane z;
+        ds.close();
+    }
+    ds.open();
+}
+BENCHMARK(ZwolnienieKartoteki_Zbior)->Unit(benchmark::kMillisecond);
+
 // The window's part of a step that makes another register current (a filter, the due page): the
 // details read for it (taxpayer, place, service) and the window painted again.
 void NowaBiezaca_Okno(benchmark::State& s) {
@@ -333,6 +349,30 @@ void Filtr_Okno(benchmark::State& s) {
     s.counters["kasy"] = wiersze;
 }
 BENCHMARK(Filtr_Okno)->Unit(benchmark::kMillisecond);
+
+// The window's filter text set on the dataset alone (and taken off, not timed): the filter's own
+// part of the window's step, without the grid and the details.
+void Filtr_Zbior(benchmark::State& s) {
+    auto l = okno();
+    l->setFilterMode(true);
+    l->searchBox()->setText(kFraza);
+    l->runFilter();
+    db::DataSet& ds = l->dataSet();
+    const QString filtr = ds.filter();
+    int wiersze = 0;
+    for (auto _ : s) {
+        s.PauseTiming();
+        ds.setFiltered(false);
+        s.ResumeTiming();
+        Zliczane z;
+        ds.setFilter(filtr);
+        ds.setFiltered(true);
+        wiersze = ds.recordCount();
+    }
+    ds.setFiltered(false);
+    s.counters["kasy"] = wiersze;
+}
+BENCHMARK(Filtr_Zbior)->Unit(benchmark::kMillisecond);
 
 // The six columns' texts as the rows hold them; the typed text prepared and every cell compared
 // without letter case inside the timing.
