@@ -360,6 +360,7 @@ void Filtr_Zbior(benchmark::State& s) {
     db::DataSet& ds = l->dataSet();
     const QString filtr = ds.filter();
     int wiersze = 0;
+    ds.disableControls();  // the grid and the details do not follow
     for (auto _ : s) {
         s.PauseTiming();
         ds.setFiltered(false);
@@ -370,6 +371,7 @@ void Filtr_Zbior(benchmark::State& s) {
         wiersze = ds.recordCount();
     }
     ds.setFiltered(false);
+    ds.enableControls();
     s.counters["kasy"] = wiersze;
 }
 BENCHMARK(Filtr_Zbior)->Unit(benchmark::kMillisecond);
