@@ -25,6 +25,12 @@ protected:
         return ds;
     }
     QVariant sql(const QString& s) { return db.conn().scalar(s); }
+    // The column "k" of every record in the view's order, comma-separated.
+    static QString kolumnaK(DataSet& ds) {
+        QStringList k;
+        for (ds.first(); !ds.eof(); ds.next()) k << ds.fieldByName(QStringLiteral("k")).asString();
+        return k.join(QLatin1Char(','));
+    }
 };
 
 // Records the events of a dataset in order.
@@ -501,11 +507,7 @@ TEST_F(ZbiorTest, SortowanieLiczbITekstowWJednejKolumnie) {
     auto ds = zbior(QStringLiteral("SELECT 1 AS k, 10 AS m UNION ALL SELECT 2, '9a' UNION ALL SELECT 3, 2 "
                                    "UNION ALL SELECT 4, NULL UNION ALL SELECT 5, 'Ćma' UNION ALL SELECT 6, 'cma'"));
     ds->open();
-    auto kolejnosc = [&] {
-        QStringList k;
-        for (ds->first(); !ds->eof(); ds->next()) k << ds->fieldByName(QStringLiteral("k")).asString();
-        return k.join(QLatin1Char(','));
-    };
+    const auto kolejnosc = [&] { return kolumnaK(*ds); };
     ds->setSort(QStringLiteral("m"));
     EXPECT_EQ(kolejnosc(), QStringLiteral("4,3,1,2,6,5"));  // numbers by value, against texts by their text
     ds->setSort(QStringLiteral("m DESC, k DESC"));
@@ -519,11 +521,7 @@ TEST_F(ZbiorTest, SortowanieJednejKolumnyTekstow) {
                                    "UNION ALL SELECT 4, 'Ą' UNION ALL SELECT 5, 'a' UNION ALL SELECT 6, NULL "
                                    "UNION ALL SELECT 7, 'ą' UNION ALL SELECT 8, 'B'"));
     ds->open();
-    auto kolejnosc = [&] {
-        QStringList k;
-        for (ds->first(); !ds->eof(); ds->next()) k << ds->fieldByName(QStringLiteral("k")).asString();
-        return k.join(QLatin1Char(','));
-    };
+    const auto kolejnosc = [&] { return kolumnaK(*ds); };
     ds->setSort(QStringLiteral("t"));
     EXPECT_EQ(kolejnosc(), QStringLiteral("2,6,3,5,4,7,1,8"));
     ds->setSort(QStringLiteral("t DESC"));
