@@ -1100,6 +1100,12 @@ void DataSet::rebuildView(Row* keep) {
         wagi.reserve(n * k * 16);
         std::vector<char> daty(k);
         for (size_t j = 0; j < k; ++j) daty[j] = fields_[sortKeys_[j].field]->dataType() == FieldType::DateTime;
+        const auto tekstowy = [&wagi](Klucz& kl, QStringView tekst) {
+            kl.rodzaj = Tekst;
+            kl.poczatek = static_cast<quint32>(wagi.size());
+            DopiszKluczPL(tekst, wagi);
+            kl.dlugosc = static_cast<quint32>(wagi.size() - kl.poczatek);
+        };
         for (size_t i = 0; i < n; ++i)
             for (size_t j = 0; j < k; ++j) {
                 const Wartosci& w = view_[i]->v;
@@ -1110,10 +1116,7 @@ void DataSet::rebuildView(Row* keep) {
                 QStringView tekst;
                 if (!daty[j] && w.brak(pole)) continue;
                 if (!daty[j] && w.widok(pole, tekst)) {
-                    kl.rodzaj = Tekst;
-                    kl.poczatek = static_cast<quint32>(wagi.size());
-                    DopiszKluczPL(tekst, wagi);
-                    kl.dlugosc = static_cast<quint32>(wagi.size() - kl.poczatek);
+                    tekstowy(kl, tekst);
                     continue;
                 }
                 if (!daty[j] && w.liczba(pole, kl.liczba)) {
@@ -1123,10 +1126,7 @@ void DataSet::rebuildView(Row* keep) {
                 const QVariant v = w.wartosc(pole);
                 if (daty[j] ? BrakDaty(v) : Pusta(v)) continue;  // no value (no date) sorts first
                 if (const QString* t = JakoTekst(v)) {
-                    kl.rodzaj = Tekst;
-                    kl.poczatek = static_cast<quint32>(wagi.size());
-                    DopiszKluczPL(*t, wagi);
-                    kl.dlugosc = static_cast<quint32>(wagi.size() - kl.poczatek);
+                    tekstowy(kl, *t);
                 } else {
                     kl.rodzaj = Liczba;
                     kl.liczba = v.toDouble();
