@@ -213,7 +213,7 @@ TFrmListaKasTC::TFrmListaKasTC(QWidget* parent)
     // The count follows the rows shown: a filter, a refresh (after a liquidation too), a page.
     connect(dataSource(), &db::DataSource::dataSetChanged, this, [this] {
         pokazStatus();
-        pokazLiczbe();
+        showCount();
     });
     UstawPodpowiedziKas(grid(), jakichKas());
     grid()->cellColours = [this](int wiersz, const QString& pole, list::CellColours& c) {
@@ -345,15 +345,6 @@ TFrmListaKasTC::~TFrmListaKasTC() {
     dataSet().setFirstRows(0);
 }
 
-// Shown once all rows are in (the dataset tells when they are).
-void TFrmListaKasTC::pokazLiczbe() {
-    if (!statusBar()) return;
-    const db::DataSet& ds = dataSet();
-    statusBar()->setPanelText(2, !ds.allRowsRead() ? QString()
-                                                   : db::FormatujLiczbe(ds.active() ? ds.recordCount() : 0,
-                                                                        QStringLiteral("#,##0")));
-}
-
 int TFrmListaKasTC::strona() const { return strona_; }
 
 QString TFrmListaKasTC::jakichKas() const {
@@ -388,7 +379,7 @@ void TFrmListaKasTC::ustawParametryStatusu() {
 void TFrmListaKasTC::UstawStatus() {
     ustawParametryStatusu();
     Modul_bazy->ZrobRequery(QStringLiteral("k_Kasy"), QString());
-    pokazLiczbe();
+    showCount();
 }
 
 // The file query with the status boxes' parameters, read once (the grid's sort is applied to
@@ -415,7 +406,7 @@ void TFrmListaKasTC::PokazKartoteke() {
     // The status boxes set the parameters before the one open; the other register sets refresh.
     UstawStatus();
     ds.open();
-    pokazLiczbe();
+    showCount();
 }
 
 void TFrmListaKasTC::PokazDoPrzegladu() {
@@ -476,7 +467,7 @@ void TFrmListaKasTC::UstawStrone(int s) {
     const QString sort = s == StronaDoPrzegladu ? sortDoPrzegladu_ : sortAktywne_;
     if (!sort.isEmpty()) Bezpiecznie([&] { dataSet().setSort(sort); });
     Bezpiecznie([&] { dataSet().first(); });
-    pokazLiczbe();
+    showCount();
 }
 
 void TFrmListaKasTC::PokazPonownie(int strona) {
@@ -514,7 +505,7 @@ bool TFrmListaKasTC::ZnajdzKase() {
     Modul_bazy->Otworz_bazy();
     if (ds.active()) ds.requery();
     const bool jest = ds.locate(QStringLiteral("ID"), iNowaKasaID);
-    pokazLiczbe();
+    showCount();
     return jest;
 }
 
@@ -546,7 +537,7 @@ void TFrmListaKasTC::AcDeleteKaseExecute() {
                             QStringLiteral("Usuwanie kasy")) != mrYes)
         return;
     deleteCurrentRow(QStringLiteral("Usunięcie kasy się nie powiodło!!!"));
-    pokazLiczbe();
+    showCount();
 }
 
 void TFrmListaKasTC::acPrzywrocEditExecute() {
@@ -808,7 +799,7 @@ void TFrmListaKasTC::TylkoZaznaczone() {
     const bool tylko = ui_->chkZaznaczone->isChecked();
     wlaczWyszukiwanie(!tylko);
     runFilter();
-    pokazLiczbe();
+    showCount();
 }
 
 void TFrmListaKasTC::wczytajUstawienia() {

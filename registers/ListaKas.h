@@ -79,7 +79,6 @@ private:
     QString jakichKas() const;
     void ustawParametryStatusu();
     void otworzKasy();
-    void pokazLiczbe();
     void pokazStatus();
     void ustawSiatkeStrony();
     void polozSiatke();  // the grid onto the page shown

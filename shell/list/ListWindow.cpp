@@ -289,6 +289,14 @@ QGroupBox* ListWindow::addDetailPanel(const QString& name, const QString& title,
     return box;
 }
 
+void ListWindow::showCount() {
+    if (!status_ || d_.countPanel < 0) return;
+    const db::DataSet& ds = dataSet();
+    // While the rows are still coming the count waits for them.
+    status_->setPanelText(d_.countPanel, ds.allRowsRead() ? db::FormatujLiczbe(ds.recordCount(), QStringLiteral("#,##0"))
+                                                          : QString());
+}
+
 QAction* ListWindow::action(const QString& name) const {
     return findChild<QAction*>(name);
 }
@@ -299,12 +307,8 @@ void ListWindow::finishCreate() {
     if (!d_.initialSort.isEmpty()) ds.setSort(d_.initialSort);
     grid_->showSortArrow(ds.sort(), [this](const QString& c) { return sortFieldOf(c); });
     if (d_.search == SearchKind::TitleTypeAhead) setTitleText(QString());
-    if (status_ && d_.countPanel >= 0) {
-        status_->setPanelText(0, d_.countCaption);
-        // While the rows are still coming the count waits for them.
-        status_->setPanelText(d_.countPanel, ds.allRowsRead() ? db::FormatujLiczbe(ds.recordCount(), QStringLiteral("#,##0"))
-                                                              : QString());
-    }
+    if (status_ && d_.countPanel >= 0) status_->setPanelText(0, d_.countCaption);
+    showCount();
     detailsScroll_->setVisible(details_->count() > 0);
     if (d_.storeSettings) restoreSettings();
     if (d_.moduleWindow) module_.registerAs(*d_.moduleWindow);

@@ -167,6 +167,8 @@ public:
     ListGrid* grid() const { return grid_; }
     QLineEdit* searchBox() const { return box_; }
     StatusPanels* statusBar() const { return status_; }
+    // The count of records in the declared count panel (empty while rows are still coming).
+    void showCount();
     ZegarJednorazowy* filterTimer() const { return timer_.get(); }
     // Where a list puts its own panels (details, pages), below the grid. The grid and the
     // details share a splitter: the details give way to the grid's first rows until the user
