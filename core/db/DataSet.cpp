@@ -790,10 +790,7 @@ bool DataSet::readFirstRows() {
 }
 
 void DataSet::readSomeRows() {
-    if (!rest_ || rest_->failed) {
-        restTimer_->stop();
-        return;
-    }
+    if (!rest_ || rest_->failed) return;
     try {
         if (!readRows(rest_->st, rest_->rows, 10'000'000)) return;
     } catch (const std::exception&) {
@@ -805,17 +802,18 @@ void DataSet::readSomeRows() {
         restTimer_->stop();
         return;
     }
+    takeRest(std::move(endSteps()->rows));
+}
+
+std::unique_ptr<DataSet::Rest> DataSet::endSteps() {
     restTimer_->stop();
-    std::unique_ptr<Rest> reszta = std::move(rest_);
-    conn_->forgetReader(this);
-    takeRest(std::move(reszta->rows));
+    if (conn_) conn_->forgetReader(this);
+    return std::move(rest_);
 }
 
 void DataSet::readRest() {
     if (!rest_) return;
-    std::unique_ptr<Rest> reszta = std::move(rest_);
-    conn_->forgetReader(this);
-    restTimer_->stop();
+    std::unique_ptr<Rest> reszta = endSteps();
     try {
         if (reszta->failed) {
             reszta->st = conn_->prepare(sql_);
@@ -863,9 +861,7 @@ void DataSet::takeRest(std::vector<Row*> rows) {
 
 void DataSet::dropRest() {
     if (!rest_) return;
-    std::unique_ptr<Rest> reszta = std::move(rest_);
-    restTimer_->stop();
-    if (conn_) conn_->forgetReader(this);
+    const std::unique_ptr<Rest> reszta = endSteps();
     for (Row* r : reszta->rows) destroyRow(r);
 }
 

@@ -264,6 +264,8 @@ private:
     int firstRows_ = 0;
     QTimer* restTimer_ = nullptr;  // a step of the rest each time the event loop is idle
     void readSomeRows();
+    // Stops the steps and hands over what they read.
+    std::unique_ptr<Rest> endSteps();
     void takeRest(std::vector<Row*> rows);
     void dropRest();
     void buildFields(void* stmt);
