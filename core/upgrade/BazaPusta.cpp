@@ -2,11 +2,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <map>
+#include <vector>
 
 #include "core/Globalne.h"
 #include "core/UiServices.h"
@@ -87,25 +89,78 @@ void Kompaktuj(db::Connection& con, const QString& plik) {
     con.execute(QStringLiteral("VACUUM INTO :plik"), db::Params{{QStringLiteral("plik"), plik}});
 }
 
-// The office's short name, the key it is searched by: the town or city district as the name
-// writes it, then the office's number, or its kind in brackets for a regional office:
-// "PIERWSZY URZĄD SKARBOWY W BIAŁYMSTOKU" → "BIAŁYMSTOKU I", "PODLASKI URZĄD SKARBOWY W
-// BIAŁYMSTOKU" → "BIAŁYMSTOKU (PODLASKI)", "PIERWSZY MAZOWIECKI URZĄD SKARBOWY W WARSZAWIE" →
-// "WARSZAWIE (I MAZOWIECKI)", "URZĄD SKARBOWY WARSZAWA-MOKOTÓW" → "WARSZAWA-MOKOTÓW". A name of
-// another form is its own short name.
-QString SkrotUrzedu(const QString& nazwa) {
+// A list of two columns beside the program ("A;B" in UTF-8 under a header row), named in
+// messages as "lista <opis>".
+struct ListaDwuKolumn {
+    QString plik, opis;
+
+    Wyjatek blad(qsizetype nr) const {
+        return Wyjatek(QStringLiteral("Lista %1 %2 jest nieprawidłowa (wiersz %3).")
+                           .arg(opis, QDir::toNativeSeparators(plik))
+                           .arg(nr + 1));
+    }
+
+    struct Wiersz {
+        qsizetype nr;
+        QString a, b;
+    };
+    // Its rows with their numbers; a wrong header or a row of another width is refused.
+    std::vector<Wiersz> wiersze(const QString& naglowek) const {
+        QFile f(plik);
+        if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+            throw Wyjatek(QStringLiteral("Nie można odczytać listy %1 %2:\r\n%3")
+                              .arg(opis, QDir::toNativeSeparators(plik), f.errorString()));
+        QStringList linie = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+        if (!linie.isEmpty() && linie.first().startsWith(QChar(0xFEFF))) linie.first().remove(0, 1);
+        if (linie.isEmpty() || linie.first().trimmed() != naglowek) throw blad(0);
+        std::vector<Wiersz> wynik;
+        for (qsizetype i = 1; i < linie.size(); ++i) {
+            const QString linia = linie[i].trimmed();
+            if (linia.isEmpty()) continue;
+            const QStringList pola = linia.split(QLatin1Char(';'));
+            if (pola.size() != 2) throw blad(i);
+            wynik.push_back({i, pola[0].trimmed(), pola[1].trimmed()});
+        }
+        return wynik;
+    }
+};
+
+// Towns as the office names write them after "W" or "WE" (the locative), each with the form
+// people write and type (the nominative): "BIAŁYMSTOKU" → "BIAŁYSTOK".
+std::map<QString, QString> CzytajMianowniki(const QString& plik) {
+    const ListaDwuKolumn lista{plik, QStringLiteral("miejscowości urzędów skarbowych")};
+    std::map<QString, QString> mianowniki;
+    for (const auto& w : lista.wiersze(QStringLiteral("Miejscownik;Mianownik")))
+        if (w.a.isEmpty() || w.b.isEmpty() || !mianowniki.emplace(w.a, w.b).second) throw lista.blad(w.nr);
+    return mianowniki;
+}
+
+// The office's short name, the key it is searched by: the town or city district as people write
+// it, then the office's number, or its kind in brackets for a regional office: "PIERWSZY URZĄD
+// SKARBOWY W BIAŁYMSTOKU" → "BIAŁYSTOK I", "PODLASKI URZĄD SKARBOWY W BIAŁYMSTOKU" → "BIAŁYSTOK
+// (PODLASKI)", "PIERWSZY MAZOWIECKI URZĄD SKARBOWY W WARSZAWIE" → "WARSZAWA (I MAZOWIECKI)",
+// "URZĄD SKARBOWY WARSZAWA-MOKOTÓW" → "WARSZAWA-MOKOTÓW". A town after "W" or "WE" is taken in
+// its nominative from `mianowniki`; empty when they lack it. A name of another form is its own
+// short name.
+QString SkrotUrzedu(const QString& nazwa, const std::map<QString, QString>& mianowniki) {
     static const QRegularExpression kNazwa(
-        QStringLiteral("^(?:(PIERWSZY|DRUGI|TRZECI) )?(?:(\\S+) )?URZĄD SKARBOWY (?:WE? )?(.+)$"));
+        QStringLiteral("^(?:(PIERWSZY|DRUGI|TRZECI) )?(?:(\\S+) )?URZĄD SKARBOWY (WE? )?(.+)$"));
     const QRegularExpressionMatch m = kNazwa.match(nazwa);
     if (!m.hasMatch()) return nazwa;
+    QString miasto = m.captured(4);
+    if (m.capturedLength(3) > 0) {
+        const auto it = mianowniki.find(miasto);
+        if (it == mianowniki.end()) return {};
+        miasto = it->second;
+    }
     static const std::map<QString, QString> kNumery{
         {QStringLiteral("PIERWSZY"), QStringLiteral("I")},
         {QStringLiteral("DRUGI"), QStringLiteral("II")},
         {QStringLiteral("TRZECI"), QStringLiteral("III")}};
     const QString numer = m.captured(1).isEmpty() ? QString() : kNumery.at(m.captured(1));
     const QString rodzaj = m.captured(2);
-    if (rodzaj.isEmpty()) return numer.isEmpty() ? m.captured(3) : m.captured(3) + QLatin1Char(' ') + numer;
-    return QStringLiteral("%1 (%2)").arg(m.captured(3), numer.isEmpty() ? rodzaj : numer + QLatin1Char(' ') + rodzaj);
+    if (rodzaj.isEmpty()) return numer.isEmpty() ? miasto : miasto + QLatin1Char(' ') + numer;
+    return QStringLiteral("%1 (%2)").arg(miasto, numer.isEmpty() ? rodzaj : numer + QLatin1Char(' ') + rodzaj);
 }
 
 }  // namespace
@@ -125,43 +180,31 @@ QString PlikListyUrzedow(const QString& folderProgramu) {
 }
 
 void ZbudujPlikUrzedow(const QString& plikListy, const QString& plik) {
-    QFile f(plikListy);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-        throw Wyjatek(QStringLiteral("Nie można odczytać listy urzędów skarbowych %1:\r\n%2")
-                          .arg(QDir::toNativeSeparators(plikListy), f.errorString()));
-    QStringList linie = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
-    const auto blad = [&](qsizetype nr) {
-        return Wyjatek(QStringLiteral("Lista urzędów skarbowych %1 jest nieprawidłowa (wiersz %2).")
-                           .arg(QDir::toNativeSeparators(plikListy))
-                           .arg(nr + 1));
-    };
-    if (!linie.isEmpty() && linie.first().startsWith(QChar(0xFEFF))) linie.first().remove(0, 1);
-    if (linie.isEmpty() || linie.first().trimmed() != QLatin1String("Kod;Nazwa")) throw blad(0);
+    const std::map<QString, QString> mianowniki = CzytajMianowniki(
+        QFileInfo(plikListy).dir().filePath(QStringLiteral("miejscowosci-urzedow.csv")));
+    const ListaDwuKolumn lista{plikListy, QStringLiteral("urzędów skarbowych")};
     static const QRegularExpression kKod(QStringLiteral("^[0-9]{4}$"));
-    std::map<QString, QString> urzedy;  // by code
+    std::map<QString, std::pair<QString, QString>> urzedy;  // by code: name and short name
     QSet<QString> skroty;
-    for (qsizetype i = 1; i < linie.size(); ++i) {
-        const QString linia = linie[i].trimmed();
-        if (linia.isEmpty()) continue;
-        const QStringList pola = linia.split(QLatin1Char(';'));
-        if (pola.size() != 2) throw blad(i);
-        const QString kod = pola[0].trimmed(), nazwa = pola[1].trimmed();
+    for (const auto& w : lista.wiersze(QStringLiteral("Kod;Nazwa"))) {
+        const QString &kod = w.a, &nazwa = w.b;
         // The name is at most as long as the office's Kod; the short names are all different.
-        if (!kKod.match(kod).hasMatch() || nazwa.isEmpty() || nazwa.size() > 50 ||
-            !urzedy.emplace(kod, nazwa).second || skroty.contains(SkrotUrzedu(nazwa)))
-            throw blad(i);
-        skroty.insert(SkrotUrzedu(nazwa));
+        const QString skrot = SkrotUrzedu(nazwa, mianowniki);
+        if (!kKod.match(kod).hasMatch() || nazwa.isEmpty() || nazwa.size() > 50 || skrot.isEmpty() ||
+            !urzedy.emplace(kod, std::pair(nazwa, skrot)).second || skroty.contains(skrot))
+            throw lista.blad(w.nr);
+        skroty.insert(skrot);
     }
-    if (urzedy.empty()) throw blad(1);
+    if (urzedy.empty()) throw lista.blad(1);
     UtworzPustyPlikUrzedow(plik);
     db::Connection c;
     c.open(plik);
     db::Transakcja t(c);
     int nr = 357;
-    for (const auto& [kod, nazwa] : urzedy)
+    for (const auto& [kod, urzad] : urzedy)
         c.execute(QStringLiteral("INSERT INTO us_new (SERW_ID, KOD_US, Kod, Kod_RPR, Nazwa) "
                                  "VALUES (?, ?, ?, ?, ?)"),
-                  QVariantList{++nr, kod, SkrotUrzedu(nazwa), kod, nazwa});
+                  QVariantList{++nr, kod, urzad.second, kod, urzad.first});
     t.commit();
 }
 

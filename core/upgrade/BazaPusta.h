@@ -32,10 +32,12 @@ QString PlikListyUrzedow(const QString& folderProgramu);
 // The tax-office reference file (`plik`, which must not exist) from that list. Each office
 // gets SERW_ID 357 + its place in code order, so that no office of an older database (keys 1 to
 // 357) is taken for it by key; KOD_US and Kod_RPR its four-digit code, Nazwa its name and Kod
-// its short name, which starts with the town or city district as the name writes it and keeps
-// the office's number or kind ("BIAŁYMSTOKU I", "BIAŁYMSTOKU (PODLASKI)", "WARSZAWA-MOKOTÓW");
-// the list has no addresses, contacts or Novitus ids. A malformed list, or one where two offices
-// would get one short name, is refused (Wyjatek).
+// its short name, which starts with the town or city district as people write it and keeps the
+// office's number or kind ("BIAŁYSTOK I", "BIAŁYSTOK (PODLASKI)", "WARSZAWA-MOKOTÓW"): a town
+// the name writes after "W" or "WE" is turned into its nominative by the list of towns beside
+// the list of offices (miejscowosci-urzedow.csv, "Miejscownik;Mianownik"). The list has no
+// addresses, contacts or Novitus ids. A malformed list, an office in a town the list of towns
+// lacks, or two offices that would get one short name, are refused (Wyjatek).
 void ZbudujPlikUrzedow(const QString& plikListy, const QString& plik);
 
 // A text of the schema that changes only when the schema does: tables with their columns,

@@ -28,8 +28,9 @@ void Zapisz(const QString& plik, const QByteArray& tresc) {
     f.write(tresc);
 }
 
-// Every office's short name (Kod) is its own, starts with the town or city district as its name
-// writes it (after "URZĄD SKARBOWY" and "W" or "WE") and keeps the number the name begins with.
+// Every office's short name (Kod) is its own, keeps the number the name begins with and starts
+// with the town as people write it: a city district as the name writes it ("KRAKÓW-PODGÓRZE"),
+// never the name's locative after "W" or "WE" ("BIAŁYMSTOKU").
 void SprawdzSkroty(db::Connection& c, const QString& tabela = QStringLiteral("us_new")) {
     const auto urzedy = c.rows(QStringLiteral("SELECT Kod, Nazwa FROM %1").arg(tabela));
     ASSERT_EQ(urzedy.size(), 400u);
@@ -40,15 +41,26 @@ void SprawdzSkroty(db::Connection& c, const QString& tabela = QStringLiteral("us
         EXPECT_FALSE(skroty.contains(kod)) << kod.toStdString();
         skroty.insert(kod);
         QString miasto = nazwa.mid(nazwa.indexOf(QStringLiteral("URZĄD SKARBOWY ")) + 15);
+        bool miejscownik = false;
         for (const QString& w : {QStringLiteral("W "), QStringLiteral("WE ")})
-            if (miasto.startsWith(w)) miasto.remove(0, w.size());
-        EXPECT_TRUE(kod.startsWith(miasto)) << kod.toStdString();
+            if (miasto.startsWith(w)) {
+                miasto.remove(0, w.size());
+                miejscownik = true;
+            }
+        // The town, without the number or the kind after it.
+        const QString miastoKodu = QString(kod).remove(QRegularExpression(QStringLiteral(" (I+|\\(.*\\))$")));
+        if (miejscownik) {
+            EXPECT_NE(miastoKodu, miasto) << kod.toStdString();
+        } else {
+            EXPECT_EQ(miastoKodu, miasto) << kod.toStdString();
+        }
         const std::pair<const char*, const char*> numery[] = {
             {"PIERWSZY ", "I"}, {"DRUGI ", "II"}, {"TRZECI ", "III"}};
         for (const auto& [slowo, numer] : numery)
-            if (nazwa.startsWith(QLatin1String(slowo)))
+            if (nazwa.startsWith(QLatin1String(slowo))) {
                 EXPECT_TRUE(kod.contains(QRegularExpression(QStringLiteral("[ (]%1[ )]|[ (]%1$").arg(QLatin1String(numer)))))
                     << kod.toStdString();
+            }
     }
 }
 
@@ -74,9 +86,15 @@ TEST(ListaUrzedow, PlikZListyProgramu) {
         {"SELECT group_concat(Kod, '|') FROM (SELECT Kod FROM us_new WHERE KOD_US IN ('0202', "
          "'1433', '1435', '1449', '2003', '2004', '2071', '1471', '1473', '1207', '0420') "
          "ORDER BY KOD_US)",
-         "BOLESŁAWCU|WŁOCŁAWKU|KRAKÓW I|WARSZAWA-MOKOTÓW|WARSZAWA-ŚRÓDMIEŚCIE I|"
-         "WARSZAWA-ŚRÓDMIEŚCIE III|WARSZAWIE (I MAZOWIECKI)|RADOMIU (III MAZOWIECKI)|"
-         "BIAŁYMSTOKU I|BIAŁYMSTOKU II|BIAŁYMSTOKU (PODLASKI)"},
+         "BOLESŁAWIEC|WŁOCŁAWEK|KRAKÓW I|WARSZAWA-MOKOTÓW|WARSZAWA-ŚRÓDMIEŚCIE I|"
+         "WARSZAWA-ŚRÓDMIEŚCIE III|WARSZAWA (I MAZOWIECKI)|RADOM (III MAZOWIECKI)|"
+         "BIAŁYSTOK I|BIAŁYSTOK II|BIAŁYSTOK (PODLASKI)"},
+        // Towns whose locative is far from the name people type, and a district as written.
+        {"SELECT group_concat(Kod, '|') FROM (SELECT Kod FROM us_new WHERE KOD_US IN ('1217', "
+         "'1822', '0417', '2429', '2471', '1226', '1210', '1071', '0233', '3010', '0871') "
+         "ORDER BY KOD_US)",
+         "GÓRA|TORUŃ II|ZIELONA GÓRA (LUBUSKI)|ŁÓDŹ (ŁÓDZKI)|KRAKÓW-PODGÓRZE|NOWY SĄCZ|WIELICZKA|"
+         "RZESZÓW II|SOSNOWIEC|SOSNOWIEC (I ŚLĄSKI)|KOŁO"},
         {"SELECT count(*) FROM us_new WHERE NOVITUS_ID IS NOT NULL OR KodPocztowy IS NOT NULL",
          "0"},
     };
@@ -85,13 +103,16 @@ TEST(ListaUrzedow, PlikZListyProgramu) {
     SprawdzSkroty(c);
 }
 
-// A list that is not one is refused with the row at fault, and no file is left.
+// A list that is not one is refused with the row at fault, and no file is left; so is a list of
+// towns that is not one.
 TEST(ListaUrzedow, ZlaListaOdrzucona) {
     TestEnv env;
     const struct {
         const char* opis;
         QByteArray tresc;
         int wiersz;
+        QByteArray miejscowosci = "Miejscownik;Mianownik\nLESZNIE;LESZNO\n";
+        const char* lista = "urzędów skarbowych";
     } przypadki[] = {
         {"nagłówek", "Kod,Nazwa\n0202,US\n", 1},
         {"kod z trzech cyfr", "Kod;Nazwa\n202;URZĄD\n", 2},
@@ -102,16 +123,25 @@ TEST(ListaUrzedow, ZlaListaOdrzucona) {
         {"bez urzędów", "Kod;Nazwa\n\n", 2},
         {"dwa urzędy, jeden skrót",
          "Kod;Nazwa\n0202;URZĄD SKARBOWY W LESZNIE\n0203;URZĄD SKARBOWY WE LESZNIE\n", 3},
+        {"miejscowość spoza listy miejscowości",
+         "Kod;Nazwa\n0202;URZĄD SKARBOWY W LESZNIE\n0203;URZĄD SKARBOWY W KOLE\n", 3},
+        {"miejscowość dwa razy", "Kod;Nazwa\n0202;URZĄD SKARBOWY W LESZNIE\n", 3,
+         "Miejscownik;Mianownik\nLESZNIE;LESZNO\nLESZNIE;LESZNA\n", "miejscowości urzędów skarbowych"},
+        {"miejscowość bez mianownika", "Kod;Nazwa\n0202;URZĄD SKARBOWY W LESZNIE\n", 2,
+         "Miejscownik;Mianownik\nLESZNIE;\n", "miejscowości urzędów skarbowych"},
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.opis);
         const QString lista = env.sciezka(QStringLiteral("lista.csv"));
         const QString plik = env.sciezka(QStringLiteral("us.mdb"));
         Zapisz(lista, p.tresc);
+        Zapisz(env.sciezka(QStringLiteral("miejscowosci-urzedow.csv")), p.miejscowosci);
         try {
             ZbudujPlikUrzedow(lista, plik);
             ADD_FAILURE() << "przyjęta";
         } catch (const Wyjatek& e) {
+            EXPECT_TRUE(e.tekst().startsWith(QStringLiteral("Lista %1 ").arg(QString::fromUtf8(p.lista))))
+                << e.tekst().toStdString();
             EXPECT_TRUE(e.tekst().endsWith(QStringLiteral("jest nieprawidłowa (wiersz %1).").arg(p.wiersz)))
                 << e.tekst().toStdString();
         }
@@ -131,7 +161,7 @@ TEST(ListaUrzedow, PustaBazaZUrzedami) {
         {"SELECT count(*) FROM us JOIN us_new ON us.tUsKod_US = us_new.KOD_US "
          "AND us.Nazwa = us_new.Nazwa AND us.Kod = us_new.Kod",
          "400"},
-        {"SELECT Kod FROM us WHERE tUsKod_US = '2208'", "GDYNI I"},
+        {"SELECT Kod FROM us WHERE tUsKod_US = '2208'", "GDYNIA I"},
         {"SELECT count(*) FROM NIP", "0"},
     };
     for (const auto& [sql, oczekiwane] : przypadki)

@@ -180,17 +180,22 @@ protected:
 
 }  // namespace
 
-// Typing the first letters of a town finds its office by the short name: "WAR" a Warsaw office,
-// not the regional office of another town whose name only mentions a region.
+// Typing the first letters of a town as people write it finds its office by the short name:
+// "WAR" a Warsaw office, not the regional office of another town whose name only mentions a
+// region; "Nowy Sącz", not nothing because the official name says "W NOWYM SĄCZU".
 TEST_F(UrzedyPustejBazy, WpisanieMiastaZnajdujeJegoUrzad) {
     const struct {
         const char* wpisane;
         const char* kod;
         const char* nazwa;
     } przypadki[] = {
-        {"war", "WARSZAWA-BEMOWO", "URZĄD SKARBOWY WARSZAWA-BEMOWO"},
-        {"białymstoku ii", "BIAŁYMSTOKU II", "DRUGI URZĄD SKARBOWY W BIAŁYMSTOKU"},
-        {"bole", "BOLESŁAWCU", "URZĄD SKARBOWY W BOLESŁAWCU"},
+        {"war", "WARSZAWA (I MAZOWIECKI)", "PIERWSZY MAZOWIECKI URZĄD SKARBOWY W WARSZAWIE"},
+        {"warszawa-b", "WARSZAWA-BEMOWO", "URZĄD SKARBOWY WARSZAWA-BEMOWO"},
+        {"białystok ii", "BIAŁYSTOK II", "DRUGI URZĄD SKARBOWY W BIAŁYMSTOKU"},
+        {"bole", "BOLESŁAWIEC", "URZĄD SKARBOWY W BOLESŁAWCU"},
+        {"nowy sącz", "NOWY SĄCZ", "URZĄD SKARBOWY W NOWYM SĄCZU"},
+        {"toruń ii", "TORUŃ II", "DRUGI URZĄD SKARBOWY W TORUNIU"},
+        {"wieliczka", "WIELICZKA", "URZĄD SKARBOWY W WIELICZCE"},
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.wpisane);
