@@ -22,6 +22,7 @@
 #include "printouts/PomocWydrukow.h"
 #include "printouts/Wzorce.h"
 #include "shell/ToggleSwitch.h"
+#include "shell/Uprawnienia.h"
 #include "shell/WindowRegistry.h"
 #include "ui_WydrukiKas.h"
 
@@ -203,6 +204,17 @@ TFormWydruki::TFormWydruki(qint64 IDKasy, const QString& tekst, QWidget* parent)
     connect(ui_->chbBezPrzegladu, &QCheckBox::clicked, this,
             [this] { Bezpiecznie([&] { pageShown(true); }); });
 
+    // The inspection technician and the read-out request write the register and its protocol.
+    requireRights(this, {{"JvDBLookupComboReparant", Right::Edit},
+                         {"rbPowod0", Right::Edit},
+                         {"rbPowod1", Right::Edit},
+                         {"rbPowod2", Right::Edit},
+                         {"rbPowod3", Right::Edit},
+                         {"edInnyPowod", Right::Edit},
+                         {"deDataZakonDzialalnosci", Right::Edit},
+                         {"deDataZapelModulu", Right::Edit},
+                         {"chkOdliczono", Right::Edit},
+                         {"edKwotaOdliczenia", Right::Edit}});
     Ustawienia(false);
     finishCreate();
 
