@@ -205,16 +205,10 @@ TFormWydruki::TFormWydruki(qint64 IDKasy, const QString& tekst, QWidget* parent)
             [this] { Bezpiecznie([&] { pageShown(true); }); });
 
     // The inspection technician and the read-out request write the register and its protocol.
-    requireRights(this, {{"JvDBLookupComboReparant", Right::Edit},
-                         {"rbPowod0", Right::Edit},
-                         {"rbPowod1", Right::Edit},
-                         {"rbPowod2", Right::Edit},
-                         {"rbPowod3", Right::Edit},
-                         {"edInnyPowod", Right::Edit},
-                         {"deDataZakonDzialalnosci", Right::Edit},
-                         {"deDataZapelModulu", Right::Edit},
-                         {"chkOdliczono", Right::Edit},
-                         {"edKwotaOdliczenia", Right::Edit}});
+    for (const char* n : {"JvDBLookupComboReparant", "rbPowod0", "rbPowod1", "rbPowod2", "rbPowod3",
+                          "edInnyPowod", "deDataZakonDzialalnosci", "deDataZapelModulu", "chkOdliczono",
+                          "edKwotaOdliczenia"})
+        requireRights(this, {{n, Right::Edit}});
     Ustawienia(false);
     finishCreate();
 
