@@ -21,6 +21,8 @@ TFormLikwidacjaUrzadzenia::TFormLikwidacjaUrzadzenia(QWidget* wlasciciel)
     connect(ui_->btNie, &QPushButton::clicked, this, [this] { done(mrCancel); });
     // What each action and button writes decides the right it needs, whatever its name.
     requireRights(this, {{"btTak", Right::Edit}});
+    // Every input holds what the window writes: without the right it only shows them.
+    requireRightForInputs(this, Right::Edit);
     FormCreate();
 }
 

@@ -15,6 +15,8 @@ TFormZakZlecKas::TFormZakZlecKas(QWidget* wlasciciel)
     setObjectName(QStringLiteral("FormZakZlecKas"));
     // What each action and button writes decides the right it needs, whatever its name.
     requireRights(this, {{"BitBtn1", Right::Edit}});
+    // Every input holds what the window writes: without the right it only shows them.
+    requireRightForInputs(this, Right::Edit);
     FormCreate();
     const QDateTime teraz = ui().now();
     ui_->DateTimePicker1->setDate(teraz.date());

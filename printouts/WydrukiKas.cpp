@@ -22,6 +22,7 @@
 #include "printouts/PomocWydrukow.h"
 #include "printouts/Wzorce.h"
 #include "shell/ToggleSwitch.h"
+#include "shell/Uprawnienia.h"
 #include "shell/WindowRegistry.h"
 #include "ui_WydrukiKas.h"
 
@@ -203,6 +204,11 @@ TFormWydruki::TFormWydruki(qint64 IDKasy, const QString& tekst, QWidget* parent)
     connect(ui_->chbBezPrzegladu, &QCheckBox::clicked, this,
             [this] { Bezpiecznie([&] { pageShown(true); }); });
 
+    // The inspection technician and the read-out request write the register and its protocol.
+    for (const char* n : {"JvDBLookupComboReparant", "rbPowod0", "rbPowod1", "rbPowod2", "rbPowod3",
+                          "edInnyPowod", "deDataZakonDzialalnosci", "deDataZapelModulu", "chkOdliczono",
+                          "edKwotaOdliczenia"})
+        requireRights(this, {{n, Right::Edit}});
     Ustawienia(false);
     finishCreate();
 

@@ -52,6 +52,8 @@ TFormFiskalizacja::TFormFiskalizacja(QWidget* parent, qint64 kasaId)
     list::bindKey(ui_->ButtonUfiskalnij, QKeySequence(Qt::CTRL | Qt::Key_Return));
     // What each action and button writes decides the right it needs, whatever its name.
     requireRights(this, {{"ButtonUfiskalnij", Right::Edit}});
+    // Every input holds what the window writes: without the right it only shows them.
+    requireRightForInputs(this, Right::Edit);
     FormCreate();
 }
 

@@ -163,6 +163,8 @@ TFormWykPrzegladu::TFormWykPrzegladu(QWidget* parent)
     // What each action and button writes decides the right it needs, whatever its name.
     requireRights(this, {{"BtnWykonaj", Right::Edit}, {"BtnDataDzisiaj", Right::Edit}, {"BtnDataWgPoprzedniego", Right::Edit},
                          {"BtnDataWpisuDzisiaj", Right::Edit}, {"BtnDataWpisuZPrzegladu", Right::Edit}});
+    // Every input holds what the window writes: without the right it only shows them.
+    requireRightForInputs(this, Right::Edit);
     FormCreate();
 }
 

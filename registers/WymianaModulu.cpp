@@ -78,6 +78,8 @@ TFormWymianaModulu::TFormWymianaModulu(QWidget* parent)
     list::bindKey(ui_->ButtonWymien, QKeySequence(Qt::CTRL | Qt::Key_Return));
     // What each action and button writes decides the right it needs, whatever its name.
     requireRights(this, {{"ButtonWymien", Right::Edit}});
+    // Every input holds what the window writes: without the right it only shows them.
+    requireRightForInputs(this, Right::Edit);
     FormCreate();
 }
 

@@ -71,6 +71,8 @@ TFormZmMInstal::TFormZmMInstal(QWidget* parent)
     // What each action writes decides the right it needs, whatever its name.
     requireRights(this, {{"btnDodajMiejsce", Right::Insert}, {"btnPoprawMiejsce", Right::Edit},
                          {"btnZapisz", Right::Edit}});
+    // The place, the reason, the date and the notes are what "Zapisz" writes.
+    requireRightForInputs(this, Right::Edit);
     FormCreate();
 }
 

@@ -1,8 +1,16 @@
 #include "shell/Uprawnienia.h"
 
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QAction>
+#include <QComboBox>
 #include <QEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QToolButton>
 #include <QVariant>
 #include <QWidget>
 #include <optional>
@@ -21,6 +29,7 @@ constexpr char kDenied[] = "rpr_deniedByRights";
 constexpr char kApplied[] = "rpr_rightsApplied";
 constexpr char kReadOnly[] = "rpr_readOnlyByRights";
 constexpr char kNoAppend[] = "rpr_noAppendByRights";
+constexpr char kInputsRight[] = "rpr_inputsRight";
 
 // Children in creation order, depth first (the order of a window's components).
 void zbierz(QObject* o, QList<QPointer<QObject>>& wynik) {
@@ -117,6 +126,36 @@ void applyToEditor(QObject* o) {
     if (src) src->setProperty("rpr_noAutoInsert", !p.CanInsert);
 }
 
+// A control the user types, ticks or chooses in that is no data-aware editor; the parts of a
+// composite control (a combo's or a spin box's edit, a lookup's list, a cell editor) are not.
+bool plainInput(const QWidget* w) {
+    if (w->objectName().startsWith(QLatin1String("qt_")) ||
+        qobject_cast<const TQVLookupControl*>(w) ||
+        w->findChild<db::FieldLink*>(QString(), Qt::FindDirectChildrenOnly))
+        return false;
+    for (const QWidget* p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
+        if (qobject_cast<const QComboBox*>(p) || qobject_cast<const QAbstractSpinBox*>(p) ||
+            qobject_cast<const TQVLookupControl*>(p) || qobject_cast<const QAbstractItemView*>(p))
+            return false;
+    if (auto* b = qobject_cast<const QAbstractButton*>(w))
+        return b->isCheckable() && !qobject_cast<const QPushButton*>(w) &&
+               !qobject_cast<const QToolButton*>(w);
+    if (auto* e = qobject_cast<const QLineEdit*>(w)) return !e->isReadOnly();
+    if (auto* e = qobject_cast<const QPlainTextEdit*>(w)) return !e->isReadOnly();
+    if (auto* e = qobject_cast<const QTextEdit*>(w)) return !e->isReadOnly();
+    if (auto* e = qobject_cast<const QAbstractSpinBox*>(w)) return !e->isReadOnly();
+    return qobject_cast<const QComboBox*>(w) != nullptr;
+}
+
+// The right the window holding `w` bound its inputs to (requireRightForInputs).
+QVariant inputsRightOf(const QWidget* w) {
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+        if (const QVariant r = p->property(kInputsRight); r.isValid()) return r;
+        if (p->isWindow()) break;
+    }
+    return {};
+}
+
 // A right granted since the component was denied.
 void allow(QObject* o) {
     o->setProperty(kDenied, false);
@@ -140,6 +179,10 @@ void requireRights(QObject* window, std::initializer_list<std::pair<const char*,
         Q_ASSERT_X(o, "requireRights", name);
         requireRight(o, r);
     }
+}
+
+void requireRightForInputs(QWidget* window, Right r) {
+    if (window) window->setProperty(kInputsRight, static_cast<int>(r));
 }
 
 void liftRights(QObject* o) {
@@ -209,12 +252,18 @@ void ZastosujUprawnienia(QObject* forma) {
                 akcjaZbioru->setDataSource(db::DSDummy());
                 wolno = false;
             }
-        if (const QVariant r = o->property(kRight); r.isValid() && (akcja || kontrolka))
+        // An input bound to a right by the window only follows what the right denies: with the
+        // right it stays as the window set it (an input enabled by a tick, say).
+        const bool wejscie = kontrolka && plainInput(kontrolka);
+        QVariant r = o->property(kRight);
+        if (!r.isValid() && wejscie && !wolno) r = inputsRightOf(kontrolka);
+        const bool tylkoOdmawia = wejscie && r.isValid() && !wolno;
+        if (r.isValid() && (akcja || kontrolka))
             wolno = has(static_cast<Right>(r.toInt())) && wolno.value_or(true);
         if (!wolno) continue;
         if (!*wolno)
             deny(o);
-        else if (deniedByRights(o) || !ponownie)
+        else if (deniedByRights(o) || (!ponownie && !tylkoOdmawia))
             allow(o);
     }
 }

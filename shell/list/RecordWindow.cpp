@@ -223,6 +223,8 @@ void RecordWindow::setUpRecord(db::DataSource* src, QAbstractButton* saveButton,
         connect(a, &QAction::enabledChanged, b, &QWidget::setEnabled);  // the rights disable both
     }
     installEnterAsTab(this);
+    // Every input holds the record: without the right the window only shows it.
+    requireRightForInputs(this, Right::Edit);
     FormCreate();
 }
 

@@ -2,9 +2,17 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QWidget>
+#include <vector>
 
 #include "core/Uprawnienia.h"
 #include "core/db/DataSet.h"
@@ -222,19 +230,61 @@ TEST(Uprawnienia, EdytorPustegoZbioruNieDodajeBezPrawa) {
     PrawaUzytkownika = {};
 }
 
+// A window whose inputs all hold what it writes: its plain inputs (not only its data-aware
+// editors) are disabled without the bound right and stay so; with the right they stay as the
+// window set them. Its read-only edits, buttons and the inputs of a dialog it owns are left alone.
+TEST(Uprawnienia, WejsciaOknaBezPrawaTylkoDoOdczytu) {
+    for (const bool zmiany : {false, true}) {
+        PrawaUzytkownika = {true, true, zmiany, true, true, true, true};
+        QWidget okno;
+        requireRightForInputs(&okno, Right::Edit);
+        auto* combo = new QComboBox(&okno);
+        combo->setEditable(true);
+        const std::vector<QWidget*> wejscia = {
+            new QCheckBox(&okno), new QRadioButton(&okno),   combo,
+            new QLineEdit(&okno), new QPlainTextEdit(&okno), new QSpinBox(&okno)};
+        auto* wylaczonaPrzezOkno = new QLineEdit(&okno);
+        wylaczonaPrzezOkno->setEnabled(false);
+        auto* tylkoDoOdczytu = new QLineEdit(&okno);
+        tylkoDoOdczytu->setReadOnly(true);
+        auto* przycisk = new QPushButton(&okno);
+        auto* dialog = new QDialog(&okno);
+        auto* wDialogu = new QCheckBox(dialog);
+        ZastosujUprawnienia(&okno);
+        for (QWidget* w : wejscia) {
+            EXPECT_EQ(w->isEnabled(), zmiany) << w->metaObject()->className();
+            w->setEnabled(true);  // the window's own rule, after the rights
+            EXPECT_EQ(w->isEnabled(), zmiany) << w->metaObject()->className();
+        }
+        EXPECT_FALSE(wylaczonaPrzezOkno->isEnabled());
+        EXPECT_TRUE(tylkoDoOdczytu->isEnabled());
+        EXPECT_TRUE(przycisk->isEnabled());
+        EXPECT_TRUE(wDialogu->isEnabled());
+        // Applied again when shown: the same.
+        ZastosujUprawnienia(&okno);
+        EXPECT_FALSE(wylaczonaPrzezOkno->isEnabled());
+        EXPECT_EQ(wejscia[0]->isEnabled(), zmiany);
+    }
+    PrawaUzytkownika = {};
+}
+
 namespace {
 class OknoRekordu : public list::RecordWindow {
 public:
     explicit OknoRekordu(DataSource* src) {
         auto* nazwa = new DBEdit(this);
         nazwa->setObjectName(QStringLiteral("DBEditNazwa"));
+        typ = new QCheckBox(this);  // the window writes the record's field itself on a click
+        typ->setObjectName(QStringLiteral("chkTyp"));
         setUpRecord(src, nullptr, nullptr);
         ZastosujUprawnienia(this);
     }
+    QCheckBox* typ = nullptr;
 };
 }  // namespace
 
-// Without the edit right a record window shows its row and its save writes nothing.
+// Without the edit right a record window shows its row, takes no input and its save writes
+// nothing.
 TEST(Uprawnienia, OknoRekorduBezPrawaNicNieZapisuje) {
     for (const bool zmiany : {false, true}) {
         PrawaUzytkownika = {false, false, zmiany, false, false, false, false};
@@ -244,6 +294,7 @@ TEST(Uprawnienia, OknoRekorduBezPrawaNicNieZapisuje) {
         f.ds.fieldByName(QStringLiteral("Nazwa")).setAsString(QStringLiteral("Zmieniona"));
         OknoRekordu okno(&f.src);
         EXPECT_EQ(okno.saveAction()->isEnabled(), zmiany);
+        EXPECT_EQ(okno.typ->isEnabled(), zmiany);
         EXPECT_EQ(okno.save(), zmiany);
         EXPECT_EQ(f.db.conn()
                           .scalar(QStringLiteral("SELECT count(*) FROM TFirmy WHERE Nazwa = 'Zmieniona'"))

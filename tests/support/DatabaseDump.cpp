@@ -1,16 +1,26 @@
 #include "support/DatabaseDump.h"
 
-#include <QStringList>
-
 #include "core/db/Connection.h"
 
 namespace rpr::test {
 
 QString databaseDump(db::Connection& c) {
+    return databaseDump(c, {});
+}
+
+QString databaseDump(db::Connection& c, const QStringList& leftOut) {
     QStringList w;
     for (const auto& t : c.rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"))) {
-        w << t[0].toString();
-        for (const auto& r : c.rows(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(db::CytujNazwe(t[0].toString())))) {
+        const QString tabela = t[0].toString();
+        QStringList kolumny;
+        for (const auto& k : c.rows(QStringLiteral("SELECT name FROM pragma_table_info(:t)"),
+                                    {{QStringLiteral("t"), tabela}}))
+            if (!leftOut.contains(tabela + QLatin1Char('.') + k[0].toString()))
+                kolumny << db::CytujNazwe(k[0].toString());
+        w << tabela;
+        for (const auto& r :
+             c.rows(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
+                        .arg(kolumny.join(QLatin1Char(',')), db::CytujNazwe(tabela)))) {
             QStringList k;
             for (const auto& v : r) k << (v.isNull() ? QStringLiteral("∅") : v.toString());
             w << k.join(QLatin1Char('|'));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace rpr::db {
 class Connection;
@@ -12,5 +13,8 @@ namespace rpr::test {
 // equal exactly when nothing was written.
 QString databaseDump(db::Connection& c);
 QString databaseDump(const QString& file);
+// The same without the columns named as "table.column" (case as in the schema): two dumps are
+// equal exactly when nothing but those columns was written.
+QString databaseDump(db::Connection& c, const QStringList& leftOut);
 
 }  // namespace rpr::test

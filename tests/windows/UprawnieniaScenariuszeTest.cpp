@@ -5,6 +5,8 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTest>
@@ -17,11 +19,11 @@
 #include "printouts/Modalne.h"
 #include "shell/FormaBazowa.h"
 #include "shell/GlowneForm.h"
-#include "shell/start/Start.h"
 #include "shell/WindowRegistry.h"
 #include "shell/list/ModalRun.h"
 #include "shell/list/RecordWindow.h"
 #include "shell/lookup/QVDBLookupCombo.h"
+#include "shell/start/Start.h"
 #include "support/DatabaseDump.h"
 
 using namespace rpr;
@@ -231,4 +233,47 @@ TEST_F(UprawnieniaScenariusze, WydrukiZlecenBezPrawaDrukowania) {
     WindowRegistry::global().run(QStringLiteral("TFormWydrZlecKas"), glowne_, {zlecenie});
     EXPECT_EQ(pokazane, 1);
     nicSieNieZmienilo();
+}
+
+// The change of place from the order list: without the edit right the place, the reason, the
+// date, the notes and the service-book note take no input and nothing reaches the register;
+// with it they do, as before.
+TEST_F(UprawnieniaScenariusze, ZmianaMiejscaZListyZlecenTylkoZPrawemZmian) {
+    const struct {
+        const char* opis;
+        TPrawaUzytkownika prawa;
+    } przypadki[] = {{"no rights", kBezPraw}, {"edit", kTylkoZmiany}};
+    for (const auto& p : przypadki) {
+        zaloguj(p.prawa);
+        QWidget* okno = lista("TFormZlecKas");
+        ASSERT_TRUE(okno);
+        QAction* zmiana = akcja(okno, "AcZmianaMInstalacji");
+        // Bound to no right: it opens a window that applies the rights itself.
+        ASSERT_TRUE(zmiana && zmiana->isEnabled()) << p.opis;
+        int pokazane = 0;
+        wOknieModalnym([&](QDialog& d) {
+            if (pokazane++) return;
+            for (const char* n : {"cbMInstalacji", "cbPrzyczyna", "DateEditDataZmiany", "MemoUwagi",
+                                  "chkDoKsiazki"}) {
+                QWidget* w = d.findChild<QWidget*>(QString::fromLatin1(n));
+                ASSERT_TRUE(w) << n;
+                EXPECT_EQ(w->isEnabled(), p.prawa.CanEdit) << p.opis << " " << n;
+            }
+            EXPECT_EQ(d.findChild<QWidget*>(QStringLiteral("btnZapisz"))->isEnabled(),
+                      p.prawa.CanEdit)
+                << p.opis;
+            auto* miejsce = d.findChild<QComboBox*>(QStringLiteral("cbMInstalacji"));
+            ASSERT_GT(miejsce->count(), 1) << p.opis;
+            miejsce->setFocus();
+            QTest::keyClick(miejsce, miejsce->currentIndex() > 0 ? Qt::Key_Up : Qt::Key_Down);
+            EXPECT_EQ(Modul_bazy->ADSKasy->editing(), p.prawa.CanEdit) << p.opis;
+            d.reject();  // cancels the change
+        });
+        zmiana->trigger();
+        EXPECT_EQ(pokazane, 1) << p.opis;
+        nicSieNieZmienilo();
+        delete glowne_;
+        glowne_ = nullptr;
+        QCoreApplication::processEvents();
+    }
 }
