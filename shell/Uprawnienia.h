@@ -11,8 +11,8 @@ namespace rpr {
 // Applies the logged-in user's rights to every action, control and grid of a window by the
 // words in their object names ("insert", "edit", "delete", "print", "_edtprn"), by what a
 // dataset action does, and by the right a window bound to an action or control with
-// requireRight (or to its inputs with requireRightForInputs). Every data-aware editor is read-only without the edit right and starts no
-// insert without the insert right. What the rights deny stays disabled: a window enabling it
+// requireRight (or to its inputs with requireRightForInputs). Every data-aware editor is
+// read-only without the edit right and starts no insert without the insert right. What the rights deny stays disabled: a window enabling it
 // later (by its rows or state) changes nothing.
 void ZastosujUprawnienia(QObject* forma);
 
