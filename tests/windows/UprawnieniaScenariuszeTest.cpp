@@ -187,9 +187,10 @@ TEST_F(UprawnieniaScenariusze, KasaBezPrawNieWykonujePrzegladuINieUsuwaInstalacj
                                  "ActionTypyKas", "ActionZapiszEdit"});
         EXPECT_FALSE(dynamic_cast<list::RecordWindow&>(d).save());
         // The data controls follow the edit right by their names.
-        for (QWidget* w : d.findChildren<QWidget*>())
+        for (QWidget* w : d.findChildren<QWidget*>()) {
             if (w->objectName().endsWith(QLatin1String("Edit")) && !w->objectName().startsWith(QLatin1String("qt_")))
                 EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+        }
     });
     WindowRegistry::global().run(QStringLiteral("TFormKasy"), glowne_, {1, false});
     EXPECT_EQ(pokazane, 1);
