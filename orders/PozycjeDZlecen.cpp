@@ -292,6 +292,8 @@ void TFormPozycjeDZlecen::DataZdarzeniaExit() {
 
 void TFormPozycjeDZlecen::NowaPozycjaClick() {
     pozycje().append();
+    // A new item starts at its goods: typing opens the goods box.
+    nazwy_->ustawKolumneSiatki(ui_->JvDBGridPozDZlecen->objectName(), QStringLiteral("KodTowaruL"));
     ui_->JvDBGridPozDZlecen->setFocus();
 }
 

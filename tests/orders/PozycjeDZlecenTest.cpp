@@ -506,3 +506,31 @@ TEST_F(PoleTowaru, PoEnterInsDodajeNastepnaPozycje) {
     EXPECT_TRUE(p().editing());
     EXPECT_EQ(p().recordCount(), pozycji + 1);
 }
+
+// A new item, by Ins or by "Nowa pozycja", starts in its goods cell: typing opens the goods box.
+TEST_F(PoleTowaru, NowaPozycjaZaczynaOdTowaru) {
+    test::UstawieniaList ustawienia;
+    for (const bool przycisk : {false, true}) {
+        SCOPED_TRACE(przycisk ? "Nowa pozycja" : "Ins");
+        otworzOkno();
+        const int pozycji = p().recordCount();
+        siatka()->setFocus();
+        if (przycisk)
+            okno->findChild<QPushButton*>(QStringLiteral("BtnNowaPozycja"))->click();
+        else
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Insert);
+        ASSERT_EQ(p().state(), db::DataSetState::Insert);
+        EXPECT_EQ(siatka()->currentIndex().row(), p().currentRow());
+        EXPECT_EQ(siatka()->fieldAt(siatka()->currentIndex().column()), QStringLiteral("KodTowaruL"));
+        EXPECT_TRUE(siatka()->hasFocus());
+        test::napisz(QStringLiteral("lik"));
+        ASSERT_NE(pole(), nullptr);
+        EXPECT_TRUE(pole()->ListVisible());
+        test::nacisnij(Qt::Key_Return);
+        EXPECT_EQ(towarPozycji(), kLikwidacja);
+        EXPECT_FALSE(p().editing());
+        EXPECT_EQ(p().recordCount(), pozycji + 1);
+        okno.reset();
+        p().cancelBatch();
+    }
+}
