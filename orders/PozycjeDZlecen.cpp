@@ -239,10 +239,13 @@ bool TFormPozycjeDZlecen::eventFilter(QObject* o, QEvent* e) {
     if (towar || o == ui_->DBDateEditDataWpisania) {
         if (e->type() == QEvent::KeyPress && klawiszPozycji(towar, static_cast<QKeyEvent*>(e)))
             return true;
-        // The goods box left empty drops the item's edit.
-        if (towar && e->type() == QEvent::FocusOut &&
-            static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason &&
-            towar->Text().isEmpty())
+        // The goods box left empty for another control drops the item's edit; its own list and
+        // another window (the goods record, a box) do not leave it.
+        const auto powod = e->type() == QEvent::FocusOut
+                               ? static_cast<QFocusEvent*>(e)->reason()
+                               : Qt::OtherFocusReason;
+        if (towar && e->type() == QEvent::FocusOut && powod != Qt::PopupFocusReason &&
+            powod != Qt::ActiveWindowFocusReason && towar->Text().isEmpty())
             Bezpiecznie([] {
                 if (pozycje().editing()) pozycje().cancel();
             });
@@ -325,7 +328,6 @@ void TFormPozycjeDZlecen::ListaCzesciClick() {
                        .toInt();
     if (id <= 0) return;
     wstawTowar(id);
-    pozycje().post();
 }
 
 void TFormPozycjeDZlecen::wstawTowar(qint64 id) {
@@ -334,6 +336,8 @@ void TFormPozycjeDZlecen::wstawTowar(qint64 id) {
     else if (!pozycje().editing())
         pozycje().edit();
     pozycje().fieldByName(QStringLiteral("IDTowaru")).setValue(id);
+    // The item with its goods is whole: Ins adds the next one, not goods over these.
+    pozycje().post();
 }
 
 qint64 TFormPozycjeDZlecen::pokazTowar(qint64 id, bool nowy) {
