@@ -241,14 +241,14 @@ bool TFormPozycjeDZlecen::eventFilter(QObject* o, QEvent* e) {
             return true;
         // The goods box left empty for another control drops the item's edit; its own list and
         // another window (the goods record, a box) do not leave it.
-        const auto powod = e->type() == QEvent::FocusOut
-                               ? static_cast<QFocusEvent*>(e)->reason()
-                               : Qt::OtherFocusReason;
-        if (towar && e->type() == QEvent::FocusOut && powod != Qt::PopupFocusReason &&
-            powod != Qt::ActiveWindowFocusReason && towar->Text().isEmpty())
-            Bezpiecznie([] {
-                if (pozycje().editing()) pozycje().cancel();
-            });
+        if (towar && e->type() == QEvent::FocusOut) {
+            const Qt::FocusReason powod = static_cast<QFocusEvent*>(e)->reason();
+            if (powod != Qt::PopupFocusReason && powod != Qt::ActiveWindowFocusReason &&
+                towar->Text().isEmpty())
+                Bezpiecznie([] {
+                    if (pozycje().editing()) pozycje().cancel();
+                });
+        }
     }
     if (o == ui_->DBDateEditDataWpisania &&
         (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut))
