@@ -239,13 +239,16 @@ bool TFormPozycjeDZlecen::eventFilter(QObject* o, QEvent* e) {
     if (towar || o == ui_->DBDateEditDataWpisania) {
         if (e->type() == QEvent::KeyPress && klawiszPozycji(towar, static_cast<QKeyEvent*>(e)))
             return true;
-        // The goods box left empty drops the item's edit.
-        if (towar && e->type() == QEvent::FocusOut &&
-            static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason &&
-            towar->Text().isEmpty())
-            Bezpiecznie([] {
-                if (pozycje().editing()) pozycje().cancel();
-            });
+        // The goods box left empty for another control drops the item's edit; its own list and
+        // another window (the goods record, a box) do not leave it.
+        if (towar && e->type() == QEvent::FocusOut) {
+            const Qt::FocusReason powod = static_cast<QFocusEvent*>(e)->reason();
+            if (powod != Qt::PopupFocusReason && powod != Qt::ActiveWindowFocusReason &&
+                towar->Text().isEmpty())
+                Bezpiecznie([] {
+                    if (pozycje().editing()) pozycje().cancel();
+                });
+        }
     }
     if (o == ui_->DBDateEditDataWpisania &&
         (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut))
@@ -292,6 +295,8 @@ void TFormPozycjeDZlecen::DataZdarzeniaExit() {
 
 void TFormPozycjeDZlecen::NowaPozycjaClick() {
     pozycje().append();
+    // A new item starts at its goods: typing opens the goods box.
+    nazwy_->ustawKolumneSiatki(ui_->JvDBGridPozDZlecen->objectName(), QStringLiteral("KodTowaruL"));
     ui_->JvDBGridPozDZlecen->setFocus();
 }
 
@@ -323,7 +328,6 @@ void TFormPozycjeDZlecen::ListaCzesciClick() {
                        .toInt();
     if (id <= 0) return;
     wstawTowar(id);
-    pozycje().post();
 }
 
 void TFormPozycjeDZlecen::wstawTowar(qint64 id) {
@@ -332,6 +336,8 @@ void TFormPozycjeDZlecen::wstawTowar(qint64 id) {
     else if (!pozycje().editing())
         pozycje().edit();
     pozycje().fieldByName(QStringLiteral("IDTowaru")).setValue(id);
+    // The item with its goods is whole: Ins adds the next one, not goods over these.
+    pozycje().post();
 }
 
 qint64 TFormPozycjeDZlecen::pokazTowar(qint64 id, bool nowy) {

@@ -63,7 +63,7 @@ private:
     // Enter and Esc in the goods box and the date box: Enter posts the item, Esc drops its edit,
     // and both return to the grid. False for other keys and for Esc in an open goods list.
     bool klawiszPozycji(TQVDBLookupCombo* towar, QKeyEvent* e);
-    // The current item (a new one when there are none) takes goods `id`; in edit afterwards.
+    // The current item (a new one when there are none) takes goods `id` and is posted.
     void wstawTowar(qint64 id);
     // The goods record window through the registry; the saved goods, 0 when cancelled.
     qint64 pokazTowar(qint64 id, bool nowy);

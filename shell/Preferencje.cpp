@@ -273,6 +273,11 @@ void TFormPreferencje::PolaczAkcje() {
         if (a.skrot) list::bindKey(akcja, QKeySequence(QString::fromLatin1(a.skrot)), a.strona);
         a.przycisk->setDefaultAction(akcja);
     }
+    // A new user is typed from the login on.
+    connect(ui_->TBNowyUzytkownik->defaultAction(), &QAction::triggered, this, [this] {
+        if (Modul_bazy && Modul_bazy->ADSUsers->state() == db::DataSetState::Insert)
+            ui_->DBEd1->setFocus();
+    });
     list::bindKey(ui_->AcDelUzytkownika, ui_->AcDelUzytkownika->shortcut(), ui_->pgUprawnieniaObslugi);
 
     // Leaving and entering the edits that look things up.

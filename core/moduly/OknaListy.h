@@ -42,6 +42,8 @@ public:
     virtual void ustawPanelStatusu(const QString& pasek, int panel, const QString& tekst) = 0;
     // Moves a grid's cell cursor to the column of a field.
     virtual void ustawKolumneSiatki(const QString& siatka, const QString& pole) = 0;
+    // Puts the focus on a control, where a refused value is typed again.
+    virtual void ustawFokus(const QString& nazwa) = 0;
     // The value of a component or field of the window: an action's or check box's Checked, a
     // spin edit's Value, a lookup's key (null when it has none), a field such as KasyAktywne.
     virtual QVariant wartosc(const QString& nazwa) const = 0;

@@ -13,6 +13,7 @@
 #include "core/Uprawnienia.h"
 #include "core/Wyjatki.h"
 #include "core/moduly/DaneSerwisu.h"
+#include "core/moduly/OknaListy.h"
 #include "core/moduly/TDMUtils.h"
 #include "core/upgrade/OknoAktualizacji.h"
 #include "core/upgrade/WersjaBazy.h"
@@ -526,6 +527,14 @@ void TModul_bazy::UstawUzytkownikow() {
             .toBool();
     };
     ADSUsers->beforePost = [ostatniAdmin](DataSet& ds) {
+        // Users are found by their login: a user without one could never be chosen.
+        if (ds.fieldByName(QStringLiteral("Login")).text().trimmed().isEmpty()) {
+            KomunikatBledu(QStringLiteral("Login użytkownika nie może być pusty."),
+                           QStringLiteral("Błąd"));
+            if (OknoModulu* o = OtwarteOkno(OknoListy::FormPreferencje))
+                o->ustawFokus(QStringLiteral("DBEd1"));
+            Przerwij();
+        }
         if (ds.fieldByName(QStringLiteral("CanInsert")).asBoolean())
             ds.fieldByName(QStringLiteral("CanEdit")).setAsBoolean(true);
         if (ds.state() == db::DataSetState::Edit && !ds.fieldByName(QStringLiteral("Admin")).asBoolean() &&

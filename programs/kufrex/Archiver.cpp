@@ -9,6 +9,7 @@
 #include <QLockFile>
 #include <QRandomGenerator>
 #include <QSet>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <quazip/quacrc32.h>
@@ -263,6 +264,23 @@ private:
     std::unique_ptr<QLockFile> lock_;
 };
 
+// A lock gets its owner written in the same call that creates it, so a live run's lock is empty
+// only for the instant between two system calls. A lock still empty or unreadable after this
+// long was left by a run killed in that instant (also while it took over a dead run's lock);
+// the margin covers clocks of workstations sharing the folder that differ by less.
+constexpr qint64 UnwrittenLockMs = 60000;
+
+// A lock file whose owner was never written into it, older than a live run's instant of writing.
+bool deadUnwrittenLock(const QString& path) {
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    if (QLockFile(path).getLockInfo(&pid, &host, &application)) return false;
+    const QFileInfo file(path);
+    if (!file.isFile()) return false;
+    return std::abs(file.lastModified().msecsTo(QDateTime::currentDateTime())) > UnwrittenLockMs;
+}
+
 // Work folders (and lone locks) of runs that were killed, also while they removed a folder:
 // everything "~Kufrex-…" whose lock no running archiver holds.
 void removeAbandonedWork(const QString& folder) {
@@ -275,6 +293,11 @@ void removeAbandonedWork(const QString& folder) {
         works.insert(QDir(folder).filePath(name));
     }
     for (const QString& work : std::as_const(works)) {
+        if (deadUnwrittenLock(work + LockSuffix)) {
+            QDir(work).removeRecursively();
+            QFile::remove(work + LockSuffix);
+            continue;
+        }
         QLockFile lock(work + LockSuffix);
         lock.setStaleLockTime(0);
         if (!lock.tryLock(0)) continue;  // a run still working

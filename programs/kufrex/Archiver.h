@@ -17,7 +17,8 @@ inline constexpr int BusyTimeoutMs = 30000;
 // (with "_2", "_3"... when that name is taken), and returns the archive's path. The archive is
 // written and checked under a temporary name in a work folder of its own ("~Kufrex-…" with its
 // lock beside it; left behind only by a killed run, whatever it was doing, and removed by the
-// next one) and renamed only when complete, so an existing archive is never overwritten. `progress` gets each file before it is read. Throws
+// next one, or with a lock the run had not yet written into, by the first one a minute later) and
+// renamed only when complete, so an existing archive is never overwritten. `progress` gets each file before it is read. Throws
 // Failure with a Polish message.
 QString writeArchive(const Request& request, const std::function<void(const QString&)>& progress);
 

@@ -111,6 +111,10 @@ void NamedWindow::ustawKolumneSiatki(const QString& siatka, const QString& pole)
     if (row < g->model()->rowCount()) g->setCurrentIndex(g->model()->index(row, c));
 }
 
+void NamedWindow::ustawFokus(const QString& nazwa) {
+    if (auto* w = qobject_cast<QWidget*>(find(nazwa))) w->setFocus(Qt::OtherFocusReason);
+}
+
 QVariant NamedWindow::wartosc(const QString& nazwa) const {
     QObject* o = find(nazwa);
     if (auto* a = qobject_cast<QAction*>(o)) return a->isChecked();

@@ -27,6 +27,7 @@ public:
     void ustawSkrot(const QString& akcja, const QString& skrot) override;
     void ustawPanelStatusu(const QString& pasek, int panel, const QString& tekst) override;
     void ustawKolumneSiatki(const QString& siatka, const QString& pole) override;
+    void ustawFokus(const QString& nazwa) override;
     QVariant wartosc(const QString& nazwa) const override;
     QObject* kotwica(const QString& nazwa) override;
 

@@ -34,6 +34,7 @@ public:
     void ustawKolumneSiatki(const QString& siatka, const QString& pole) override {
         kolumny[siatka] = pole;
     }
+    void ustawFokus(const QString& nazwa) override { fokus = nazwa; }
     QVariant wartosc(const QString& nazwa) const override { return wartosci.value(nazwa); }
     QObject* kotwica(const QString& nazwa) override {
         auto& k = kotwice[nazwa];
@@ -53,6 +54,7 @@ public:
     std::map<QString, QString> skroty;
     std::map<QString, QString> panele;
     std::map<QString, QString> kolumny;
+    QString fokus;
     std::map<QString, std::unique_ptr<QObject>> kotwice;
 
 private:

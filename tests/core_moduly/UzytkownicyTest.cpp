@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "BazaModulu.h"
+#include "OknoTestowe.h"
 #include "core/Hasla.h"
 #include "core/Szyfr.h"
 #include "core/Uprawnienia.h"
@@ -171,6 +172,30 @@ TEST_F(UzytkownicyTest, WczytajUprawnieniaKopiujeFlagiZalogowanego) {
     modul->adsUser->requery();
     WczytajUprawnienia();
     EXPECT_TRUE(PrawaUzytkownika.Admin);
+}
+
+// A user without a login (none typed, or blanks) is refused with a message, stays as typed and
+// the preferences put the focus back on the login.
+TEST_F(UzytkownicyTest, PustyLoginOdrzucony) {
+    test::OknoTestowe preferencje(OknoListy::FormPreferencje);
+    const int uzytkownikow = inne().scalar(QStringLiteral("SELECT count(*) FROM users")).toInt();
+    users().append();
+    pole("CanPrint").setAsBoolean(true);
+    for (const char* login : {static_cast<const char*>(nullptr), "", "  "}) {
+        SCOPED_TRACE(login ? login : "none");
+        if (login) pole("Login").setText(QString::fromLatin1(login));
+        ui.wyczysc();
+        preferencje.fokus.clear();
+        EXPECT_THROW(users().post(), Przerwanie);
+        EXPECT_EQ(ui.teksty(), QStringList{QStringLiteral("Login użytkownika nie może być pusty.")});
+        EXPECT_EQ(preferencje.fokus, QStringLiteral("DBEd1"));
+        EXPECT_EQ(users().state(), db::DataSetState::Insert);
+        EXPECT_TRUE(pole("CanPrint").asBoolean());
+        EXPECT_EQ(inne().scalar(QStringLiteral("SELECT count(*) FROM users")).toInt(), uzytkownikow);
+    }
+    pole("Login").setText(QStringLiteral("Ola"));
+    users().post();
+    EXPECT_EQ(inne().scalar(QStringLiteral("SELECT count(*) FROM users")).toInt(), uzytkownikow + 1);
 }
 
 TEST_F(UzytkownicyTest, PoleAdminMaEtykieteAdministrator) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -298,6 +299,50 @@ TEST(Kufrex, PozostalosciZabitychUsuwaNastepneUruchomienie) {
     EXPECT_EQ(pozostalosciW(f.archiwum),
               (QStringList{QStringLiteral("~Kufrex-Pracuj"), QStringLiteral("~Kufrex-Pracuj.lock")}));
     EXPECT_EQ(czytaj(w(QStringLiteral("~Kufrex-Pracuj/archiwum.zip"))), QByteArray("w trakcie"));
+}
+
+// A run killed between creating its lock and writing its owner into it leaves the lock empty
+// (or cut short); once that lock is older than a live run's instant of writing, the next run
+// removes it with the whole database copy in its work folder. A lock that is empty only just now
+// may be a live run's and stays.
+TEST(Kufrex, PustaBlokadaZabitegoZnikaZJegoFolderem) {
+    Firma f;
+    ASSERT_TRUE(QDir().mkpath(f.archiwum));
+    const auto w = [&](const QString& nazwa) { return f.archiwum + QLatin1Char('/') + nazwa; };
+    const QByteArray kopia = czytaj(f.baza);
+    const struct {
+        const char* nazwa;
+        QByteArray blokada;
+        int wiekSekund;
+        bool zostaje;
+    } przypadki[] = {
+        {"~Kufrex-Godzina", {}, 3600, false},
+        {"~Kufrex-Minuta", {}, 90, false},
+        {"~Kufrex-Smieci", "?\n\n", 600, false},
+        {"~Kufrex-Swieza", {}, 0, true},
+    };
+    for (const auto& p : przypadki) {
+        const QString nazwa = QString::fromLatin1(p.nazwa);
+        ASSERT_TRUE(QDir().mkpath(w(nazwa)));
+        zapisz(w(nazwa + QStringLiteral("/kopia.db")), kopia);
+        QFile blokada(w(nazwa + QStringLiteral(".lock")));
+        ASSERT_TRUE(blokada.open(QIODevice::WriteOnly));
+        blokada.write(p.blokada);
+        ASSERT_TRUE(blokada.flush());
+        ASSERT_TRUE(blokada.setFileTime(QDateTime::currentDateTime().addSecs(-p.wiekSekund),
+                                        QFileDevice::FileModificationTime));
+    }
+
+    const Wynik wynik = uruchom(f.argumenty());
+    ASSERT_EQ(wynik.kod, 0) << wynik.bledy.toStdString();
+    EXPECT_EQ(archiwaW(f.archiwum).size(), 1);
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        const QString nazwa = QString::fromLatin1(p.nazwa);
+        EXPECT_EQ(QFileInfo::exists(w(nazwa)), p.zostaje);
+        EXPECT_EQ(QFileInfo::exists(w(nazwa + QStringLiteral(".lock"))), p.zostaje);
+    }
+    EXPECT_EQ(czytaj(w(QStringLiteral("~Kufrex-Swieza/kopia.db"))), kopia);
 }
 
 TEST(Kufrex, BladDajeKomunikatIKodWyjscia) {

@@ -236,9 +236,14 @@ TEST_F(PozycjeDZlecenTest, PoprawCzesc) {
         EXPECT_EQ(p().fieldByName(QStringLiteral("IDTowaru")).asLargeInt(),
                   c.nowy ? towar(QStringLiteral("IDTowaru")).toLongLong() : kZwykly);
     }
-    EXPECT_TRUE(p().editing());
+    // The item took the new goods and was posted with them.
+    EXPECT_FALSE(p().editing());
+    EXPECT_EQ(p().updateStatus(), db::UpdateStatus::Inserted);
     EXPECT_EQ(p().fieldByName(QStringLiteral("Towar")).asString(), U("Głowica"));
-    // While the item is edited the action is off (the data module's rule).
+    EXPECT_EQ(p().fieldByName(QStringLiteral("Ilosc")).asFloat(), 1.0);
+    // The action is off only while the item is edited (the data module's rule).
+    EXPECT_TRUE(okno->findChild<QAction*>(QStringLiteral("AcPoprawTowar"))->isEnabled());
+    p().edit();
     EXPECT_FALSE(okno->findChild<QAction*>(QStringLiteral("AcPoprawTowar"))->isEnabled());
     delete okno;
 }
@@ -505,4 +510,81 @@ TEST_F(PoleTowaru, PoEnterInsDodajeNastepnaPozycje) {
     EXPECT_TRUE(pokazaneTowary.isEmpty());
     EXPECT_TRUE(p().editing());
     EXPECT_EQ(p().recordCount(), pozycji + 1);
+}
+
+// A new item, by Ins or by "Nowa pozycja", starts in its goods cell: typing opens the goods box.
+TEST_F(PoleTowaru, NowaPozycjaZaczynaOdTowaru) {
+    test::UstawieniaList ustawienia;
+    for (const bool przycisk : {false, true}) {
+        SCOPED_TRACE(przycisk ? "Nowa pozycja" : "Ins");
+        otworzOkno();
+        const int pozycji = p().recordCount();
+        siatka()->setFocus();
+        if (przycisk)
+            okno->findChild<QPushButton*>(QStringLiteral("BtnNowaPozycja"))->click();
+        else
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Insert);
+        ASSERT_EQ(p().state(), db::DataSetState::Insert);
+        EXPECT_EQ(siatka()->currentIndex().row(), p().currentRow());
+        EXPECT_EQ(siatka()->fieldAt(siatka()->currentIndex().column()), QStringLiteral("KodTowaruL"));
+        EXPECT_TRUE(siatka()->hasFocus());
+        test::napisz(QStringLiteral("lik"));
+        ASSERT_NE(pole(), nullptr);
+        EXPECT_TRUE(pole()->ListVisible());
+        test::nacisnij(Qt::Key_Return);
+        EXPECT_EQ(towarPozycji(), kLikwidacja);
+        EXPECT_FALSE(p().editing());
+        EXPECT_EQ(p().recordCount(), pozycji + 1);
+        okno.reset();
+        p().cancelBatch();
+    }
+}
+
+// Two new goods made from new items with Ins, as a clerk types: each item takes its goods with the
+// quantity 1 and Ctrl+Enter saves both. The goods record is shown as a window of its own, which
+// takes the focus from the goods box while it is open.
+TEST_F(PoleTowaru, NowyTowarZKlawiaturyTrafiaDoNowejPozycji) {
+    test::UstawieniaList ustawienia;
+    inne().execute(QStringLiteral("DELETE FROM PozDZlec"));
+    otworzOkno();
+    const auto klawisz = [](int k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QWidget* cel = QApplication::activePopupWidget() ? QApplication::activePopupWidget()
+                                                         : QApplication::focusWidget();
+        ASSERT_NE(cel, nullptr);
+        QTest::keyClick(cel, Qt::Key(k), m);
+    };
+    const QString nazwy[] = {U("Głowica"), U("Mechanizm")};
+    for (const QString& nazwa : nazwy) {
+        SCOPED_TRACE(nazwa.toStdString());
+        list::setModalRunner([&](QDialog& d) {
+            d.show();
+            QApplication::setActiveWindow(&d);
+            db::DataSet& t = *modul->ADSTowary;
+            t.fieldByName(QStringLiteral("KodTowaru")).setAsString(nazwa.left(3).toUpper());
+            t.fieldByName(QStringLiteral("VatID")).setAsInteger(1);
+            t.fieldByName(QStringLiteral("Nazwa")).setAsString(nazwa);
+            EXPECT_TRUE(dynamic_cast<TFormTowar&>(d).save());
+            QApplication::setActiveWindow(okno.get());
+            return d.result();
+        });
+        klawisz(Qt::Key_Insert);
+        test::napisz(QStringLiteral("x"));
+        klawisz(Qt::Key_Backspace);
+        klawisz(Qt::Key_Escape);
+        ASSERT_TRUE(pole() && !pole()->ListVisible());
+        klawisz(Qt::Key_Insert);  // while the item is edited: a new goods record
+        EXPECT_EQ(p().fieldByName(QStringLiteral("Towar")).asString(), nazwa);
+        EXPECT_EQ(p().fieldByName(QStringLiteral("Ilosc")).asFloat(), 1.0);
+    }
+    EXPECT_EQ(p().recordCount(), 2);
+    ui.wyczysc();
+    klawisz(Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_TRUE(ui.teksty().isEmpty()) << ui.teksty().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(okno->result(), QDialog::Accepted);
+    EXPECT_EQ(inne()
+                  .scalar(QStringLiteral(
+                      "SELECT group_concat(Towar || ' ' || Ilosc, ', ') FROM "
+                      "(SELECT Towar, Ilosc FROM PozDZlec WHERE newIDZlecenia = 1001 ORDER BY 1)"))
+                  .toString(),
+              U("Głowica 1.0, Mechanizm 1.0"));
 }

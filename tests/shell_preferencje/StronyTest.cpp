@@ -1,11 +1,13 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTest>
 
 #include "OknoPreferencji.h"
 #include "core/Hasla.h"
@@ -272,4 +274,49 @@ TEST_F(OknoPreferencjiTest, EdycjeHaslaZamknieteDoZmiany) {
     EXPECT_EQ(otwarte(), QStringList());
     o.hide();
     UstawGlowneOkno(nullptr);
+}
+
+// On the users page Ins starts a new user with the focus in "Login:"; Ctrl+Enter with the login
+// empty (or blank) is refused with a message, keeps what was typed and returns to "Login:"; a
+// login typed then saves the user.
+TEST_F(OknoPreferencjiTest, NowyUzytkownikBezLoginuOdrzucony) {
+    TFormPreferencje& o = nowe();
+    o.show();
+    QApplication::setActiveWindow(&o);
+    kontrolka<QTabWidget>("PageControl1")->setCurrentWidget(kontrolka<QWidget>("pgUprawnieniaObslugi"));
+    kontrolka<QWidget>("JvDBGrid1")->setFocus();
+    db::DataSet& users = *modul->ADSUsers;
+    const int uzytkownikow = con().scalar(QStringLiteral("SELECT count(*) FROM users")).toInt();
+    auto* login = kontrolka<QLineEdit>("DBEd1");
+    const auto klawisz = [](int k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(k), m);
+    };
+
+    klawisz(Qt::Key_Insert);
+    ASSERT_EQ(users.state(), db::DataSetState::Insert);
+    EXPECT_EQ(QApplication::focusWidget(), login);
+    kontrolka<QCheckBox>("DBCheckBoxCanPrint")->click();
+    for (const char* wpisany : {"", "   "}) {
+        SCOPED_TRACE(wpisany);
+        login->setText(QString::fromLatin1(wpisany));
+        kontrolka<QWidget>("DBCheckBoxCanPrint")->setFocus();
+        ui.wyczysc();
+        klawisz(Qt::Key_Return, Qt::ControlModifier);
+        EXPECT_EQ(ui.teksty(), QStringList{QStringLiteral("Login użytkownika nie może być pusty.")});
+        EXPECT_EQ(users.state(), db::DataSetState::Insert);
+        EXPECT_EQ(QApplication::focusWidget(), login);
+        EXPECT_TRUE(users.fieldByName(QStringLiteral("CanPrint")).asBoolean());
+        EXPECT_EQ(con().scalar(QStringLiteral("SELECT count(*) FROM users")).toInt(), uzytkownikow);
+    }
+    login->clear();
+    QTest::keyClicks(login, QStringLiteral("Ola"));
+    ui.wyczysc();
+    klawisz(Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_TRUE(ui.teksty().isEmpty()) << ui.teksty().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(users.state(), db::DataSetState::Browse);
+    EXPECT_EQ(Odszyfruj(con()
+                            .scalar(QStringLiteral("SELECT Login FROM users WHERE CanPrint <> 0 "
+                                                   "AND Admin = 0"))
+                            .toString()),
+              QStringLiteral("Ola"));
 }

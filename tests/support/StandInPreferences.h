@@ -25,6 +25,7 @@ public:
     void ustawSkrot(const QString&, const QString&) override {}
     void ustawPanelStatusu(const QString&, int, const QString&) override {}
     void ustawKolumneSiatki(const QString&, const QString&) override {}
+    void ustawFokus(const QString&) override {}
     QVariant wartosc(const QString& n) const override { return values.value(n); }
     QObject* kotwica(const QString&) override { return nullptr; }
 
