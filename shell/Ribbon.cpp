@@ -263,8 +263,8 @@ bool Ribbon::eventFilter(QObject* watched, QEvent* event) {
     } else if (key->key() != Qt::Key_F10 || mods != Qt::NoModifier) {
         return isAncestorOf(w) && moveByKey(w, key);
     }
-    // F10 or a lone Alt: in, or out again.
-    if (QWidget* f = QApplication::focusWidget(); f && isAncestorOf(f))
+    // F10 or a lone Alt: in, or out again to where the keyboard came from.
+    if (QWidget* f = QApplication::focusWidget(); f && isAncestorOf(f) && returnFocus_)
         endKeyboardAccess();
     else
         beginKeyboardAccess();

@@ -51,12 +51,6 @@ private:
     QPointer<QToolBar> bar_;
 };
 
-QString oneLine(QString text) {
-    text.replace(QLatin1String("\r\n"), QLatin1String(" "));
-    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return text.simplified();
-}
-
 }  // namespace
 
 void attachToolbar(QAbstractItemView* grid, QToolBar* bar) {
@@ -79,7 +73,7 @@ void addToolbarActions(QMenu* menu, const QToolBar* bar) {
             if (own) menu->addAction(own);
             continue;
         }
-        QMenu* sub = menu->addMenu(oneLine(own ? own->text() : button->text()));
+        QMenu* sub = menu->addMenu(own ? own->text() : button->text());
         sub->setEnabled(button->isEnabled());
         if (own) {
             sub->addAction(own);

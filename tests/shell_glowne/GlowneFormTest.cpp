@@ -371,7 +371,7 @@ TEST(RibbonKeys, EnterPressesTheFocusedButton) {
 }
 
 // F10, or Alt pressed and released alone, puts the focus on the current page's tab and again
-// gives it back; Alt with another key does not. Left and Right go along the top row (the tabs
+// gives it back (to nowhere it stays on the tab); Alt with another key does not. Left and Right go along the top row (the tabs
 // turning the pages first, a disabled quick-access button left out) and along the page's buttons,
 // Down goes to the page's buttons and Up back to the tab; Enter presses the button reached and
 // Esc gives the focus back.
@@ -423,6 +423,12 @@ TEST(RibbonKeys, F10OrAltThenTheArrowsReachEveryButton) {
         EXPECT_EQ(fokus(), QStringLiteral("Pages"));
         w.nacisnij();
         EXPECT_EQ(fokus(), QStringLiteral("edycja"));
+        // A ribbon button the window focused itself (no control of its own takes the focus):
+        // the key still goes to the tab.
+        wstazka->findChild<QToolButton*>(QStringLiteral("qaAcSzybka"))->setFocus();
+        w.nacisnij();
+        EXPECT_EQ(fokus(), QStringLiteral("Pages"));
+        edycja->setFocus();
     }
     QTest::keyPress(edycja, Qt::Key_Alt);
     QTest::keyClick(edycja, Qt::Key_X, Qt::AltModifier);
