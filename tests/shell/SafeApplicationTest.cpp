@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <vector>
 
 #include "core/Edycja.h"
 #include "core/Wyjatki.h"
@@ -166,21 +167,13 @@ TEST(SafeApplication, KlawiszeOtwierajaMenuPrzyciskuRozwijanego) {
         {"the menu at once", przycisk(QToolButton::InstantPopup, false)},
         {"an action's menu", przycisk(QToolButton::MenuButtonPopup, true)},
     };
-    const struct {
-        const char* opis;
-        Qt::Key key;
-        Qt::KeyboardModifiers mods;
-    } klawisze[] = {
-        {"Enter", Qt::Key_Return, Qt::NoModifier},
-        {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier},
-        {"Space", Qt::Key_Space, Qt::NoModifier},
-        {"Alt+Down", Qt::Key_Down, Qt::AltModifier},
-    };
+    std::vector<test::NamedKey> klawisze(std::begin(test::kDropDownKeys), std::end(test::kDropDownKeys));
+    klawisze.push_back({"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier});
     okno.show();
     QApplication::setActiveWindow(&okno);
     for (const auto& b : przyciski)
         for (const auto& k : klawisze) {
-            SCOPED_TRACE(std::string(b.opis) + ", " + k.opis);
+            SCOPED_TRACE(std::string(b.opis) + ", " + k.name);
             b.przycisk.first->setFocus(Qt::TabFocusReason);
             const test::Popup menu = test::pressForPopup(b.przycisk.first, k.key, k.mods);
             EXPECT_TRUE(menu.opened);

@@ -33,13 +33,8 @@ TEST_F(ListTest, GridPopupMenuListsTheToolbarWithItsKeys) {
     l.show();
     QApplication::setActiveWindow(&l);
 
-    const struct {
-        const char* klawisz;
-        Qt::Key key;
-        Qt::KeyboardModifiers mods;
-    } klawisze[] = {{"Menu", Qt::Key_Menu, Qt::NoModifier}, {"Shift+F10", Qt::Key_F10, Qt::ShiftModifier}};
-    for (const auto& k : klawisze) {
-        SCOPED_TRACE(k.klawisz);
+    for (const NamedKey& k : kPopupMenuKeys) {
+        SCOPED_TRACE(k.name);
         l.grid()->setFocus(Qt::TabFocusReason);
         const Popup menu = pressForPopup(l.grid(), k.key, k.mods);
         ASSERT_TRUE(menu.opened);

@@ -11,6 +11,17 @@
 
 namespace rpr::test {
 
+// A key of the keyboard with its name.
+struct NamedKey {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers mods = Qt::NoModifier;
+};
+// The keys that open a control's pop-up menu, and a drop-down button's menu.
+inline const NamedKey kPopupMenuKeys[] = {{"Menu", Qt::Key_Menu}, {"Shift+F10", Qt::Key_F10, Qt::ShiftModifier}};
+inline const NamedKey kDropDownKeys[] = {
+    {"Enter", Qt::Key_Return}, {"Space", Qt::Key_Space}, {"Alt+Down", Qt::Key_Down, Qt::AltModifier}};
+
 // What a key opened: the pop-up menu (read, then closed) or, in its place, a window (closed).
 struct Popup {
     bool opened = false;

@@ -507,16 +507,6 @@ const QHash<QString, QString>& siatkiPaskow() {
     return s;
 }
 
-// A key of the keyboard, with its name for the problems.
-struct Klawisz1 {
-    const char* opis;
-    Qt::Key key;
-    Qt::KeyboardModifiers mods = Qt::NoModifier;
-};
-const Klawisz1 kKlawiszeMenu[] = {{"Menu", Qt::Key_Menu}, {"Shift+F10", Qt::Key_F10, Qt::ShiftModifier}};
-const Klawisz1 kKlawiszeRozwijania[] = {
-    {"Enter", Qt::Key_Return}, {"Space", Qt::Key_Space}, {"Alt+Down", Qt::Key_Down, Qt::AltModifier}};
-
 QString podpis(const QAction* a) {
     return QLatin1Char('"') + a->text().simplified() + QStringLiteral("\" (") + a->objectName() +
            QLatin1Char(')');
@@ -604,10 +594,10 @@ protected:
             }
             const QList<QAction*> pokazane = akcjePaska(pasek);
             const std::function<void()> przywroc = pokazStrony(okno, siatka);
-            for (const Klawisz1& k : kKlawiszeMenu) {
+            for (const test::NamedKey& k : test::kPopupMenuKeys) {
                 QApplication::setActiveWindow(okno->window());
                 siatka->setFocus(Qt::TabFocusReason);
-                const QString opis = gdzie + QStringLiteral(": ") + QLatin1String(k.opis) +
+                const QString opis = gdzie + QStringLiteral(": ") + QLatin1String(k.name) +
                                      QStringLiteral(" in ") + nazwaSiatki;
                 const test::Popup menu = test::pressForPopup(siatka, k.key, k.mods);
                 if (!menu.windows.isEmpty()) problemy << opis + QStringLiteral(": opened ") + menu.windows.join(QLatin1Char(','));
@@ -641,10 +631,10 @@ protected:
             if (fokus() != b) problemy << opis + QStringLiteral(": not reached by Tab");
             int klikniec = 0;
             const QMetaObject::Connection c = QObject::connect(b, &QToolButton::clicked, [&] { ++klikniec; });
-            for (const Klawisz1& k : kKlawiszeRozwijania) {
+            for (const test::NamedKey& k : test::kDropDownKeys) {
                 b->setFocus(Qt::TabFocusReason);
                 const test::Popup p = test::pressForPopup(b, k.key, k.mods);
-                const QString ten = opis + QStringLiteral(", ") + QLatin1String(k.opis);
+                const QString ten = opis + QStringLiteral(", ") + QLatin1String(k.name);
                 if (!p.opened || p.menu != menu) problemy << ten + QStringLiteral(": its menu did not open");
                 if (klikniec || !p.windows.isEmpty())
                     problemy << ten + QStringLiteral(": the button was clicked ") + p.windows.join(QLatin1Char(','));
@@ -829,14 +819,14 @@ TEST_P(KeyboardWalk, KazdaAkcjaPaskowIWstazkiZKlawiatury) {
     QWidget* wLiscie = fokus();
     ASSERT_TRUE(wLiscie);
     wstazka->setCurrentPage(0);
-    for (const Klawisz1& k : {Klawisz1{"F10", Qt::Key_F10}, Klawisz1{"Alt", Qt::Key_Alt}}) {
+    for (const test::NamedKey& k : {test::NamedKey{"F10", Qt::Key_F10}, test::NamedKey{"Alt", Qt::Key_Alt}}) {
         klawisz(k.key);
         if (!wWstazce())
-            problemy << QStringLiteral("ribbon: %1 does not reach it (focus on %2)").arg(QLatin1String(k.opis), nazwa(fokus()));
+            problemy << QStringLiteral("ribbon: %1 does not reach it (focus on %2)").arg(QLatin1String(k.name), nazwa(fokus()));
         klawisz(k.key);
         if (fokus() != wLiscie)
             problemy << QStringLiteral("ribbon: %1 again does not give the focus back (focus on %2)")
-                            .arg(QLatin1String(k.opis), nazwa(fokus()));
+                            .arg(QLatin1String(k.name), nazwa(fokus()));
     }
     // The top row from the page's tab, leftwards round to it again.
     QList<QWidget*> gora;
