@@ -21,6 +21,7 @@
 #include "devices/Wybor.h"
 #include "shell/Uprawnienia.h"
 #include "shell/list/FocusShortcuts.h"
+#include "shell/list/ToolbarMenu.h"
 #include "shell/lookup/QVDBLookupCombo.h"
 
 namespace rpr {
@@ -143,6 +144,7 @@ TFormRodzUrzadzen::TFormRodzUrzadzen(QWidget* parent) : ListWindow(parent) {
         });
     }
     addSortableGrid(modele_);
+    list::attachToolbar(modele_, paskModeli);
 
     auto* podzial = new QSplitter(Qt::Horizontal, this);
     podzial->addWidget(lewa);

@@ -33,6 +33,7 @@
 #include "shell/list/RecordWindow.h"
 #include "shell/list/SafeLinks.h"
 #include "shell/list/StatusPanels.h"
+#include "shell/list/ToolbarMenu.h"
 #include "shell/lookup/QVDBLookupCombo.h"
 #include "ui_ZlecKasSzczegoly.h"
 
@@ -231,6 +232,7 @@ TFormZlecKas::TFormZlecKas(QWidget* parent)
                                              "nieodwracalne!!!\r\nCzy na pewno chcesz to zrobić"),
                                            S("Usuwanie notatki")) == mrYes;
                   });
+    list::attachToolbar(ui_->DBGridLog, ui_->ToolBarLog);
     connect(ui_->PageControl1, &QTabWidget::currentChanged, this, [this](int) {
         Bezpiecznie([this] {
             TModul_bazy& mb = *Modul_bazy;

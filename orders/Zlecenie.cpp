@@ -21,6 +21,7 @@
 #include "shell/list/FocusShortcuts.h"
 #include "shell/list/ModalRun.h"
 #include "shell/list/RecordWindow.h"
+#include "shell/list/ToolbarMenu.h"
 #include "ui_Zlecenie.h"
 
 namespace rpr {
@@ -128,6 +129,7 @@ TFormZlecenie::TFormZlecenie(QWidget* wlasciciel)
                    {QStringLiteral("AcDostAnuluj"), S("Anuluj"), {}, RowOp::Cancel},
                    {QStringLiteral("AcDostUsun"), S("Usuń"), {}, RowOp::Delete},
                    {QStringLiteral("AcDostOdswiez"), S("Odśwież"), {}, RowOp::Refresh}});
+    list::attachToolbar(ui_->DBGridCoDostarczono, ui_->ToolBarDostarczone);
 
     auto* zapisz = new QAction(S("Zapisz"), this);
     zapisz->setObjectName(QStringLiteral("AcZapisz"));

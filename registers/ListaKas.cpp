@@ -630,20 +630,6 @@ void TFrmListaKasTC::budujSzczegoly() {
 
 void TFrmListaKasTC::budujMenu() {
     auto* pasek = findChild<QToolBar*>(QStringLiteral("ToolBar1"));
-    const auto menu = [this](const QList<QAction*>& akcje) {
-        auto* m = new QMenu(this);
-        m->addActions(akcje);
-        return m;
-    };
-    const auto przycisk = [this, pasek](const char* nazwa, const char* tytul, QMenu* m) {
-        auto* b = new QToolButton(this);
-        b->setObjectName(QString::fromLatin1(nazwa));
-        b->setText(QString::fromUtf8(tytul));
-        b->setMenu(m);
-        b->setPopupMode(QToolButton::MenuButtonPopup);
-        if (pasek) pasek->addWidget(b);
-        return b;
-    };
     // Marking: the selection mode's button drops down the three marking actions.
     QList<QAction*> znaczenie;
     for (const char* n : {"acZaznWszystkie", "acOdwrZaznacz", "acOdznaczWszystkie"})
@@ -693,8 +679,7 @@ void TFrmListaKasTC::budujMenu() {
         a->setProperty("Tag", tag);
         connect(a, &QAction::triggered, this, [this, tag] { Bezpiecznie([&] { PokazHistorie(tag); }); });
     }
-    QToolButton* dodatki = przycisk("btDodatki", "Dodatki", historia);
-    dodatki->setPopupMode(QToolButton::InstantPopup);
+    addDropDown(QStringLiteral("btDodatki"), QStringLiteral("Dodatki"), historia);
 
     // "Narzędzia": printouts on a click; liquidation, protocol, fiscalisation and the place.
     // The liquidation item carries liquidation or restore (the data module's scroll rule).
@@ -702,14 +687,15 @@ void TFrmListaKasTC::budujMenu() {
     likwidacja->setObjectName(QStringLiteral("Zlikwiduj1"));
     list::NamedWindow(this).ustawAkcje(likwidacja->objectName(),
                                        QStringLiteral("ActionLikwidacjaEdit"));
-    QList<QAction*> narzedzia{action(QStringLiteral("AcFormLikwidacji")), likwidacja,
-                              action(QStringLiteral("AcFiskalizacjaEdit")),
-                              action(QStringLiteral("acZmianaMIEdit"))};
-    QToolButton* bt = przycisk("btNarzedzia", "Narzędzia", menu(narzedzia));
-    connect(bt, &QToolButton::clicked, this, [this] { action(QStringLiteral("AcPrint"))->trigger(); });
+    auto* narzedzia = new QMenu(this);
+    narzedzia->addActions({action(QStringLiteral("AcFormLikwidacji")), likwidacja,
+                           action(QStringLiteral("AcFiskalizacjaEdit")),
+                           action(QStringLiteral("acZmianaMIEdit"))});
+    addDropDown(QStringLiteral("btNarzedzia"), QString::fromUtf8("Narzędzia"), narzedzia,
+                [this] { action(QStringLiteral("AcPrint"))->trigger(); });
+    // The liquidation item stands for both actions.
     if (pasek)
-        for (const char* n : {"AcFormLikwidacji", "ActionLikwidacjaEdit", "acPrzywrocEdit",
-                              "AcFiskalizacjaEdit", "acZmianaMIEdit"})
+        for (const char* n : {"ActionLikwidacjaEdit", "acPrzywrocEdit"})
             pasek->removeAction(action(QString::fromLatin1(n)));
 }
 

@@ -1,6 +1,7 @@
 #include "shell/Ribbon.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -82,12 +83,14 @@ Ribbon::Ribbon(QWidget* parent)
         pages_->setCurrentIndex(index);
         Q_EMIT currentPageChanged(index);
     });
+    qApp->installEventFilter(this);
 }
 
 void Ribbon::build(const QList<Page>& pages, const QObject* actions,
                    const QHash<QString, QList<QAction*>>& menus,
                    const QHash<QString, QString>& buttonNames) {
     for (const Page& page : pages) {
+        pageButtons_.append(QList<QToolButton*>());
         auto* row = new QWidget;
         auto* groups = new QHBoxLayout(row);
         groups->setContentsMargins(0, 2, 0, 2);
@@ -111,6 +114,7 @@ void Ribbon::build(const QList<Page>& pages, const QObject* actions,
                 }
                 buttons->addWidget(button);
                 buttons_.insert(name, button);
+                pageButtons_.back() << button;
             }
         }
         groups->addStretch(1);
@@ -132,6 +136,7 @@ void Ribbon::setQuickAccess(const QList<QAction*>& actions) {
         button->setAutoRaise(true);
         button->setToolButtonStyle(Qt::ToolButtonIconOnly);
         quickAccess_->addWidget(button);
+        quickButtons_ << button;
     }
 }
 
@@ -157,6 +162,113 @@ void Ribbon::setCurrentPage(int index) {
 // Enter on a focused button presses it, as Space does.
 void Ribbon::keyPressEvent(QKeyEvent* event) {
     if (!enterPressesFocusedButton(this, event)) QWidget::keyPressEvent(event);
+}
+
+void Ribbon::beginKeyboardAccess() {
+    QWidget* from = QApplication::focusWidget();
+    if (from && !isAncestorOf(from)) returnFocus_ = from;
+    tabs_->setFocus(Qt::ShortcutFocusReason);
+}
+
+void Ribbon::endKeyboardAccess() {
+    QWidget* back = returnFocus_;
+    returnFocus_ = nullptr;
+    if (back && back->window() == window() && back->isVisible() && back->isEnabled())
+        back->setFocus(Qt::ShortcutFocusReason);
+    else if (QWidget* f = QApplication::focusWidget(); f && isAncestorOf(f))
+        f->clearFocus();  // no control had the keys before
+}
+
+QList<QWidget*> Ribbon::topRow() const {
+    QList<QWidget*> row{menuButton_};
+    for (QToolButton* b : quickButtons_) row << b;
+    row << tabs_;
+    if (help_->defaultAction()) row << help_;
+    QList<QWidget*> reachable;
+    for (QWidget* w : row)
+        if (w->isVisibleTo(this) && w->isEnabled()) reachable << w;
+    return reachable;
+}
+
+QList<QWidget*> Ribbon::pageRow() const {
+    QList<QWidget*> row;
+    const int page = tabs_->currentIndex();
+    if (page < 0 || page >= pageButtons_.size()) return row;
+    for (QToolButton* b : pageButtons_[page])
+        if (b->isVisibleTo(this) && b->isEnabled()) row << b;
+    return row;
+}
+
+bool Ribbon::moveByKey(QWidget* from, const QKeyEvent* key) {
+    if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+    const QList<QWidget*> top = topRow();
+    const QList<QWidget*> page = pageRow();
+    const int inTop = static_cast<int>(top.indexOf(from));
+    const int inPage = static_cast<int>(page.indexOf(from));
+    switch (key->key()) {
+        case Qt::Key_Escape:
+            endKeyboardAccess();
+            return true;
+        case Qt::Key_Left:
+        case Qt::Key_Right: {
+            const int step = key->key() == Qt::Key_Right ? 1 : -1;
+            // Along the tabs the bar turns the pages; past the last one the focus moves on.
+            const int nextTab = tabs_->currentIndex() + step;
+            if (from == tabs_ && nextTab >= 0 && nextTab < tabs_->count()) return false;
+            const QList<QWidget*>& row = inTop >= 0 ? top : page;
+            const int at = inTop >= 0 ? inTop : inPage;
+            if (at < 0) return false;
+            const int size = static_cast<int>(row.size());
+            row[(at + step + size) % size]->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+        case Qt::Key_Down:
+            if (inTop < 0 || page.isEmpty()) return false;
+            page.front()->setFocus(Qt::TabFocusReason);
+            return true;
+        case Qt::Key_Up:
+            if (inPage < 0) return false;
+            tabs_->setFocus(Qt::BacktabFocusReason);
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool Ribbon::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride) {
+        if (type == QEvent::MouseButtonPress || type == QEvent::WindowDeactivate) altAlone_ = false;
+        return false;
+    }
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool alt = key->key() == Qt::Key_Alt;
+    if (!alt) altAlone_ = false;  // any other key, also one a shortcut or a control takes first
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (type == QEvent::ShortcutOverride || !w) return false;
+    if (w->window() != window() || QApplication::activePopupWidget()) {
+        altAlone_ = false;
+        return false;
+    }
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+    if (alt) {
+        if (type == QEvent::KeyPress) {
+            altAlone_ = !(mods & (Qt::ControlModifier | Qt::ShiftModifier | Qt::MetaModifier));
+            return false;
+        }
+        if (!altAlone_) return false;
+        altAlone_ = false;  // a lone Alt released
+    } else if (type == QEvent::KeyRelease) {
+        return false;
+    } else if (key->key() != Qt::Key_F10 || mods != Qt::NoModifier) {
+        return isAncestorOf(w) && moveByKey(w, key);
+    }
+    // F10 or a lone Alt: in, or out again to where the keyboard came from.
+    if (QWidget* f = QApplication::focusWidget(); f && isAncestorOf(f) && returnFocus_)
+        endKeyboardAccess();
+    else
+        beginKeyboardAccess();
+    return true;
 }
 
 void Ribbon::contextMenuEvent(QContextMenuEvent* event) {

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -20,6 +21,12 @@ namespace rpr {
 // buttons (icon over text) with its caption below. Buttons carry actions: a checkable action
 // gives a button that stays pressed while the action is ticked. The context menu switches
 // between large and small buttons.
+//
+// The keyboard reaches it as desktop ribbons let it: F10, or Alt pressed and released alone, in
+// the ribbon's window puts the focus on the current page's tab (and again, or Esc, gives the
+// focus back to where it was). Left and Right then go along the top row (along the tabs first,
+// which turns the pages) or along the page's buttons, Down goes from the top row to the page's
+// buttons and Up back to its tab; Enter or Space presses a button (a button with a menu opens it).
 class Ribbon : public QWidget {
     Q_OBJECT
 public:
@@ -53,15 +60,26 @@ public:
     // The checkable "Duże przyciski" action of the context menu.
     QAction* largeButtonsAction() const { return large_; }
 
+    // The keyboard's way in and out (F10, Alt): the focus to the current page's tab, or back.
+    void beginKeyboardAccess();
+    void endKeyboardAccess();
+
 Q_SIGNALS:
     void currentPageChanged(int index);
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // Watches the application's keys for F10 and a lone Alt in the ribbon's window, and the
+    // arrows while a control of the ribbon has the focus.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void applyButtonSize();
+    // The controls the arrows go along: the top row, and the current page's buttons.
+    QList<QWidget*> topRow() const;
+    QList<QWidget*> pageRow() const;
+    bool moveByKey(QWidget* from, const QKeyEvent* key);
 
     QToolButton* menuButton_;
     QHBoxLayout* quickAccess_;
@@ -70,6 +88,10 @@ private:
     QStackedWidget* pages_;
     QAction* large_;
     QHash<QString, QToolButton*> buttons_;
+    QList<QToolButton*> quickButtons_;
+    QList<QList<QToolButton*>> pageButtons_;  // each page's buttons in their order
+    QPointer<QWidget> returnFocus_;           // where the keyboard's way out goes
+    bool altAlone_ = false;                   // Alt is down and no other key came meanwhile
 };
 
 }  // namespace rpr

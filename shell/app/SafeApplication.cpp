@@ -1,10 +1,14 @@
 #include "shell/app/SafeApplication.h"
 
 #include <QAbstractSpinBox>
+#include <QAction>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <QToolButton>
 
 #include "core/Wyjatki.h"
 
@@ -28,6 +32,33 @@ bool isTextEditor(const QObject* o) {
            qobject_cast<const QTextEdit*>(o) || qobject_cast<const QAbstractSpinBox*>(o);
 }
 
+// A focused button that drops a menu down.
+QToolButton* dropDownButton(QObject* o) {
+    auto* b = qobject_cast<QToolButton*>(o);
+    if (!b || !b->isEnabled()) return nullptr;
+    const bool hasMenu = b->menu() || (b->defaultAction() && b->defaultAction()->menu());
+    return hasMenu ? b : nullptr;
+}
+
+// The keys every window answers alike: the pop-up menu's and the drop-down buttons'. A key that
+// comes while a pop-up is open is the pop-up's (the desktop may have opened the menu already).
+bool commonKey(QObject* receiver, QKeyEvent* e) {
+    if (e->type() == QEvent::KeyRelease || QApplication::activePopupWidget()) return false;
+    auto* w = qobject_cast<QWidget*>(receiver);
+    if (!w) return false;
+    if (QToolButton* b = dropDownButton(w); b && isDropDownKey(e)) {
+        // Asked first whether a shortcut may take it, the key stays the button's.
+        if (e->type() == QEvent::KeyPress) b->showMenu();
+        e->accept();
+        return true;
+    }
+    if (e->type() != QEvent::KeyPress || !isContextMenuKey(e)) return false;
+    const QPoint at = w->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+    QContextMenuEvent menu(QContextMenuEvent::Keyboard, at, w->mapToGlobal(at), e->modifiers());
+    QApplication::sendEvent(w, &menu);
+    return true;
+}
+
 }  // namespace
 
 SafeApplication::SafeApplication(int& argc, char** argv) : QApplication(argc, argv) {}
@@ -45,11 +76,32 @@ bool windowKeyBeforeEditor(const QKeyEvent* e) {
     return e->key() == Qt::Key_Insert || e->key() == Qt::Key_Delete || e->key() == Qt::Key_K;
 }
 
+bool isContextMenuKey(const QKeyEvent* e) {
+    const Qt::KeyboardModifiers m = e->modifiers() & ~Qt::KeypadModifier;
+    return (e->key() == Qt::Key_Menu && m == Qt::NoModifier) ||
+           (e->key() == Qt::Key_F10 && m == Qt::ShiftModifier);
+}
+
+bool isDropDownKey(const QKeyEvent* e) {
+    const Qt::KeyboardModifiers m = e->modifiers() & ~Qt::KeypadModifier;
+    switch (e->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space:
+            return m == Qt::NoModifier;
+        case Qt::Key_Down:
+            return m == Qt::AltModifier;
+        default:
+            return false;
+    }
+}
+
 bool SafeApplication::notify(QObject* receiver, QEvent* event) {
     try {
         if (!isKeyEvent(event)) return QApplication::notify(receiver, event);
         auto* k = static_cast<QKeyEvent*>(event);
         normalizeKeypadEnter(k);
+        if (commonKey(receiver, k)) return true;
         const bool result = QApplication::notify(receiver, event);
         if (event->type() == QEvent::ShortcutOverride && event->isAccepted() && isTextEditor(receiver) &&
             windowKeyBeforeEditor(k))

@@ -14,6 +14,9 @@ namespace rpr {
 // Ctrl, Shift or Alt) reaches controls and shortcuts as the main keyboard's Return, and a text
 // editor keeps no standard key of its own (Ctrl+Ins, Ctrl+Del, Ctrl+K) from a window shortcut
 // bound to it: without such a shortcut the editor still copies, deletes the word or the line's end.
+// The Menu key and Shift+F10 open the focused control's pop-up menu, as a right click does
+// (its window's, where the control has none); Enter, Space and Alt+Down on a focused button with a
+// drop-down menu open that menu rather than click the button.
 class SafeApplication : public QApplication {
     Q_OBJECT
 public:
@@ -25,5 +28,9 @@ public:
 bool normalizeKeypadEnter(QKeyEvent* e);
 // Whether a window shortcut takes this key before a text editor that claims it as standard.
 bool windowKeyBeforeEditor(const QKeyEvent* e);
+// The Menu key or Shift+F10.
+bool isContextMenuKey(const QKeyEvent* e);
+// Enter, Space or Alt+Down: the keys that open a focused drop-down button's menu.
+bool isDropDownKey(const QKeyEvent* e);
 
 }  // namespace rpr

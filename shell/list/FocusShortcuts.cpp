@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QPointer>
 #include <QVariant>
 #include <QWidget>
@@ -61,9 +62,11 @@ public:
         apply(w->hasFocus());
     }
     bool eventFilter(QObject*, QEvent* e) override {
+        // A pop-up menu opened over the widget keeps its keys: the menu shows them.
         if (e->type() == QEvent::FocusIn)
             apply(true);
-        else if (e->type() == QEvent::FocusOut)
+        else if (e->type() == QEvent::FocusOut &&
+                 static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason)
             apply(false);
         return false;
     }

@@ -44,8 +44,8 @@ struct FocusShortcut {
 };
 
 // Shortcuts that follow the focus: while `widget` has the focus, the `own` actions carry their
-// shortcuts and the `others` none; when it loses the focus, the `own` lose theirs and the
-// `others` get theirs back. Applies the unfocused state at once.
+// shortcuts and the `others` none; when it loses the focus (not to a pop-up menu over it), the
+// `own` lose theirs and the `others` get theirs back. Applies the unfocused state at once.
 void shortcutsFollowFocus(QWidget* widget, QList<FocusShortcut> own,
                           QList<FocusShortcut> others = {});
 

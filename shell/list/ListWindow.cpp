@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -23,6 +24,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QValidator>
 
@@ -40,6 +42,7 @@
 #include "shell/list/ModalRun.h"
 #include "shell/list/RecordWindow.h"
 #include "shell/list/StatusPanels.h"
+#include "shell/list/ToolbarMenu.h"
 #include "shell/lookup/QVDBLookupCombo.h"
 #include "shell/lookup/ZegarJednorazowy.h"
 
@@ -162,7 +165,7 @@ void ListWindow::build() {
         grid_->horizontalHeader()->setFont(f);
     }
     grid_->installEventFilter(this);
-    grid_->setContextMenuPolicy(Qt::ActionsContextMenu);
+    attachToolbar(grid_, toolbar_);
     grid_->isMatch = [this](int, const QString& field, const QString& text) {
         return isMatch(field, text);
     };
@@ -207,8 +210,6 @@ void ListWindow::build() {
                                  QKeySequence(Qt::Key_Escape), [this] { reject(); }});
     toolbar_->removeAction(pick_);
     toolbar_->removeAction(pickCancel_);
-    grid_->removeAction(pick_);
-    grid_->removeAction(pickCancel_);
     pick_->setEnabled(false);
     pickCancel_->setEnabled(false);
     pickButtons_ = new QWidget(this);
@@ -257,9 +258,22 @@ QAction* ListWindow::addListAction(const ListAction& a) {
     }
     addAction(act);
     toolbar_->addAction(act);
-    grid_->addAction(act);
     bindKey(act, a.shortcut);
     return act;
+}
+
+QToolButton* ListWindow::addDropDown(const QString& name, const QString& caption, QMenu* menu,
+                                     std::function<void()> click) {
+    auto* button = new QToolButton(this);
+    button->setObjectName(name);
+    button->setText(caption);
+    button->setMenu(menu);
+    button->setPopupMode(click ? QToolButton::MenuButtonPopup : QToolButton::InstantPopup);
+    if (click) connect(button, &QToolButton::clicked, this, [click = std::move(click)] { Bezpiecznie(click); });
+    // The menu's actions are on the bar through the button only.
+    for (QAction* a : menu->actions()) toolbar_->removeAction(a);
+    toolbar_->addWidget(button);
+    return button;
 }
 
 QGroupBox* ListWindow::addDetailPanel(const QString& name, const QString& title,

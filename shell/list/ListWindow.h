@@ -16,10 +16,12 @@
 
 class QGroupBox;
 class QLineEdit;
+class QMenu;
 class QRadioButton;
 class QScrollArea;
 class QSplitter;
 class QToolBar;
+class QToolButton;
 class QVBoxLayout;
 class QHBoxLayout;
 
@@ -48,7 +50,7 @@ enum class SearchRefusal {
 // How "Odśwież" keeps the current row.
 enum class RefreshKind { Bookmark, LocateByKey };
 
-// An action of the list's toolbar and pop-up menu.
+// An action of the list's toolbar (and so of the grid's pop-up menu).
 struct ListAction {
     QString name;  // objectName: rights are applied by it
     QString caption;
@@ -228,6 +230,11 @@ protected:
     // Builds the window from the declaration (call once, in the derived constructor).
     void declare(ListDeclaration d);
     QAction* addListAction(const ListAction& a);
+    // A drop-down button on the toolbar (the grid's pop-up menu shows `menu` as a submenu of
+    // `caption`): a click runs `click`, or without one opens the menu. The menu's actions leave
+    // the toolbar.
+    QToolButton* addDropDown(const QString& name, const QString& caption, QMenu* menu,
+                             std::function<void()> click = {});
     // The same for an action that runs a member routine of the derived window.
     template <class Window>
     QAction* addListAction(const char* name, const char* caption, const QKeySequence& shortcut,

@@ -370,6 +370,100 @@ TEST(RibbonKeys, EnterPressesTheFocusedButton) {
     EXPECT_EQ(razy, 2);
 }
 
+// F10, or Alt pressed and released alone, puts the focus on the current page's tab and again
+// gives it back (to nowhere it stays on the tab); Alt with another key does not. Left and Right go along the top row (the tabs
+// turning the pages first, a disabled quick-access button left out) and along the page's buttons,
+// Down goes to the page's buttons and Up back to the tab; Enter presses the button reached and
+// Esc gives the focus back.
+TEST(RibbonKeys, F10OrAltThenTheArrowsReachEveryButton) {
+    QWidget okno;
+    auto* edycja = new QLineEdit(&okno);
+    edycja->setObjectName(QStringLiteral("edycja"));
+    auto* wstazka = new Ribbon(&okno);
+    auto* uklad = new QVBoxLayout(&okno);
+    uklad->addWidget(wstazka);
+    uklad->addWidget(edycja);
+    QStringList uruchomione;
+    const auto akcja = [&](const char* nazwa) {
+        auto* a = new QAction(QString::fromLatin1(nazwa), &okno);
+        a->setObjectName(QString::fromLatin1(nazwa));
+        QObject::connect(a, &QAction::triggered, [&uruchomione, a] { uruchomione << a->objectName(); });
+        return a;
+    };
+    for (const char* n : {"AcJedna", "AcDwie", "AcTrzy"}) akcja(n);
+    wstazka->build({{QStringLiteral("Pierwsza"), {{QStringLiteral("Grupa"), {"AcJedna", "AcDwie"}}}},
+                    {QStringLiteral("Druga"), {{QStringLiteral("Grupa"), {"AcTrzy"}}}}},
+                   &okno);
+    QAction* wylaczona = akcja("AcWylaczona");
+    wylaczona->setEnabled(false);
+    wstazka->setQuickAccess({akcja("AcSzybka"), wylaczona, akcja("AcWyjscie")});
+    wstazka->setApplicationMenu(new QMenu(&okno));
+    wstazka->setHelpAction(akcja("AcPomoc"));
+    okno.show();
+    QApplication::setActiveWindow(&okno);
+    edycja->setFocus();
+
+    const auto fokus = [] {
+        QWidget* f = QApplication::focusWidget();
+        return f ? f->objectName() : QStringLiteral("(none)");
+    };
+    const auto klawisz = [](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), k, m);
+    };
+    const struct {
+        const char* opis;
+        std::function<void()> nacisnij;
+    } wejscia[] = {
+        {"F10", [&] { klawisz(Qt::Key_F10); }},
+        {"Alt", [&] { klawisz(Qt::Key_Alt); }},
+    };
+    for (const auto& w : wejscia) {
+        SCOPED_TRACE(w.opis);
+        w.nacisnij();
+        EXPECT_EQ(fokus(), QStringLiteral("Pages"));
+        w.nacisnij();
+        EXPECT_EQ(fokus(), QStringLiteral("edycja"));
+        // A ribbon button the window focused itself (no control of its own takes the focus):
+        // the key still goes to the tab.
+        wstazka->findChild<QToolButton*>(QStringLiteral("qaAcSzybka"))->setFocus();
+        w.nacisnij();
+        EXPECT_EQ(fokus(), QStringLiteral("Pages"));
+        edycja->setFocus();
+    }
+    QTest::keyPress(edycja, Qt::Key_Alt);
+    QTest::keyClick(edycja, Qt::Key_X, Qt::AltModifier);
+    QTest::keyRelease(edycja, Qt::Key_Alt);
+    EXPECT_EQ(QApplication::focusWidget(), edycja) << "Alt with another key";
+
+    klawisz(Qt::Key_F10);
+    QStringList wiersz;
+    for (const Qt::Key k : {Qt::Key_Left, Qt::Key_Left, Qt::Key_Left, Qt::Key_Left, Qt::Key_Left}) {
+        klawisz(k);
+        wiersz << fokus();
+    }
+    EXPECT_EQ(wiersz, (QStringList{QStringLiteral("qaAcWyjscie"), QStringLiteral("qaAcSzybka"),
+                                   QStringLiteral("ApplicationMenu"), QStringLiteral("HelpButton"),
+                                   QStringLiteral("Pages")}));
+    klawisz(Qt::Key_Right);  // along the tabs: the next page
+    EXPECT_EQ(fokus(), QStringLiteral("Pages"));
+    EXPECT_EQ(wstazka->currentPage(), 1);
+    klawisz(Qt::Key_Down);
+    EXPECT_EQ(fokus(), QStringLiteral("btAcTrzy"));
+    klawisz(Qt::Key_Up);
+    klawisz(Qt::Key_Left);
+    EXPECT_EQ(wstazka->currentPage(), 0);
+    klawisz(Qt::Key_Down);
+    EXPECT_EQ(fokus(), QStringLiteral("btAcJedna"));
+    klawisz(Qt::Key_Right);
+    EXPECT_EQ(fokus(), QStringLiteral("btAcDwie"));
+    klawisz(Qt::Key_Return);
+    EXPECT_EQ(uruchomione, QStringList{QStringLiteral("AcDwie")});
+    klawisz(Qt::Key_Right);
+    EXPECT_EQ(fokus(), QStringLiteral("btAcJedna")) << "round the page";
+    klawisz(Qt::Key_Escape);
+    EXPECT_EQ(QApplication::focusWidget(), edycja);
+}
+
 // Tab and Shift+Tab go round the ribbon and the window in front only: the windows it covers stay
 // open under it, and no key reaches their controls.
 TEST_F(GlowneTest, TabSkipsTheWindowsBelowTheOneInFront) {

@@ -7,6 +7,12 @@
 // its work (a window opened and closed again by its own Esc, a question asked, a pick made, the
 // focus moved, the list's action run).
 //
+// KeyboardWalk.KazdaAkcjaPaskowIWstazkiZKlawiatury reaches every action a window shows on a
+// toolbar, the ribbon or the quick-access bar from the keyboard alone: the ribbon's by F10 or Alt
+// and the arrows, a toolbar's through the pop-up menu the Menu key and Shift+F10 open in the grid
+// it serves, a drop-down button's menu by Enter, Space and Alt+Down. Every window the first walk
+// opens is looked at the same way.
+//
 // KeyboardWalkDnia.DISABLED_... is a clerk's day with the keyboard only, on a generated company:
 // a new taxpayer with a place, a new register through the wizard with its installation date and time,
 // and an order with items. Every key goes where the desktop would send it (the open list, else
@@ -22,19 +28,27 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QAbstractItemView>
+#include <QMenu>
 #include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWidgetAction>
 #include <functional>
 #include <iostream>
 
 #include "OknaNaFirmie.h"
 #include "core/moduly/TModul_bazy.h"
 #include "shell/GlowneForm.h"
+#include "shell/Ribbon.h"
 #include "shell/WindowRegistry.h"
 #include "shell/FormaBazowa.h"
+#include "shell/list/ListWindow.h"
 #include "shell/list/ModalRun.h"
 #include "shell/lookup/QVDBLookupCombo.h"
+#include "support/PopupMenus.h"
 
 using namespace rpr;
 
@@ -264,13 +278,19 @@ TEST_F(KeyboardWalkDnia, DISABLED_TaxpayerWithAPlaceRegisterWithItsInstallationA
                          key(Qt::Key_Return, Qt::ControlModifier);
                      }});
     steps.push_back({"FormWydrZlecKas", "the order's printout, closed", [&] { key(Qt::Key_Escape); }});
-    steps.push_back({{}, "the order's items", [&] {
-                         // "Pozycje zlecenia" has no key of its own and its tool button takes no
-                         // focus; the list grid's pop-up menu holds it, but the Menu key sent here
-                         // opens no menu, so the action is triggered as its button would.
-                         problems << QStringLiteral("TFormZlecKas: \"Pozycje zlecenia\" has no key; "
-                                                    "only the grid's pop-up menu (Menu key) reaches it");
-                         if (QAction* a = main->findChild<QAction*>(QStringLiteral("AcPozycjeZlecenia"))) a->trigger();
+    steps.push_back({{}, "the order's items, from the grid's pop-up menu", [&] {
+                         // "Pozycje zlecenia" has no key of its own: the Menu key lists it.
+                         key(Qt::Key_Menu);
+                         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                         if (!menu) {
+                             problems << QStringLiteral("TFormZlecKas: the Menu key opened no pop-up menu");
+                             return;
+                         }
+                         for (int i = 0; i < 30 && !(menu->activeAction() && menu->activeAction()->objectName() ==
+                                                                                 QLatin1String("AcPozycjeZlecenia"));
+                              ++i)
+                             key(Qt::Key_Down);
+                         key(Qt::Key_Return);
                      }});
     steps.push_back({"FormPozycjeDZlecen", "a new item", [&] {
                          key(Qt::Key_Insert);
@@ -477,6 +497,62 @@ const std::vector<Klawisz>& oknaWstazki() {
     return o;
 }
 
+// The grid each toolbar other than a list's own (which serves the list's grid) serves.
+const QHash<QString, QString>& siatkiPaskow() {
+    static const QHash<QString, QString> s = {
+        {QStringLiteral("ToolBarLog"), QStringLiteral("DBGridLog")},
+        {QStringLiteral("ToolBarModele"), QStringLiteral("JvDBUGridModeleUrzadzen")},
+        {QStringLiteral("ToolBarDostarczone"), QStringLiteral("DBGridCoDostarczono")},
+    };
+    return s;
+}
+
+QString podpis(const QAction* a) {
+    return QLatin1Char('"') + a->text().simplified() + QStringLiteral("\" (") + a->objectName() +
+           QLatin1Char(')');
+}
+
+// The menu a button drops down: its own, or its action's.
+QMenu* menuPrzycisku(const QToolButton* b) {
+    if (b->menu()) return b->menu();
+    return b->defaultAction() ? b->defaultAction()->menu() : nullptr;
+}
+
+// What a toolbar shows: its actions (a placed button stands for its action) and what their
+// drop-down menus hold.
+QList<QAction*> akcjePaska(const QToolBar* pasek) {
+    QList<QAction*> w;
+    for (QAction* a : pasek->actions()) {
+        if (!a->isVisible() || a->isSeparator()) continue;
+        auto* b = qobject_cast<QToolButton*>(pasek->widgetForAction(a));
+        if (!qobject_cast<QWidgetAction*>(a))
+            w << a;
+        else if (b && b->defaultAction())
+            w << b->defaultAction();
+        QMenu* m = b ? menuPrzycisku(b) : nullptr;
+        if (!m && !qobject_cast<QWidgetAction*>(a)) m = a->menu();
+        if (m)
+            for (QAction* x : m->actions())
+                if (x->isVisible() && !x->isSeparator()) w << x;
+    }
+    return w;
+}
+
+// Shows the pages of the window's pagers that hold `w`; returns how to put them back.
+std::function<void()> pokazStrony(QWidget* okno, const QWidget* w) {
+    QList<std::pair<QPointer<QTabWidget>, int>> byly;
+    for (QTabWidget* t : okno->findChildren<QTabWidget*>())
+        for (int i = 0; i < t->count(); ++i)
+            if (t->widget(i)->isAncestorOf(w) && t->currentIndex() != i) {
+                byly.append({t, t->currentIndex()});
+                t->setCurrentIndex(i);
+            }
+    return [byly] {
+        for (const auto& [t, i] : byly)
+            if (t) t->setCurrentIndex(i);
+    };
+}
+
 class KeyboardWalk : public test::OknaZGlownymOknem, public ::testing::WithParamInterface<bool> {
 protected:
     bool zave() const override { return GetParam(); }
@@ -497,6 +573,77 @@ protected:
                      QString::fromLatin1(w->metaObject()->className()).endsWith(QLatin1String(n)));
     }
     static QWidget* fokus() { return QApplication::focusWidget(); }
+
+    // Every action the window's toolbars show is in the pop-up menu the Menu key and Shift+F10
+    // open in the grid the toolbar serves (a list's own toolbar: the list's grid).
+    void sprawdzPaski(QWidget* okno, const QString& gdzie) {
+        const QPointer<QWidget> byl = fokus();
+        for (QToolBar* pasek : okno->findChildren<QToolBar*>()) {
+            auto* lista = qobject_cast<list::ListWindow*>(pasek->parentWidget());
+            const QString serwowana = siatkiPaskow().value(pasek->objectName());
+            QAbstractItemView* siatka = nullptr;
+            if (pasek->objectName() == QLatin1String("ToolBar1") && lista)
+                siatka = lista->grid();
+            else if (!serwowana.isEmpty())
+                siatka = okno->findChild<QAbstractItemView*>(serwowana);
+            const QString nazwaSiatki = siatka ? siatka->objectName() : QString();
+            if (!siatka) {
+                problemy << gdzie + QStringLiteral(": toolbar ") + pasek->objectName() +
+                                QStringLiteral(": no grid lists its actions");
+                continue;
+            }
+            const QList<QAction*> pokazane = akcjePaska(pasek);
+            const std::function<void()> przywroc = pokazStrony(okno, siatka);
+            for (const test::NamedKey& k : test::kPopupMenuKeys) {
+                QApplication::setActiveWindow(okno->window());
+                siatka->setFocus(Qt::TabFocusReason);
+                const QString opis = gdzie + QStringLiteral(": ") + QLatin1String(k.name) +
+                                     QStringLiteral(" in ") + nazwaSiatki;
+                const test::Popup menu = test::pressForPopup(siatka, k.key, k.mods);
+                if (!menu.windows.isEmpty()) problemy << opis + QStringLiteral(": opened ") + menu.windows.join(QLatin1Char(','));
+                if (!menu.opened) {
+                    problemy << opis + QStringLiteral(": no pop-up menu");
+                    continue;
+                }
+                for (QAction* a : pokazane)
+                    if (!menu.actions.contains(a))
+                        problemy << opis + QStringLiteral(": ") + podpis(a) + QStringLiteral(" not in the menu");
+            }
+            przywroc();
+        }
+        if (byl) byl->setFocus(Qt::OtherFocusReason);
+    }
+
+    // Every drop-down button that takes the focus is reached by Tab, and Enter, Space and Alt+Down
+    // open its menu without clicking it. (A toolbar's own buttons take no focus: the pop-up menu
+    // holds their menus.)
+    void sprawdzRozwijane(QWidget* okno, const QString& gdzie) {
+        const QPointer<QWidget> byl = fokus();
+        for (QToolButton* b : okno->findChildren<QToolButton*>()) {
+            QMenu* menu = menuPrzycisku(b);
+            if (!menu || !b->isVisibleTo(okno) || !b->isEnabled() || !(b->focusPolicy() & Qt::TabFocus))
+                continue;
+            const QString opis = gdzie + QStringLiteral(": ") + b->objectName();
+            QApplication::setActiveWindow(okno->window());
+            if (byl) byl->setFocus(Qt::OtherFocusReason);
+            for (int i = 0; i < 80 && fokus() != b; ++i)
+                QTest::keyClick(fokus() ? fokus() : okno, Qt::Key_Tab);
+            if (fokus() != b) problemy << opis + QStringLiteral(": not reached by Tab");
+            int klikniec = 0;
+            const QMetaObject::Connection c = QObject::connect(b, &QToolButton::clicked, [&] { ++klikniec; });
+            for (const test::NamedKey& k : test::kDropDownKeys) {
+                b->setFocus(Qt::TabFocusReason);
+                const test::Popup p = test::pressForPopup(b, k.key, k.mods);
+                const QString ten = opis + QStringLiteral(", ") + QLatin1String(k.name);
+                if (!p.opened || p.menu != menu) problemy << ten + QStringLiteral(": its menu did not open");
+                if (klikniec || !p.windows.isEmpty())
+                    problemy << ten + QStringLiteral(": the button was clicked ") + p.windows.join(QLatin1Char(','));
+                klikniec = 0;
+            }
+            QObject::disconnect(c);
+        }
+        if (byl) byl->setFocus(Qt::OtherFocusReason);
+    }
 
     // Presses `k` in `okno` (where the focus is, or in its control `skad`) and checks its work;
     // what it did not do goes to the problems under `gdzie`.
@@ -547,6 +694,9 @@ protected:
             const QPointer<QWidget> nowe = m;
             if (k.co == Co::Okno && to(m, k.nazwa)) {
                 QApplication::setActiveWindow(m);
+                const QString tu = gdzie + QStringLiteral(" > ") + QLatin1String(k.nazwa);
+                sprawdzPaski(m, tu);
+                sprawdzRozwijane(m, tu);
                 const std::vector<Klawisz> wOknie =
                     k.wOknie.empty() ? std::vector<Klawisz>{{kEsc, Co::Zamyka}} : k.wOknie;
                 for (const Klawisz& w : wOknie) {
@@ -646,6 +796,124 @@ TEST_P(KeyboardWalk, KazdeOknoKlawiszamiOdPierwszegoNacisniecia) {
     }
     for (const Klawisz& k : oknaWstazki())
         if (tylko.isEmpty() || tylko == k.nazwa) nacisnij(glowne, k, QStringLiteral("ribbon"));
+    for (const QString& p : problemy) std::cout << "keyboard: " << p.toStdString() << "\n";
+    EXPECT_EQ(problemy, QStringList());
+}
+
+// Every action a window shows on a toolbar, the ribbon or the quick-access bar is reached from the
+// keyboard: the ribbon's by F10 or a lone Alt and the arrows (Esc gives the focus back), where
+// Enter does the action's work; a list's toolbars' through the pop-up menu of the grid they serve;
+// a drop-down button's menu by Enter, Space and Alt+Down.
+TEST_P(KeyboardWalk, KazdaAkcjaPaskowIWstazkiZKlawiatury) {
+    Ribbon* wstazka = glowne->Wstazka();
+    // Each key in the main window, active again after a pop-up menu as on a desktop.
+    const auto klawisz = [&](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QApplication::setActiveWindow(glowne);
+        QTest::keyClick(fokus() ? fokus() : static_cast<QWidget*>(glowne), k, m);
+    };
+    const auto wWstazce = [&] { return fokus() && wstazka->isAncestorOf(fokus()); };
+    // The clerk works in a list.
+    glowne->akcja(QStringLiteral("AcListaFirm"))->trigger();
+    QCoreApplication::processEvents();
+    QApplication::setActiveWindow(glowne);
+    QWidget* wLiscie = fokus();
+    ASSERT_TRUE(wLiscie);
+    wstazka->setCurrentPage(0);
+    for (const test::NamedKey& k : {test::NamedKey{"F10", Qt::Key_F10}, test::NamedKey{"Alt", Qt::Key_Alt}}) {
+        klawisz(k.key);
+        if (!wWstazce())
+            problemy << QStringLiteral("ribbon: %1 does not reach it (focus on %2)").arg(QLatin1String(k.name), nazwa(fokus()));
+        klawisz(k.key);
+        if (fokus() != wLiscie)
+            problemy << QStringLiteral("ribbon: %1 again does not give the focus back (focus on %2)")
+                            .arg(QLatin1String(k.name), nazwa(fokus()));
+    }
+    // The top row from the page's tab, leftwards round to it again.
+    QList<QWidget*> gora;
+    klawisz(Qt::Key_F10);
+    if (QWidget* start = fokus(); wWstazce()) {
+        for (int i = 0; i < 30; ++i) {
+            klawisz(Qt::Key_Left);
+            if (fokus() == start || !wWstazce()) break;
+            gora << fokus();
+        }
+    }
+    const auto osiagniety = [&](const QList<QWidget*>& wiersz, QAction* a) {
+        for (QWidget* w : wiersz)
+            if (auto* b = qobject_cast<QToolButton*>(w); b && b->defaultAction() == a) return true;
+        return false;
+    };
+    for (const char* n : {"AcStart", "AcArchiwizacja", "AcOdbudowaBaz", "AcSciezki", "AcPreferencje", "AcWyjscie"}) {
+        QAction* a = glowne->akcja(QString::fromLatin1(n));
+        if (a->isEnabled() && !osiagniety(gora, a))
+            problemy << QStringLiteral("ribbon: quick access ") + podpis(a) + QStringLiteral(" not reached by F10 and the arrows");
+    }
+    for (const char* n : {"ApplicationMenu", "HelpButton"}) {
+        bool jest = false;
+        for (QWidget* w : gora) jest = jest || w->objectName() == QLatin1String(n);
+        if (!jest) problemy << QStringLiteral("ribbon: %1 not reached by F10 and the arrows").arg(QLatin1String(n));
+    }
+    // The application menu opens from its button with what it holds.
+    if (auto* b = wstazka->findChild<QToolButton*>(QStringLiteral("ApplicationMenu"))) {
+        b->setFocus(Qt::TabFocusReason);
+        const test::Popup menu = test::pressForPopup(b, Qt::Key_Return);
+        for (const char* n : {"AcStart", "AcArchiwizacja", "AcOdbudowaBaz", "AcSciezki", "AcOProgramie"})
+            if (!menu.actions.contains(glowne->akcja(QString::fromLatin1(n))))
+                problemy << QStringLiteral("ribbon: the application menu lacks ") + podpis(glowne->akcja(QString::fromLatin1(n)));
+    }
+    // Each page's buttons: from the tab turned to the page, Down and then Right round the page.
+    for (int strona = 0; strona < wstazka->pageCount(); ++strona) {
+        klawisz(Qt::Key_Escape);
+        klawisz(Qt::Key_F10);
+        for (int i = 0; i < 10 && wstazka->currentPage() != strona; ++i)
+            klawisz(wstazka->currentPage() < strona ? Qt::Key_Right : Qt::Key_Left);
+        klawisz(Qt::Key_Down);
+        QList<QWidget*> wiersz{fokus()};
+        for (int i = 0; i < 30 && wWstazce(); ++i) {
+            klawisz(Qt::Key_Right);
+            if (fokus() == wiersz.front()) break;
+            wiersz << fokus();
+        }
+        for (QAction* a : glowne->findChildren<QAction*>(QString(), Qt::FindDirectChildrenOnly)) {
+            QToolButton* b = wstazka->button(a->objectName());
+            if (b && b->isVisibleTo(wstazka) && b->isEnabled() && !osiagniety(wiersz, a))
+                problemy << QStringLiteral("ribbon: ") + podpis(a) + QStringLiteral(" not reached by F10 and the arrows");
+        }
+    }
+    klawisz(Qt::Key_Escape);
+    if (fokus() != wLiscie) problemy << QStringLiteral("ribbon: Esc does not give the focus back (focus on %1)").arg(nazwa(fokus()));
+    sprawdzRozwijane(wstazka, QStringLiteral("ribbon"));
+    // Enter on a quick-access button reached does its work: the preferences open (Esc closes them).
+    klawisz(Qt::Key_F10);
+    for (int i = 0; i < 20 && wWstazce() && fokus()->objectName() != QLatin1String("qaAcPreferencje"); ++i)
+        klawisz(Qt::Key_Left);
+    if (fokus() && fokus()->objectName() == QLatin1String("qaAcPreferencje"))
+        nacisnij(glowne, {K(Qt::Key_Return), Co::Okno, "FormPreferencje"}, QStringLiteral("ribbon"));
+    else
+        problemy << QStringLiteral("ribbon: \"Preferencje\" not reached");
+    if (QWidget* l = glowne->findChild<QWidget*>(QStringLiteral("FormListaFirm"))) l->close();
+    QCoreApplication::processEvents();
+
+    // The lists, as their ribbon buttons open them (the order list in both modes).
+    std::vector<std::pair<const char*, const char*>> listyWstazki;
+    for (const Lista& l : listy())
+        if (!l.zave || zave()) listyWstazki.emplace_back(l.akcja, l.okno);
+    if (zave()) listyWstazki.emplace_back("AcZlecUrzadzen", "FormZlecKas");
+    for (const auto& [akcja, nazwaOkna] : listyWstazki) {
+        glowne->akcja(QString::fromLatin1(akcja))->trigger();
+        QCoreApplication::processEvents();
+        QWidget* okno = glowne->findChild<QWidget*>(QString::fromLatin1(nazwaOkna));
+        if (!okno || !okno->isVisible()) {
+            problemy << QStringLiteral("%1: no list %2").arg(QLatin1String(akcja), QLatin1String(nazwaOkna));
+            continue;
+        }
+        const QString gdzie = QLatin1String(nazwaOkna) + QStringLiteral(" (") + QLatin1String(akcja) + QLatin1Char(')');
+        sprawdzPaski(okno, gdzie);
+        sprawdzRozwijane(okno, gdzie);
+        const QPointer<QWidget> lista = okno;
+        if (lista) lista->close();
+        QCoreApplication::processEvents();
+    }
     for (const QString& p : problemy) std::cout << "keyboard: " << p.toStdString() << "\n";
     EXPECT_EQ(problemy, QStringList());
 }
