@@ -139,7 +139,11 @@ void DBEdit::updateRecord() {
     Field* f = link_.field();
     if (!f || !link_.editing()) return;
     dirty_ = false;
-    const QString t = text();
+    QString t = text();
+    // A masked editor with nothing typed holds the mask's separators alone ("-"): no text.
+    if (!inputMask().isEmpty() &&
+        std::none_of(t.cbegin(), t.cend(), [](QChar c) { return c.isLetterOrNumber(); }))
+        t.clear();
     link_.write([&](Field& p) { p.setText(t); });
 }
 
