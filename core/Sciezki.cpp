@@ -28,14 +28,18 @@ ZrodloSciezek* UstawSciezki(ZrodloSciezek* zrodlo) {
 
 QString BezCudzyslowow(const QString& sciezka) { return QString(sciezka).remove(QLatin1Char('"')).trimmed(); }
 
-bool UtworzFolderDomyslny(const QString& sciezka, const QString& domyslny) {
+Qt::CaseSensitivity WielkoscLiterSciezek() {
 #ifdef Q_OS_WIN
-    constexpr Qt::CaseSensitivity wielkosc = Qt::CaseInsensitive;
+    return Qt::CaseInsensitive;
 #else
-    constexpr Qt::CaseSensitivity wielkosc = Qt::CaseSensitive;
+    return Qt::CaseSensitive;
 #endif
+}
+
+bool UtworzFolderDomyslny(const QString& sciezka, const QString& domyslny) {
     const QString folder = QDir::cleanPath(QDir::fromNativeSeparators(BezCudzyslowow(sciezka)));
-    if (domyslny.isEmpty() || folder.compare(QDir::cleanPath(QDir::fromNativeSeparators(domyslny)), wielkosc) != 0)
+    if (domyslny.isEmpty() ||
+        folder.compare(QDir::cleanPath(QDir::fromNativeSeparators(domyslny)), WielkoscLiterSciezek()) != 0)
         return false;
     if (QDir(folder).exists()) return false;
     return QDir().mkpath(folder);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <Qt>
 
 namespace rpr {
 
@@ -24,6 +25,10 @@ ZrodloSciezek* UstawSciezki(ZrodloSciezek* zrodlo);
 
 // A path as typed into a paths edit: without its double quotes, trimmed.
 QString BezCudzyslowow(const QString& sciezka);
+
+// Whether two paths that differ only in letter case name one file: on Windows they do, elsewhere
+// they name two files.
+Qt::CaseSensitivity WielkoscLiterSciezek();
 
 // Creates the edition's default folder `domyslny` when the paths edit text `sciezka` names it and
 // it is missing. A folder configured elsewhere is never created: a network share that is not

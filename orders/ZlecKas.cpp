@@ -313,6 +313,8 @@ TFormZlecKas::TFormZlecKas(QWidget* parent)
     // Actions on the current order follow whether there is one.
     connect(&dataSet(), &db::DataSet::dataSetChanged, this, [this] { WlaczAkcjeZlecenia(); });
     connect(&dataSet(), &db::DataSet::stateChanged, this, [this] { WlaczAkcjeZlecenia(); });
+    for (auto sygnal : {&db::DataSet::dataSetChanged, &db::DataSet::scrolled})
+        connect(&dataSet(), sygnal, this, [this] { PokazNazweUrzadzenia(); });
     finishCreate();
     UstawTryb(true);
     wczytajSzerokosci();
@@ -449,6 +451,12 @@ void TFormZlecKas::WlaczAkcjeZlecenia() {
         if (QAction* akcja = action(QString::fromLatin1(a))) akcja->setEnabled(jest);
     if (QAction* a = action(QStringLiteral("AcRozpocznijZlecenie")))
         a->setEnabled(jest && rozpoczecieDozwolone_);
+}
+
+void TFormZlecKas::PokazNazweUrzadzenia() {
+    const bool jest = !biezace("TUrzadzenia.Nazwa").toString().trimmed().isEmpty();
+    ui_->Label5->setVisible(jest);
+    ui_->EditNazwaUrzadzenia->setVisible(jest);
 }
 
 void TFormZlecKas::Edit1Change() {

@@ -75,6 +75,8 @@ private:
     // The new-order and start actions follow whether the year shown is the current one.
     void WlaczAkcjeRoku();
     void polaczMiejsce(bool kasy);
+    // The device's name on the details page only for a device that has one stored.
+    void PokazNazweUrzadzenia();
     void wczytajSzerokosci();
     void zapiszSzerokosci() const;
     void zapiszSzczegoly();

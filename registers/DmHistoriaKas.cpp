@@ -170,7 +170,7 @@ bool TdmHistoriaKas::JestWymiana() const {
 
 bool TdmHistoriaKas::WycofajOstatniaWymiane() {
     if (!NaKasie()) throw Wyjatek(QStringLiteral("Nie znaleziono kasy"));
-    const qint64 id = NajnowszaWymiana(kasaId_);
+    const qint64 id = WymianaOstatniejFiskalizacji(kasaId_);
     if (id == 0) return false;
     zapiszKase([&](db::Connection& c, db::DataSet& k) {
         const auto w =

@@ -61,8 +61,8 @@ public:
 
     // --- Fiscal memory replacements
     bool JestWymiana() const;
-    // The newest replacement deleted, the register's unique number and fiscalisation date set
-    // back to the row's old ones. False when there is none.
+    // The replacement of the latest fiscalisation date deleted, the register's unique number and
+    // fiscalisation date set back to the row's old ones. False when there is none.
     bool WycofajOstatniaWymiane();
 
     // --- Installation places

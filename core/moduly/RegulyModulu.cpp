@@ -554,6 +554,8 @@ void TModul_bazy::UstawTekstyPol() {
         ADSZlecKas->onFieldCreated(QString::fromLatin1(czas), [](Field& f) {
             f.displayFormat = db::FormatCzasuWyswietlanego();
         });
+    ADSVat->onFieldCreated(QStringLiteral("Procent"),
+                           [](Field& f) { f.displayFormat = QStringLiteral("0.00 %"); });
     for (db::TqvADODataSet* z : {ADSZlecKas, ADSListaZlecen})
         TekstPola(*z, QStringLiteral("nr"), [](Field& f) {
             return f.asString() + QLatin1Char('/') + Tekst(*f.dataSet(), QStringLiteral("Rok"));

@@ -112,12 +112,23 @@ qint64 NajnowszyPrzeglad(qint64 kasaId) {
         .toLongLong();
 }
 
-qint64 NajnowszaWymiana(qint64 kasaId) {
+namespace {
+qint64 PierwszaWymiana(qint64 kasaId, const QString& kolejnosc) {
     return PolaczenieGlowne()
         .scalar(QStringLiteral("SELECT id FROM WymModulow WHERE KasaID = :k ORDER BY ") +
-                    KolejnoscWymianOdNajnowszej() + QStringLiteral(" LIMIT 1"),
+                    kolejnosc + QStringLiteral(" LIMIT 1"),
                 {{QStringLiteral("k"), kasaId}})
         .toLongLong();
+}
+}  // namespace
+
+qint64 NajnowszaWymiana(qint64 kasaId) {
+    return PierwszaWymiana(kasaId, KolejnoscWymianOdNajnowszej());
+}
+
+qint64 WymianaOstatniejFiskalizacji(qint64 kasaId) {
+    return PierwszaWymiana(
+        kasaId, QStringLiteral("coalesce(WymModulow.DataFiskalizacji, 0) DESC, WymModulow.id DESC"));
 }
 
 bool ModelKasyWUzyciu(qint64 modelId) {

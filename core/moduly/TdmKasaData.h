@@ -60,14 +60,17 @@ db::Params ParametryPrzeliczenia(const FiltrPrzeliczenia& f);
 void PrzeliczZapelnienieSeryjnie(const FiltrPrzeliczenia& f);
 
 // --- "Newest" ------------------------------------------------------------------------------
-// The one order of a register's history used everywhere (record window, order items, history):
-// the newest inspection has the latest DataWykonania, the newest module replacement the latest
-// DataOdczytu; an empty date is the oldest; ties go to the highest key.
+// The one order of a register's history used by the record window, the order items and the
+// history: the newest inspection has the latest DataWykonania, the newest module replacement the
+// latest DataOdczytu; an empty date is the oldest; ties go to the highest key.
 QString KolejnoscPrzegladowOdNajnowszego();  // ORDER BY text over HistPrzegladow
 QString KolejnoscWymianOdNajnowszej();       // ORDER BY text over WymModulow
 // The newest row's key of the register, 0 when it has none.
 qint64 NajnowszyPrzeglad(qint64 kasaId);
 qint64 NajnowszaWymiana(qint64 kasaId);
+// The replacement the register's fiscalisation comes from: the latest DataFiskalizacji (an empty
+// date the oldest, ties to the highest key); the history's undo takes this one back. 0: none.
+qint64 WymianaOstatniejFiskalizacji(qint64 kasaId);
 
 // A register of the file has this model (RodzajKasyID): the model may not be deleted.
 bool ModelKasyWUzyciu(qint64 modelId);

@@ -116,7 +116,8 @@ void DopiszSekcje(QStringList& linie, QStringList& bledy, const Sekcja& s,
         if ((nuDobry && snDobry) || !pominBledne)
             doZapisu << &r;
     }
-    const bool opakowanie = doZapisu.size() >= 2;
+    // The wrapper and the indent follow the records read, written or left out.
+    const bool opakowanie = rekordy.size() >= 2;
     const QString sp = opakowanie ? QStringLiteral("    ") : QStringLiteral("  ");
     if (opakowanie)
         linie << s.otwarcie;

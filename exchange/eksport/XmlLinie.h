@@ -66,7 +66,7 @@ QString DataCzas(const QDate& data, const QTime& czas);
 
 // Appends a section: one error line per failing number to `bledy` (stamped with `teraz`);
 // with `pominBledne` a failing record is not written. The wrapper and the deeper indent are
-// used when two or more records are written.
+// used when the section has two or more records, however many of them are written.
 void DopiszSekcje(QStringList& linie, QStringList& bledy, const Sekcja& s,
                   const QList<Rekord>& rekordy, bool pominBledne, const QDateTime& teraz);
 

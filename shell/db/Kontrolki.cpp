@@ -124,8 +124,10 @@ void DBEdit::loadValue() {
     dirty_ = false;
     // A date shows as everywhere else (dd.mm.rrrr, a time of day only when it has one); the field
     // reads that form back. An edit that cannot change its field shows the field's display text
-    // ("Kasa zlikwidowana" for a status 2).
-    const bool display = f && (f->dataType() == FieldType::DateTime || !link_.canEdit());
+    // ("Kasa zlikwidowana" for a status 2), and so does a number with a display format of its
+    // own while the editor has no focus.
+    const bool display = f && (f->dataType() == FieldType::DateTime || !link_.canEdit() ||
+                               (formattedNumber() && !hasFocus()));
     const QString t = !f ? QString() : display ? f->displayText() : f->text();
     if (text() != t) setText(t);
     setMaxLength(f && f->size() > 0 ? f->size() : 32767);
@@ -137,7 +139,11 @@ void DBEdit::updateRecord() {
     Field* f = link_.field();
     if (!f || !link_.editing()) return;
     dirty_ = false;
-    const QString t = text();
+    QString t = text();
+    // A masked editor with nothing typed holds the mask's separators alone ("-"): no text.
+    if (!inputMask().isEmpty() &&
+        std::none_of(t.cbegin(), t.cend(), [](QChar c) { return c.isLetterOrNumber(); }))
+        t.clear();
     link_.write([&](Field& p) { p.setText(t); });
 }
 
@@ -150,8 +156,20 @@ void DBEdit::keyPressEvent(QKeyEvent* e) {
     QLineEdit::keyPressEvent(e);
 }
 
+bool DBEdit::formattedNumber() const {
+    const Field* f = link_.field();
+    return f && !f->displayFormat.isEmpty() &&
+           (f->dataType() == FieldType::Float || f->dataType() == FieldType::Integer ||
+            f->dataType() == FieldType::Currency);
+}
+
+void DBEdit::focusInEvent(QFocusEvent* e) {
+    if (!dirty_ && formattedNumber()) loadValue();
+    QLineEdit::focusInEvent(e);
+}
+
 void DBEdit::focusOutEvent(QFocusEvent* e) {
-    if (!Bezpiecznie([this] { updateRecord(); })) {
+    if (!Bezpiecznie([this] { updateRecord(); }) || (!dirty_ && formattedNumber())) {
         loadValue();
     }
     QLineEdit::focusOutEvent(e);

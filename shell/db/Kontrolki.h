@@ -62,12 +62,16 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    // A number with a display format of its own ("0.00 %") shows it while the editor has no
+    // focus, and the plain number to type while it has.
+    void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     // A click into a masked editor past what is typed puts the caret at the first empty place.
     void mousePressEvent(QMouseEvent* e) override;
 
 private:
     void loadValue();
+    bool formattedNumber() const;
     FieldLink link_;
     bool dirty_ = false;
 };

@@ -208,8 +208,11 @@ void TFormSciezki::AnulujClick() {
 
 void TFormSciezki::OkClick() {
     ButtonOKEdit->setFocus();
-    const bool teSameBazy = PlikiBazDanychEdit->text().compare(OldReparant, Qt::CaseInsensitive) == 0 &&
-                            PlikiNumeracjiEdit->text().compare(OldNumeracja, Qt::CaseInsensitive) == 0;
+    // Compared as the file system names files: a name that differs in letter case alone is
+    // another file where letter case counts.
+    const bool teSameBazy =
+        PlikiBazDanychEdit->text().compare(OldReparant, WielkoscLiterSciezek()) == 0 &&
+        PlikiNumeracjiEdit->text().compare(OldNumeracja, WielkoscLiterSciezek()) == 0;
     if (teSameBazy || FormWinietka) {
         Zapisz();
         accept();

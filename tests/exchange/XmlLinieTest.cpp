@@ -98,7 +98,7 @@ TEST(Elzab, OneRecordHasNoWrapperAndTwoBlanks)
     EXPECT_TRUE(DobrzeUformowany(plik));
 }
 
-TEST(Elzab, WrapperFollowsTheRecordsWritten)
+TEST(Elzab, WrapperFollowsTheRecordsRead)
 {
     const QList<elzab::Rekord> dwie{Ksiazka("123456-12345", "ABC1234567890"),
                                     Ksiazka("12\"<&", "AB1", "a<b&c")};
@@ -115,14 +115,43 @@ TEST(Elzab, WrapperFollowsTheRecordsWritten)
     EXPECT_TRUE(bledy.at(1).endsWith(QString::fromUtf8("Nr seryjny 12\"<& jest nieprawidłowy!")));
 
     const QByteArray pomin = Ekkr(dwie, true, &bledy);
-    EXPECT_FALSE(pomin.contains("ksiazki"));
-    EXPECT_TRUE(pomin.contains("<ekkr>\r\n  <ksiazka sn=\"123456-12345\""));
+    EXPECT_TRUE(pomin.contains("<ekkr>\r\n  <ksiazki>\r\n    <ksiazka sn=\"123456-12345\""));
     EXPECT_FALSE(pomin.contains("AB1"));
     EXPECT_EQ(bledy.size(), 2);
     EXPECT_TRUE(DobrzeUformowany(pomin));
 
     const QByteArray zero = Ekkr({}, false);
     EXPECT_TRUE(zero.endsWith("<ekkr>\r\n</ekkr>\r\n"));
+}
+
+// Records left out by "Pomiń kasy zawierające błędne dane" still count for the wrapper and the
+// indent; so do the records written.
+TEST(Elzab, RecordsLeftOutCountForTheWrapper)
+{
+    const elzab::Rekord dobra{"123456-12345", "ABC1234567890", {}};
+    const elzab::Rekord zla{"1", "AB1", {}};
+    const struct {
+        const char* nazwa;
+        QList<elzab::Rekord> rekordy;
+        QStringList sekcja;
+    } przypadki[] = {
+        {"dwie, jedna pominięta",
+         {dobra, zla},
+         {"  <ksiazki>", "    <ksiazka sn=\"123456-12345\" nu=\"ABC1234567890\">", "    </ksiazka>",
+          "</ksiazki>"}},
+        {"dwie pominięte", {zla, zla}, {"  <ksiazki>", "</ksiazki>"}},
+        {"jedna pominięta", {zla}, {}},
+        {"jedna", {dobra},
+         {"  <ksiazka sn=\"123456-12345\" nu=\"ABC1234567890\">", "  </ksiazka>"}},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        QStringList linie;
+        QStringList bledy;
+        elzab::DopiszSekcje(linie, bledy, elzab::kKsiazki, p.rekordy, true, kTeraz);
+        EXPECT_EQ(linie, p.sekcja);
+        EXPECT_TRUE(DobrzeUformowany(xml::Plik(QStringList{"<ekkr>"} + linie + QStringList{"</ekkr>"})));
+    }
 }
 
 TEST(Elzab, DatesAndFileName)

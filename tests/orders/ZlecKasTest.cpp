@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 
 #include "BazaZlecen.h"
@@ -396,6 +397,29 @@ TEST_F(ZlecKasTest, MiejsceUrzadzenia) {
               U("Magazyn Żak"));
     okno->UstawTryb(true);
     EXPECT_EQ(modul->ADSMInstaDZlec->masterSource(), modul->DSKasyDZlec);
+}
+
+// In device mode the details show the device's kind, model and serial number, and its name
+// only when one is stored (no window writes it).
+TEST_F(ZlecKasTest, UrzadzenieRodzajemIModelemNazwaGdyJest) {
+    okno->UstawTryb(false);
+    const auto tekst = [this](const char* n) {
+        return okno->findChild<QLineEdit*>(QString::fromLatin1(n))->text();
+    };
+    for (const char* nazwa : {"'Waga sklepowa'", "NULL", "''"}) {
+        SCOPED_TRACE(nazwa);
+        inne().execute(QStringLiteral("UPDATE TUrzadzenia SET Nazwa = %1 WHERE ID = 1")
+                           .arg(QLatin1String(nazwa)));
+        okno->ChBoxWRealizacjiClick();
+        ASSERT_TRUE(okno->dataSet().locate(QStringLiteral("newID"), 1003));
+        EXPECT_EQ(tekst("EditRodzajUrzadzenia"), QStringLiteral("Waga"));
+        EXPECT_EQ(tekst("EditModelUrzadzenia"), QStringLiteral("W-100"));
+        EXPECT_EQ(tekst("EditNrSeryjnyUrzadzenia"), QStringLiteral("W-1"));
+        const bool jest = QLatin1String(nazwa) == QLatin1String("'Waga sklepowa'");
+        for (const char* n : {"Label5", "EditNazwaUrzadzenia"})
+            EXPECT_EQ(okno->findChild<QWidget*>(QString::fromLatin1(n))->isVisibleTo(okno), jest) << n;
+        if (jest) EXPECT_EQ(tekst("EditNazwaUrzadzenia"), QStringLiteral("Waga sklepowa"));
+    }
 }
 
 // Phones are edited on the taxpayer and place page; "Zapisz" writes, "Anuluj" drops.

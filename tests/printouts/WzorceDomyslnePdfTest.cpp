@@ -125,6 +125,39 @@ TEST_F(WzorceDomyslnePdf, ProtokolZWycenaSumujeJakZlecenie) {
     }
 }
 
+// A device order's documents and tables name the device by its kind and model, with its name
+// after them when one is stored (no window writes it); the protocol read back from its PDF.
+TEST_F(WzorceDomyslnePdf, UrzadzenieZleceniaRodzajemIModelem) {
+    const char* wzorce[] = {"ZlecUrzadzen.fr3",   "ZlecUrzadzenZP.fr3",   "ZlecUrzadzenZPD.fr3",
+                            "ZlecUrzadzenSZ.fr3", "ZlecUrzadzenProt.fr3", "ZlecUrzadzenP.fr3",
+                            "TblZlecenU.fr3",     "TblZlecenUR.fr3"};
+    const struct {
+        const char* nazwa;
+        QString urzadzenie;
+    } przypadki[] = {{"NULL", QStringLiteral("Waga W-100")},
+                     {"'Waga sklepowa'", QStringLiteral("Waga W-100 (Waga sklepowa)")}};
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        modul->ADOConReparant.execute(
+            QStringLiteral("UPDATE TUrzadzenia SET Nazwa = %1 WHERE ID = 1").arg(QLatin1String(p.nazwa)));
+        modul->ADSUrzadzDZlec->requery();
+        m->ADSZleceniaU->requery();
+        for (const char* w : wzorce) {
+            SCOPED_TRACE(w);
+            report::PreparedReport r;
+            const QString pdf = Drukuj(QString::fromLatin1(w), &r).simplified();
+            QStringList teksty;
+            for (const report::PreparedPage& s : r.pages)
+                for (const report::PageItem& i : s.items) teksty << i.text.simplified();
+            EXPECT_TRUE(teksty.join(QLatin1Char('|')).contains(p.urzadzenie))
+                << teksty.join(QLatin1Char('|')).toStdString();
+            if (QLatin1String(w) == QLatin1String("ZlecUrzadzenProt.fr3"))
+                EXPECT_TRUE(pdf.contains(QStringLiteral("Urządzenie: ") + p.urzadzenie))
+                    << pdf.toStdString();
+        }
+    }
+}
+
 // The register notified before loses ZGŁOSZENIE; a first notification loses AKTUALIZACJA.
 TEST_F(WzorceDomyslnePdf, SkreslenieSlowWgLicznikow) {
     const auto skreslone = [](const report::PreparedReport& r, const QString& slowo) {

@@ -112,9 +112,10 @@ TEST_F(HistoriaKas, EdycjaDatZapisujeDoKasyTylkoNajnowszy) {
 
 TEST_F(HistoriaKas, WycofanieWymianyPrzywracaNumerIDate) {
     sql(
-        QStringLiteral("UPDATE WymModulow SET DataPoprzFisk = 45100, DataOdczytu = 46000; "
-                       "INSERT INTO WymModulow (id, KasaID, StaryNrUn, DataPoprzFisk, DataOdczytu) "
-                       "VALUES (7, 1, 'XXX00000007', 44000, 45000); "
+        QStringLiteral("UPDATE WymModulow SET DataPoprzFisk = 45100, DataOdczytu = 46000, "
+                       "DataFiskalizacji = 46000; "
+                       "INSERT INTO WymModulow (id, KasaID, StaryNrUn, DataPoprzFisk, DataOdczytu, "
+                       "DataFiskalizacji) VALUES (7, 1, 'XXX00000007', 44000, 45000, 45100); "
                        "UPDATE kasy SET DataFiskalizacji = 46000 WHERE Id = 1"));
     OdswiezDataSet(*modul->ADSKasy);
     ASSERT_TRUE(dm->JestWymiana());
@@ -125,6 +126,36 @@ TEST_F(HistoriaKas, WycofanieWymianyPrzywracaNumerIDate) {
     sql(QStringLiteral("DELETE FROM WymModulow"));
     EXPECT_FALSE(dm->JestWymiana());
     EXPECT_FALSE(dm->WycofajOstatniaWymiane());
+}
+
+// The undo takes back the replacement of the latest fiscalisation, whatever the read-out dates.
+TEST_F(HistoriaKas, WycofanaWymianaOstatniejFiskalizacji) {
+    const struct {
+        const char* nazwa;
+        const char* fiskalizacja1;  // of row 1, read out on 46000
+        const char* fiskalizacja7;  // of row 7, read out on 45000
+        const char* zostaje;
+        const char* nrKasy;
+        double dataKasy;
+    } przypadki[] = {
+        {"późniejsza fiskalizacja, wcześniejszy odczyt", "45200", "46100", "1", "XXX00000007",
+         45150},
+        {"bez daty fiskalizacji najstarsza", "NULL", "45000", "1", "XXX00000007", 45150},
+        {"późniejsza fiskalizacja i odczyt", "46000", "45100", "7", "BCA12345670", 45100},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        sql(QStringLiteral("DELETE FROM WymModulow; INSERT INTO WymModulow (id, KasaID, StaryNrUn, "
+                           "DataPoprzFisk, DataOdczytu, DataFiskalizacji) VALUES "
+                           "(1, 1, 'BCA12345670', 45100, 46000, %1), "
+                           "(7, 1, 'XXX00000007', 45150, 45000, %2)")
+                .arg(QLatin1String(p.fiskalizacja1), QLatin1String(p.fiskalizacja7)));
+        ASSERT_TRUE(dm->WycofajOstatniaWymiane());
+        EXPECT_EQ(w(QStringLiteral("SELECT group_concat(id) FROM WymModulow")),
+                  QLatin1String(p.zostaje));
+        EXPECT_EQ(kasa("NrUnikatowy").toString(), QLatin1String(p.nrKasy));
+        EXPECT_EQ(kasa("DataFiskalizacji").toDouble(), p.dataKasy);
+    }
 }
 
 TEST_F(HistoriaKas, WycofanieZmianyMiejsca) {

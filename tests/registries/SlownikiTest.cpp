@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 
 #include "BazaSlownikow.h"
 #include "core/UiServices.h"
@@ -169,6 +170,30 @@ TEST_F(StawkiVat, UzywanaStawkaNieJestUsuwana) {
             EXPECT_EQ(ui.okna()[0].tytul, QStringLiteral("Błąd"));
         }
     }
+}
+
+// "Procent:" shows the rate as "0.00 %" in the list's panel and in the record window; an editor
+// that has the focus shows the plain number to type.
+TEST_F(StawkiVat, ProcentZDwomaMiejscamiIZnakiemProcentu) {
+    db::DataSet& vat = *modul->ADSVat;
+    ASSERT_TRUE(vat.locate(QStringLiteral("IDVat"), 1));
+    EXPECT_EQ(lista->findChild<QLineEdit*>(QStringLiteral("DBEditProcent"))->text(),
+              QStringLiteral("22,00 %"));
+    vat.edit();
+    TfrmVAT okno;
+    okno.setAttribute(Qt::WA_DeleteOnClose, false);
+    okno.show();
+    QApplication::setActiveWindow(&okno);
+    auto* procent = okno.findChild<QLineEdit*>(QStringLiteral("DBEditProcent"));
+    EXPECT_EQ(procent->text(), QStringLiteral("22,00 %"));
+    procent->setFocus();
+    EXPECT_EQ(procent->text(), QStringLiteral("22"));
+    procent->selectAll();
+    QTest::keyClicks(procent, QStringLiteral("8,5"));
+    okno.findChild<QLineEdit*>(QStringLiteral("DBEditNazwa"))->setFocus();
+    EXPECT_EQ(vat.fieldByName(QStringLiteral("Procent")).asFloat(), 8.5);
+    EXPECT_EQ(procent->text(), QStringLiteral("8,50 %"));
+    vat.cancel();
 }
 
 TEST_F(StawkiVat, ZamkniecieOdrzucaNowaStawke) {

@@ -291,6 +291,25 @@ TEST_F(TypedControlsTest, AClickIntoAMaskedEditPutsTheCaretAtTheFirstEmptyPlace)
     EXPECT_EQ(postal->text(), QStringLiteral("90-001"));
 }
 
+// A masked editor emptied by the user keeps only the mask's separators on screen; the field gets
+// no text, not the separators.
+TEST_F(TypedControlsTest, AMaskedEditEmptiedStoresNoText) {
+    auto* postal = new DBEdit;
+    static_cast<QFormLayout*>(form.layout())->addRow(QStringLiteral("Kod pocztowy:"), postal);
+    postal->setInputMask(QStringLiteral("00-000;_"));
+    postal->show();
+    bindField(postal, &src, QStringLiteral("Nip"));
+    for (const auto& [typed, stored] : {std::pair{QStringLiteral("32020"), QStringLiteral("32-020")},
+                                        std::pair{QString(), QString()}}) {
+        postal->setFocus();
+        postal->selectAll();
+        QTest::keyClick(postal, Qt::Key_Delete);
+        typeText(postal, typed);
+        name->setFocus();
+        EXPECT_EQ(field("Nip").asString(), stored) << typed.toStdString();
+    }
+}
+
 // A date squeezed in a row of other controls still shows all of itself: its first digit is not
 // scrolled out of sight beside its calendar button.
 TEST(TypedControlsLayout, ASqueezedDateShowsTheWholeDate) {

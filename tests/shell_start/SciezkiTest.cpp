@@ -115,6 +115,31 @@ TEST_F(SciezkiTest, PrzelaczenieBazKonczyProgram) {
     EXPECT_EQ(nastepne.PlikBazDanych(), baza);
 }
 
+// Where letter case counts, a database name that differs in letter case alone is another file:
+// the switch is asked for, stored, and ends the program.
+TEST_F(SciezkiTest, NazwaBazyInnaWielkosciaLiterToInnaBaza) {
+    if (WielkoscLiterSciezek() == Qt::CaseInsensitive) GTEST_SKIP() << "one file on this system";
+    TFormSciezki okno;
+    const QFileInfo bylo(okno.PlikBazDanych());
+    ASSERT_EQ(bylo.fileName(), QStringLiteral("reparant.mdb"));
+    ASSERT_TRUE(QDir().mkpath(bylo.absolutePath()));
+    const QString inna = bylo.absoluteDir().filePath(QStringLiteral("Reparant.mdb"));
+    for (const QString& f : {inna, okno.PlikNumeracji()}) {
+        QFile plikBazy(f);
+        ASSERT_TRUE(plikBazy.open(QIODevice::WriteOnly));
+    }
+    okno.PlikiBazDanychEdit->setText(QLatin1Char('"') + inna + QLatin1Char('"'));
+    ui.odpowiedzi = {mrOk};
+    okno.OkClick();
+    ASSERT_EQ(ui.okna().size(), 1u);
+    EXPECT_EQ(ui.okna()[0].tytul, QStringLiteral("Zmiana bazy danych"));
+    EXPECT_TRUE(StartPrzerwany);
+    EXPECT_TRUE(AplikacjaKonczy());
+    AplikacjaKonczyla = true;
+    TFormSciezki nastepne;
+    EXPECT_EQ(nastepne.PlikBazDanych(), inna);
+}
+
 TEST_F(SciezkiTest, PodczasStartuBezPytania) {
     FormWinietka = new TFormWinietka;
     TFormSciezki okno;
