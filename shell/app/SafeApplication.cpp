@@ -7,6 +7,7 @@
 #include <QTextEdit>
 
 #include "core/Wyjatki.h"
+#include "shell/app/ScreenColormap.h"
 
 namespace rpr {
 
@@ -30,7 +31,9 @@ bool isTextEditor(const QObject* o) {
 
 }  // namespace
 
-SafeApplication::SafeApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+SafeApplication::SafeApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    useScreenColormaps(*this);
+}
 
 bool normalizeKeypadEnter(QKeyEvent* e) {
     if (e->key() != Qt::Key_Enter) return false;

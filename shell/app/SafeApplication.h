@@ -14,6 +14,9 @@ namespace rpr {
 // Ctrl, Shift or Alt) reaches controls and shortcuts as the main keyboard's Return, and a text
 // editor keeps no standard key of its own (Ctrl+Ins, Ctrl+Del, Ctrl+K) from a window shortcut
 // bound to it: without such a shortcut the editor still copies, deletes the word or the line's end.
+//
+// On X11 every window of the screen's own visual uses the screen's default colormap
+// (ScreenColormap.h), so a capture of a window by its id shows what the window shows.
 class SafeApplication : public QApplication {
     Q_OBJECT
 public:
