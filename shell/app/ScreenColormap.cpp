@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QPlatformSurfaceEvent>
+#include <QVariant>
 #include <QWindow>
 
 #if QT_CONFIG(xcb)
@@ -38,22 +39,31 @@ void useScreenColormap(xcb_connection_t* c, QWindow& window) {
     }
 }
 
-// Sees every native window as soon as it is created, before it is mapped.
+// Sees every native window as soon as it is created, before it is mapped, and again when it is
+// exposed: Qt replaces the X window of some windows when it shows them (a tooltip, a window whose
+// stay-on-top hint changed) without telling it.
 class ColormapSetter : public QObject {
 public:
     ColormapSetter(xcb_connection_t* c, QObject* parent) : QObject(parent), connection_(c) {}
 
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::PlatformSurface && o->isWindowType() &&
-            static_cast<QPlatformSurfaceEvent*>(e)->surfaceEventType() ==
-                QPlatformSurfaceEvent::SurfaceCreated) {
+        const bool created = e->type() == QEvent::PlatformSurface &&
+                             static_cast<QPlatformSurfaceEvent*>(e)->surfaceEventType() ==
+                                 QPlatformSurfaceEvent::SurfaceCreated;
+        if ((created || e->type() == QEvent::Expose) && o->isWindowType()) {
             auto* w = static_cast<QWindow*>(o);
-            if (w->type() != Qt::ForeignWindow) useScreenColormap(connection_, *w);
+            if (w->type() == Qt::ForeignWindow || !w->handle()) return false;
+            const QVariant id = QVariant::fromValue(w->winId());
+            if (w->property(kDone) == id) return false;
+            w->setProperty(kDone, id);
+            useScreenColormap(connection_, *w);
         }
         return false;
     }
 
 private:
+    // The X window of the QWindow already seen to.
+    static constexpr const char* kDone = "rprScreenColormapWindow";
     xcb_connection_t* connection_;
 };
 

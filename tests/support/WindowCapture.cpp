@@ -1,10 +1,15 @@
 #include "support/WindowCapture.h"
 
+#include <xcb/xcb.h>
+
+#include <QGuiApplication>
 #include <QProcess>
 #include <QSet>
 #include <QStandardPaths>
 #include <QtEndian>
+#include <QtGui/qguiapplication_platform.h>
 #include <bit>
+#include <cstdlib>
 
 namespace rpr::test {
 
@@ -88,6 +93,23 @@ QImage captureByWindowId(WId window, QString* error) {
     }
     if (error) *error = why;
     return image;
+}
+
+bool usesScreenColormap(WId window) {
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11) return false;
+    xcb_connection_t* c = x11->connection();
+    const auto id = static_cast<xcb_window_t>(window);
+    xcb_get_window_attributes_reply_t* attributes =
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, id), nullptr);
+    xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(c, xcb_get_geometry(c, id), nullptr);
+    bool uses = false;
+    if (attributes && geometry)
+        for (xcb_screen_iterator_t s = xcb_setup_roots_iterator(xcb_get_setup(c)); s.rem; xcb_screen_next(&s))
+            if (s.data->root == geometry->root) uses = attributes->colormap == s.data->default_colormap;
+    std::free(attributes);
+    std::free(geometry);
+    return uses;
 }
 
 int colourCount(const QImage& image) {

@@ -11,6 +11,9 @@ namespace rpr::test {
 // failed or wrote what cannot be read; `error` says which.
 QImage captureByWindowId(WId window, QString* error = nullptr);
 
+// Whether an X window of the application's display uses its screen's default colormap.
+bool usesScreenColormap(WId window);
+
 // How many distinct colours an image holds.
 int colourCount(const QImage& image);
 

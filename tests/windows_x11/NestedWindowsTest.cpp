@@ -5,10 +5,13 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QTest>
+#include <QToolTip>
+#include <QWindow>
 
 #include "OknaNaFirmie.h"
 #include "core/moduly/TModul_bazy.h"
@@ -65,18 +68,21 @@ protected:
 
     // Waits until a capture of the shown window by its id holds what Qt renders for it, or the
     // deadline passes, and checks the last capture.
-    static void expectCapturedAsRendered(QWidget* w) {
+    static void expectCapturedAsRendered(QWidget* window) {
+        QPointer<QWidget> w = window;
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
         QImage captured, rendered;
         QString error;
         // The last capture is checked below, whether the wait saw it or not.
         (void)QTest::qWaitFor(
             [&] {
+                if (!w) return true;
                 rendered = w->grab().toImage();
-                captured = test::captureByWindowId(w->winId(), &error);
+                captured = test::captureByWindowId(w->windowHandle()->winId(), &error);
                 return captured.isNull() || test::sharedPixels(captured, rendered) >= kAlike;
             },
             15000);
+        ASSERT_TRUE(w) << "the window went while it was captured";
         ASSERT_FALSE(captured.isNull()) << error.toStdString();
         EXPECT_GT(test::colourCount(captured), kColours) << "the capture holds one plain area";
         EXPECT_GE(test::sharedPixels(captured, rendered), kAlike)
@@ -108,6 +114,32 @@ TEST_P(NestedWindowCapture, CaptureByIdHoldsTheWindow) {
     });
     EXPECT_TRUE(outer) << n.opensOuter << " opened no window";
     EXPECT_TRUE(nested) << n.button << " opened no window";
+}
+
+// A tooltip is a window whose X window Qt replaces when it shows it: over the history it is
+// captured as it shows too, and like every window of the program it uses the screen's colormap.
+TEST_F(NestedWindowCapture, TooltipOverTheHistory) {
+    QAction* opener = registerList->findChild<QAction*>(QStringLiteral("Historia1"));
+    ASSERT_TRUE(opener);
+    bool shown = false;
+    const bool history = wOknie([opener] { opener->trigger(); }, [&](QWidget* outerWindow) {
+        // Shown before, the tooltip would go at the history's activation.
+        EXPECT_TRUE(QTest::qWaitForWindowActive(outerWindow));
+        QToolTip::showText(outerWindow->mapToGlobal(outerWindow->rect().center()),
+                           QStringLiteral("Przeglądy ustawowe wykonane"), outerWindow);
+        QWidget* tip = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->windowType() == Qt::ToolTip && w->isVisible()) tip = w;
+        shown = tip != nullptr;
+        if (tip) {
+            expectCapturedAsRendered(tip);
+            EXPECT_TRUE(test::usesScreenColormap(tip->windowHandle()->winId()));
+        }
+        QToolTip::hideText();
+        if (auto* d = qobject_cast<QDialog*>(outerWindow)) d->reject();
+    });
+    EXPECT_TRUE(history);
+    EXPECT_TRUE(shown) << "no tooltip shown";
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, NestedWindowCapture, ::testing::Range(0, int(std::size(kWindows))),
