@@ -6,9 +6,9 @@
 #include <QWindow>
 
 #if QT_CONFIG(xcb)
+#include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
 
-#include <QtGui/qguiapplication_platform.h>
 #include <cstdlib>
 #include <memory>
 #endif
@@ -28,12 +28,14 @@ void useScreenColormap(xcb_connection_t* c, QWindow& window) {
     const xcb_get_geometry_cookie_t geometryAsked = xcb_get_geometry(c, id);
     const ReplyPtr<xcb_get_window_attributes_reply_t> attributes(
         xcb_get_window_attributes_reply(c, attributesAsked, nullptr), &std::free);
-    const ReplyPtr<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(c, geometryAsked, nullptr),
-                                                      &std::free);
+    const ReplyPtr<xcb_get_geometry_reply_t> geometry(
+        xcb_get_geometry_reply(c, geometryAsked, nullptr), &std::free);
     if (!attributes || !geometry) return;
-    for (xcb_screen_iterator_t s = xcb_setup_roots_iterator(xcb_get_setup(c)); s.rem; xcb_screen_next(&s)) {
+    for (xcb_screen_iterator_t s = xcb_setup_roots_iterator(xcb_get_setup(c)); s.rem;
+         xcb_screen_next(&s)) {
         if (s.data->root != geometry->root) continue;
-        if (attributes->visual == s.data->root_visual && attributes->colormap != s.data->default_colormap)
+        if (attributes->visual == s.data->root_visual &&
+            attributes->colormap != s.data->default_colormap)
             xcb_change_window_attributes(c, id, XCB_CW_COLORMAP, &s.data->default_colormap);
         return;
     }

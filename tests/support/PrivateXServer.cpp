@@ -61,9 +61,15 @@ PrivateXServer::PrivateXServer() {
     // The server writes its display number to the pipe's write end, kept open across exec.
     const int writeEnd = fcntl(ends[1], F_DUPFD, 3);
     close(ends[1]);
+    if (writeEnd < 0) {
+        close(ends[0]);
+        error_ = QStringLiteral("no pipe for Xvfb");
+        return;
+    }
     const std::string path = QFile::encodeName(program).toStdString();
     const std::string fd = std::to_string(writeEnd);
-    std::vector<std::string> args = {path, "-displayfd", fd, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"};
+    std::vector<std::string> args = {path, "-displayfd",   fd,          "-screen",
+                                     "0",  "1280x1024x24", "-nolisten", "tcp"};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

@@ -1,5 +1,6 @@
 #include "support/WindowCapture.h"
 
+#include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
 
 #include <QGuiApplication>
@@ -7,7 +8,6 @@
 #include <QSet>
 #include <QStandardPaths>
 #include <QtEndian>
-#include <QtGui/qguiapplication_platform.h>
 #include <bit>
 #include <cstdlib>
 
@@ -17,9 +17,27 @@ namespace {
 
 // The fields of an XWD file's header, in their order (each a big-endian 32-bit number).
 enum Header {
-    HeaderSize, FileVersion, PixmapFormat, PixmapDepth, PixmapWidth, PixmapHeight, XOffset,
-    ByteOrder, BitmapUnit, BitmapBitOrder, BitmapPad, BitsPerPixel, BytesPerLine, VisualClass,
-    RedMask, GreenMask, BlueMask, BitsPerRgb, ColormapEntries, NColors, HeaderFields = 25
+    HeaderSize,
+    FileVersion,
+    PixmapFormat,
+    PixmapDepth,
+    PixmapWidth,
+    PixmapHeight,
+    XOffset,
+    ByteOrder,
+    BitmapUnit,
+    BitmapBitOrder,
+    BitmapPad,
+    BitsPerPixel,
+    BytesPerLine,
+    VisualClass,
+    RedMask,
+    GreenMask,
+    BlueMask,
+    BitsPerRgb,
+    ColormapEntries,
+    NColors,
+    HeaderFields = 25
 };
 constexpr quint32 kZPixmap = 2;
 constexpr quint32 kTrueColor = 4;
@@ -49,10 +67,16 @@ QImage readDump(const QByteArray& dump, QString& error) {
         (bytesPerPixel != 3 && bytesPerPixel != 4) || width == 0 || height == 0 || width > 16384 ||
         height > 16384 || h[BytesPerLine] < width * bytesPerPixel ||
         pixels + qint64(h[BytesPerLine]) * height > dump.size()) {
-        error = QStringLiteral("a dump this reader does not take (version %1, format %2, visual class %3, "
-                               "%4 bits a pixel, %5 bytes a line, %6x%7)")
-                    .arg(h[FileVersion]).arg(h[PixmapFormat]).arg(h[VisualClass]).arg(h[BitsPerPixel])
-                    .arg(h[BytesPerLine]).arg(width).arg(height);
+        error = QStringLiteral(
+                    "a dump this reader does not take (version %1, format %2, visual class %3, "
+                    "%4 bits a pixel, %5 bytes a line, %6x%7)")
+                    .arg(h[FileVersion])
+                    .arg(h[PixmapFormat])
+                    .arg(h[VisualClass])
+                    .arg(h[BitsPerPixel])
+                    .arg(h[BytesPerLine])
+                    .arg(width)
+                    .arg(height);
         return {};
     }
     QImage image(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGB32);
@@ -86,8 +110,10 @@ QImage captureByWindowId(WId window, QString* error) {
         QProcess p;
         p.start(xwd, {QStringLiteral("-silent"), QStringLiteral("-id"),
                       QStringLiteral("0x%1").arg(window, 0, 16)});
-        if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-            why = QStringLiteral("xwd failed: %1").arg(QString::fromLocal8Bit(p.readAllStandardError()));
+        if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit ||
+            p.exitCode() != 0)
+            why = QStringLiteral("xwd failed: %1")
+                      .arg(QString::fromLocal8Bit(p.readAllStandardError()));
         else
             image = readDump(p.readAllStandardOutput(), why);
     }
@@ -102,11 +128,14 @@ bool usesScreenColormap(WId window) {
     const auto id = static_cast<xcb_window_t>(window);
     xcb_get_window_attributes_reply_t* attributes =
         xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, id), nullptr);
-    xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(c, xcb_get_geometry(c, id), nullptr);
+    xcb_get_geometry_reply_t* geometry =
+        xcb_get_geometry_reply(c, xcb_get_geometry(c, id), nullptr);
     bool uses = false;
     if (attributes && geometry)
-        for (xcb_screen_iterator_t s = xcb_setup_roots_iterator(xcb_get_setup(c)); s.rem; xcb_screen_next(&s))
-            if (s.data->root == geometry->root) uses = attributes->colormap == s.data->default_colormap;
+        for (xcb_screen_iterator_t s = xcb_setup_roots_iterator(xcb_get_setup(c)); s.rem;
+             xcb_screen_next(&s))
+            if (s.data->root == geometry->root)
+                uses = attributes->colormap == s.data->default_colormap;
     std::free(attributes);
     std::free(geometry);
     return uses;
@@ -130,7 +159,8 @@ double sharedPixels(const QImage& a, const QImage& b) {
     for (int y = 0; y < ra.height(); ++y) {
         const auto* la = reinterpret_cast<const QRgb*>(ra.constScanLine(y));
         const auto* lb = reinterpret_cast<const QRgb*>(rb.constScanLine(y));
-        for (int x = 0; x < ra.width(); ++x) alike += (la[x] | 0xff000000u) == (lb[x] | 0xff000000u);
+        for (int x = 0; x < ra.width(); ++x)
+            alike += (la[x] | 0xff000000u) == (lb[x] | 0xff000000u);
     }
     return double(alike) / (qint64(ra.width()) * ra.height());
 }

@@ -34,14 +34,16 @@ const NestedWindow kWindows[] = {
     {"InspectionFromHistory", "Historia1", "btWykonajPrzeglad", "Wykonanie przeglądu"},
     {"DatesEditorFromHistory", "Historia1", "btEdytujDaty", "Edycja dat przeglądów"},
     {"InstallationFromHistory", "Historia4", "btNowaInstalacja", "Instalacja kasy fiskalnej."},
-    {"InstallationFromRegisterRecord", "AcPoprawKase", "btnNewInstKasy", "Instalacja kasy fiskalnej."},
+    {"InstallationFromRegisterRecord", "AcPoprawKase", "btnNewInstKasy",
+     "Instalacja kasy fiskalnej."},
 };
 
 // Shares of alike pixels and colours a capture showing the window holds at least.
 constexpr double kAlike = 0.95;
 constexpr int kColours = 16;
 
-class NestedWindowCapture : public test::OknaZGlownymOknem, public ::testing::WithParamInterface<int> {
+class NestedWindowCapture : public test::OknaZGlownymOknem,
+                            public ::testing::WithParamInterface<int> {
 protected:
     bool zave() const override { return true; }
 
@@ -50,14 +52,17 @@ protected:
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
             GTEST_SKIP() << "needs its own X server: Xvfb is not installed (package xvfb)";
         ui.tak = true;  // "Tak" to the question before an installation
-        registerList = qobject_cast<list::ListWindow*>(WindowRegistry::global().embed(QStringLiteral("TFrmListaKasTC")));
+        registerList = qobject_cast<list::ListWindow*>(
+            WindowRegistry::global().embed(QStringLiteral("TFrmListaKasTC")));
         ASSERT_TRUE(registerList);
         QCoreApplication::processEvents();
         // An active register with inspections, so the dates editor has some to edit.
-        const qint64 withInspections = Modul_bazy->ADOConReparant
-                                .scalar(QStringLiteral("SELECT min(k.Id) FROM kasy k WHERE k.Status = 1 AND "
-                                                       "EXISTS (SELECT 1 FROM HistPrzegladow h WHERE h.KasaID = k.Id)"))
-                                .toLongLong();
+        const qint64 withInspections =
+            Modul_bazy->ADOConReparant
+                .scalar(
+                    QStringLiteral("SELECT min(k.Id) FROM kasy k WHERE k.Status = 1 AND "
+                                   "EXISTS (SELECT 1 FROM HistPrzegladow h WHERE h.KasaID = k.Id)"))
+                .toLongLong();
         ASSERT_GT(withInspections, 0);
         ASSERT_TRUE(registerList->dataSet().locate(QStringLiteral("Id"), withInspections));
     }
@@ -99,19 +104,21 @@ TEST_P(NestedWindowCapture, CaptureByIdHoldsTheWindow) {
     QAction* opener = registerList->findChild<QAction*>(QString::fromLatin1(n.opensOuter));
     ASSERT_TRUE(opener) << n.opensOuter;
     bool nested = false;
-    const bool outer = wOknie([opener] { opener->trigger(); }, [&](QWidget* outerWindow) {
-        auto* button = outerWindow->findChild<QAbstractButton*>(QString::fromLatin1(n.button));
-        if (button && button->isVisible() && button->isEnabled())
-            nested = wOknie([button] { button->click(); },
-                            [&](QWidget* w) {
-                                EXPECT_EQ(w->windowTitle(), QString::fromUtf8(n.title));
-                                expectCapturedAsRendered(w);
-                            },
-                            true);
-        else
-            ADD_FAILURE() << n.button << " cannot be pressed";
-        if (auto* d = qobject_cast<QDialog*>(outerWindow)) d->reject();
-    });
+    const bool outer = wOknie(
+        [opener] { opener->trigger(); },
+        [&](QWidget* outerWindow) {
+            auto* button = outerWindow->findChild<QAbstractButton*>(QString::fromLatin1(n.button));
+            if (button && button->isVisible() && button->isEnabled())
+                nested = wOknie([button] { button->click(); },
+                                [&](QWidget* w) {
+                                    EXPECT_EQ(w->windowTitle(), QString::fromUtf8(n.title));
+                                    expectCapturedAsRendered(w);
+                                },
+                                true);
+            else
+                ADD_FAILURE() << n.button << " cannot be pressed";
+            if (auto* d = qobject_cast<QDialog*>(outerWindow)) d->reject();
+        });
     EXPECT_TRUE(outer) << n.opensOuter << " opened no window";
     EXPECT_TRUE(nested) << n.button << " opened no window";
 }
@@ -122,27 +129,30 @@ TEST_F(NestedWindowCapture, TooltipOverTheHistory) {
     QAction* opener = registerList->findChild<QAction*>(QStringLiteral("Historia1"));
     ASSERT_TRUE(opener);
     bool shown = false;
-    const bool history = wOknie([opener] { opener->trigger(); }, [&](QWidget* outerWindow) {
-        // Shown before, the tooltip would go at the history's activation.
-        EXPECT_TRUE(QTest::qWaitForWindowActive(outerWindow));
-        QToolTip::showText(outerWindow->mapToGlobal(outerWindow->rect().center()),
-                           QStringLiteral("Przeglądy ustawowe wykonane"), outerWindow);
-        QWidget* tip = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->windowType() == Qt::ToolTip && w->isVisible()) tip = w;
-        shown = tip != nullptr;
-        if (tip) {
-            expectCapturedAsRendered(tip);
-            EXPECT_TRUE(test::usesScreenColormap(tip->windowHandle()->winId()));
-        }
-        QToolTip::hideText();
-        if (auto* d = qobject_cast<QDialog*>(outerWindow)) d->reject();
-    });
+    const bool history =
+        wOknie([opener] { opener->trigger(); },
+               [&](QWidget* outerWindow) {
+                   // Shown before, the tooltip would go at the history's activation.
+                   EXPECT_TRUE(QTest::qWaitForWindowActive(outerWindow));
+                   QToolTip::showText(outerWindow->mapToGlobal(outerWindow->rect().center()),
+                                      QStringLiteral("Przeglądy ustawowe wykonane"), outerWindow);
+                   QPointer<QWidget> tip;
+                   for (QWidget* w : QApplication::topLevelWidgets())
+                       if (w->windowType() == Qt::ToolTip && w->isVisible()) tip = w;
+                   shown = tip != nullptr;
+                   if (tip) expectCapturedAsRendered(tip);
+                   if (tip) {
+                       EXPECT_TRUE(test::usesScreenColormap(tip->windowHandle()->winId()));
+                   }
+                   QToolTip::hideText();
+                   if (auto* d = qobject_cast<QDialog*>(outerWindow)) d->reject();
+               });
     EXPECT_TRUE(history);
     EXPECT_TRUE(shown) << "no tooltip shown";
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, NestedWindowCapture, ::testing::Range(0, int(std::size(kWindows))),
+INSTANTIATE_TEST_SUITE_P(Windows, NestedWindowCapture,
+                         ::testing::Range(0, int(std::size(kWindows))),
                          [](const auto& i) { return std::string(kWindows[i.param].name); });
 
 }  // namespace
