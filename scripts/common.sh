@@ -14,7 +14,7 @@ PACKAGES=(
     libsqlite3-dev sqlite3 libssl-dev libquazip1-qt6-dev libfreexl-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     libspreadsheet-writeexcel-perl libxlsxwriter-dev python3-xlrd python3-xlwt
-    xvfb xauth poppler-utils fonts-liberation fonts-dejavu-core
+    libxcb1-dev xvfb xauth x11-apps poppler-utils fonts-liberation fonts-dejavu-core
     libxml2-utils odt2txt unrtf unzip qt6-translations-l10n
 )
 

@@ -11,6 +11,7 @@
 #include <QToolButton>
 
 #include "core/Wyjatki.h"
+#include "shell/app/ScreenColormap.h"
 
 namespace rpr {
 
@@ -61,7 +62,9 @@ bool commonKey(QObject* receiver, QKeyEvent* e) {
 
 }  // namespace
 
-SafeApplication::SafeApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+SafeApplication::SafeApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    useScreenColormaps(*this);
+}
 
 bool normalizeKeypadEnter(QKeyEvent* e) {
     if (e->key() != Qt::Key_Enter) return false;

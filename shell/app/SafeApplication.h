@@ -17,6 +17,9 @@ namespace rpr {
 // The Menu key and Shift+F10 open the focused control's pop-up menu, as a right click does
 // (its window's, where the control has none); Enter, Space and Alt+Down on a focused button with a
 // drop-down menu open that menu rather than click the button.
+//
+// On X11 every window of the screen's own visual uses the screen's default colormap
+// (ScreenColormap.h), so a capture of a window by its id shows what the window shows.
 class SafeApplication : public QApplication {
     Q_OBJECT
 public:
