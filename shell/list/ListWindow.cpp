@@ -504,7 +504,7 @@ void ListWindow::runFilter() {
             ds.setFilter(filter);
             ds.setFiltered(true);
         }
-        if (text.isEmpty()) {
+        if (d_.filterText ? filter.isEmpty() : text.isEmpty()) {
             setState(QStringLiteral("Filtrowanie wyłączone"));
         } else {
             const double s = static_cast<double>(ui().tickMs() - start) / 1000.0;

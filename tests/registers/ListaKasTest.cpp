@@ -507,6 +507,20 @@ TEST_F(ListaKas, SelectionModeShowsTheMarkWhichPostsAtOnceAndTheSelectedOnlyView
     EXPECT_FALSE(zaznaczalna());
 }
 
+// The selected-only view is a filter of the list, and the status bar says so.
+TEST_F(ListaKas, TheSelectedOnlyViewSaysTheListIsFiltered) {
+    ASSERT_TRUE(okno);
+    const auto stan = [&] { return okno->statusBar()->panelText(3); };
+    con().execute(QStringLiteral("UPDATE kasy SET Wybrana = 1 WHERE Id = 2"));
+    okno->refresh();
+    a("acZaznaczanie")->trigger();
+    c<QCheckBox>("chkZaznaczone")->click();
+    EXPECT_EQ(widoczne(), (QList<qint64>{2}));
+    EXPECT_TRUE(stan().startsWith(QStringLiteral("Wyfiltrowano w "))) << stan().toStdString();
+    c<QCheckBox>("chkZaznaczone")->click();
+    EXPECT_EQ(stan(), QStringLiteral("Filtrowanie wyłączone"));
+}
+
 TEST_F(ListaKas, MenuActionsReachTheirWindowsForTheCurrentRegister) {
     ASSERT_TRUE(okno);
     podrob({"TFormWydruki", "TFormWykPrzegladu", "TFormZlikwiduj", "TFormProtOdczytu",
