@@ -16,6 +16,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -246,7 +247,11 @@ QVariant ListWindow::rowValue(int row, const QString& field) {
 }
 
 QAction* ListWindow::addListAction(const ListAction& a) {
-    auto* act = new QAction(a.caption, this);
+    // A caption on two lines keeps them on its button; a menu shows it on one.
+    auto* act = new QAction(QString(a.caption).replace(QRegularExpression(QStringLiteral("\\s*[\r\n]+\\s*")),
+                                                       QStringLiteral(" ")),
+                            this);
+    if (a.caption.contains(QLatin1Char('\n'))) act->setIconText(QString(a.caption).remove(QLatin1Char('\r')));
     act->setObjectName(a.name);
     act->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     if (a.run) connect(act, &QAction::triggered, this, [run = a.run] { Bezpiecznie(run); });

@@ -521,6 +521,21 @@ TEST_F(ListaKas, TheSelectedOnlyViewSaysTheListIsFiltered) {
     EXPECT_EQ(stan(), QStringLiteral("Filtrowanie wyłączone"));
 }
 
+// The tools menu reads each item on one line, also the one whose button caption has two.
+TEST_F(ListaKas, TheToolsMenuReadsEachItemOnOneLine) {
+    ASSERT_TRUE(okno);
+    QMenu* menu = c<QToolButton>("btNarzedzia")->menu();
+    ASSERT_NE(menu, nullptr);
+    QStringList pozycje;
+    for (QAction* p : menu->actions()) pozycje << p->text();
+    EXPECT_EQ(pozycje.value(3), QStringLiteral("Zmiana miejsca instalacji"));
+    for (const QString& p : pozycje)
+        EXPECT_FALSE(p.contains(QLatin1Char('\n')) || p.contains(QLatin1Char('\r')) ||
+                     p.contains(QStringLiteral("  ")))
+            << p.toStdString();
+    EXPECT_EQ(a("acZmianaMIEdit")->iconText(), QStringLiteral("Zmiana \nmiejsca instalacji"));
+}
+
 TEST_F(ListaKas, MenuActionsReachTheirWindowsForTheCurrentRegister) {
     ASSERT_TRUE(okno);
     podrob({"TFormWydruki", "TFormWykPrzegladu", "TFormZlikwiduj", "TFormProtOdczytu",
