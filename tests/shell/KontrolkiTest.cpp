@@ -432,6 +432,21 @@ TEST_F(KontrolkiTest, KolumnySiatkiWedlugZawartosci) {
     EXPECT_EQ(siatka.model()->index(3, data).data().toString(), QString());
 }
 
+// A date cell edited in the grid starts from the date as the grid shows it and reads it back.
+TEST_F(KontrolkiTest, DataEdytowanaWSiatceJakPokazana) {
+    DBGrid siatka;
+    siatka.dataSetModel()->setColumns({QStringLiteral("DataWpisu")});
+    siatka.setDataSource(&src);
+    QAbstractItemModel* m = siatka.model();
+    ds.setRecNo(2);
+    EXPECT_EQ(m->index(1, 0).data(Qt::EditRole).toString(), QStringLiteral("23.06.2023 12:00"));
+    ds.setRecNo(1);
+    EXPECT_EQ(m->index(0, 0).data(Qt::EditRole).toString(), QStringLiteral("15.03.2023"));
+    ASSERT_TRUE(m->setData(m->index(0, 0), QStringLiteral("16.03.2023")));
+    ds.post();
+    EXPECT_EQ(sql(QStringLiteral("SELECT DataWpisu FROM TFirmy WHERE Id = 1")).toDouble(), 45001.0);
+}
+
 TEST(CzytelnyTytul, NazwyPolSlowami) {
     const std::pair<const char*, const char*> przypadki[] = {
         {"KodProducenta", "Kod producenta"},   {"IloscRaportow", "Ilość raportów"},
