@@ -58,6 +58,15 @@ protected:
         ds.open();
     }
     QVariant sql(const QString& s) { return db.conn().scalar(s); }
+    // The taxpayers by key, two rows first and the others while the program waits.
+    void otworzWKrokach(DataSet& firmy) {
+        firmy.setConnection(&db.conn());
+        firmy.setCommandText(QStringLiteral("SELECT * FROM TFirmy"));
+        firmy.setSort(QStringLiteral("Id"));
+        firmy.setFirstRows(2);
+        firmy.open();
+        ASSERT_FALSE(firmy.allRowsRead());
+    }
 };
 }  // namespace
 
@@ -201,12 +210,7 @@ TEST_F(KontrolkiTest, RuchWDolPrzedResztaWierszyCzytaReszte) {
     for (const QKeyCombination klawisz : {QKeyCombination(Qt::Key_Down), QKeyCombination(Qt::Key_PageDown),
                                           QKeyCombination(Qt::ControlModifier, Qt::Key_End)}) {
         DataSet firmy;
-        firmy.setConnection(&db.conn());
-        firmy.setCommandText(QStringLiteral("SELECT * FROM TFirmy"));
-        firmy.setSort(QStringLiteral("Id"));
-        firmy.setFirstRows(2);
-        firmy.open();
-        ASSERT_FALSE(firmy.allRowsRead());
+        otworzWKrokach(firmy);
         DataSource zrodlo(nullptr, &firmy);
         DBGrid siatka;
         siatka.setDataSource(&zrodlo);
@@ -373,12 +377,7 @@ TEST_F(KontrolkiTest, NumeryWierszyNiePrzesuwajaKolumnPoDoczytaniu) {
         "INSERT INTO TFirmy (Kodfirmy, Nazwa) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
         "FROM n WHERE i < 8) SELECT 'K' || i, 'Firma ' || i FROM n"));
     DataSet firmy;
-    firmy.setConnection(&db.conn());
-    firmy.setCommandText(QStringLiteral("SELECT * FROM TFirmy"));
-    firmy.setSort(QStringLiteral("Id"));
-    firmy.setFirstRows(2);
-    firmy.open();
-    ASSERT_FALSE(firmy.allRowsRead());
+    otworzWKrokach(firmy);
     DataSource zrodlo(nullptr, &firmy);
     DBGrid siatka;
     siatka.setDataSource(&zrodlo);
