@@ -816,6 +816,37 @@ TEST_F(ListaKas, ManyRegistersShowTheFirstScreenAndTheRestComesAfter) {
     EXPECT_EQ(ds.rowValue(wszystkie - 1, nr).toString(), QStringLiteral("ZZZ00300"));
 }
 
+// A company of a thousand registers more: the columns stay where the first screen put them when
+// the rest of the rows arrives, the row numbers of the last rows included.
+TEST_F(ListaKas, TheColumnsStayWhereTheFirstScreenPutThem) {
+    ASSERT_TRUE(okno);
+    delete okno.data();
+    con().executeScript(QStringLiteral(
+        "INSERT INTO kasy (NrUnikatowy, NrSeryjny, ProducentID, RodzajKasyID, PodatnikID, MInstalacjiID, Status) "
+        "SELECT printf('ZZZ%05d', n), printf('S%05d', n), ProducentID, RodzajKasyID, PodatnikID, MInstalacjiID, 1 "
+        "FROM kasy, (WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 1000) SELECT n FROM c) "
+        "WHERE kasy.Id = 1"));
+    okno = static_cast<TFrmListaKasTC*>(
+        WindowRegistry::global().open(QStringLiteral("TFrmListaKasTC"), nullptr));
+    ASSERT_TRUE(okno);
+    okno->resize(1000, 700);
+    okno->show();
+    // The first screen laid out, the rest of the rows not read yet (that waits for the idle loop).
+    QCoreApplication::sendPostedEvents();
+    list::ListGrid* g = okno->grid();
+    g->doItemsLayout();
+    db::DataSet& ds = okno->dataSet();
+    ASSERT_FALSE(ds.allRowsRead());
+    const int kolumny = g->viewport()->x();
+    for (int i = 0; i < 1000 && !ds.allRowsRead(); ++i) QCoreApplication::processEvents();
+    ASSERT_TRUE(ds.allRowsRead());
+    g->scrollToBottom();
+    g->doItemsLayout();
+    EXPECT_EQ(g->viewport()->x(), kolumny);
+    EXPECT_GE(g->verticalHeader()->width(),
+              g->verticalHeader()->fontMetrics().horizontalAdvance(QString::number(g->model()->rowCount())));
+}
+
 // The rows a filter shows, their order after a title click, the marks of "Zaznacz widoczne" and
 // the count in the status bar, with the list's whole rows back after the filter.
 TEST_F(ListaKas, FilterSortMarksAndCountFollowTheRowsShown) {

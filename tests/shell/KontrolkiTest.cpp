@@ -58,15 +58,6 @@ protected:
         ds.open();
     }
     QVariant sql(const QString& s) { return db.conn().scalar(s); }
-    // The taxpayers by key, two rows first and the others while the program waits.
-    void otworzWKrokach(DataSet& firmy) {
-        firmy.setConnection(&db.conn());
-        firmy.setCommandText(QStringLiteral("SELECT * FROM TFirmy"));
-        firmy.setSort(QStringLiteral("Id"));
-        firmy.setFirstRows(2);
-        firmy.open();
-        ASSERT_FALSE(firmy.allRowsRead());
-    }
 };
 }  // namespace
 
@@ -210,7 +201,12 @@ TEST_F(KontrolkiTest, RuchWDolPrzedResztaWierszyCzytaReszte) {
     for (const QKeyCombination klawisz : {QKeyCombination(Qt::Key_Down), QKeyCombination(Qt::Key_PageDown),
                                           QKeyCombination(Qt::ControlModifier, Qt::Key_End)}) {
         DataSet firmy;
-        otworzWKrokach(firmy);
+        firmy.setConnection(&db.conn());
+        firmy.setCommandText(QStringLiteral("SELECT * FROM TFirmy"));
+        firmy.setSort(QStringLiteral("Id"));
+        firmy.setFirstRows(2);
+        firmy.open();
+        ASSERT_FALSE(firmy.allRowsRead());
         DataSource zrodlo(nullptr, &firmy);
         DBGrid siatka;
         siatka.setDataSource(&zrodlo);
@@ -368,28 +364,6 @@ TEST_F(KontrolkiTest, ZmienioneWierszePoszerzajaKolumne) {
     firmy.requery();
     ASSERT_EQ(siatka.model()->index(0, 0).data().toString(), dluga);
     EXPECT_GE(siatka.columnWidth(0), siatka.fontMetrics().horizontalAdvance(dluga));
-}
-
-// Rows read in steps: the row numbers are as wide from the first screen as when all rows are in,
-// so the columns beside them do not move while the clerk reads.
-TEST_F(KontrolkiTest, NumeryWierszyNiePrzesuwajaKolumnPoDoczytaniu) {
-    db.conn().executeScript(QStringLiteral(
-        "INSERT INTO TFirmy (Kodfirmy, Nazwa) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
-        "FROM n WHERE i < 8) SELECT 'K' || i, 'Firma ' || i FROM n"));
-    DataSet firmy;
-    otworzWKrokach(firmy);
-    DataSource zrodlo(nullptr, &firmy);
-    DBGrid siatka;
-    siatka.setDataSource(&zrodlo);
-    siatka.resize(600, 300);
-    siatka.show();
-    QCoreApplication::processEvents();
-    const int kolumny = siatka.viewport()->x();
-    firmy.readRest();
-    ASSERT_EQ(siatka.model()->rowCount(), 12);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(siatka.viewport()->x(), kolumny);
-    EXPECT_GE(siatka.verticalHeader()->width(), siatka.verticalHeader()->fontMetrics().horizontalAdvance(QStringLiteral("12")));
 }
 
 // A list's hidden column is not measured while hidden, through a requery too; shown by a new
