@@ -134,14 +134,29 @@ void TFormHistoria::ustawDane() {
         {{QStringLiteral("tHistMIDataZmiany"), QStringLiteral("Data zmiany")},
          {QStringLiteral("tHistMIPrzyczyna"), QStringLiteral("Przyczyna")}});
     u.DBGridHistInstal->setDataSource(dm_->dsHistInstal);
+    // The archived installations, titled as the register record names their fields.
     QList<ListColumn> kolumny;
-    for (const char* n :
-         {"hinWersja", "hinImie", "hinNazwisko", "hinLegitymacja", "hinDataInstalacji",
-          "hinGodzInstalacji", "hinStanLicznInstm", "hinSposobUzytkowania", "hinPotwCalosciPlomb",
-          "hinWlascicielKasy", "hinNrSeryjny", "hinNrUnikatowy", "hinNrEwidencyjny",
-          "hinDataArchiw", "hinDataSprzedazy", "hinDataFiskalizacji", "hinDataOstPrzegladu",
-          "hinDataNastPrzegladu", "hinDataLikwidacji"})
-        kolumny.append({QString::fromLatin1(n), QString::fromLatin1(n + 3)});
+    for (const auto& [pole, tytul] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"hinWersja", "Książka serwisowa nr"},
+             {"hinImie", "Imię reparanta"},
+             {"hinNazwisko", "Nazwisko reparanta"},
+             {"hinLegitymacja", "Nr legitymacji"},
+             {"hinDataInstalacji", "Data instalacji"},
+             {"hinGodzInstalacji", "Godzina instalacji"},
+             {"hinStanLicznInstm", "Stan licznika niefiskalnego"},
+             {"hinSposobUzytkowania", "Sposób użytkowania"},
+             {"hinPotwCalosciPlomb", "Potwierdzenie całości plomb"},
+             {"hinWlascicielKasy", "Przedstawiciel właściciela kasy"},
+             {"hinNrSeryjny", "Nr fabryczny"},
+             {"hinNrUnikatowy", "Nr unikatowy"},
+             {"hinNrEwidencyjny", "Nr ewidencyjny"},
+             {"hinDataArchiw", "Data archiwizacji"},
+             {"hinDataSprzedazy", "Data sprzedaży"},
+             {"hinDataFiskalizacji", "Data fiskalizacji"},
+             {"hinDataOstPrzegladu", "Ostatni przegląd"},
+             {"hinDataNastPrzegladu", "Następny przegląd"},
+             {"hinDataLikwidacji", "Data likwidacji"}})
+        kolumny.append(list::column(pole, tytul));
     u.DBGridHistInstal->setColumns(kolumny);
     dm_->fqHistInstal->onFieldCreated(QStringLiteral("hinGodzInstalacji"), [](db::Field& f) {
         f.onGetText = [](db::Field& p, QString& t, bool) {

@@ -8,6 +8,7 @@
 #include "core/Ustawienia.h"
 #include "core/Wyjatki.h"
 #include "core/db/DzienSerial.h"
+#include "core/db/FormatyWyswietlania.h"
 #include "core/db/ZajetaBaza.h"
 #include "core/moduly/OknaListy.h"
 #include "core/moduly/TModul_bazy.h"
@@ -182,7 +183,7 @@ void TFormWykPrzegladu::pokazRaporty() {
                                                                         : ui().now().date());
     ui_->LabelDataZapelnienia->setText(
         raporty_.dataWyliczenia > 0
-            ? dataZ(raporty_.dataWyliczenia).toString(QStringLiteral("yyyy-MM-dd"))
+            ? dataZ(raporty_.dataWyliczenia).toString(db::FormatDatyWyswietlanej())
             : QString());
     wRaportach_ = false;
 }

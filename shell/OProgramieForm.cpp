@@ -2,13 +2,13 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QLocale>
 #include <QPointer>
 
 #include "core/Edycja.h"
 #include "core/Funkcje.h"
 #include "core/Globalne.h"
 #include "core/Wyjatki.h"
+#include "core/db/FormatyWyswietlania.h"
 #include "core/upgrade/OknoAktualizacji.h"
 #include "shell/DataKompilacji.h"
 #include "shell/FormStart.h"
@@ -51,7 +51,7 @@ void TOProgramieForm::FormShow() {
     ui_->lbOsVersion->setText(WersjaSystemu());
     ui_->lbWersja->setText(QStringLiteral("Wersja: ") + WersjaPliku(QStringLiteral("FileVersion")));
     ui_->LbDataWersji->setText(QStringLiteral("Data wersji: ") +
-                               QLocale::system().toString(DataKompilacji(), QLocale::ShortFormat));
+                               DataKompilacji().toString(db::FormatDatyWyswietlanej()));
 }
 
 void TOProgramieForm::EmailClick() {

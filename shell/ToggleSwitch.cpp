@@ -7,10 +7,19 @@ namespace rpr {
 
 namespace {
 constexpr int kGap = 8;
+
+// A choice's name may take two lines ("\r\n" or "\n" between them).
+QString Lines(const QString& choice) {
+    return QString(choice).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
+QSize TextSize(const QFontMetrics& fm, const QString& text) {
+    return fm.boundingRect(QRect(), Qt::AlignLeft, text).size();
+}
+}  // namespace
+
 ToggleSwitch::ToggleSwitch(const QString& offChoice, const QString& onChoice, QWidget* parent)
-    : QAbstractButton(parent), off_(offChoice), on_(onChoice) {
+    : QAbstractButton(parent), off_(Lines(offChoice)), on_(Lines(onChoice)) {
     setCheckable(true);
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -19,7 +28,7 @@ ToggleSwitch::ToggleSwitch(const QString& offChoice, const QString& onChoice, QW
 }
 
 void ToggleSwitch::setOffChoice(const QString& choice) {
-    off_ = choice;
+    off_ = Lines(choice);
     if (!isChecked()) setText(off_);
     updateGeometry();
     update();
@@ -35,8 +44,10 @@ QSize ToggleSwitch::sizeHint() const {
     strong.setBold(true);
     const QFontMetrics fm(strong);
     const QSize track = trackSize();
-    return {fm.horizontalAdvance(off_) + fm.horizontalAdvance(on_) + track.width() + 2 * kGap + 4,
-            qMax(track.height(), fm.height()) + 4};
+    const QSize off = TextSize(fm, off_);
+    const QSize on = TextSize(fm, on_);
+    return {off.width() + on.width() + track.width() + 2 * kGap + 4,
+            qMax(track.height(), qMax(off.height(), on.height())) + 4};
 }
 
 void ToggleSwitch::paintEvent(QPaintEvent*) {
@@ -46,7 +57,7 @@ void ToggleSwitch::paintEvent(QPaintEvent*) {
     strong.setBold(true);
     const QFontMetrics fm(strong);
     const QSize track = trackSize();
-    const int leftWidth = fm.horizontalAdvance(off_);
+    const int leftWidth = TextSize(fm, off_).width();
     const QRect leftText(2, 0, leftWidth, height());
     const QRect trackRect(leftText.right() + kGap, (height() - track.height()) / 2, track.width(),
                           track.height());

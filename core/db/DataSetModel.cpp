@@ -151,7 +151,9 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const {
             if (f->dataType() == FieldType::Boolean) return {};
             return d->rowDisplayText(index.row(), f->index());
         case Qt::EditRole: {
-            if (index.row() != d->currentRow()) return d->rowDisplayText(index.row(), f->index());
+            // A date is edited in the form it is shown in, which the field reads back.
+            if (index.row() != d->currentRow() || f->dataType() == FieldType::DateTime)
+                return d->rowDisplayText(index.row(), f->index());
             return f->text();
         }
         case Qt::CheckStateRole:

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QStyle>
+#include <QStyleOptionHeader>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <functional>
@@ -435,43 +436,123 @@ DBText::DBText(QWidget* parent) : QLabel(parent), link_(this) {
 
 // --- DBGrid -------------------------------------------------------------------------------
 
-namespace {
-
-// The widths of a grid's columns until the user or a stored layout sizes them: as wide as the
-// title and the text of the first rows, up to a limit. Such a column widens again when new rows
-// need it; a column the user resized is left alone.
+// The widths of a grid's columns: each opens as wide as its title and the text of the rows the
+// grid shows first, up to a limit, and widens when rows read, added or changed later need it; it
+// never narrows by itself. A column sized otherwise (the user's hand) is left alone. The row
+// numbers are as wide as the last row's number, and while the rows are still being read in steps
+// as wide as they will be: the columns do not shift under the clerk's eyes when the rest arrives.
 class ColumnWidths : public QObject {
 public:
     static constexpr int kMeasuredRows = 40;
     static constexpr int kWidest = 320;
+    static constexpr int kRowsWhileReading = 99999;
 
     ColumnWidths(QTableView* grid, DataSetModel* model) : QObject(grid), grid_(grid), model_(model) {
-        setObjectName(QStringLiteral("ColumnWidths"));
-        connect(grid->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int c, int, int) {
-            if (fitting_) return;
-            if (const Field* f = model_->fieldAt(c)) own_.remove(f->fieldName().toLower());
+        QHeaderView* h = grid->horizontalHeader();
+        // A title's edge dragged or double-clicked.
+        connect(h, &QHeaderView::sectionResized, this, [this](int c, int, int) {
+            if (!byHand_ || fitting_) return;
+            if (const Field* f = model_->fieldAt(c)) hand_.insert(f->fieldName().toLower());
         });
+        h->viewport()->installEventFilter(this);
+        // A title with its sort arrow.
+        connect(h, &QHeaderView::sortIndicatorChanged, this, [this] { fit(); });
+        // Looked-up values, a posted or appended row: the rows changed are measured again.
+        connect(model_, &QAbstractItemModel::dataChanged, this,
+                [this](const QModelIndex& from, const QModelIndex& to) { widenFor(from.row(), to.row()); });
+        grid->viewport()->installEventFilter(this);
     }
 
     void fit() {
         QHeaderView* h = grid_->horizontalHeader();
+        const std::vector<std::pair<int, int>> rows = measuredRows();
         fitting_ = true;
         for (int c = 0; c < h->count(); ++c) {
             const Field* f = model_->fieldAt(c);
-            if (!f || grid_->isColumnHidden(c)) continue;
+            if (!f || grid_->isColumnHidden(c) || h->sectionResizeMode(c) != QHeaderView::Interactive) continue;
             const QString key = f->fieldName().toLower();
-            if (!own_.contains(key) && h->sectionSize(c) != h->defaultSectionSize()) continue;
-            const int want = std::max(titleWidth(c), std::min(contentWidth(c, *f), kWidest));
-            if (!own_.contains(key))
+            if (hand_.contains(key)) continue;
+            const int want = std::max(titleWidth(c), std::min(contentWidth(c, *f, rows), kWidest));
+            // A new column at the default width takes its own; any other only widens.
+            if ((!measured_.contains(key) && h->sectionSize(c) == h->defaultSectionSize()) || want > h->sectionSize(c))
                 h->resizeSection(c, want);
-            else if (want > h->sectionSize(c))
-                h->resizeSection(c, want);
-            own_.insert(key);
+            measured_.insert(key);
+        }
+        fitting_ = false;
+        measuredScreen_ = screenRows();
+        fitRowNumbers();
+    }
+
+    QStringList handSized() const { return QStringList(hand_.cbegin(), hand_.cend()); }
+    // After a stored layout: its widths are the grid's, to widen as the rows need, but these.
+    void setHandSized(const QStringList& fields) {
+        hand_.clear();
+        for (const QString& f : fields) hand_.insert(f.toLower());
+        fit();
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o == grid_->horizontalHeader()->viewport()) {
+            if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick)
+                byHand_ = onEdge(static_cast<QMouseEvent*>(e)->position().toPoint().x());
+            else if (e->type() == QEvent::MouseButtonRelease)
+                byHand_ = false;
+        } else if (e->type() == QEvent::Resize && screenRows() > measuredScreen_) {
+            fit();  // a grid grown to show more rows than were measured measures them
+        }
+        return false;
+    }
+
+private:
+    // Whether x (in the titles) is on the edge of a title, where the mouse resizes its column.
+    bool onEdge(int x) const {
+        const QHeaderView* h = grid_->horizontalHeader();
+        const int grip = h->style()->pixelMetric(QStyle::PM_HeaderGripMargin, nullptr, h);
+        const int c = h->logicalIndexAt(x);
+        if (c < 0) return false;
+        const int start = h->sectionViewportPosition(c);
+        return x - start < grip || start + h->sectionSize(c) - x <= grip;
+    }
+
+    int screenRows() const {
+        return grid_->viewport()->height() / std::max(1, grid_->verticalHeader()->defaultSectionSize()) + 1;
+    }
+
+    // The rows a clerk may see first, as [from, to) ranges: the first rows (at least a screenful)
+    // and a screenful either side of the current row, where a list positioned further down shows.
+    std::vector<std::pair<int, int>> measuredRows() const {
+        const int rows = model_->rowCount();
+        const int screen = screenRows();
+        std::vector<std::pair<int, int>> ranges{{0, std::min(rows, std::max(kMeasuredRows, screen))}};
+        const DataSet* d = model_->dataSet();
+        const int current = d && d->active() ? d->currentRow() : -1;
+        if (current >= ranges[0].second && current < rows)
+            ranges.emplace_back(std::max(ranges[0].second, current - screen), std::min(rows, current + screen + 1));
+        return ranges;
+    }
+
+    // Rows changed: a column the grid sizes widens when one of them, among the measured rows,
+    // needs more room.
+    void widenFor(int first, int last) {
+        std::vector<std::pair<int, int>> ranges;
+        for (const auto& [from, to] : measuredRows())
+            if (std::max(from, first) < std::min(to, last + 1))
+                ranges.emplace_back(std::max(from, first), std::min(to, last + 1));
+        if (ranges.empty()) return;
+        QHeaderView* h = grid_->horizontalHeader();
+        fitting_ = true;
+        for (int c = 0; c < h->count(); ++c) {
+            const Field* f = model_->fieldAt(c);
+            if (!f || grid_->isColumnHidden(c) || !measured_.contains(f->fieldName().toLower()) ||
+                hand_.contains(f->fieldName().toLower()))
+                continue;
+            const int want = std::min(contentWidth(c, *f, ranges), kWidest);
+            if (want > h->sectionSize(c)) h->resizeSection(c, want);
         }
         fitting_ = false;
     }
 
-private:
     // The header's own width for the column's title, measured once per title, font and sort
     // marker (a title is laid out each time the header is asked).
     int titleWidth(int column) {
@@ -486,38 +567,47 @@ private:
         return w;
     }
 
-    int contentWidth(int column, const Field& f) const {
+    int contentWidth(int column, const Field& f, const std::vector<std::pair<int, int>>& ranges) const {
         const int margin = 2 * (grid_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid_) + 1) + 4;
         if (f.dataType() == FieldType::Boolean)
             return grid_->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, grid_) + margin;
         const QFontMetrics fm = grid_->fontMetrics();
         int widest = 0;
-        const auto measure = [&](int from, int to) {
+        for (const auto& [from, to] : ranges)
             for (int r = from; r < to; ++r)
                 widest = std::max(widest, fm.horizontalAdvance(model_->index(r, column).data(Qt::DisplayRole).toString()));
-        };
-        const int rows = model_->rowCount();
-        measure(0, std::min(rows, kMeasuredRows));
-        // A list positioned further down (on its last row) shows first the rows up to its current one.
-        const DataSet* d = model_->dataSet();
-        const int current = d && d->active() ? d->currentRow() : -1;
-        if (current >= kMeasuredRows && current < rows)
-            measure(std::max(kMeasuredRows, current + 1 - kMeasuredRows), current + 1);
         return widest + margin;
+    }
+
+    // The row numbers' column only widens: to the last row's number, or while rows are still
+    // being read to the widest a list reads in steps.
+    void fitRowNumbers() {
+        QHeaderView* v = grid_->verticalHeader();
+        const DataSet* d = model_->dataSet();
+        int last = model_->rowCount();
+        if (d && d->active() && !d->allRowsRead()) last = std::max(last, kRowsWhileReading);
+        QStyleOptionHeader o;
+        o.initFrom(v);
+        o.orientation = Qt::Vertical;
+        o.fontMetrics = v->fontMetrics();
+        o.text = QString::number(last);
+        const int width = v->style()->sizeFromContents(QStyle::CT_HeaderSection, &o, QSize(), v).width();
+        if (width > v->minimumWidth()) v->setMinimumWidth(width);
     }
 
     QTableView* grid_;
     DataSetModel* model_;
-    QSet<QString> own_;  // fields whose width the grid set itself
+    QSet<QString> measured_;  // fields whose width the grid set itself
+    QSet<QString> hand_;      // fields sized otherwise
     QHash<QString, int> titleWidths_;
+    int measuredScreen_ = 0;
+    bool byHand_ = false;  // the mouse took a title's edge
     bool fitting_ = false;
 };
 
-}  // namespace
-
 DBGrid::DBGrid(QWidget* parent) : QTableView(parent), model_(new DataSetModel(this)) {
     setModel(model_);
-    new ColumnWidths(this, model_);
+    widths_ = new ColumnWidths(this, model_);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
@@ -535,10 +625,11 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent), model_(new DataSetModel(th
 
 void DBGrid::setDataSource(DataSource* ds) { model_->setDataSource(ds); }
 
-void DBGrid::fitTitles() {
-    if (auto* w = findChild<QObject*>(QStringLiteral("ColumnWidths"), Qt::FindDirectChildrenOnly))
-        static_cast<ColumnWidths*>(w)->fit();
-}
+void DBGrid::fitTitles() { widths_->fit(); }
+
+QStringList DBGrid::handSizedColumns() const { return widths_->handSized(); }
+
+void DBGrid::setHandSizedColumns(const QStringList& fields) { widths_->setHandSized(fields); }
 
 void DBGrid::setReadOnly(bool ro) {
     model_->setReadOnly(ro);

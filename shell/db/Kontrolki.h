@@ -192,6 +192,8 @@ private:
     FieldLink link_;
 };
 
+class ColumnWidths;
+
 // A grid over a data source: the selected row is the dataset's current record.
 class DBGrid : public QTableView {
     Q_OBJECT
@@ -206,15 +208,23 @@ public:
     void setCanAppend(bool b) { canAppend_ = b; }
     bool canAppend() const { return canAppend_; }
 
+    // Columns open as wide as their title and the rows the grid shows first (at most 320 pixels)
+    // and widen when rows read, added or changed later need it. The fields of the columns sized
+    // otherwise (by the user's hand): the grid leaves those alone. A stored layout gives them
+    // back after its widths, which the grid then treats as its own.
+    QStringList handSizedColumns() const;
+    void setHandSizedColumns(const QStringList& fields);
+
 protected:
     void keyPressEvent(QKeyEvent* e) override;
-    // A column at the default width (new, or its rows reloaded) is made as wide as its title.
+    // Fits the widths of the shown columns (and of the row numbers) to their titles and rows.
     void fitTitles();
 
 private:
     void syncFromDataSet(int row);
     bool canAppend_ = false;
     DataSetModel* model_;
+    ColumnWidths* widths_;
     bool syncing_ = false;
 };
 

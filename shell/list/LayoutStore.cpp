@@ -23,6 +23,11 @@ QString headerKey(const QTableView* t) {
     return t->objectName() + QStringLiteral("/Header");
 }
 
+// The columns of such a table that the user sized.
+QString handSizedKey(const QTableView* t) {
+    return t->objectName() + QStringLiteral("/HandSized");
+}
+
 QString widthKey(const QString& panel) {
     return panel + QStringLiteral(".Width");
 }
@@ -78,7 +83,10 @@ void LayoutStore::restore() const {
             g->restoreLayout(*s);
         } else {
             const QByteArray header = s->value(headerKey(t)).toByteArray();
-            if (!header.isEmpty()) t->horizontalHeader()->restoreState(header);
+            if (header.isEmpty()) continue;
+            t->horizontalHeader()->restoreState(header);
+            if (auto* g = qobject_cast<db::DBGrid*>(t))
+                g->setHandSizedColumns(s->value(handSizedKey(t)).toStringList());
         }
     }
     if (parts_.placement) {
@@ -119,6 +127,8 @@ void LayoutStore::save() const {
             g->saveLayout(*s);
         else
             s->setValue(headerKey(t), t->horizontalHeader()->saveState());
+        if (auto* g = qobject_cast<db::DBGrid*>(t); g && !qobject_cast<ListGrid*>(t))
+            s->setValue(handSizedKey(t), g->handSizedColumns());
     }
     if (parts_.placement) s->setValue(kPlacement, window_->saveGeometry());
     for (const QString& name : parts_.panels) {

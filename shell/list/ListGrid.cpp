@@ -228,6 +228,7 @@ void ListGrid::saveLayout(QSettings& s) const {
     s.setValue(QStringLiteral("Columns"), order);
     s.setValue(QStringLiteral("Widths"), widths);
     s.setValue(QStringLiteral("Hidden"), hidden);
+    s.setValue(QStringLiteral("HandSized"), handSizedColumns());
     s.endGroup();
 }
 
@@ -236,6 +237,7 @@ void ListGrid::restoreLayout(QSettings& s) {
     const QStringList order = s.value(QStringLiteral("Columns")).toStringList();
     const QStringList widths = s.value(QStringLiteral("Widths")).toStringList();
     const QStringList hidden = s.value(QStringLiteral("Hidden")).toStringList();
+    const QStringList handSized = s.value(QStringLiteral("HandSized")).toStringList();
     const bool stored = s.contains(QStringLiteral("Columns"));
     s.endGroup();
     if (!stored) return;
@@ -254,7 +256,9 @@ void ListGrid::restoreLayout(QSettings& s) {
             hideColumn(c, d->hidden);
         }
     }
-    fitShownColumns();
+    // The stored widths the grid had chosen stay its own, to widen as the rows need.
+    setHandSizedColumns(handSized);
+    unfitted_ = false;
 }
 
 void ListGrid::setColumnChoice(bool on) {

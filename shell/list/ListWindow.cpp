@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -247,7 +248,11 @@ QVariant ListWindow::rowValue(int row, const QString& field) {
 }
 
 QAction* ListWindow::addListAction(const ListAction& a) {
-    auto* act = new QAction(a.caption, this);
+    // A caption on two lines keeps them on its button; a menu shows it on one.
+    auto* act = new QAction(QString(a.caption).replace(QRegularExpression(QStringLiteral("\\s*[\r\n]+\\s*")),
+                                                       QStringLiteral(" ")),
+                            this);
+    if (a.caption.contains(QLatin1Char('\n'))) act->setIconText(QString(a.caption).remove(QLatin1Char('\r')));
     act->setObjectName(a.name);
     act->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     if (a.run) connect(act, &QAction::triggered, this, [run = a.run] { Bezpiecznie(run); });
@@ -518,7 +523,7 @@ void ListWindow::runFilter() {
             ds.setFilter(filter);
             ds.setFiltered(true);
         }
-        if (text.isEmpty()) {
+        if (d_.filterText ? filter.isEmpty() : text.isEmpty()) {
             setState(QStringLiteral("Filtrowanie wyłączone"));
         } else {
             const double s = static_cast<double>(ui().tickMs() - start) / 1000.0;

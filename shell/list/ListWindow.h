@@ -101,7 +101,8 @@ struct ListDeclaration {
     bool markMatches = false;     // blue matches in the grid
     bool bracketTerms = false;    // "(Col LIKE p) OR  (Col LIKE p)" even without restrictions
     std::function<QStringList()> restrictions;  // the list's own filter terms
-    // The list's own filter of the search text in place of the searched columns' terms.
+    // The list's own filter of the search text in place of the searched columns' terms; the list
+    // then says it is filtered whenever that filter is on, an empty search text or not.
     std::function<QString(const QString& text)> filterText;
     bool keepRowOnCancelFilter = false;         // "Anuluj filtr" keeps the row by its key
     std::function<void()> clearOwnBoxes;        // "Anuluj filtr" also clears the list's own edits

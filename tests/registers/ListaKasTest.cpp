@@ -507,6 +507,35 @@ TEST_F(ListaKas, SelectionModeShowsTheMarkWhichPostsAtOnceAndTheSelectedOnlyView
     EXPECT_FALSE(zaznaczalna());
 }
 
+// The selected-only view is a filter of the list, and the status bar says so.
+TEST_F(ListaKas, TheSelectedOnlyViewSaysTheListIsFiltered) {
+    ASSERT_TRUE(okno);
+    const auto stan = [&] { return okno->statusBar()->panelText(3); };
+    con().execute(QStringLiteral("UPDATE kasy SET Wybrana = 1 WHERE Id = 2"));
+    okno->refresh();
+    a("acZaznaczanie")->trigger();
+    c<QCheckBox>("chkZaznaczone")->click();
+    EXPECT_EQ(widoczne(), (QList<qint64>{2}));
+    EXPECT_TRUE(stan().startsWith(QStringLiteral("Wyfiltrowano w "))) << stan().toStdString();
+    c<QCheckBox>("chkZaznaczone")->click();
+    EXPECT_EQ(stan(), QStringLiteral("Filtrowanie wyłączone"));
+}
+
+// The tools menu reads each item on one line, also the one whose button caption has two.
+TEST_F(ListaKas, TheToolsMenuReadsEachItemOnOneLine) {
+    ASSERT_TRUE(okno);
+    QMenu* menu = c<QToolButton>("btNarzedzia")->menu();
+    ASSERT_NE(menu, nullptr);
+    QStringList pozycje;
+    for (QAction* p : menu->actions()) pozycje << p->text();
+    EXPECT_EQ(pozycje.value(3), QStringLiteral("Zmiana miejsca instalacji"));
+    for (const QString& p : pozycje)
+        EXPECT_FALSE(p.contains(QLatin1Char('\n')) || p.contains(QLatin1Char('\r')) ||
+                     p.contains(QStringLiteral("  ")))
+            << p.toStdString();
+    EXPECT_EQ(a("acZmianaMIEdit")->iconText(), QStringLiteral("Zmiana \nmiejsca instalacji"));
+}
+
 TEST_F(ListaKas, MenuActionsReachTheirWindowsForTheCurrentRegister) {
     ASSERT_TRUE(okno);
     podrob({"TFormWydruki", "TFormWykPrzegladu", "TFormZlikwiduj", "TFormProtOdczytu",
@@ -785,6 +814,37 @@ TEST_F(ListaKas, ManyRegistersShowTheFirstScreenAndTheRestComesAfter) {
     EXPECT_EQ(okno->statusBar()->panelText(2), QString::number(wszystkie));
     EXPECT_EQ(ds.fieldByName(QStringLiteral("NrUnikatowy")).asString(), pierwsza);
     EXPECT_EQ(ds.rowValue(wszystkie - 1, nr).toString(), QStringLiteral("ZZZ00300"));
+}
+
+// A company of a thousand registers more: the columns stay where the first screen put them when
+// the rest of the rows arrives, the row numbers of the last rows included.
+TEST_F(ListaKas, TheColumnsStayWhereTheFirstScreenPutThem) {
+    ASSERT_TRUE(okno);
+    delete okno.data();
+    con().executeScript(QStringLiteral(
+        "INSERT INTO kasy (NrUnikatowy, NrSeryjny, ProducentID, RodzajKasyID, PodatnikID, MInstalacjiID, Status) "
+        "SELECT printf('ZZZ%05d', n), printf('S%05d', n), ProducentID, RodzajKasyID, PodatnikID, MInstalacjiID, 1 "
+        "FROM kasy, (WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 1000) SELECT n FROM c) "
+        "WHERE kasy.Id = 1"));
+    okno = static_cast<TFrmListaKasTC*>(
+        WindowRegistry::global().open(QStringLiteral("TFrmListaKasTC"), nullptr));
+    ASSERT_TRUE(okno);
+    okno->resize(1000, 700);
+    okno->show();
+    // The first screen laid out, the rest of the rows not read yet (that waits for the idle loop).
+    QCoreApplication::sendPostedEvents();
+    list::ListGrid* g = okno->grid();
+    g->doItemsLayout();
+    db::DataSet& ds = okno->dataSet();
+    ASSERT_FALSE(ds.allRowsRead());
+    const int kolumny = g->viewport()->x();
+    for (int i = 0; i < 1000 && !ds.allRowsRead(); ++i) QCoreApplication::processEvents();
+    ASSERT_TRUE(ds.allRowsRead());
+    g->scrollToBottom();
+    g->doItemsLayout();
+    EXPECT_EQ(g->viewport()->x(), kolumny);
+    EXPECT_GE(g->verticalHeader()->width(),
+              g->verticalHeader()->fontMetrics().horizontalAdvance(QString::number(g->model()->rowCount())));
 }
 
 // The rows a filter shows, their order after a title click, the marks of "Zaznacz widoczne" and

@@ -281,6 +281,21 @@ TEST_F(Historia, InstalacjeUsunWycofajWyczysc) {
     EXPECT_EQ(wartosc(QStringLiteral("SELECT count(*) FROM hin_HistInst")).toInt(), 0);
 }
 
+// The archive of installations titles its columns as the register record names the fields.
+TEST_F(Historia, ArchiwumInstalacjiZPolskimiTytulami) {
+    otworz(1, false, TFormHistoria::Instalacje);
+    QAbstractItemModel* m = w<db::DBGrid>("DBGridHistInstal")->model();
+    QStringList tytuly;
+    for (int c = 0; c < m->columnCount(); ++c) tytuly << m->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(tytuly,
+              (QStringList{"Książka serwisowa nr", "Imię reparanta", "Nazwisko reparanta", "Nr legitymacji",
+                           "Data instalacji", "Godzina instalacji", "Stan licznika niefiskalnego",
+                           "Sposób użytkowania", "Potwierdzenie całości plomb",
+                           "Przedstawiciel właściciela kasy", "Nr fabryczny", "Nr unikatowy",
+                           "Nr ewidencyjny", "Data archiwizacji", "Data sprzedaży", "Data fiskalizacji",
+                           "Ostatni przegląd", "Następny przegląd", "Data likwidacji"}));
+}
+
 TEST_F(Historia, DniOtwarciaIZapisKoncaKasy) {
     otworz(1, false, TFormHistoria::Wyliczenia);
     EXPECT_EQ(okno->wyliczenia().MaxIloscRap, 1830);

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -77,7 +78,8 @@ protected:
 
 // Outside an order: the row and the register update are written together.
 TEST_F(WykPrzegladu, ZapisujeWierszIKase) {
-    con().execute(QStringLiteral("UPDATE kasy SET IloscRap = 5, IloscRapNaDobe = 1 WHERE Id = 1"));
+    con().execute(QStringLiteral(
+        "UPDATE kasy SET IloscRap = 5, IloscRapNaDobe = 1, DataWpisuIlosciRap = 46000 WHERE Id = 1"));
     con().execute(QStringLiteral("UPDATE TMInstal SET DniWTygodniu = 5 WHERE Id = 1"));
     otworz(1);
     EXPECT_EQ(pole("ReparantID").asInteger(), 2);  // the register's technician for inspections
@@ -85,6 +87,9 @@ TEST_F(WykPrzegladu, ZapisujeWierszIKase) {
     EXPECT_EQ(pole("hpRprLegitymacja").asString(), QStringLiteral("N-200"));
     okno->findChild<QSpinBox*>(QStringLiteral("SpinIloscRap"))->setValue(1000);
     EXPECT_EQ(okno->raporty().pozostale, 830);
+    // 1162 days after the count of 09.12.2025, shown as every date.
+    EXPECT_EQ(okno->findChild<QLabel*>(QStringLiteral("LabelDataZapelnienia"))->text(),
+              QStringLiteral("13.02.2029"));
     const int przed = przegladow();
     ASSERT_TRUE(okno->WykonajClick());
     EXPECT_EQ(przegladow(), przed + 1);

@@ -3,6 +3,10 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <functional>
 #include <QTest>
 
 #include "core/db/DataSet.h"
@@ -25,6 +29,21 @@ void wpisz(QWidget* w, const QString& tekst) {
         QKeyEvent puszczony(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
         QApplication::sendEvent(w, &puszczony);
     }
+}
+
+// The user's mouse drags the right edge of a column's title to the width given.
+void przeciagnijKrawedz(QHeaderView* h, int kolumna, int szerokosc) {
+    QWidget* v = h->viewport();
+    const int y = v->height() / 2;
+    const QPoint od(h->sectionViewportPosition(kolumna) + h->sectionSize(kolumna) - 1, y);
+    const QPoint doK(od.x() + szerokosc - h->sectionSize(kolumna), y);
+    const auto mysz = [&](QEvent::Type t, QPoint p, Qt::MouseButtons przyciski) {
+        QMouseEvent e(t, p, v->mapToGlobal(p), Qt::LeftButton, przyciski, Qt::NoModifier);
+        QApplication::sendEvent(v, &e);
+    };
+    mysz(QEvent::MouseButtonPress, od, Qt::LeftButton);
+    mysz(QEvent::MouseMove, doK, Qt::LeftButton);
+    mysz(QEvent::MouseButtonRelease, doK, Qt::NoButton);
 }
 
 class KontrolkiTest : public ::testing::Test {
@@ -244,9 +263,107 @@ TEST_F(KontrolkiTest, KolumnaSiatkiNieObcinaTytulu) {
     ds.close();
     ds.open();
     EXPECT_GE(h->sectionSize(kol), h->fontMetrics().horizontalAdvance(dlugi));
-    h->resizeSection(kol, 40);
+    siatka.resize(800, 300);
+    siatka.show();
+    przeciagnijKrawedz(h, kol, 40);
+    ASSERT_EQ(h->sectionSize(kol), 40);
     ds.requery();
     EXPECT_EQ(h->sectionSize(kol), 40);
+}
+
+// A stored width is a width the grid chose: it widens when the rows need more; a width the user
+// dragged is stored as his and stays.
+TEST_F(KontrolkiTest, ZapisanaSzerokoscRosnieRecznaZostaje) {
+    const int najdluzsza = QFontMetrics(QApplication::font()).horizontalAdvance(QStringLiteral("Zebra 'Kwiaciarnia'"));
+    for (const bool reczna : {false, true}) {
+        QTemporaryDir folder;
+        QSettings s(folder.filePath(QStringLiteral("uklad.ini")), QSettings::IniFormat);
+        const auto nowa = [&](list::ListGrid& g) {
+            g.setObjectName(QStringLiteral("Siatka"));
+            g.setColumns({list::column("Kodfirmy", "Kod"), list::column("Nazwa", "N")});
+            g.setDataSource(&src);
+            g.resize(800, 300);
+            g.show();
+        };
+        {
+            // Saved while the rows were short.
+            ds.setFiltered(true);
+            ds.setFilter(QStringLiteral("Id = 3"));
+            list::ListGrid g;
+            nowa(g);
+            ASSERT_LT(g.columnWidth(1), najdluzsza);
+            if (reczna) przeciagnijKrawedz(g.horizontalHeader(), 1, 40);
+            g.saveLayout(s);
+        }
+        ds.setFiltered(false);
+        list::ListGrid g;
+        nowa(g);
+        g.restoreLayout(s);
+        if (reczna) {
+            EXPECT_EQ(g.columnWidth(1), 40);
+        } else {
+            EXPECT_GE(g.columnWidth(1), najdluzsza);
+        }
+        ds.requery();
+        if (reczna) {
+            EXPECT_EQ(g.columnWidth(1), 40);
+        }
+    }
+}
+
+// Rows that change after the columns were measured: an edited or appended row, and looked-up
+// values that follow their dataset. The column widens as they need.
+TEST_F(KontrolkiTest, ZmienioneWierszePoszerzajaKolumne) {
+    QString dluga = QStringLiteral("Hurtownia Kowalczyk");
+    const struct {
+        const char* opis;
+        std::function<void()> zmien;
+    } przypadki[] = {
+        {"edit",
+         [&] {
+             ds.edit();
+             ds.fieldByName(QStringLiteral("Nazwa")).setAsString(dluga);
+             ds.post();
+         }},
+        {"append",
+         [&] {
+             ds.append();
+             ds.fieldByName(QStringLiteral("Nazwa")).setAsString(dluga);
+             ds.post();
+         }},
+    };
+    for (const auto& p : przypadki) {
+        dluga += QStringLiteral(" i Syn");  // longer than any row before
+        ds.requery();
+        DBGrid siatka;
+        siatka.dataSetModel()->setColumns({QStringLiteral("Nazwa")});
+        siatka.setDataSource(&src);
+        const int przed = siatka.columnWidth(0);
+        ASSERT_LT(przed, siatka.fontMetrics().horizontalAdvance(dluga)) << p.opis;
+        p.zmien();
+        EXPECT_GE(siatka.columnWidth(0), siatka.fontMetrics().horizontalAdvance(dluga)) << p.opis;
+    }
+    // The registers' taxpayer, looked up in the taxpayers, renamed there.
+    dluga += QStringLiteral(" i Syn");
+    DataSet firmy;
+    firmy.setConnection(&db.conn());
+    firmy.setCommandText(QStringLiteral("SELECT * FROM TFirmy"));
+    firmy.open();
+    DataSet kasy;
+    kasy.setConnection(&db.conn());
+    kasy.setCommandText(QStringLiteral("SELECT * FROM kasy"));
+    kasy.addLookupField(QStringLiteral("Firma"), FieldType::String, &firmy, QStringLiteral("PodatnikID"),
+                        QStringLiteral("Id"), QStringLiteral("Nazwa"));
+    kasy.open();
+    DataSource zrodlo(nullptr, &kasy);
+    DBGrid siatka;
+    siatka.dataSetModel()->setColumns({QStringLiteral("Firma")});
+    siatka.setDataSource(&zrodlo);
+    ASSERT_LT(siatka.columnWidth(0), siatka.fontMetrics().horizontalAdvance(dluga));
+    db.conn().execute(QStringLiteral("UPDATE TFirmy SET Nazwa = :n WHERE Id = 1"), Params{{QStringLiteral("n"), dluga}});
+    firmy.requery();
+    ASSERT_EQ(siatka.model()->index(0, 0).data().toString(), dluga);
+    EXPECT_GE(siatka.columnWidth(0), siatka.fontMetrics().horizontalAdvance(dluga));
 }
 
 // A list's hidden column is not measured while hidden, through a requery too; shown by a new
@@ -286,6 +403,21 @@ TEST_F(KontrolkiTest, KolumnySiatkiWedlugZawartosci) {
     EXPECT_EQ(siatka.model()->index(1, data).data().toString(), QStringLiteral("23.06.2023 12:00"));
     EXPECT_EQ(siatka.model()->index(2, data).data().toString(), QString());
     EXPECT_EQ(siatka.model()->index(3, data).data().toString(), QString());
+}
+
+// A date cell edited in the grid starts from the date as the grid shows it and reads it back.
+TEST_F(KontrolkiTest, DataEdytowanaWSiatceJakPokazana) {
+    DBGrid siatka;
+    siatka.dataSetModel()->setColumns({QStringLiteral("DataWpisu")});
+    siatka.setDataSource(&src);
+    QAbstractItemModel* m = siatka.model();
+    ds.setRecNo(2);
+    EXPECT_EQ(m->index(1, 0).data(Qt::EditRole).toString(), QStringLiteral("23.06.2023 12:00"));
+    ds.setRecNo(1);
+    EXPECT_EQ(m->index(0, 0).data(Qt::EditRole).toString(), QStringLiteral("15.03.2023"));
+    ASSERT_TRUE(m->setData(m->index(0, 0), QStringLiteral("16.03.2023")));
+    ds.post();
+    EXPECT_EQ(sql(QStringLiteral("SELECT DataWpisu FROM TFirmy WHERE Id = 1")).toDouble(), 45001.0);
 }
 
 TEST(CzytelnyTytul, NazwyPolSlowami) {

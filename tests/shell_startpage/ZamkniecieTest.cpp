@@ -220,9 +220,12 @@ TEST(OProgramie, NazwaWersjaSystemIData) {
         EXPECT_EQ(tekst("lbOsVersion"), WersjaSystemu());
         EXPECT_FALSE(WersjaSystemu().isEmpty());
         ASSERT_TRUE(DataKompilacji().isValid());
+        // dd.mm.rrrr whatever the system's language.
         EXPECT_EQ(tekst("LbDataWersji"),
-                  QStringLiteral("Data wersji: ") +
-                      QLocale::system().toString(DataKompilacji(), QLocale::ShortFormat));
+                  QStringLiteral("Data wersji: %1.%2.%3")
+                      .arg(DataKompilacji().day(), 2, 10, QLatin1Char('0'))
+                      .arg(DataKompilacji().month(), 2, 10, QLatin1Char('0'))
+                      .arg(DataKompilacji().year()));
         EXPECT_TRUE(tekst("lbBiblioteki").contains(QStringLiteral("Wykorzystano biblioteki Qt")));
     }
     UstawEdycje(Edycja::Zave());
