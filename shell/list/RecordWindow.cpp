@@ -30,13 +30,12 @@ namespace rpr::list {
 
 namespace {
 
-// A control Enter as Tab passes by: a button that is pressed (it may open another window; a
-// check box, a radio button or another button that holds a state is an input) or a page tab (a
-// page control gives its focus to its tabs). Tab still stops there, and a button keeps its keys.
+// A control Enter as Tab passes by: a button that is pressed (it may open another window) or a
+// page tab (a page control gives its focus to its tabs). Tab still stops there, and a button
+// keeps its keys.
 bool passedByEnter(const QWidget* w) {
     while (w->focusProxy()) w = w->focusProxy();
-    auto* b = qobject_cast<const QAbstractButton*>(w);
-    return (b && !b->isCheckable()) || qobject_cast<const QTabBar*>(w);
+    return isPressedButton(w) || qobject_cast<const QTabBar*>(w);
 }
 
 class EnterAsTab : public QObject {
