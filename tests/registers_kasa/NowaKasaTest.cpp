@@ -1,6 +1,7 @@
 // The new-register wizard on the module's test database.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDoubleSpinBox>
@@ -403,6 +404,41 @@ TEST_F(NowaKasa, F3InTheModelAndTaxpayerBoxesRunsTheirPickers) {
         a->setEnabled(true);
         QObject::disconnect(polaczenie);
     }
+    list::setModalRunner(nullptr);
+}
+
+// Enter as Tab through each page, with a taxpayer and a place chosen: it never stops on a button
+// ("Dodaj m. instal.", "Dalej", "Zapisz"...) and so opens no window and leaves no page.
+TEST_F(NowaKasa, EnterThroughEachPageStopsOnNoButton) {
+    int okien = 0;
+    list::setModalRunner([&](QDialog&) {
+        ++okien;
+        return int(QDialog::Rejected);
+    });
+    otworz();
+    QApplication::setActiveWindow(okno);
+    wypelnijPodstawowe();
+    pole("kPodatnikID").setAsInteger(1);
+    pole("kMInstalacjiID").setAsInteger(1);
+    for (int strona = 0; strona <= 5; ++strona) {
+        SCOPED_TRACE(strona);
+        if (strona > 0) ASSERT_TRUE(okno->PrzejdzDo(strona));
+        if (strona == 1) {
+            ASSERT_TRUE(okno->findChild<QAction*>(QStringLiteral("acDodajMI"))->isEnabled());
+            okno->findChild<QWidget*>(QStringLiteral("cbMInstEdit"))->setFocus(Qt::TabFocusReason);
+        }
+        for (int i = 0; i < 20; ++i) {
+            QWidget* f = QApplication::focusWidget();
+            ASSERT_NE(f, nullptr);
+            EXPECT_FALSE(qobject_cast<QAbstractButton*>(f) && !qobject_cast<QAbstractButton*>(f)->isCheckable())
+                << f->objectName().toStdString();
+            nacisnij(Qt::Key_Return);
+        }
+        EXPECT_EQ(okno->StronaBiezaca(), strona);
+        EXPECT_TRUE(okno->isVisible());
+    }
+    EXPECT_EQ(okien, 0);
+    EXPECT_TRUE(ui.okna().empty());
     list::setModalRunner(nullptr);
 }
 
