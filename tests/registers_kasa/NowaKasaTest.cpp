@@ -475,6 +475,36 @@ TEST_F(NowaKasa, InstalacjaPrzedstawicielIDataFiskalizacji) {
     EXPECT_EQ(pole("kDataFiskalizacji").asFloat(), 46100);
 }
 
+// The technician box of the installation page narrows its list to the register's technicians
+// whose name holds the typed fragment (the preferences have no search group of technicians: every
+// group filters by a fragment unless changed), and Enter takes the highlighted one and moves on.
+TEST_F(NowaKasa, TechnicianBoxFiltersByAFragmentAndEnterTakesTheRow) {
+    otworz();
+    QApplication::setActiveWindow(okno);
+    wypelnijPodstawowe();
+    pole("kPodatnikID").setAsInteger(1);
+    for (int s = 1; s <= 3; ++s) ASSERT_TRUE(okno->PrzejdzDo(s));
+    con().execute(QStringLiteral("INSERT INTO sks_SerwKas (sksKasaID, sksReparantID, sksImie, "
+                                 "sksNazwisko) VALUES (%1, 1, 'Jan', 'Nowak'), (%1, 2, 'Ewa', 'Lis')")
+                      .arg(okno->iKasaID));
+    dmKasaData->Serwisanci->fqReparanciKasy->close();
+    ASSERT_TRUE(okno->PrzejdzDo(4));
+    auto* combo = okno->findChild<TQVDBLookupCombo*>(QStringLiteral("cbReparant"));
+    ASSERT_NE(combo, nullptr);
+    combo->setFocus();
+    napisz(QStringLiteral("lis"));
+    ASSERT_TRUE(combo->ListVisible());
+    db::DataSet& lista = *combo->ListDataSet();
+    ASSERT_EQ(lista.recordCount(), 1);
+    EXPECT_EQ(lista.rowValue(0, combo->KeyField()->index()).toLongLong(), 2);
+    nacisnij(Qt::Key_Return);
+    EXPECT_EQ(pole("kIReparantID").asLargeInt(), 2);
+    EXPECT_EQ(combo->Text(), QStringLiteral("Ewa Lis"));
+    EXPECT_FALSE(combo->ListVisible());
+    EXPECT_FALSE(combo->hasFocus());
+    EXPECT_FALSE(lista.filtered());
+}
+
 TEST_F(NowaKasa, PrzegladySzacunekIPytanieONastepnej) {
     otworz();
     wypelnijPodstawowe();
