@@ -94,6 +94,7 @@ PrintoutWindow::~PrintoutWindow() {
 
 QAction* PrintoutWindow::action(const char* name, const QString& caption) {
     auto* a = new QAction(caption, this);
+    a->setIconText(caption);  // its button shows the caption's Alt letter, which then presses it
     a->setObjectName(QString::fromLatin1(name));
     addAction(a);
     return a;

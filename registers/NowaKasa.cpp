@@ -363,6 +363,11 @@ TframInicjalizacjaKasy::TframInicjalizacjaKasy(QWidget* parent)
     ui_->cbReparant->setLookupSource(reparanci);
     ui_->cbReparant->setLookupField(QStringLiteral("sksReparantID"));
     ui_->cbReparant->setLookupDisplay(QStringLiteral("sksReparant"));
+    // The preferences have no search group of technicians: the box searches as a group does
+    // until it is changed, by any fragment of the name at once.
+    const UstawienieWyszukiwania wyszukiwanie;
+    ui_->cbReparant->setUseFilter(wyszukiwanie.filtrowanie);
+    ui_->cbReparant->setDelayFilterTime(wyszukiwanie.opoznienieMs);
     acUstWlasc = akcja(this, "acUstWlasc", "Ustaw właściciela", ui_->btnUstWlasc);
     requireRight(acUstWlasc, Right::Edit);  // writes the taxpayer's signatory
     connect(acUstWlasc, &QAction::triggered, this, [this] { Bezpiecznie([this] { acUstWlascExecute(); }); });

@@ -1,7 +1,6 @@
 #include "registries/Towar.h"
 
 #include <QEvent>
-#include <QKeyEvent>
 #include <QRadioButton>
 
 #include "core/FunkcjeBazy.h"
@@ -74,8 +73,7 @@ TFormTowar::TFormTowar(QWidget* parent)
     for (QWidget* w : std::initializer_list<QWidget*>{
              ui_->DBEditCenaKatalogowa, ui_->DBEditRabatProducenta, ui_->DBEditMarza,
              ui_->DBEditCenaZakupu, ui_->DBEditCenaSprzedazy, ui_->DBEditKodTowaru,
-             ui_->JvDBLookupComboRodzajKasy, ui_->DBRadioGroupTyp, ui_->RadioButtonTowar,
-             ui_->RadioButtonUsluga})
+             ui_->JvDBLookupComboRodzajKasy, ui_->DBRadioGroupTyp})
         w->installEventFilter(this);
     setUpRecord(src, ui_->btnZapisz, ui_->btnAnuluj);
     domyslneNowego();
@@ -124,14 +122,6 @@ void TFormTowar::showEvent(QShowEvent* e) {
 }
 
 bool TFormTowar::eventFilter(QObject* o, QEvent* e) {
-    if (e->type() == QEvent::KeyPress &&
-        (o == ui_->DBRadioGroupTyp || o == ui_->RadioButtonTowar || o == ui_->RadioButtonUsluga)) {
-        const int klawisz = static_cast<QKeyEvent*>(e)->key();
-        if (klawisz == Qt::Key_Return || klawisz == Qt::Key_Enter) {
-            ui_->JvDBLookupComboProducent->setFocus(Qt::TabFocusReason);
-            return true;
-        }
-    }
     if (e->type() == QEvent::FocusOut) {
         Bezpiecznie([&] {
             if (o == ui_->DBEditCenaKatalogowa || o == ui_->DBEditRabatProducenta)

@@ -34,6 +34,7 @@ TFormZamkniecie::TFormZamkniecie(CzynnosciZamkniecia czynnosci, QWidget* wlascic
             "Brak programu Kufrator - można go pobrać ze strony https://www.halvasoft.pl"));
         ui_->Button1->setEnabled(false);
     }
+    setShownFocus(ui_->btYes);  // the question opens on its answer, not on a stored setting
     connect(ui_->btYes, &QPushButton::clicked, this, [this] { done(mrYes); });
     connect(ui_->btNo, &QPushButton::clicked, this, [this] { done(mrNo); });
     connect(ui_->Button1, &QPushButton::clicked, this,

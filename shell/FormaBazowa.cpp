@@ -150,6 +150,11 @@ bool isPlainEnter(const QKeyEvent* e) {
            !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
 }
 
+bool isPressedButton(const QWidget* w) {
+    auto* b = qobject_cast<const QAbstractButton*>(w);
+    return b && !b->isCheckable();
+}
+
 bool enterPressesFocusedButton(QWidget* window, const QKeyEvent* e) {
     if (!isPlainEnter(e)) return false;
     auto* b = qobject_cast<QAbstractButton*>(window->focusWidget());
@@ -159,7 +164,8 @@ bool enterPressesFocusedButton(QWidget* window, const QKeyEvent* e) {
 }
 
 void Tforma_bazowa::keyPressEvent(QKeyEvent* e) {
-    if (!enterPressesFocusedButton(this, e)) QDialog::keyPressEvent(e);
+    if (isPressedButton(focusWidget()) && enterPressesFocusedButton(this, e)) return;
+    QDialog::keyPressEvent(e);
 }
 
 void Tforma_bazowa::showEvent(QShowEvent* e) {

@@ -51,7 +51,8 @@ protected:
     void setShownFocus(QWidget* w) { shownFocus_ = w; }
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
-    // Enter on a focused button presses it (the buttons are not the dialog's default ones).
+    // Enter on a focused button presses it (the buttons are not the dialog's default ones); on a
+    // check box it ticks nothing, and a default button set on purpose answers.
     void keyPressEvent(QKeyEvent* e) override;
     // The preferences window hides instead of being freed.
     bool zwalniajPoZamknieciu_ = true;
@@ -67,6 +68,10 @@ private:
 
 // Enter or keypad Enter without Ctrl or Alt.
 bool isPlainEnter(const QKeyEvent* e);
+
+// A button that Enter presses in a dialog: not a check box, a radio button or another button that
+// holds a state (an input, which Enter leaves as it is).
+bool isPressedButton(const QWidget* w);
 
 // A plain Enter on the enabled button that has the focus in `window` presses it; true if it did.
 bool enterPressesFocusedButton(QWidget* window, const QKeyEvent* e);

@@ -17,6 +17,8 @@ FieldsDialog::FieldsDialog(QWidget* parent, const QString& message, const QList<
     ui_->przyciski->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Anuluj"));
     connect(ui_->przyciski, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(ui_->przyciski, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    // The dialog opens in its first edit, and Tab goes through the edits before the buttons.
+    QWidget* poprzednie = nullptr;
     for (const PromptField& f : fields) {
         auto* e = new QLineEdit(this);
         e->setObjectName(f.name);
@@ -24,7 +26,13 @@ FieldsDialog::FieldsDialog(QWidget* parent, const QString& message, const QList<
         if (f.width > 0) e->setMinimumWidth(f.width);
         if (f.masked) e->setEchoMode(QLineEdit::Password);
         ui_->ukladPol->addRow(f.label, e);
+        if (poprzednie)
+            setTabOrder(poprzednie, e);
+        else
+            e->setFocus();
+        poprzednie = e;
     }
+    if (poprzednie) setTabOrder(poprzednie, ui_->przyciski);
 }
 
 FieldsDialog::~FieldsDialog() = default;

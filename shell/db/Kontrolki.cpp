@@ -26,7 +26,10 @@ FieldLink::FieldLink(QWidget* control) : QObject(control), control_(control) {}
 void FieldLink::readFormReadOnly() {
     if (formReadOnlyRead_) return;  // the form's own setting, read before a load first changes it
     formReadOnlyRead_ = true;
-    readOnly = readOnly || control_->property("readOnly").toBool();
+    if (!control_->property("readOnly").toBool()) return;
+    readOnly = true;
+    // It only shows its field: Tab and Enter pass it by, a click still selects its text.
+    control_->setFocusPolicy(Qt::ClickFocus);
 }
 
 void FieldLink::setDataSource(DataSource* ds) {

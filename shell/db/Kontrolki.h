@@ -34,7 +34,8 @@ public:
     // Runs a write into the field; a refusal that names the field names the control's caption
     // instead (or no field at all), never an internal field name.
     void write(const std::function<void(Field&)>& w);
-    // Never edits the field; a control made read-only on its form keeps that whatever binds it.
+    // Never edits the field; a control made read-only on its form keeps that whatever binds it,
+    // and takes the focus only from a click.
     bool readOnly = false;
 
 Q_SIGNALS:

@@ -9,8 +9,11 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTextEdit>
 
 #include "core/Edycja.h"
 #include "core/Funkcje.h"
@@ -27,16 +30,30 @@ namespace rpr::list {
 
 namespace {
 
+// A control Enter as Tab passes by: a button that is pressed (it may open another window) or a
+// page tab (a page control gives its focus to its tabs). Tab still stops there, and a button
+// keeps its keys.
+bool passedByEnter(const QWidget* w) {
+    while (w->focusProxy()) w = w->focusProxy();
+    return isPressedButton(w) || qobject_cast<const QTabBar*>(w);
+}
+
 class EnterAsTab : public QObject {
 public:
     explicit EnterAsTab(QWidget* form) : QObject(form), form_(form) {}
     bool eventFilter(QObject* o, QEvent* e) override {
+        // Tab leaves a grid that only shows its rows.
+        if (auto* g = qobject_cast<db::DBGrid*>(o); g && e->type() == QEvent::FocusIn)
+            g->setTabKeyNavigation(!g->readOnly());
         if (e->type() != QEvent::KeyPress || !isPlainEnter(static_cast<QKeyEvent*>(e))) return false;
         auto* w = qobject_cast<QWidget*>(o);
         if (!w || !form_) return false;
+        // A grid whose rows are edited takes Enter itself.
+        if (auto* g = qobject_cast<db::DBGrid*>(w); g && !g->readOnly()) return false;
         // A focused button is pressed by Enter.
-        if (auto* b = qobject_cast<QAbstractButton*>(w)) {
-            if (!b->isEnabled()) return false;
+        if (passedByEnter(w)) {
+            auto* b = qobject_cast<QAbstractButton*>(w);
+            if (!b || !b->isEnabled()) return false;
             b->click();
             return true;
         }
@@ -47,11 +64,13 @@ public:
         // A date or time that does not exist keeps the focus (its editor says why).
         if (auto* d = qobject_cast<db::DateEdit*>(w); d && !d->acceptText()) return true;
         if (auto* t = qobject_cast<db::TimeEdit*>(w); t && !t->acceptText()) return true;
-        // A control's own parts (a spin box's or combo's line edit) pass the focus back to it.
+        // The next input the focus chain gives Tab; a control's own parts (a spin box's or combo's
+        // line edit) pass the focus back to it.
         QWidget* next = w->nextInFocusChain();
         while (next && next != w &&
                (!(next->focusPolicy() & Qt::TabFocus) || !next->isEnabled() ||
-                !next->isVisibleTo(form_) || !form_->isAncestorOf(next) || w->isAncestorOf(next)))
+                !next->isVisibleTo(form_) || !form_->isAncestorOf(next) || w->isAncestorOf(next) ||
+                passedByEnter(next)))
             next = next->nextInFocusChain();
         if (next && next != w) next->setFocus(Qt::TabFocusReason);
         return true;
@@ -107,11 +126,6 @@ bool isEditor(QWidget* w) {
            qobject_cast<QComboBox*>(w) || w->inherits("rpr::TQVLookupControl");
 }
 
-// A button Enter presses: push and tool buttons, not check boxes or radio buttons.
-bool isPressButton(QWidget* w) {
-    return qobject_cast<QPushButton*>(w) || w->inherits("QToolButton");
-}
-
 }  // namespace
 
 void installEnterAsTab(QWidget* form) {
@@ -122,8 +136,14 @@ void installEnterAsTab(QWidget* form) {
         filter->setObjectName(QStringLiteral("enterAsTab"));
     }
     // Not a pop-up of a control (an open lookup list passes its keys to its combo).
-    for (QWidget* w : form->findChildren<QWidget*>())
-        if (!w->isWindow() && (isEditor(w) || isPressButton(w))) w->installEventFilter(filter);
+    for (QWidget* w : form->findChildren<QWidget*>()) {
+        if (w->isWindow()) continue;
+        if (isEditor(w) || qobject_cast<QAbstractButton*>(w) || qobject_cast<db::DBGrid*>(w))
+            w->installEventFilter(filter);
+        // Enter makes a new line in a memo, and Tab leaves it.
+        if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) memo->setTabChangesFocus(true);
+        if (auto* memo = qobject_cast<QTextEdit*>(w)) memo->setTabChangesFocus(true);
+    }
 }
 
 void bindRegions(const RegionLookups& combos, db::DataSource* src, db::DataSource* provinces,

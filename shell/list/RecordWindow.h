@@ -20,8 +20,10 @@ class TQVDBLookupCombo;
 
 namespace rpr::list {
 
-// Enter in an editor of the form (not in a multi-line memo, not on a button) moves the focus to
-// the next control and is consumed. Installed on every editor the form has now.
+// Enter in an input control of the form (an editor, a check box, a choice, a grid that only shows
+// its rows; not a multi-line memo) moves the focus to the next input control that Tab reaches,
+// passing by buttons and page tabs, and is consumed. Enter on a focused button presses it. Tab
+// leaves the form's memos and read-only grids. Installed on every control the form has now.
 void installEnterAsTab(QWidget* form);
 
 // On leaving the editor, a NIP that PoprawnyNIP refuses shows the warning balloon "Ten NIP jest

@@ -649,6 +649,20 @@ TEST_F(ZlecenieUrzadzenOknoTest, Klawisze) {
     okno->Zakoncz(mrCancel);
 }
 
+// The dialog opens on its first input, not on the read-only number, which Tab passes by.
+TEST_F(ZlecenieUrzadzenOknoTest, OtwieraSieNaPierwszymPoluDoWpisania) {
+    ASSERT_TRUE(m().ADSZlecKas->locate(QStringLiteral("newID"), 1003));
+    okno->Rozpocznij(1);
+    okno->show();
+    QApplication::setActiveWindow(okno.data());
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("DBDateEditDataPrzZlec"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_NE(QApplication::focusWidget()->objectName(), QStringLiteral("DBEditnr"));
+    okno->hide();
+    okno->Zakoncz(mrCancel);
+}
+
 // "Anuluj" (Esc) closes the dialog from its lookup boxes and its memo too.
 TEST_F(ZlecenieUrzadzenOknoTest, EscZamykaZKazdejKontrolki) {
     for (const char* kontrolka : {"JvDBLookupComboPodatnikEdit", "JvDBLookupComboUrzadzeniaEdit",

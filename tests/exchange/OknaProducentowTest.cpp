@@ -2,6 +2,7 @@
 
 #include <QAbstractItemModel>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTest>
 #include <QTemporaryDir>
 
 #include "BazaEksportu.h"
@@ -179,6 +181,30 @@ TEST_F(OknaProducentowTest, PartnerIdAskedUntilGivenOrCancelled) {
     EXPECT_EQ(wartosc(sql).toString(), QStringLiteral("P-77"));
     EXPECT_TRUE(hub.UzupelnijIDPartnera());
     EXPECT_EQ(pytania, 2);
+}
+
+// The partner id prompt opens with the focus in its edit: the id is typed at once and Enter
+// gives it.
+TEST_F(OknaProducentowTest, PartnerIdPromptTakesTypingAtOnce) {
+    TFormTransferDProd hub;
+    con().execute(QStringLiteral("UPDATE TSerwisy SET tSerwisPartnerID = NULL"));
+    Modul_bazy->ADSSerwis->requery();
+    int pytania = 0;
+    list::setModalRunner([&](QDialog& d) {
+        if (pytania++) return int(QDialog::Rejected);
+        d.show();
+        QApplication::setActiveWindow(&d);
+        EXPECT_EQ(QApplication::focusWidget(), d.findChild<QLineEdit*>(QStringLiteral("tSerwisPartnerID")));
+        if (QWidget* f = QApplication::focusWidget()) {
+            QTest::keyClicks(f, QStringLiteral("P-9"));
+            QTest::keyClick(f, Qt::Key_Return);
+        }
+        return d.result();
+    });
+    EXPECT_TRUE(hub.UzupelnijIDPartnera());
+    EXPECT_EQ(pytania, 1);
+    EXPECT_EQ(wartosc(QStringLiteral("SELECT tSerwisPartnerID FROM TSerwisy")).toString(),
+              QStringLiteral("P-9"));
 }
 
 TEST_F(OknaProducentowTest, NovitusInstallationsFromTheHubOptions) {

@@ -518,3 +518,38 @@ TEST_F(ZlecenieTest, CzasyPrzyjeciaIRozpoczeciaWpisywaneZKlawiatury) {
     kliknij("BitBtnAnuluj");
     okno->Zakoncz(okno->result());
 }
+
+// The dialog opens on its first input, not on the read-only number; Tab and Enter pass the
+// fields that only show the taxpayer's, the register's and the technician's data by.
+TEST_F(ZlecenieTest, OpensOnItsFirstInputAndTheKeysPassItsReadOnlyFieldsBy) {
+    ASSERT_TRUE(z().locate(QStringLiteral("newID"), 1001));
+    okno->Rozpocznij(1);
+    okno->show();
+    QApplication::setActiveWindow(okno.get());
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("DBDateEditDataPrzZlec"));
+    const struct {
+        const char* z;
+        Qt::Key klawisz;
+        const char* na;
+    } przypadki[] = {
+        {"JvDBLookupComboPodatnik", Qt::Key_Tab, "JvDBLookupComboKasy"},
+        {"JvDBLookupComboPodatnik", Qt::Key_Return, "JvDBLookupComboKasy"},
+        {"JvDBLookupComboKasy", Qt::Key_Tab, "JvDBLookupComboReparant"},
+        {"JvDBLookupComboKasy", Qt::Key_Return, "JvDBLookupComboReparant"},
+        {"JvDBLookupComboReparant", Qt::Key_Return, "DBMemoOpis"},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(std::string(p.z) + (p.klawisz == Qt::Key_Tab ? " Tab" : " Enter"));
+        okno->findChild<QWidget*>(QString::fromLatin1(p.z))->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), p.klawisz);
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), QString::fromLatin1(p.na));
+    }
+    // A click still takes the focus into a read-only field, to select its text.
+    auto* nip = okno->findChild<QLineEdit*>(QStringLiteral("DBEditNip"));
+    QTest::mouseClick(nip, Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), nip);
+    kliknij("BitBtnAnuluj");
+    okno->Zakoncz(okno->result());
+}

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -9,6 +11,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QTabWidget>
+#include <QTest>
 
 #include "Wydruki.h"
 #include "core/Uprawnienia.h"
@@ -171,6 +174,32 @@ TEST_F(OknoWydrukuTest, DrukujBezOknaDrukowaniaProstoDoPliku) {
     // The box is stored per window.
     OknoWydrukuTestowe nastepne(RodzajOknaWydruku::TFormWydruki, "Lista.fr3");
     EXPECT_FALSE(nastepne.findChild<QCheckBox*>("chkPRNDialog")->isChecked());
+}
+
+// "&Podgląd" and "&Drukuj" show their Alt letter, and Alt with it presses the button from any
+// control of the window (the press shows at once; the click follows it).
+TEST_F(OknoWydrukuTest, PodgladIDrukujZAltILitera) {
+    PrawaUzytkownika.CanPrint = true;
+    OknoWydrukuTestowe okno(RodzajOknaWydruku::TFormWydruki, "Lista.fr3");
+    for (const char* a : {"ActionPodglad", "ActionDrukuj"})
+        QObject::disconnect(okno.findChild<QAction*>(a), &QAction::triggered, nullptr, nullptr);
+    okno.show();
+    QApplication::setActiveWindow(&okno);
+    const struct {
+        const char* przycisk;
+        const char* tekst;
+        Qt::Key litera;
+    } przypadki[] = {{"btnPodglad", "&Podgląd", Qt::Key_P}, {"btnDrukuj", "&Drukuj", Qt::Key_D}};
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.przycisk);
+        auto* b = okno.findChild<QAbstractButton*>(QString::fromLatin1(p.przycisk));
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->text(), QString::fromUtf8(p.tekst));
+        okno.findChild<QCheckBox*>("chkPRNDialog")->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), p.litera, Qt::AltModifier);
+        EXPECT_TRUE(b->isDown());
+    }
+    okno.close();
 }
 
 TEST_F(OknoWydrukuTest, StronaWlasnychWzorcow) {

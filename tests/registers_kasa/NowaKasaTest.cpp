@@ -1,6 +1,7 @@
 // The new-register wizard on the module's test database.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDoubleSpinBox>
@@ -406,6 +407,41 @@ TEST_F(NowaKasa, F3InTheModelAndTaxpayerBoxesRunsTheirPickers) {
     list::setModalRunner(nullptr);
 }
 
+// Enter as Tab through each page, with a taxpayer and a place chosen: it never stops on a button
+// ("Dodaj m. instal.", "Dalej", "Zapisz"...) and so opens no window and leaves no page.
+TEST_F(NowaKasa, EnterThroughEachPageStopsOnNoButton) {
+    int okien = 0;
+    list::setModalRunner([&](QDialog&) {
+        ++okien;
+        return int(QDialog::Rejected);
+    });
+    otworz();
+    QApplication::setActiveWindow(okno);
+    wypelnijPodstawowe();
+    pole("kPodatnikID").setAsInteger(1);
+    pole("kMInstalacjiID").setAsInteger(1);
+    for (int strona = 0; strona <= 5; ++strona) {
+        SCOPED_TRACE(strona);
+        if (strona > 0) ASSERT_TRUE(okno->PrzejdzDo(strona));
+        if (strona == 1) {
+            ASSERT_TRUE(okno->findChild<QAction*>(QStringLiteral("acDodajMI"))->isEnabled());
+            okno->findChild<QWidget*>(QStringLiteral("cbMInstEdit"))->setFocus(Qt::TabFocusReason);
+        }
+        for (int i = 0; i < 20; ++i) {
+            QWidget* f = QApplication::focusWidget();
+            ASSERT_NE(f, nullptr);
+            EXPECT_FALSE(qobject_cast<QAbstractButton*>(f) && !qobject_cast<QAbstractButton*>(f)->isCheckable())
+                << f->objectName().toStdString();
+            nacisnij(Qt::Key_Return);
+        }
+        EXPECT_EQ(okno->StronaBiezaca(), strona);
+        EXPECT_TRUE(okno->isVisible());
+    }
+    EXPECT_EQ(okien, 0);
+    EXPECT_TRUE(ui.okna().empty());
+    list::setModalRunner(nullptr);
+}
+
 TEST_F(NowaKasa, PodatnikZListyPodatnikow) {
     modul->OtworzBazy({modul->ADSFirmyAll});
     ASSERT_TRUE(modul->ADSFirmyAll->locate(QStringLiteral("Id"), 2));
@@ -437,6 +473,36 @@ TEST_F(NowaKasa, InstalacjaPrzedstawicielIDataFiskalizacji) {
     pole("kDataInstal").setAsFloat(46100);
     ramka->deEditDataInstalacjiExit();
     EXPECT_EQ(pole("kDataFiskalizacji").asFloat(), 46100);
+}
+
+// The technician box of the installation page narrows its list to the register's technicians
+// whose name holds the typed fragment (the preferences have no search group of technicians: every
+// group filters by a fragment unless changed), and Enter takes the highlighted one and moves on.
+TEST_F(NowaKasa, TechnicianBoxFiltersByAFragmentAndEnterTakesTheRow) {
+    otworz();
+    QApplication::setActiveWindow(okno);
+    wypelnijPodstawowe();
+    pole("kPodatnikID").setAsInteger(1);
+    for (int s = 1; s <= 3; ++s) ASSERT_TRUE(okno->PrzejdzDo(s));
+    con().execute(QStringLiteral("INSERT INTO sks_SerwKas (sksKasaID, sksReparantID, sksImie, "
+                                 "sksNazwisko) VALUES (%1, 1, 'Jan', 'Nowak'), (%1, 2, 'Ewa', 'Lis')")
+                      .arg(okno->iKasaID));
+    dmKasaData->Serwisanci->fqReparanciKasy->close();
+    ASSERT_TRUE(okno->PrzejdzDo(4));
+    auto* combo = okno->findChild<TQVDBLookupCombo*>(QStringLiteral("cbReparant"));
+    ASSERT_NE(combo, nullptr);
+    combo->setFocus();
+    napisz(QStringLiteral("lis"));
+    ASSERT_TRUE(combo->ListVisible());
+    db::DataSet& lista = *combo->ListDataSet();
+    ASSERT_EQ(lista.recordCount(), 1);
+    EXPECT_EQ(lista.rowValue(0, combo->KeyField()->index()).toLongLong(), 2);
+    nacisnij(Qt::Key_Return);
+    EXPECT_EQ(pole("kIReparantID").asLargeInt(), 2);
+    EXPECT_EQ(combo->Text(), QStringLiteral("Ewa Lis"));
+    EXPECT_FALSE(combo->ListVisible());
+    EXPECT_FALSE(combo->hasFocus());
+    EXPECT_FALSE(lista.filtered());
 }
 
 TEST_F(NowaKasa, PrzegladySzacunekIPytanieONastepnej) {

@@ -197,6 +197,26 @@ TEST_F(Firmy, ANewTaxpayerWithAnEmptyCodeStaysOpenWithWhatWasTyped) {
     EXPECT_EQ(ile(QStringLiteral("TFirmy WHERE NazwaFirmy = 'Nowa firma'")), 0);
 }
 
+// Enter from the last field above the pages goes into the address page, and from the page's last
+// field on to the first field of the record (Tab's way past the buttons), never onto the page tab.
+TEST_F(Firmy, EnterFromTheLastFieldOfAPartGoesToTheNextInputNotThePageTab) {
+    naFirmie(1);
+    TFormFirma& f = rekord();
+    QApplication::setActiveWindow(&f);
+    const struct {
+        const char* z;
+        const char* na;
+    } przypadki[] = {{"DBEditfWlasciciel", "DBEditUlica"}, {"DBEditWWW", "DBEditKodFirmy"}};
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.z);
+        dziecko<QWidget>(&f, p.z)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), QString::fromLatin1(p.na));
+    }
+    f.cancelRecord();
+}
+
 TEST_F(Firmy, SaveRefusesEmptyAndDuplicateCodesAndKeepsTheWindowOnAFailedPost) {
     naFirmie(1);
     TFormFirma& f = rekord();

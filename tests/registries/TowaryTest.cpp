@@ -331,11 +331,12 @@ TEST_F(Towary, RecordRefusalsAndTheSpecialKind) {
         rodzaj->setKeyValue(QVariant());
         okno.RodzajChange();
         EXPECT_EQ(ds.fieldByName(QStringLiteral("Nazwa")).asString(), "Rolka");
-        // Enter on the kind's radio buttons goes on to the producer.
+        // Enter on the kind's radio buttons goes on past the choice, to the prices.
         auto* usluga = dziecko<QRadioButton>(&d, "RadioButtonUsluga");
         usluga->setFocus();
         QTest::keyClick(usluga, Qt::Key_Return);
-        EXPECT_EQ(d.focusWidget(), dziecko<QWidget>(&d, "JvDBLookupComboProducent"));
+        EXPECT_EQ(d.focusWidget(), dziecko<QWidget>(&d, "DBEditCenaKatalogowa"));
+        EXPECT_TRUE(usluga->isChecked());
         okno.cancelRecord();
         return d.result();
     };

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include "core/Edycja.h"
@@ -170,6 +172,36 @@ TEST_F(ZamkniecieTest, PrzyciskiUruchamiajaOdRazu) {
     archiwizacjaZawodzi = true;
     przycisk(&d, "Button1")->click();
     EXPECT_EQ(ui.okna().size(), 1u) << "the failure is shown";
+}
+
+// The question opens on its default answer "Tak"; Enter answers it wherever the focus is and
+// ticks no stored setting, except on "Nie", which it presses.
+TEST_F(ZamkniecieTest, EnterAnswersTheQuestionAndTicksNothing) {
+    archiwizator(QStringLiteral("Kufrator"));
+    const struct {
+        const char* fokus;  // nullptr: where the showing put it
+        int wynik;
+    } przypadki[] = {{nullptr, mrYes}, {"chkbBacup", mrYes}, {"chkbDefragmenuj", mrYes},
+                     {"btNo", mrNo}};
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.fokus ? p.fokus : "shown");
+        QPointer<TFormZamkniecie> d = new TFormZamkniecie(czynnosci());
+        d->show();
+        QApplication::setActiveWindow(d);
+        if (!p.fokus) {
+            EXPECT_EQ(d->focusWidget(), przycisk(d, "btYes"));
+            EXPECT_TRUE(przycisk(d, "btYes")->isDefault());
+        } else {
+            d->findChild<QWidget*>(QString::fromLatin1(p.fokus))->setFocus(Qt::TabFocusReason);
+        }
+        QTest::keyClick(d->focusWidget(), Qt::Key_Return);
+        ASSERT_FALSE(d.isNull());
+        EXPECT_FALSE(d->isVisible());
+        EXPECT_EQ(d->result(), p.wynik);
+        EXPECT_FALSE(zapisane("chkbBacup.Checked"));
+        EXPECT_FALSE(zapisane("chkbDefragmenuj.Checked"));
+        delete d.data();
+    }
 }
 
 TEST_F(ZamkniecieTest, GlowneOknoPytaPrzezRejestr) {
