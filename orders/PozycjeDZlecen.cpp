@@ -81,6 +81,8 @@ TFormPozycjeDZlecen::TFormPozycjeDZlecen(QWidget* parent)
         c->installEventFilter(this);
         return c;
     });
+    // Quantities, prices and discounts are typed in their cells.
+    siatka->setReadOnly(false);
     siatka->setSelectionMode(QAbstractItemView::ExtendedSelection);
     siatka->setSelectionBehavior(QAbstractItemView::SelectRows);
     ui_->DBDateEditDataWpisania->setDataSource(m.DSPozDZlec);
