@@ -25,17 +25,19 @@ TEST_P(GridEditing, OnlyGridsWhoseRowsAreTypedEditInPlace) {
     });
     editable.removeDuplicates();
     editable.sort();
-    const QStringList expected = {
+    QStringList expected = {
         QStringLiteral("TFormPozycjeDZlecen.JvDBGridPozDZlecen"),
         QStringLiteral("TFormPreferencje.JvDBGrid1"),
         QStringLiteral("TFormPreferencje.JvDBGrid2"),
         QStringLiteral("TFormProtOdczytu.DBGridLinie"),
-        QStringLiteral("TFormRodzUrzadzen.JvDBUGridModeleUrzadzen"),
-        QStringLiteral("TFormRodzUrzadzen.JvDBUGridRodzUrzadzen"),
         QStringLiteral("TFormZlecKas.DBGridLog"),
         QStringLiteral("TFormZlecenie.DBGridCoDostarczono"),
-        QStringLiteral("TFormZlecenieUrzadzen.JvDBGridDostarczone"),
     };
+    if (GetParam())
+        expected << QStringLiteral("TFormRodzUrzadzen.JvDBUGridModeleUrzadzen")
+                 << QStringLiteral("TFormRodzUrzadzen.JvDBUGridRodzUrzadzen")
+                 << QStringLiteral("TFormZlecenieUrzadzen.JvDBGridDostarczone");
+    expected.sort();
     EXPECT_EQ(editable, expected);
     delete glowne;
 }
