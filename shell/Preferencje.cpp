@@ -16,13 +16,14 @@
 #include "core/moduly/DaneSerwisu.h"
 #include "core/moduly/TDMUtils.h"
 #include "core/moduly/TModul_bazy.h"
-#include "shell/list/FocusShortcuts.h"
-#include "shell/list/NamedWindow.h"
 #include "shell/DodDaneSerwisu.h"
 #include "shell/GlowneForm.h"
 #include "shell/Uprawnienia.h"
 #include "shell/WindowRegistry.h"
 #include "shell/db/AkcjeZbioru.h"
+#include "shell/list/FocusLeave.h"
+#include "shell/list/FocusShortcuts.h"
+#include "shell/list/NamedWindow.h"
 #include "shell/start/Logowanie.h"
 #include "shell/start/Start.h"
 #include "ui_Preferencje.h"
@@ -281,7 +282,14 @@ void TFormPreferencje::PolaczAkcje() {
     list::bindKey(ui_->AcDelUzytkownika, ui_->AcDelUzytkownika->shortcut(), ui_->pgUprawnieniaObslugi);
 
     // Leaving and entering the edits that look things up.
-    ui_->DBEditKodPocztowy->installEventFilter(this);
+    list::whenFocusLeaves(ui_->DBEditKodPocztowy, [this] {
+        ui_->DBEditKodPocztowy->updateRecord();
+        DBEditKodPocztowyExit();
+    });
+    list::whenFocusLeaves(ui_->DBEditNip, [this] {
+        ui_->DBEditNip->updateRecord();
+        DBEditNipExit();
+    });
     ui_->DBEditNip->installEventFilter(this);
     // Enter moves to the next control.
     for (QWidget* w : findChildren<QWidget*>())
@@ -448,15 +456,7 @@ void TFormPreferencje::pgNumeracjaShow() {
 // --- Company page --------------------------------------------------------------------------
 
 bool TFormPreferencje::eventFilter(QObject* obiekt, QEvent* e) {
-    if (e->type() == QEvent::FocusOut) {
-        if (obiekt == ui_->DBEditKodPocztowy) {
-            ui_->DBEditKodPocztowy->updateRecord();
-            Bezpiecznie([this] { DBEditKodPocztowyExit(); });
-        } else if (obiekt == ui_->DBEditNip) {
-            ui_->DBEditNip->updateRecord();
-            Bezpiecznie([this] { DBEditNipExit(); });
-        }
-    } else if (e->type() == QEvent::FocusIn && obiekt == ui_->DBEditNip) {
+    if (e->type() == QEvent::FocusIn && obiekt == ui_->DBEditNip) {
         DBEditNipEnter();
     } else if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
