@@ -27,8 +27,6 @@ TEST_P(GridEditing, OnlyGridsWhoseRowsAreTypedEditInPlace) {
     editable.sort();
     QStringList expected = {
         QStringLiteral("TFormPozycjeDZlecen.JvDBGridPozDZlecen"),
-        QStringLiteral("TFormPreferencje.JvDBGrid1"),
-        QStringLiteral("TFormPreferencje.JvDBGrid2"),
         QStringLiteral("TFormProtOdczytu.DBGridLinie"),
         QStringLiteral("TFormZlecKas.DBGridLog"),
         QStringLiteral("TFormZlecenie.DBGridCoDostarczono"),
