@@ -20,6 +20,7 @@
 #include "shell/list/FocusShortcuts.h"
 #include "shell/list/ModalRun.h"
 #include "shell/list/NamedWindow.h"
+#include "shell/list/RecordWindow.h"
 #include "shell/lookup/QVDBLookupCombo.h"
 #include "shell/lookup/UstawieniaWyszukiwania.h"
 #include "ui_PozycjeDZlecen.h"
@@ -148,6 +149,8 @@ TFormPozycjeDZlecen::TFormPozycjeDZlecen(QWidget* parent)
         odswiezStopke();
     });
 
+    // Enter in the discount moves on; the grid, the goods box and "Data zdarzenia" keep their own.
+    list::installEnterAsTab(this, {ui_->DBEditRabat});
     // "Data zdarzenia": entering it edits the item; leaving it posts the item when it has goods,
     // else drops the edit.
     ui_->DBDateEditDataWpisania->installEventFilter(this);

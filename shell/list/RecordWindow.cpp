@@ -118,22 +118,39 @@ bool isEditor(QWidget* w) {
 
 }  // namespace
 
-void installEnterAsTab(QWidget* form) {
-    auto* filter = dynamic_cast<EnterAsTab*>(
-        form->findChild<QObject*>(QStringLiteral("enterAsTab"), Qt::FindDirectChildrenOnly));
+namespace {
+
+// The form's rule, under `name`: "enterAsTab" for every input of the form.
+EnterAsTab* enterAsTabRule(QWidget* form, const QString& name) {
+    auto* filter =
+        dynamic_cast<EnterAsTab*>(form->findChild<QObject*>(name, Qt::FindDirectChildrenOnly));
     if (!filter) {
         filter = new EnterAsTab(form);
-        filter->setObjectName(QStringLiteral("enterAsTab"));
+        filter->setObjectName(name);
     }
+    return filter;
+}
+
+void takeEnterAsTab(QWidget* w, EnterAsTab* filter) {
+    if (isEditor(w) || qobject_cast<QAbstractButton*>(w) || qobject_cast<db::DBGrid*>(w))
+        w->installEventFilter(filter);
+    // Enter makes a new line in a memo, and Tab leaves it.
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) memo->setTabChangesFocus(true);
+    if (auto* memo = qobject_cast<QTextEdit*>(w)) memo->setTabChangesFocus(true);
+}
+
+}  // namespace
+
+void installEnterAsTab(QWidget* form) {
+    EnterAsTab* filter = enterAsTabRule(form, QStringLiteral("enterAsTab"));
     // Not a pop-up of a control (an open lookup list passes its keys to its combo).
-    for (QWidget* w : form->findChildren<QWidget*>()) {
-        if (w->isWindow()) continue;
-        if (isEditor(w) || qobject_cast<QAbstractButton*>(w) || qobject_cast<db::DBGrid*>(w))
-            w->installEventFilter(filter);
-        // Enter makes a new line in a memo, and Tab leaves it.
-        if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) memo->setTabChangesFocus(true);
-        if (auto* memo = qobject_cast<QTextEdit*>(w)) memo->setTabChangesFocus(true);
-    }
+    for (QWidget* w : form->findChildren<QWidget*>())
+        if (!w->isWindow()) takeEnterAsTab(w, filter);
+}
+
+void installEnterAsTab(QWidget* form, const QList<QWidget*>& controls) {
+    EnterAsTab* filter = enterAsTabRule(form, QStringLiteral("enterAsTabInSome"));
+    for (QWidget* w : controls) takeEnterAsTab(w, filter);
 }
 
 void bindRegions(const RegionLookups& combos, db::DataSource* src, db::DataSource* provinces,
