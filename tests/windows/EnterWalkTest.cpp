@@ -291,31 +291,12 @@ TEST_P(EnterWalk, EnterThroughEveryRecordWindowOpensNothingAndChangesNothing) {
     for (const Opened& n : nested) {
         if (n.devices && !GetParam()) continue;
         SCOPED_TRACE(std::string(n.list) + " " + n.action);
-        QWidget* list = WindowRegistry::global().embed(QString::fromLatin1(n.list));
-        QCoreApplication::processEvents();
-        ASSERT_TRUE(list) << n.list;
-        QAction* action = list->findChild<QAction*>(QString::fromLatin1(n.action));
-        ASSERT_TRUE(action && action->isEnabled()) << n.action;
-        QWidget* before = QApplication::activeModalWidget();
-        bool came = false;
-        QTimer waiting;
-        waiting.setInterval(0);
-        QObject::connect(&waiting, &QTimer::timeout, [&] {
-            QWidget* w = QApplication::activeModalWidget();
-            if (!w || w == before || !w->isVisible()) return;
-            waiting.stop();
-            came = true;
-            QApplication::setActiveWindow(w);
-            QWidget* scope = enterAsTabScope(w);
-            if (scope)
+        przezAkcje(n.list, {n.action}, [&](QWidget* w) {
+            if (QWidget* scope = enterAsTabScope(w))
                 visit(QString::fromLatin1(n.window), w, scope);
             else
                 ADD_FAILURE() << nameOf(w).toStdString() << " takes no Enter as Tab";
-            if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible()) d->reject();
         });
-        waiting.start();
-        action->trigger();
-        EXPECT_TRUE(came) << "no window came up";
     }
     // Among them the record windows of a clerk's day and every dialog whose inputs take Enter
     // as Tab.
