@@ -116,11 +116,8 @@ bool isEditor(QWidget* w) {
            qobject_cast<QComboBox*>(w) || w->inherits("rpr::TQVLookupControl");
 }
 
-}  // namespace
-
-namespace {
-
-// The form's rule, under `name`: "enterAsTab" for every input of the form.
+// The form's rule, under `name`: "enterAsTab" when it covers every input of the form (the walks
+// of the windows look for it by that name), another name when it covers chosen controls.
 EnterAsTab* enterAsTabRule(QWidget* form, const QString& name) {
     auto* filter =
         dynamic_cast<EnterAsTab*>(form->findChild<QObject*>(name, Qt::FindDirectChildrenOnly));
