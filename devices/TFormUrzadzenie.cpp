@@ -16,6 +16,7 @@
 #include "devices/TFormRodzUrzadzen.h"
 #include "devices/Wybor.h"
 #include "shell/WindowRegistry.h"
+#include "shell/list/FocusLeave.h"
 #include "shell/list/FocusShortcuts.h"
 #include "shell/lookup/QVDBLookupCombo.h"
 #include "ui_TFormUrzadzenie.h"
@@ -176,10 +177,10 @@ TFormUrzadzenie::TFormUrzadzenie(QWidget* parent)
     ui_->cbMInstEdit->OnChange = [this] { Bezpiecznie([this] { ZmianaMiejsca(); }); };
     connect(ui_->JvDBSpinEditCoIlePrzeglad, &QDoubleSpinBox::valueChanged, this,
             [this] { UstawPrzeglady(); });
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             ui_->cbPodatnikEdit, ui_->DBDateEditDataSprzedazy, ui_->DBDateEditDataOstPrzegladu,
-             ui_->JvDBSpinEditCoIlePrzeglad})
-        w->installEventFilter(this);
+    list::whenFocusLeaves(ui_->cbPodatnikEdit, [this] { PodatnikExit(); });
+    list::whenFocusLeaves(ui_->DBDateEditDataSprzedazy, [this] { DataSprzedazyExit(); });
+    list::whenFocusLeaves(ui_->DBDateEditDataOstPrzegladu, [this] { PrzegladExit(); });
+    list::whenFocusLeaves(ui_->JvDBSpinEditCoIlePrzeglad, [this] { PrzegladExit(); });
 
     saveErrorText.clear();
     setUpRecord(src, ui_->btnZapisz, ui_->btnAnuluj);
@@ -413,18 +414,6 @@ void TFormUrzadzenie::PrzegladExit() {
     ui_->JvDBSpinEditCoIlePrzeglad->updateRecord();
     UstawDatePo("DataOstPrzeglad", static_cast<int>(ui_->JvDBSpinEditCoIlePrzeglad->value()),
                 "DataNastPrzegl");
-}
-
-bool TFormUrzadzenie::eventFilter(QObject* o, QEvent* e) {
-    if (e->type() == QEvent::FocusOut) {
-        if (o == ui_->cbPodatnikEdit)
-            Bezpiecznie([this] { PodatnikExit(); });
-        else if (o == ui_->DBDateEditDataSprzedazy)
-            Bezpiecznie([this] { DataSprzedazyExit(); });
-        else if (o == ui_->DBDateEditDataOstPrzegladu || o == ui_->JvDBSpinEditCoIlePrzeglad)
-            Bezpiecznie([this] { PrzegladExit(); });
-    }
-    return RecordWindow::eventFilter(o, e);
 }
 
 // --- Saving

@@ -57,7 +57,6 @@ protected:
     void checkBeforeSave() override;
     void postRecord() override;
     void showEvent(QShowEvent* e) override;
-    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     // The owner's combo and its list action, disabled while the owner is fixed.

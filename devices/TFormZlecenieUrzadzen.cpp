@@ -70,6 +70,7 @@ TFormZlecenieUrzadzen::TFormZlecenieUrzadzen(QWidget* wlasciciel)
     ui_->JvDBGridDostarczone->setColumns(
         {{QStringLiteral("CoDostarczono"), QStringLiteral("Rodzaj elementu"), false},
          {QStringLiteral("Opis"), QStringLiteral("Opis"), false}});
+    ui_->JvDBGridDostarczone->setReadOnly(false);  // the items are typed in the grid
     db::DataSet* d = m.ADSCoDostarczono;
     const auto przycisk = [this](QToolButton* b, std::function<void()> f) {
         connect(b, &QToolButton::clicked, this, [f] { Bezpiecznie(f); });

@@ -16,9 +16,11 @@
 #include "orders/ZlecKas.h"
 #include "shell/Uprawnienia.h"
 #include "shell/WindowRegistry.h"
+#include "shell/list/FocusLeave.h"
 #include "shell/list/FocusShortcuts.h"
 #include "shell/list/ModalRun.h"
 #include "shell/list/NamedWindow.h"
+#include "shell/list/RecordWindow.h"
 #include "shell/lookup/QVDBLookupCombo.h"
 #include "shell/lookup/UstawieniaWyszukiwania.h"
 #include "ui_PozycjeDZlecen.h"
@@ -79,8 +81,14 @@ TFormPozycjeDZlecen::TFormPozycjeDZlecen(QWidget* parent)
                             c->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, c));
         ZastosujUstawieniaWyszukiwania(*c, ListaWyszukiwania::Towary);
         c->installEventFilter(this);
+        // The box left empty for another control drops the item's edit.
+        list::whenFocusLeaves(c, [c] {
+            if (c->Text().isEmpty() && pozycje().editing()) pozycje().cancel();
+        });
         return c;
     });
+    // Quantities, prices and discounts are typed in their cells.
+    siatka->setReadOnly(false);
     siatka->setSelectionMode(QAbstractItemView::ExtendedSelection);
     siatka->setSelectionBehavior(QAbstractItemView::SelectRows);
     ui_->DBDateEditDataWpisania->setDataSource(m.DSPozDZlec);
@@ -131,20 +139,22 @@ TFormPozycjeDZlecen::TFormPozycjeDZlecen(QWidget* parent)
     connect(m.DSPozDZlec, &db::DataSource::dataSetChanged, this, [this] { odswiezStopke(); });
     connect(m.DSPozDZlec, &db::DataSource::recordChanged, this, [this] { odswiezStopke(); });
     connect(m.DSZlecKasy, &db::DataSource::recordChanged, this, [this] { odswiezStopke(); });
-    connect(ui_->DBEditRabat, &QLineEdit::editingFinished, this, [this] {
-        Bezpiecznie([this] {
-            ui_->DBEditRabat->updateRecord();
-            db::Field& rabat = zlecenie().fieldByName(QStringLiteral("Rabat"));
-            if (rabat.isNull()) {
-                if (!zlecenie().editing()) zlecenie().edit();
-                rabat.setAsFloat(0);
-            }
-            odswiezStopke();
-        });
+    list::whenFocusLeaves(ui_->DBEditRabat, [this] {
+        ui_->DBEditRabat->updateRecord();
+        db::Field& rabat = zlecenie().fieldByName(QStringLiteral("Rabat"));
+        if (rabat.isNull()) {
+            if (!zlecenie().editing()) zlecenie().edit();
+            rabat.setAsFloat(0);
+        }
+        odswiezStopke();
     });
 
-    // "Data zdarzenia": leaving it posts the item when it has goods, else drops the edit.
+    // Enter in the discount moves on; the grid, the goods box and "Data zdarzenia" keep their own.
+    list::installEnterAsTab(this, {ui_->DBEditRabat});
+    // "Data zdarzenia": entering it edits the item; leaving it posts the item when it has goods,
+    // else drops the edit.
     ui_->DBDateEditDataWpisania->installEventFilter(this);
+    list::whenFocusLeaves(ui_->DBDateEditDataWpisania, [this] { DataZdarzeniaExit(); });
     wczytajUstawienia();
 
     nazwy_ = std::make_unique<list::NamedWindow>(this);
@@ -211,6 +221,8 @@ void TFormPozycjeDZlecen::AnulujClick() {
 void TFormPozycjeDZlecen::done(int wynik) {
     // Only a committed save closes with OK.
     if (wynik == QDialog::Accepted && !zapisane_) return;
+    // Closing first moves the focus to the discount, so the control left runs its rule.
+    if (isVisible()) ui_->DBEditRabat->setFocus(Qt::OtherFocusReason);
     Bezpiecznie([this] { zapiszUstawienia(); });
     Tforma_bazowa::done(wynik);
 }
@@ -239,25 +251,10 @@ bool TFormPozycjeDZlecen::eventFilter(QObject* o, QEvent* e) {
     if (towar || o == ui_->DBDateEditDataWpisania) {
         if (e->type() == QEvent::KeyPress && klawiszPozycji(towar, static_cast<QKeyEvent*>(e)))
             return true;
-        // The goods box left empty for another control drops the item's edit; its own list and
-        // another window (the goods record, a box) do not leave it.
-        if (towar && e->type() == QEvent::FocusOut) {
-            const Qt::FocusReason powod = static_cast<QFocusEvent*>(e)->reason();
-            if (powod != Qt::PopupFocusReason && powod != Qt::ActiveWindowFocusReason &&
-                towar->Text().isEmpty())
-                Bezpiecznie([] {
-                    if (pozycje().editing()) pozycje().cancel();
-                });
-        }
     }
-    if (o == ui_->DBDateEditDataWpisania &&
-        (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut))
-        Bezpiecznie([this, wejscie = e->type() == QEvent::FocusIn] {
-            if (wejscie) {
-                if (!pozycje().isEmpty() && !pozycje().editing()) pozycje().edit();
-                return;
-            }
-            DataZdarzeniaExit();
+    if (o == ui_->DBDateEditDataWpisania && e->type() == QEvent::FocusIn)
+        Bezpiecznie([] {
+            if (!pozycje().isEmpty() && !pozycje().editing()) pozycje().edit();
         });
     return Tforma_bazowa::eventFilter(o, e);
 }

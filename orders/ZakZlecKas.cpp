@@ -5,6 +5,7 @@
 #include "orders/Zlecenie.h"
 #include "shell/Uprawnienia.h"
 #include "shell/WindowRegistry.h"
+#include "shell/list/RecordWindow.h"
 #include "ui_ZakZlecKas.h"
 
 namespace rpr {
@@ -13,6 +14,7 @@ TFormZakZlecKas::TFormZakZlecKas(QWidget* wlasciciel)
     : Tforma_bazowa(wlasciciel), ui_(std::make_unique<Ui::TFormZakZlecKas>()) {
     ui_->setupUi(this);
     setObjectName(QStringLiteral("FormZakZlecKas"));
+    list::installEnterAsTab(this);
     // What each action and button writes decides the right it needs, whatever its name.
     requireRights(this, {{"BitBtn1", Right::Edit}});
     // Every input holds what the window writes: without the right it only shows them.

@@ -7,8 +7,8 @@
 
 #include "core/Funkcje.h"
 #include "core/UiServices.h"
-#include "core/Ustawienia.h"
 #include "core/Uprawnienia.h"
+#include "core/Ustawienia.h"
 #include "core/Wyjatki.h"
 #include "core/moduly/TDMUtils.h"
 #include "core/moduly/TModul_bazy.h"
@@ -18,6 +18,7 @@
 #include "registers/PodpowiedzKas.h"
 #include "shell/Uprawnienia.h"
 #include "shell/WindowRegistry.h"
+#include "shell/list/FocusLeave.h"
 #include "shell/list/FocusShortcuts.h"
 #include "shell/list/ModalRun.h"
 #include "shell/list/RecordWindow.h"
@@ -71,6 +72,7 @@ TFormZlecenie::TFormZlecenie(QWidget* wlasciciel)
                      S("Reparant nieprzydzielony"));
     ui_->JvDBLookupComboKasy->setToolTip(PodpowiedzKasy());
     ui_->JvDBLookupComboKasy->installEventFilter(this);
+    list::whenFocusLeaves(ui_->JvDBLookupComboKasy, [this] { KasaExit(); });
     ui_->JvDBLookupComboPodatnik->installEventFilter(this);
     ui_->JvDBLookupComboPodatnik->OnChange = [this] {
         if (dziala_) Bezpiecznie([this] { PodatnikChange(); });
@@ -268,8 +270,6 @@ bool TFormZlecenie::eventFilter(QObject* o, QEvent* e) {
     if (o == ui_->JvDBLookupComboKasy) {
         if (e->type() == QEvent::ToolTip || e->type() == QEvent::Enter)
             ui_->JvDBLookupComboKasy->setToolTip(PodpowiedzKasy());
-        else if (e->type() == QEvent::FocusOut)
-            Bezpiecznie([this] { KasaExit(); });
     } else if (o == ui_->JvDBLookupComboPodatnik && e->type() == QEvent::FocusIn) {
         Bezpiecznie([] {
             if (!Modul_bazy->ADSFirmyAll->active()) Modul_bazy->ADSFirmyAll->open();

@@ -6,6 +6,7 @@
 #include "core/moduly/RegulyKasy.h"
 #include "core/moduly/TModul_bazy.h"
 #include "registers/DmHistoriaKas.h"
+#include "shell/list/FocusLeave.h"
 #include "shell/list/RecordWindow.h"
 #include "shell/lookup/QVDBLookupCombo.h"
 #include "ui_EdytujDatyPrzegladow.h"
@@ -38,12 +39,11 @@ TfrmEdytujDatyPrzegladow::TfrmEdytujDatyPrzegladow(QWidget* parent)
                      QStringLiteral("Tryb"));
     list::bindLookup(ui_->JvDBLookupComboTrybNast, m.DSHPrzegl, QStringLiteral("TrybNastID"),
                      m.DSTrybZaw, QStringLiteral("Id"), QStringLiteral("Tryb"));
-    connect(ui_->DBDateEditDataWykonania, &QLineEdit::editingFinished, this,
-            [this] { Bezpiecznie([this] { PrzeliczNastepnyPrzeglad(); }); });
-    connect(ui_->DBSpinEditNaIleMiesiecy, &QDoubleSpinBox::editingFinished, this,
-            [this] { Bezpiecznie([this] { PrzeliczNastepnyPrzeglad(); }); });
+    list::whenFocusLeaves(ui_->DBDateEditDataWykonania, [this] { PrzeliczNastepnyPrzeglad(); });
+    list::whenFocusLeaves(ui_->DBSpinEditNaIleMiesiecy, [this] { PrzeliczNastepnyPrzeglad(); });
     connect(ui_->BitBtnZapisz, &QPushButton::clicked, this, [this] { BitBtnZapiszClick(); });
     connect(ui_->BitBtnAnuluj, &QPushButton::clicked, this, [this] { BitBtnAnulujClick(); });
+    list::cancelTakesNoFocus(ui_->BitBtnAnuluj);
     FormCreate();
 }
 

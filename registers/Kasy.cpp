@@ -8,9 +8,9 @@
 #include <QToolButton>
 
 #include "core/Funkcje.h"
+#include "core/FunkcjeBazy.h"
 #include "core/UiServices.h"
 #include "core/Wyjatki.h"
-#include "core/FunkcjeBazy.h"
 #include "core/moduly/RegulyKasy.h"
 #include "core/moduly/RegulyWspolne.h"
 #include "core/moduly/TModul_bazy.h"
@@ -18,6 +18,7 @@
 #include "registers/PolaKasy.h"
 #include "shell/Uprawnienia.h"
 #include "shell/WindowRegistry.h"
+#include "shell/list/FocusLeave.h"
 #include "shell/list/FocusShortcuts.h"
 #include "shell/list/LetterCase.h"
 #include "shell/list/ModalRun.h"
@@ -141,12 +142,14 @@ TFormKasy::TFormKasy(QWidget* parent)
     klawisz(ui_->cbMInstEdit, Qt::Key_Insert, "ActionInsertMinst");
     klawisz(ui_->cbMInstEdit, Qt::Key_F2, "ActionPoprawMInstalacji");
     for (QWidget* w : {static_cast<QWidget*>(ui_->cbModelKasyEdit),
-                       static_cast<QWidget*>(ui_->cbPodatnikEdit),
-                       static_cast<QWidget*>(ui_->cbMInstEdit),
                        static_cast<QWidget*>(ui_->DBEditNrUnikatowy),
-                       static_cast<QWidget*>(ui_->DBEditNrEwidencyjny),
-                       static_cast<QWidget*>(ui_->DBDateEditDataSprzedazy)})
+                       static_cast<QWidget*>(ui_->DBEditNrEwidencyjny)})
         w->installEventFilter(this);
+    list::whenFocusLeaves(ui_->cbModelKasyEdit, [this] { cbModelKasyEditExit(); });
+    list::whenFocusLeaves(ui_->cbPodatnikEdit, [this] { cbPodatnikEditExit(); });
+    list::whenFocusLeaves(ui_->DBEditNrUnikatowy, [this] { DBEditNrUnikatowyExit(); });
+    list::whenFocusLeaves(ui_->DBEditNrEwidencyjny, [this] { DBEditNrUnikatowyExit(); });
+    list::whenFocusLeaves(ui_->DBDateEditDataSprzedazy, [this] { DBDateEditDataSprzedazyExit(); });
     setUpRecord(k, ui_->btnZapisz, ui_->btnAnuluj);
 }
 
@@ -480,17 +483,12 @@ void TFormKasy::postRecord() {
 }
 
 bool TFormKasy::eventFilter(QObject* o, QEvent* e) {
-    const bool wejscie = e->type() == QEvent::FocusIn, wyjscie = e->type() == QEvent::FocusOut;
-    if (!wejscie && !wyjscie) return false;
+    if (e->type() != QEvent::FocusIn) return false;
     Bezpiecznie([&] {
         if (o == ui_->cbModelKasyEdit)
-            wejscie ? cbModelKasyEditEnter() : cbModelKasyEditExit();
-        else if (o == ui_->cbPodatnikEdit && wyjscie)
-            cbPodatnikEditExit();
+            cbModelKasyEditEnter();
         else if (o == ui_->DBEditNrUnikatowy || o == ui_->DBEditNrEwidencyjny)
-            wejscie ? DBEditNrUnikatowyEnter() : DBEditNrUnikatowyExit();
-        else if (o == ui_->DBDateEditDataSprzedazy && wyjscie)
-            DBDateEditDataSprzedazyExit();
+            DBEditNrUnikatowyEnter();
     });
     return false;
 }

@@ -21,10 +21,11 @@
 #include "registries/WybReparantow.h"
 #include "shell/Uprawnienia.h"
 #include "shell/WindowRegistry.h"
+#include "shell/list/FocusLeave.h"
 #include "shell/list/FocusShortcuts.h"
 #include "shell/list/LetterCase.h"
-#include "shell/list/RecordWindow.h"
 #include "shell/list/ModalRun.h"
+#include "shell/list/RecordWindow.h"
 #include "shell/lookup/QVDBLookupCombo.h"
 #include "shell/lookup/UstawieniaWyszukiwania.h"
 #include "ui_DanePodanika.h"
@@ -49,34 +50,38 @@ void doEdycji() {
     if (!fq().editing()) fq().edit();
 }
 
-// Runs `wejscie` / `wyjscie` when the control gets / loses the focus; `wejscie` once the control
-// has taken the focus (a line edit entered by Tab has selected its text by then).
+// Runs `wejscie` when the control gets the focus, once it has taken it (a line edit entered by
+// Tab has selected its text by then), and `wyjscie` when the focus leaves it for another control
+// of the window.
 class Fokus : public QObject {
 public:
     Fokus(QWidget* w, std::function<void()> wejscie, std::function<void()> wyjscie)
-        : QObject(w), wejscie_(std::move(wejscie)), wyjscie_(std::move(wyjscie)) {
+        : QObject(w), wejscie_(std::move(wejscie)) {
         w->installEventFilter(this);
+        if (wyjscie) wyjscie_ = list::whenFocusLeaves(w, std::move(wyjscie));
     }
+    ~Fokus() override { delete wyjscie_.data(); }
     bool eventFilter(QObject* o, QEvent* e) override {
         if (e->type() == QEvent::FocusIn && wejscie_) {
             o->event(e);
             Bezpiecznie(wejscie_);
             return true;
         }
-        if (e->type() == QEvent::FocusOut && wyjscie_) Bezpiecznie(wyjscie_);
         return false;
     }
 
 private:
-    std::function<void()> wejscie_, wyjscie_;
+    std::function<void()> wejscie_;
+    QPointer<QObject> wyjscie_;
 };
 
 // The hooks call into their frame, so the frame drops them first when it goes: a control losing
 // the focus while the frame's children are deleted would otherwise call into a dead frame.
 void usunFokusy(QWidget* ramka) {
-    const QList<QObject*> wszystkie = ramka->findChildren<QObject*>();
-    for (QObject* o : wszystkie)
-        if (auto* f = dynamic_cast<Fokus*>(o)) delete f;
+    QList<Fokus*> fokusy;
+    for (QObject* o : ramka->findChildren<QObject*>())
+        if (auto* f = dynamic_cast<Fokus*>(o)) fokusy << f;
+    qDeleteAll(fokusy);
 }
 
 QAction* akcja(QWidget* w, const char* nazwa, const char* tekst, QToolButton* b) {

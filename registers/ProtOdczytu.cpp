@@ -14,6 +14,7 @@
 #include "shell/Uprawnienia.h"
 #include "shell/WindowRegistry.h"
 #include "shell/db/AkcjeZbioru.h"
+#include "shell/list/FocusLeave.h"
 #include "shell/list/FocusShortcuts.h"
 #include "shell/list/LayoutStore.h"
 #include "shell/list/ModalRun.h"
@@ -113,10 +114,12 @@ TFormProtOdczytu::TFormProtOdczytu(QWidget* parent)
     list::bindLookup(ui_->DBLookupComboReparant, m().DSProtOdczytu, QStringLiteral("ReparantID"),
                      m().DSSerw, QStringLiteral("ID"), QStringLiteral("Reparant"),
                      QStringLiteral("WPISYWANY RĘCZNIE"));
-    connect(ui_->DBEditStSprzA, &QLineEdit::editingFinished, this,
-            [this] { SprzedazStarszaExit(QLatin1Char('A')); });
-    connect(ui_->DBEditStSprzB, &QLineEdit::editingFinished, this,
-            [this] { SprzedazStarszaExit(QLatin1Char('B')); });
+    for (auto [edycja, litera] :
+         {std::pair{ui_->DBEditStSprzA, 'A'}, std::pair{ui_->DBEditStSprzB, 'B'}})
+        list::whenFocusLeaves(edycja, [this, edycja, litera] {
+            edycja->updateRecord();
+            SprzedazStarszaExit(QLatin1Char(litera));
+        });
 
     // Lines of "Rozliczenie < 2013".
     ui_->DBGridLinie->setDataSource(m().DSProtOdSzczeg);
@@ -153,6 +156,7 @@ TFormProtOdczytu::TFormProtOdczytu(QWidget* parent)
             [this] { ButtonWpiszNaleznoscClick(); });
     connect(ui_->ButtonZapisz, &QPushButton::clicked, this, [this] { ButtonZapiszClick(); });
     connect(ui_->ButtonAnuluj, &QPushButton::clicked, this, &QDialog::reject);
+    list::cancelTakesNoFocus(ui_->ButtonAnuluj);
     list::bindKey(ui_->ButtonZapisz, QKeySequence(Qt::CTRL | Qt::Key_S));
     list::installEnterAsTab(this);
     OdswiezSumyLinii();

@@ -13,6 +13,7 @@
 #include "registers/Fiskalizacja.h"
 #include "shell/Uprawnienia.h"
 #include "shell/WindowRegistry.h"
+#include "shell/list/FocusLeave.h"
 #include "shell/list/FocusShortcuts.h"
 #include "shell/list/ModalRun.h"
 #include "ui_WymianaModulu.h"
@@ -68,13 +69,12 @@ TFormWymianaModulu::TFormWymianaModulu(QWidget* parent)
         {ui_->DBMemotWymModuluNotaKS, "tWymModuluNotaKS"}};
     for (const auto& [w, p] : pola) db::bindField(w, m.DSWymMod, QString::fromLatin1(p));
     ui_->DBMemotWymModuluNotaKS->setEnabled(false);
-    connect(ui_->DBDateEditDataOdczytu, &QLineEdit::editingFinished, this,
-            [this] { DataOdczytuExit(); });
-    connect(ui_->DBDateEditDataFiskalizacji, &QLineEdit::editingFinished, this,
-            [this] { DataFiskalizacjiExit(); });
+    list::whenFocusLeaves(ui_->DBDateEditDataOdczytu, [this] { DataOdczytuExit(); });
+    list::whenFocusLeaves(ui_->DBDateEditDataFiskalizacji, [this] { DataFiskalizacjiExit(); });
     connect(ui_->DBCheckBoxtWymModuluDoKS, &QCheckBox::clicked, this, [this] { DoKsiazkiClick(); });
     connect(ui_->ButtonWymien, &QPushButton::clicked, this, [this] { ButtonWymienClick(); });
     connect(ui_->ButtonAnuluj, &QPushButton::clicked, this, &QDialog::reject);
+    list::cancelTakesNoFocus(ui_->ButtonAnuluj);
     list::bindKey(ui_->ButtonWymien, QKeySequence(Qt::CTRL | Qt::Key_Return));
     // What each action and button writes decides the right it needs, whatever its name.
     requireRights(this, {{"ButtonWymien", Right::Edit}});

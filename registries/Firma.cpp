@@ -15,6 +15,7 @@
 #include "registries/ListaUS.h"
 #include "shell/Uprawnienia.h"
 #include "shell/WindowRegistry.h"
+#include "shell/list/FocusLeave.h"
 #include "shell/list/FocusShortcuts.h"
 #include "shell/list/LetterCase.h"
 #include "shell/list/SafeLinks.h"
@@ -48,10 +49,10 @@ TFormFirma::TFormFirma(QWidget* parent)
     list::forceLowerCase(ui_->DBEditEmail);
     list::forceLowerCase(ui_->DBEditWWW);
     list::watchNip(ui_->DBEditNip, true);
-    for (QWidget* w :
-         {static_cast<QWidget*>(ui_->DBEditKodFirmy), static_cast<QWidget*>(ui_->DBEditNip),
-          static_cast<QWidget*>(ui_->DBEditMiasto), static_cast<QWidget*>(ui_->DBEditKodPocztowy)})
-        w->installEventFilter(this);
+    list::whenFocusLeaves(ui_->DBEditKodFirmy, [this] { DBEditKodFirmyExit(); });
+    list::whenFocusLeaves(ui_->DBEditNip, [this] { DBEditNipExit(); });
+    list::whenFocusLeaves(ui_->DBEditMiasto, [this] { DBEditMiastoExit(); });
+    list::whenFocusLeaves(ui_->DBEditKodPocztowy, [this] { DBEditKodPocztowyExit(); });
     list::bindLookup(ui_->RxDBLookupComboUSEdit, src, QStringLiteral("UrzadSkarbowyID"), m.DSUs,
                      QStringLiteral("Id"), QStringLiteral("Kod"),
                      QStringLiteral("Wybierz Urząd Skarbowy"));
@@ -131,16 +132,6 @@ void TFormFirma::showEvent(QShowEvent* e) {
                : QString();
     zgloszony_.clear();
     RecordWindow::showEvent(e);
-}
-
-bool TFormFirma::eventFilter(QObject* o, QEvent* e) {
-    if (e->type() == QEvent::FocusOut) {
-        if (o == ui_->DBEditKodFirmy) Bezpiecznie([this] { DBEditKodFirmyExit(); });
-        if (o == ui_->DBEditNip) Bezpiecznie([this] { DBEditNipExit(); });
-        if (o == ui_->DBEditMiasto) Bezpiecznie([this] { DBEditMiastoExit(); });
-        if (o == ui_->DBEditKodPocztowy) Bezpiecznie([this] { DBEditKodPocztowyExit(); });
-    }
-    return RecordWindow::eventFilter(o, e);
 }
 
 bool TFormFirma::kodZajety() const {

@@ -33,7 +33,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
-    bool eventFilter(QObject* o, QEvent* e) override;
     void checkEditorsBeforeSave() override;
     void checkBeforeSave() override;
     void postRecord() override;

@@ -10,6 +10,7 @@
 #include "core/moduly/Reparanci.h"
 #include "core/moduly/TModul_bazy.h"
 #include "core/moduly/TdmGlBaza.h"
+#include "shell/list/FocusLeave.h"
 #include "ui_Legitymacje.h"
 
 namespace rpr {
@@ -25,7 +26,7 @@ TFormLegitymacja::TFormLegitymacja(QWidget* parent)
     ui_->setupUi(this);
     setObjectName(QStringLiteral("FormLegitymacja"));
     db::DataSource* src = Modul_bazy->DSLegitym;
-    ui_->DBDateEditDataOtrzym->installEventFilter(this);
+    list::whenFocusLeaves(ui_->DBDateEditDataOtrzym, [this] { DataOtrzymExit(); });
     connect(ui_->cbProducent, &QComboBox::activated, this, [this] {
         Bezpiecznie([this] {
             Karty()
@@ -60,11 +61,6 @@ void TFormLegitymacja::showEvent(QShowEvent* e) {
     numer_ = k.fieldByName(QStringLiteral("NrLegitymacji")).asString();
     producent_ = k.fieldByName(QStringLiteral("IDProducenta")).asLargeInt();
     RecordWindow::showEvent(e);
-}
-
-bool TFormLegitymacja::eventFilter(QObject* o, QEvent* e) {
-    if (o == ui_->DBDateEditDataOtrzym && e->type() == QEvent::FocusOut) DataOtrzymExit();
-    return RecordWindow::eventFilter(o, e);
 }
 
 void TFormLegitymacja::DataOtrzymExit() {

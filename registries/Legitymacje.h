@@ -23,7 +23,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
-    bool eventFilter(QObject* o, QEvent* e) override;
     void checkBeforeSave() override;
     void postRecord() override;
 

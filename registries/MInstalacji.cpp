@@ -9,6 +9,7 @@
 #include "core/moduly/RegulyWspolne.h"
 #include "core/moduly/TModul_bazy.h"
 #include "shell/WindowRegistry.h"
+#include "shell/list/FocusLeave.h"
 #include "shell/list/ModalRun.h"
 #include "shell/lookup/QVDBLookupCombo.h"
 #include "ui_MInstalacji.h"
@@ -41,8 +42,8 @@ TFormMInstalacji::TFormMInstalacji(QWidget* parent)
                            QStringLiteral("GminaID")});
     setUpRecord(src, ui_->btnZapisz, ui_->btnAnuluj);
     for (int k = 0; k < 7; ++k) connect(dzien(k), &QCheckBox::clicked, this, [this] { DzienClick(); });
-    connect(ui_->DBEditKodMInst, &QLineEdit::editingFinished, this, [this] { SprawdzKod(); });
-    connect(ui_->DBEditMiasto, &QLineEdit::editingFinished, this, [this] { MiastoExit(); });
+    list::whenFocusLeaves(ui_->DBEditKodMInst, [this] { SprawdzKod(); });
+    list::whenFocusLeaves(ui_->DBEditMiasto, [this] { MiastoExit(); });
 }
 
 TFormMInstalacji::~TFormMInstalacji() = default;

@@ -13,6 +13,7 @@
 #include "registries/RegulyTowarow.h"
 #include "shell/WindowRegistry.h"
 #include "shell/db/Kontrolki.h"
+#include "shell/list/FocusLeave.h"
 #include "shell/list/ModalRun.h"
 #include "shell/lookup/QVDBLookupCombo.h"
 #include "ui_Towar.h"
@@ -70,10 +71,15 @@ TFormTowar::TFormTowar(QWidget* parent)
     for (QRadioButton* b : {ui_->RadioButtonTowar, ui_->RadioButtonUsluga})
         connect(b, &QRadioButton::clicked, this,
                 [this, b] { Bezpiecznie([&] { TypClick(b->property("typ").toInt()); }); });
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             ui_->DBEditCenaKatalogowa, ui_->DBEditRabatProducenta, ui_->DBEditMarza,
-             ui_->DBEditCenaZakupu, ui_->DBEditCenaSprzedazy, ui_->DBEditKodTowaru,
-             ui_->JvDBLookupComboRodzajKasy, ui_->DBRadioGroupTyp})
+    list::whenFocusLeaves(ui_->DBEditCenaKatalogowa, [this] { CenaKatalogowaExit(); });
+    list::whenFocusLeaves(ui_->DBEditRabatProducenta, [this] { CenaKatalogowaExit(); });
+    list::whenFocusLeaves(ui_->DBEditMarza, [this] { MarzaExit(); });
+    list::whenFocusLeaves(ui_->DBEditCenaZakupu, [this] { CenaZakupuExit(); });
+    list::whenFocusLeaves(ui_->DBEditCenaSprzedazy, [this] { CenaSprzedazyExit(); });
+    list::whenFocusLeaves(ui_->DBEditKodTowaru, [this] { KodTowaruExit(); });
+    list::whenFocusLeaves(ui_->JvDBLookupComboRodzajKasy, [this] { RodzajKasyExit(); });
+    for (QWidget* w : {static_cast<QWidget*>(ui_->JvDBLookupComboRodzajKasy),
+                       static_cast<QWidget*>(ui_->DBRadioGroupTyp)})
         w->installEventFilter(this);
     setUpRecord(src, ui_->btnZapisz, ui_->btnAnuluj);
     domyslneNowego();
@@ -122,22 +128,7 @@ void TFormTowar::showEvent(QShowEvent* e) {
 }
 
 bool TFormTowar::eventFilter(QObject* o, QEvent* e) {
-    if (e->type() == QEvent::FocusOut) {
-        Bezpiecznie([&] {
-            if (o == ui_->DBEditCenaKatalogowa || o == ui_->DBEditRabatProducenta)
-                CenaKatalogowaExit();
-            else if (o == ui_->DBEditMarza)
-                MarzaExit();
-            else if (o == ui_->DBEditCenaZakupu)
-                CenaZakupuExit();
-            else if (o == ui_->DBEditCenaSprzedazy)
-                CenaSprzedazyExit();
-            else if (o == ui_->DBEditKodTowaru)
-                KodTowaruExit();
-            else if (o == ui_->JvDBLookupComboRodzajKasy)
-                RodzajKasyExit();
-        });
-    } else if (e->type() == QEvent::FocusIn) {
+    if (e->type() == QEvent::FocusIn) {
         if (o == ui_->JvDBLookupComboRodzajKasy) Bezpiecznie([&] { RodzajKasyEnter(); });
         if (o == ui_->DBRadioGroupTyp)
             (ui_->RadioButtonUsluga->isChecked() ? ui_->RadioButtonUsluga : ui_->RadioButtonTowar)

@@ -2,7 +2,6 @@
 
 #include <QEvent>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QRegularExpressionValidator>
 #include <QShowEvent>
 #include <QValidator>
@@ -16,13 +15,15 @@
 #include "core/moduly/DaneSerwisu.h"
 #include "core/moduly/TDMUtils.h"
 #include "core/moduly/TModul_bazy.h"
-#include "shell/list/FocusShortcuts.h"
-#include "shell/list/NamedWindow.h"
 #include "shell/DodDaneSerwisu.h"
 #include "shell/GlowneForm.h"
 #include "shell/Uprawnienia.h"
 #include "shell/WindowRegistry.h"
 #include "shell/db/AkcjeZbioru.h"
+#include "shell/list/FocusLeave.h"
+#include "shell/list/FocusShortcuts.h"
+#include "shell/list/NamedWindow.h"
+#include "shell/list/RecordWindow.h"
 #include "shell/start/Logowanie.h"
 #include "shell/start/Start.h"
 #include "ui_Preferencje.h"
@@ -281,13 +282,16 @@ void TFormPreferencje::PolaczAkcje() {
     list::bindKey(ui_->AcDelUzytkownika, ui_->AcDelUzytkownika->shortcut(), ui_->pgUprawnieniaObslugi);
 
     // Leaving and entering the edits that look things up.
-    ui_->DBEditKodPocztowy->installEventFilter(this);
+    list::whenFocusLeaves(ui_->DBEditKodPocztowy, [this] {
+        ui_->DBEditKodPocztowy->updateRecord();
+        DBEditKodPocztowyExit();
+    });
+    list::whenFocusLeaves(ui_->DBEditNip, [this] {
+        ui_->DBEditNip->updateRecord();
+        DBEditNipExit();
+    });
     ui_->DBEditNip->installEventFilter(this);
-    // Enter moves to the next control.
-    for (QWidget* w : findChildren<QWidget*>())
-        if (qobject_cast<db::DBEdit*>(w) || qobject_cast<TQVDBLookupCombo*>(w) ||
-            qobject_cast<db::DBGrid*>(w) || qobject_cast<db::DBDateEdit*>(w))
-            w->installEventFilter(this);
+    list::installEnterAsTab(this);
 }
 
 void TFormPreferencje::PolaczDane() {
@@ -315,6 +319,9 @@ void TFormPreferencje::PolaczDane() {
     ui_->JvDBLookupComboVatEdit->setLookupField(QStringLiteral("IDVat"));
     ui_->JvDBLookupComboVatEdit->setLookupDisplay(QStringLiteral("Nazwa"));
 
+    // The grids choose the text or the user; their editors below change them.
+    ui_->JvDBGrid2->setReadOnly(true);
+    ui_->JvDBGrid1->setReadOnly(true);
     ui_->JvDBGrid2->setDataSource(m.DSTeksty);
     ui_->JvDBGrid2->dataSetModel()->setColumns({QStringLiteral("Nazwa")});
     ui_->JvDBGrid2->horizontalHeader()->setDefaultSectionSize(168);
@@ -448,26 +455,7 @@ void TFormPreferencje::pgNumeracjaShow() {
 // --- Company page --------------------------------------------------------------------------
 
 bool TFormPreferencje::eventFilter(QObject* obiekt, QEvent* e) {
-    if (e->type() == QEvent::FocusOut) {
-        if (obiekt == ui_->DBEditKodPocztowy) {
-            ui_->DBEditKodPocztowy->updateRecord();
-            Bezpiecznie([this] { DBEditKodPocztowyExit(); });
-        } else if (obiekt == ui_->DBEditNip) {
-            ui_->DBEditNip->updateRecord();
-            Bezpiecznie([this] { DBEditNipExit(); });
-        }
-    } else if (e->type() == QEvent::FocusIn && obiekt == ui_->DBEditNip) {
-        DBEditNipEnter();
-    } else if (e->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
-            k->modifiers() == Qt::NoModifier && !qobject_cast<db::DBMemo*>(obiekt)) {
-            // An open lookup list takes its highlighted row first.
-            if (auto* l = qobject_cast<TQVDBLookupCombo*>(obiekt); l && l->ListVisible()) l->CloseUp(true);
-            focusNextChild();
-            return true;
-        }
-    }
+    if (e->type() == QEvent::FocusIn && obiekt == ui_->DBEditNip) DBEditNipEnter();
     return Tforma_bazowa::eventFilter(obiekt, e);
 }
 

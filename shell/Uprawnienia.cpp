@@ -126,6 +126,32 @@ void applyToEditor(QObject* o) {
     if (src) src->setProperty("rpr_noAutoInsert", !p.CanInsert);
 }
 
+// A grid: the rights only take away. Without the edit right it is read-only, without the insert
+// right it appends no row; a grid the window made read-only stays so and never appends. A right
+// granted since (a login after the window was built) gives back only what the rights took.
+void applyToGrid(db::DBGrid& g, const TPrawaUzytkownika& p, bool again) {
+    const bool takenEdit = g.property(kReadOnly).toBool();
+    const bool ownReadOnly = g.readOnly() && !takenEdit;
+    if (!p.CanEdit && !g.readOnly()) {
+        g.setReadOnly(true);
+        g.setProperty(kReadOnly, true);
+    } else if (p.CanEdit && takenEdit) {
+        g.setReadOnly(false);
+        g.setProperty(kReadOnly, false);
+    }
+    // Appending (off by default) comes with the insert right to a grid the window lets the user
+    // edit; the rights remember where they withheld it.
+    const bool withheld = g.property(kNoAppend).toBool();
+    const bool wanted = again ? withheld || g.canAppend() : !ownReadOnly;
+    if (!p.CanInsert) {
+        g.setCanAppend(false);
+        if (wanted) g.setProperty(kNoAppend, true);
+    } else if (wanted && (!again || withheld)) {
+        g.setCanAppend(true);
+        g.setProperty(kNoAppend, false);
+    }
+}
+
 // A control the user types, ticks or chooses in that is no data-aware editor; the parts of a
 // composite control (a combo's or a spin box's edit, a lookup's list, a cell editor) are not.
 bool plainInput(const QWidget* w) {
@@ -214,12 +240,7 @@ void ZastosujUprawnienia(QObject* forma) {
         // enabled or disabled meanwhile by its rows stays.
         const bool ponownie = o->property(kApplied).toBool();
         o->setProperty(kApplied, true);
-        if (auto* siatka = qobject_cast<db::DBGrid*>(o)) {
-            if (!p.CanEdit || !ponownie || siatka->property(kReadOnly).toBool()) siatka->setReadOnly(!p.CanEdit);
-            if (!p.CanInsert || !ponownie || siatka->property(kNoAppend).toBool()) siatka->setCanAppend(p.CanInsert);
-            siatka->setProperty(kReadOnly, !p.CanEdit);
-            siatka->setProperty(kNoAppend, !p.CanInsert);
-        }
+        if (auto* siatka = qobject_cast<db::DBGrid*>(o)) applyToGrid(*siatka, p, ponownie);
         if (kontrolka) applyToEditor(o);
         // The rules by name in their order: the last one that matches decides.
         std::optional<bool> wolno;

@@ -20,8 +20,9 @@
 #include "shell/FormStorage.h"
 #include "shell/Uprawnienia.h"
 #include "shell/WindowRegistry.h"
-#include "shell/list/LayoutStore.h"
+#include "shell/list/FocusLeave.h"
 #include "shell/list/FocusShortcuts.h"
+#include "shell/list/LayoutStore.h"
 #include "shell/list/ModalRun.h"
 #include "shell/lookup/UstawieniaWyszukiwania.h"
 #include "shell/start/Sciezki.h"
@@ -103,6 +104,7 @@ TFormTransferDProd::TFormTransferDProd(QWidget* owner)
     ZastosujUstawieniaWyszukiwania(combo, ListaWyszukiwania::Producenci);
     combo.OnChange = [this] { JvDBLookupComboKodProducentaChange(); };
     combo.installEventFilter(this);
+    list::whenFocusLeaves(&combo, [this] { JvDBLookupComboKodProducentaExit(); });
 
     const auto [od, doDnia] = eksport::OkresPoczatkowy(ui().now().date());
     ui_->deDataOD->setDate(od);
@@ -261,9 +263,6 @@ bool TFormTransferDProd::eventFilter(QObject* o, QEvent* e) {
             return true;
         }
     }
-    if (o == combo && e->type() == QEvent::FocusOut &&
-        static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason)
-        Bezpiecznie([this] { JvDBLookupComboKodProducentaExit(); });
     return QDialog::eventFilter(o, e);
 }
 

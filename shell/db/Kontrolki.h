@@ -205,7 +205,8 @@ public:
     DataSetModel* dataSetModel() const { return model_; }
     void setReadOnly(bool ro);
     bool readOnly() const { return model_->readOnly(); }
-    // Moving down from the last row appends a record (off by default; the rights switch it).
+    // Moving down from the last row of an editable grid appends a record: off by default; the
+    // insert right switches it on for a grid the window lets the user edit.
     void setCanAppend(bool b) { canAppend_ = b; }
     bool canAppend() const { return canAppend_; }
 

@@ -23,6 +23,7 @@
 #include "core/db/ZajetaBaza.h"
 #include "shell/Uprawnienia.h"
 #include "shell/db/Kontrolki.h"
+#include "shell/list/FocusLeave.h"
 #include "shell/list/FocusShortcuts.h"
 #include "shell/lookup/QVDBLookupCombo.h"
 
@@ -80,45 +81,34 @@ private:
     QPointer<QWidget> form_;
 };
 
+// The balloon shown on leaving, hidden again on entering.
 class NipWatch : public QObject {
 public:
     NipWatch(QLineEdit* editor, bool checkEmpty)
-        : QObject(editor), editor_(editor), checkEmpty_(checkEmpty) {}
+        : QObject(editor), editor_(editor), checkEmpty_(checkEmpty) {
+        editor->installEventFilter(this);
+        whenFocusLeaves(editor, [this] { check(); });
+    }
     bool eventFilter(QObject*, QEvent* e) override {
         if (e->type() == QEvent::FocusIn && shown_) {
             shown_ = false;
             ui().balloonHint(editor_, RodzajDymka::Ostrzezenie, QString(), QString(), 0);
-        } else if (e->type() == QEvent::FocusOut) {
-            const QString t = editor_->text();
-            if ((checkEmpty_ || !t.trimmed().isEmpty()) && !PoprawnyNIP(t)) {
-                ui().balloonHint(editor_, RodzajDymka::Ostrzezenie, QStringLiteral("Błędny NIP"),
-                                 QStringLiteral("Ten NIP jest niepoprawny!"), 3000);
-                shown_ = true;
-            }
         }
         return false;
     }
 
 private:
+    void check() {
+        const QString t = editor_->text();
+        if ((checkEmpty_ || !t.trimmed().isEmpty()) && !PoprawnyNIP(t)) {
+            ui().balloonHint(editor_, RodzajDymka::Ostrzezenie, QStringLiteral("Błędny NIP"),
+                             QStringLiteral("Ten NIP jest niepoprawny!"), 3000);
+            shown_ = true;
+        }
+    }
     QLineEdit* editor_;
     bool checkEmpty_;
     bool shown_ = false;
-};
-
-class PostalWatch : public QObject {
-public:
-    PostalWatch(QLineEdit* editor, db::DataSource* src, PostalTargets t)
-        : QObject(editor), editor_(editor), src_(src), targets_(std::move(t)) {}
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::FocusOut && src_ && src_->dataSet() && src_->dataSet()->editing())
-            Bezpiecznie([&] { fillFromPostalCode(*src_->dataSet(), editor_->text(), targets_); });
-        return false;
-    }
-
-private:
-    QLineEdit* editor_;
-    QPointer<db::DataSource> src_;
-    PostalTargets targets_;
 };
 
 bool isEditor(QWidget* w) {
@@ -126,24 +116,38 @@ bool isEditor(QWidget* w) {
            qobject_cast<QComboBox*>(w) || w->inherits("rpr::TQVLookupControl");
 }
 
+// The form's rule, under `name`: "enterAsTab" when it covers every input of the form (the walks
+// of the windows look for it by that name), another name when it covers chosen controls.
+EnterAsTab* enterAsTabRule(QWidget* form, const QString& name) {
+    auto* filter =
+        dynamic_cast<EnterAsTab*>(form->findChild<QObject*>(name, Qt::FindDirectChildrenOnly));
+    if (!filter) {
+        filter = new EnterAsTab(form);
+        filter->setObjectName(name);
+    }
+    return filter;
+}
+
+void takeEnterAsTab(QWidget* w, EnterAsTab* filter) {
+    if (isEditor(w) || qobject_cast<QAbstractButton*>(w) || qobject_cast<db::DBGrid*>(w))
+        w->installEventFilter(filter);
+    // Enter makes a new line in a memo, and Tab leaves it.
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) memo->setTabChangesFocus(true);
+    if (auto* memo = qobject_cast<QTextEdit*>(w)) memo->setTabChangesFocus(true);
+}
+
 }  // namespace
 
 void installEnterAsTab(QWidget* form) {
-    auto* filter = dynamic_cast<EnterAsTab*>(
-        form->findChild<QObject*>(QStringLiteral("enterAsTab"), Qt::FindDirectChildrenOnly));
-    if (!filter) {
-        filter = new EnterAsTab(form);
-        filter->setObjectName(QStringLiteral("enterAsTab"));
-    }
+    EnterAsTab* filter = enterAsTabRule(form, QStringLiteral("enterAsTab"));
     // Not a pop-up of a control (an open lookup list passes its keys to its combo).
-    for (QWidget* w : form->findChildren<QWidget*>()) {
-        if (w->isWindow()) continue;
-        if (isEditor(w) || qobject_cast<QAbstractButton*>(w) || qobject_cast<db::DBGrid*>(w))
-            w->installEventFilter(filter);
-        // Enter makes a new line in a memo, and Tab leaves it.
-        if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) memo->setTabChangesFocus(true);
-        if (auto* memo = qobject_cast<QTextEdit*>(w)) memo->setTabChangesFocus(true);
-    }
+    for (QWidget* w : form->findChildren<QWidget*>())
+        if (!w->isWindow()) takeEnterAsTab(w, filter);
+}
+
+void installEnterAsTab(QWidget* form, const QList<QWidget*>& controls) {
+    EnterAsTab* filter = enterAsTabRule(form, QStringLiteral("enterAsTabInSome"));
+    for (QWidget* w : controls) takeEnterAsTab(w, filter);
 }
 
 void bindRegions(const RegionLookups& combos, db::DataSource* src, db::DataSource* provinces,
@@ -207,11 +211,14 @@ void bindLookup(TQVDBLookupCombo* combo, db::DataSource* src, const QString& fie
 }
 
 void watchNip(QLineEdit* editor, bool checkEmpty) {
-    editor->installEventFilter(new NipWatch(editor, checkEmpty));
+    new NipWatch(editor, checkEmpty);
 }
 
 void watchPostalCode(QLineEdit* editor, db::DataSource* src, const PostalTargets& targets) {
-    editor->installEventFilter(new PostalWatch(editor, src, targets));
+    whenFocusLeaves(editor, [editor, src = QPointer<db::DataSource>(src), targets] {
+        if (src && src->dataSet() && src->dataSet()->editing())
+            Bezpiecznie([&] { fillFromPostalCode(*src->dataSet(), editor->text(), targets); });
+    });
 }
 
 RecordWindow::RecordWindow(QWidget* parent) : Tforma_bazowa(parent) {
@@ -242,6 +249,7 @@ void RecordWindow::setUpRecord(db::DataSource* src, QAbstractButton* saveButton,
         connect(b, &QAbstractButton::clicked, a, &QAction::trigger);
         connect(a, &QAction::enabledChanged, b, &QWidget::setEnabled);  // the rights disable both
     }
+    if (cancelButton) cancelTakesNoFocus(cancelButton);
     installEnterAsTab(this);
     // Every input holds the record: without the right the window only shows it.
     requireRightForInputs(this, Right::Edit);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QPointer>
 #include <functional>
 
@@ -25,6 +26,9 @@ namespace rpr::list {
 // passing by buttons and page tabs, and is consumed. Enter on a focused button presses it. Tab
 // leaves the form's memos and read-only grids. Installed on every control the form has now.
 void installEnterAsTab(QWidget* form);
+// The same rule for the given controls of `form` alone, where the form's other controls keep keys
+// of their own.
+void installEnterAsTab(QWidget* form, const QList<QWidget*>& controls);
 
 // On leaving the editor, a NIP that PoprawnyNIP refuses shows the warning balloon "Ten NIP jest
 // niepoprawny!" ("Błędny NIP") at the editor for 3000 ms; entering the editor again cancels it.

@@ -437,6 +437,22 @@ TEST_F(PoleTowaru, EnterIEscWDacieZdarzenia) {
     EXPECT_TRUE(okno->isVisible());
 }
 
+// "Rabat na całość": Enter moves to the next control and never saves; emptied and left, it holds 0.
+TEST_F(PoleTowaru, EnterWRabacieIdzieDalej) {
+    otworzOkno();
+    auto* rabat = okno->findChild<QLineEdit*>(QStringLiteral("DBEditRabat"));
+    ASSERT_TRUE(rabat);
+    rabat->setFocus(Qt::TabFocusReason);
+    rabat->selectAll();
+    test::nacisnij(Qt::Key_Delete);
+    test::nacisnij(Qt::Key_Return);
+    EXPECT_NE(QApplication::focusWidget(), rabat);
+    EXPECT_TRUE(okno->isVisible());
+    EXPECT_EQ(okno->result(), 0);
+    EXPECT_FALSE(z().fieldByName(QStringLiteral("Rabat")).isNull());
+    EXPECT_EQ(z().fieldByName(QStringLiteral("Rabat")).asFloat(), 0);
+}
+
 // "Towar" shows the goods' name and takes no typing: the name comes only with the goods.
 TEST_F(PoleTowaru, NazwaTowaruTylkoDoOdczytu) {
     otworzOkno();

@@ -1,6 +1,7 @@
 // The register history window on the module's test database, offscreen, without exec().
 #include <gtest/gtest.h>
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -10,6 +11,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
+#include <functional>
 
 #include "Nazwane.h"
 #include "OknaKasy.h"
@@ -19,6 +21,7 @@
 #include "registers/Historia.h"
 #include "shell/db/Kontrolki.h"
 #include "shell/list/ModalRun.h"
+#include "support/Klawisze.h"
 
 namespace rpr::test {
 namespace {
@@ -241,6 +244,60 @@ TEST_F(Historia, EdycjaDatNaNajnowszymZapisujeDoKasy) {
     okno->AcEdytujDatyExecute();
     ASSERT_EQ(ui.okna().size(), 1u);
     EXPECT_EQ(ui.okna()[0].tekst, QStringLiteral("Brak historii przeglądów"));
+}
+
+// Months typed that the next date does not follow from: closing the dialog (Esc, "Anuluj") asks
+// nothing and writes nothing; leaving them for another control asks whether to recount.
+TEST_F(Historia, EdycjaDatPytaTylkoPrzyOpuszczeniuPola) {
+    // 09.12.2025, every 12 months, next 09.12.2026.
+    sql(
+        QStringLiteral("UPDATE HistPrzegladow SET DataWykonania = 46000, NaIleMiesiecy = 12, "
+                       "DataNastepnego = 46365 WHERE KasaID = 1"));
+    otworz(1, false, TFormHistoria::Przeglady);
+    db::DataSet& h = *modul->ADSHPrzegl;
+    const QString wiersz = QStringLiteral(
+                               "SELECT NaIleMiesiecy FROM HistPrzegladow WHERE "
+                               "IDHistPrzegladow = %1")
+                               .arg(h.fieldByName(QStringLiteral("IDHistPrzegladow")).asLargeInt());
+    const double miesiace = wartosc(wiersz).toDouble();
+    const struct {
+        const char* jak;
+        std::function<void(QDialog&)> zrob;
+        bool pyta;
+    } sposoby[] = {
+        {"Esc", [](QDialog& d) { QTest::keyClick(d.focusWidget(), Qt::Key_Escape); }, false},
+        {"Anuluj",
+         [](QDialog& d) {
+             QTest::mouseClick(Nazwany<QPushButton>(&d, "BitBtnAnuluj"), Qt::LeftButton);
+         },
+         false},
+        {"Tab", [](QDialog&) { nacisnij(Qt::Key_Tab); }, true},
+    };
+    int inne = 5;
+    for (const auto& s : sposoby) {
+        SCOPED_TRACE(s.jak);
+        ui.wyczysc();
+        ui.odpowiedzi = {mrNo};
+        list::setModalRunner([&](QDialog& d) {
+            d.show();
+            QApplication::setActiveWindow(&d);
+            auto* okres = Nazwany<QAbstractSpinBox>(&d, "DBSpinEditNaIleMiesiecy");
+            okres->setFocus(Qt::TabFocusReason);
+            okres->selectAll();
+            napisz(QString::number(miesiace + ++inne));
+            s.zrob(d);
+            if (d.isVisible()) Nazwany<QPushButton>(&d, "BitBtnAnuluj")->click();
+            return d.result();
+        });
+        okno->AcEdytujDatyExecute();
+        ASSERT_EQ(ui.okna().size(), s.pyta ? 1u : 0u);
+        if (s.pyta)
+            EXPECT_EQ(ui.okna()[0].tekst,
+                      QStringLiteral("Data nastastępnego przeglądu nie wynika z daty "
+                                     "poprzedniego!\r\nPrzeliczyć?"));
+        EXPECT_EQ(wartosc(wiersz).toDouble(), miesiace);
+        if (h.editing()) h.cancel();
+    }
 }
 
 TEST_F(Historia, WycofanieZmianyMiejscaZPustymPoprzednim) {

@@ -14,9 +14,11 @@
 #include "OknaKasy.h"
 #include "core/Uprawnienia.h"
 #include "core/db/DzienSerial.h"
+#include "core/moduly/SerwisanciKasy.h"
 #include "core/moduly/TdmKasaData.h"
 #include "registers/NowaKasa.h"
 #include "shell/FormaBazowa.h"
+#include "shell/db/Kontrolki.h"
 #include "shell/WindowRegistry.h"
 #include "shell/list/ModalRun.h"
 #include "shell/lookup/QVDBLookupCombo.h"
@@ -232,6 +234,35 @@ TEST_F(NowaKasa, BezPrawaDodawaniaNicNieZapisuje) {
     ASSERT_TRUE(okno->PrzejdzDo(2));
     EXPECT_FALSE(okno->PrzejdzDo(3));
     EXPECT_EQ(ileKas(), 3);
+    delete okno.data();
+    UstawGlowneOkno(nullptr);
+    PrawaUzytkownika = {};
+}
+
+// With every right the technicians grid still only shows its rows: Down on its last row adds
+// none, and Tab leaves it for "Dopisz reparanta".
+TEST_F(NowaKasa, TechniciansGridOnlyShowsItsRowsWhateverTheRights) {
+    QWidget glowne;
+    UstawGlowneOkno(&glowne);
+    PrawaUzytkownika = {true, true, true, true, true, true, true};
+    otworz();
+    QApplication::setActiveWindow(okno);
+    wypelnijPodstawowe();
+    for (int p = 1; p <= 3; ++p) ASSERT_TRUE(okno->PrzejdzDo(p));
+    auto* siatka = okno->findChild<db::DBGrid*>(QStringLiteral("DBGridReparanci"));
+    ASSERT_TRUE(siatka);
+    EXPECT_TRUE(siatka->readOnly());
+    db::DataSet& reparanci = *dmKasaData->Serwisanci->fqReparanci;
+    ASSERT_FALSE(reparanci.isEmpty());
+    const int wierszy = reparanci.recordCount();
+    siatka->setFocus(Qt::TabFocusReason);
+    reparanci.last();
+    QTest::keyClick(siatka, Qt::Key_Down);
+    EXPECT_EQ(reparanci.state(), db::DataSetState::Browse);
+    EXPECT_EQ(reparanci.recordCount(), wierszy);
+    QTest::keyClick(siatka, Qt::Key_Tab);
+    QWidget* f = QApplication::focusWidget();
+    EXPECT_EQ(f ? f->objectName() : QString(), QStringLiteral("BtnDopiszReparanta"));
     delete okno.data();
     UstawGlowneOkno(nullptr);
     PrawaUzytkownika = {};

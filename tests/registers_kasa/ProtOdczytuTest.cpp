@@ -12,6 +12,7 @@
 #include "registers/Zlikwiduj.h"
 #include "shell/db/DateEdit.h"
 #include "shell/list/ModalRun.h"
+#include "support/Klawisze.h"
 
 namespace rpr::test {
 namespace {
@@ -162,6 +163,7 @@ TEST_F(ProtOdczytu, ZLikwidacjiBezWydruku) {
 
 TEST_F(ProtOdczytu, StawkaZwIStarszeDane) {
     wProtokole = [&](TFormProtOdczytu& p) {
+        p.show();  // as exec shows it: its edits are left with Tab
         wpisz(p, "DBEditStawPodB", QStringLiteral("ZW"));
         EXPECT_EQ(pole("StawPodB").asInteger(), -1);
         EXPECT_EQ(w<QLineEdit>(p, "DBEditStawPodB")->text(), QStringLiteral("ZW"));
@@ -179,7 +181,7 @@ TEST_F(ProtOdczytu, StawkaZwIStarszeDane) {
         } sprzedaz[] = {{"DBEditStSprzA", "KwPodatkuA", 22}, {"DBEditStSprzB", "KwPodatkuB", 7}};
         for (const auto& s : sprzedaz) {
             wpisz(p, s.edycja, QStringLiteral("100"));
-            Q_EMIT w<QLineEdit>(p, s.edycja)->editingFinished();
+            opusc(w<QLineEdit>(p, s.edycja));
             EXPECT_EQ(pole(s.podatek).asCurrency(), db::Currency(s.wynik)) << s.edycja;
         }
 

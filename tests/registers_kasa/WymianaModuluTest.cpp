@@ -1,8 +1,11 @@
 // The fiscal memory replacement window on the module's test database.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
 
 #include "OknaKasy.h"
 #include "OknoTestowe.h"
@@ -10,6 +13,7 @@
 #include "core/db/DzienSerial.h"
 #include "registers/WymianaModulu.h"
 #include "shell/db/DateEdit.h"
+#include "support/Klawisze.h"
 
 namespace rpr::test {
 namespace {
@@ -40,11 +44,11 @@ protected:
         EXPECT_NE(c, nullptr) << nazwa;
         return c;
     }
-    // A date typed and the edit left.
+    // A date typed and the edit left with Tab.
     void data(const char* nazwa, double serial) {
         auto* d = w<rpr::db::DateEdit>(nazwa);
         d->setDate(db::ZSerialu(serial).date());
-        Q_EMIT d->editingFinished();
+        opusc(d);
     }
     void TearDown() override {
         delete okno.data();
@@ -104,18 +108,49 @@ TEST_F(WymianaModulu, DatyPozaKolejnosciaTylkoOstrzegaja) {
     data("DBDateEditDataOdczytu", 46010);
     data("DBDateEditDataFiskalizacji", 46020);
     EXPECT_TRUE(dymki().empty());
+    // Each date left out of order warns and takes the focus back until it is corrected.
     data("DBDateEditDataOdczytu", 45990);
+    ASSERT_EQ(dymki().size(), 1u);
+    EXPECT_EQ(
+        dymki().back().tekst,
+        QStringLiteral("Data odczytu nie może wcześniejsza niż data poprzedniej fiskalizacji!!!"));
+    EXPECT_EQ(QApplication::focusWidget(), w<QWidget>("DBDateEditDataOdczytu"));
+    data("DBDateEditDataOdczytu", 46010);
+    EXPECT_EQ(dymki().size(), 1u);
     data("DBDateEditDataFiskalizacji", 45980);
     ASSERT_EQ(dymki().size(), 2u);
-    EXPECT_EQ(dymki()[0].tekst,
-              QStringLiteral("Data odczytu nie może wcześniejsza niż data poprzedniej fiskalizacji!!!"));
-    EXPECT_EQ(dymki()[1].tekst,
+    EXPECT_EQ(dymki().back().tekst,
               QStringLiteral("Data fiskalizacji nie może wcześniejsza niż data Odczytu!!!"));
+    EXPECT_EQ(QApplication::focusWidget(), w<QWidget>("DBDateEditDataFiskalizacji"));
+    // Neither stops the replacement.
+    pole("DataOdczytu").setAsFloat(45990);
     pole("NowyNrUn").setAsString(QStringLiteral("NOW00000001"));
     ui.odpowiedzi = {mrOk};
     okno->ButtonWymienClick();
     EXPECT_EQ(ile(), 1);
     EXPECT_EQ(wartosc(QStringLiteral("SELECT DataFiskalizacji FROM kasy WHERE Id = 1")).toDouble(), 45980);
+}
+
+// A read-out date typed earlier than the last fiscalisation and the window closed ("Anuluj" or
+// its title bar): no balloon, nothing written.
+TEST_F(WymianaModulu, ZamkniecieZDataPozaKolejnosciaBezDymka) {
+    for (const bool anuluj : {true, false}) {
+        SCOPED_TRACE(anuluj);
+        if (!okno) otworz(1);
+        QApplication::setActiveWindow(okno);
+        auto* d = w<rpr::db::DateEdit>("DBDateEditDataOdczytu");
+        d->setFocus(Qt::TabFocusReason);
+        d->selectAll();
+        QTest::keyClicks(d, QStringLiteral("2025-01-01"));
+        if (anuluj)
+            QTest::mouseClick(w<QPushButton>("ButtonAnuluj"), Qt::LeftButton);
+        else
+            okno->close();
+        EXPECT_TRUE(dymki().empty());
+        EXPECT_FALSE(okno->isVisible());
+        EXPECT_EQ(ile(), 0);
+        delete okno.data();
+    }
 }
 
 TEST_F(WymianaModulu, NotaKsiazkiSerwisowej) {

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -19,6 +18,7 @@
 #include "shell/WindowRegistry.h"
 #include "shell/list/ListGrid.h"
 #include "shell/list/StatusPanels.h"
+#include "support/Klawisze.h"
 #include "support/StandInPreferences.h"
 
 namespace rpr::test {
@@ -73,8 +73,7 @@ protected:
     // Types into the editor and leaves it (its text reaches the field, its exit checks run).
     static void wpisz(QWidget* okno, const char* nazwa, const QString& t) {
         tekst(okno, nazwa, t);
-        QFocusEvent wyjscie(QEvent::FocusOut);
-        QApplication::sendEvent(dziecko<QLineEdit>(okno, nazwa), &wyjscie);
+        opusc(dziecko<QLineEdit>(okno, nazwa));
     }
     QStringList kody() {
         QStringList w;
@@ -308,6 +307,8 @@ TEST_F(Firmy, PostalCodeFillsOnlyTheEmptyFieldsAndTheTownAnEmptyPostOffice) {
     naFirmie(1);
     TFormFirma& f = rekord();
     for (const auto& p : przypadki) {
+        // In the postal code first: the control Tab left before runs its rule now.
+        dziecko<QLineEdit>(&f, "DBEditKodPocztowy")->setFocus(Qt::TabFocusReason);
         firmy().fieldByName(QStringLiteral("Miasto")).setAsString(p.miasto);
         firmy().fieldByName(QStringLiteral("Poczta")).setValue(QVariant());
         for (const char* r : {"WojewodztwoID", "PowiatID", "GminaID"})

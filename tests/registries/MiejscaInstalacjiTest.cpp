@@ -1,10 +1,11 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
+#include <functional>
 
 #include "OknaRejestrow.h"
 #include "core/UiServices.h"
@@ -16,6 +17,7 @@
 #include "shell/db/DateEdit.h"
 #include "shell/lookup/QVDBLookupCombo.h"
 #include "support/InneStanowisko.h"
+#include "support/Klawisze.h"
 
 using namespace rpr;
 using namespace rpr::test;
@@ -155,6 +157,50 @@ TEST_F(Miejsca, KodSprawdzanyGdyZmieniony) {
     }
 }
 
+// A new place given a code another place of the taxpayer holds: leaving the code for another
+// control shows the box and takes the focus back; Esc or "Anuluj" closes the window without the
+// box and adds no place.
+TEST_F(Miejsca, EscZDuplikatemKoduZamykaBezKomunikatu) {
+    const struct {
+        const char* jak;
+        std::function<void(TFormMInstalacji&)> zrob;
+        bool komunikat;
+    } sposoby[] = {
+        {"Tab", [](TFormMInstalacji&) { nacisnij(Qt::Key_Tab); }, true},
+        {"Esc", [](TFormMInstalacji& o) { QTest::keyClick(o.focusWidget(), Qt::Key_Escape); },
+         false},
+        {"Anuluj",
+         [](TFormMInstalacji& o) {
+             QTest::mouseClick(dziecko<QPushButton>(&o, "btnAnuluj"), Qt::LeftButton);
+         },
+         false},
+    };
+    for (const auto& s : sposoby) {
+        ui.wyczysc();
+        TFormMInstalacji& okno = miejsce(0);
+        okno.show();
+        QApplication::setActiveWindow(&okno);
+        auto* kod = dziecko<QLineEdit>(&okno, "DBEditKodMInst");
+        kod->setFocus(Qt::TabFocusReason);
+        kod->selectAll();
+        napisz(U("ŻAK2"));
+        s.zrob(okno);
+        ASSERT_EQ(ui.okna().size(), s.komunikat ? 1u : 0u) << s.jak;
+        if (s.komunikat) {
+            EXPECT_EQ(ui.okna()[0].tekst,
+                      U("Taki KOD Miejsca instalacji już istnieje\r\npopraw nazwę kodu lub "
+                        "naciśnij ESC, aby anulować zmiany!!!"));
+            EXPECT_EQ(QApplication::focusWidget(), kod) << s.jak;
+            EXPECT_TRUE(okno.isVisible());
+            okno.cancelRecord();
+        }
+        EXPECT_FALSE(okno.isVisible()) << s.jak;
+        EXPECT_EQ(mi().state(), db::DataSetState::Browse) << s.jak;
+        EXPECT_EQ(wartosc(QStringLiteral("SELECT count(*) FROM TMInstal")), 3) << s.jak;
+        delete &okno;
+    }
+}
+
 TEST_F(Miejsca, KodPocztowyIMiastoWypelniajaPuste) {
     con().executeScript(QStringLiteral(
         "INSERT INTO Wojewodztwa (ID, Wojewodztwo) VALUES (90, 'testowe'); INSERT INTO Powiaty (ID, "
@@ -162,11 +208,12 @@ TEST_F(Miejsca, KodPocztowyIMiastoWypelniajaPuste) {
         "(90, 'g', 90); INSERT INTO Kody (Id, KodPocztowy, Miasto, GminaID) VALUES (900, '99-999', "
         "'Testowo', 90)"));
     TFormMInstalacji& okno = miejsce(0);
+    okno.show();
     tekst(&okno, "DBEditMiasto", QStringLiteral("Moje"));
+    opusc(dziecko<QLineEdit>(&okno, "DBEditMiasto"));
     EXPECT_EQ(mi().fieldByName(QStringLiteral("Poczta")).asString(), QStringLiteral("Moje"));
     tekst(&okno, "DBEditKodPocztowy", QStringLiteral("99-999"));
-    QFocusEvent wyjscie(QEvent::FocusOut);
-    QApplication::sendEvent(dziecko<QLineEdit>(&okno, "DBEditKodPocztowy"), &wyjscie);
+    opusc(dziecko<QLineEdit>(&okno, "DBEditKodPocztowy"));
     EXPECT_EQ(mi().fieldByName(QStringLiteral("Miasto")).asString(), QStringLiteral("Moje"));
     EXPECT_EQ(pole("GminaID"), 90);
     EXPECT_EQ(pole("WojewodztwoID"), 90);

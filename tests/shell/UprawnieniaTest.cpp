@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTest>
 #include <QWidget>
 #include <vector>
 
@@ -126,6 +127,44 @@ TEST(Uprawnienia, TabelaRegul) {
         EXPECT_EQ(f.dsEdit->isEnabled(), r.CanEdit) << p.opis;
         EXPECT_EQ(f.dsDelete->isEnabled(), r.CanDelete) << p.opis;
     }
+    PrawaUzytkownika = {};
+}
+
+// The rights only take away: a grid the window made read-only stays so whatever the user may
+// do and appends no row below its last one; a grid the window lets the user edit is read-only
+// without the edit right and appends only with the insert right. Applied again when the window
+// is shown, and after every right is granted since (a later login), nothing the window closed
+// opens.
+TEST(Uprawnienia, SiatkaZamknietaPrzezOknoZostajeZamknieta) {
+    const TPrawaUzytkownika wszystko{true, true, true, true, true, true, true};
+    const PrzypadekPraw przypadki[] = {
+        {"nothing", {}},
+        {"everything", wszystko},
+        {"insert only", {false, true, false, false, false, false, false}},
+        {"edit only", {false, false, true, false, false, false, false}},
+    };
+    for (const auto& p : przypadki)
+        for (const bool zamknieta : {true, false}) {
+            const std::string opis = std::string(p.opis) + (zamknieta ? ", read-only grid" : "");
+            PrawaUzytkownika = p.prawa;
+            Forma f;
+            f.grid->setReadOnly(zamknieta);
+            ZastosujUprawnienia(&f.okno);
+            ZastosujUprawnienia(&f.okno);  // shown
+            const auto& r = p.prawa;
+            const bool edytowalna = !zamknieta && r.CanEdit;
+            EXPECT_EQ(f.grid->readOnly(), !edytowalna) << opis;
+            EXPECT_EQ(f.grid->canAppend(), !zamknieta && r.CanInsert) << opis;
+            f.grid->resize(600, 300);
+            f.ds.last();
+            QTest::keyClick(f.grid, Qt::Key_Down);
+            EXPECT_EQ(f.ds.state() == DataSetState::Insert, edytowalna && r.CanInsert) << opis;
+            if (f.ds.editing()) f.ds.cancel();
+            PrawaUzytkownika = wszystko;
+            ZastosujUprawnienia(&f.okno);
+            EXPECT_EQ(f.grid->readOnly(), zamknieta) << opis;
+            EXPECT_EQ(f.grid->canAppend(), !zamknieta) << opis;
+        }
     PrawaUzytkownika = {};
 }
 

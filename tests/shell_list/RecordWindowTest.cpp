@@ -1,9 +1,9 @@
-#include <QFocusEvent>
 #include <QPushButton>
 
 #include "FormKlient.h"
 #include "ListFixture.h"
 #include "shell/list/PostalCodes.h"
+#include "support/Klawisze.h"
 
 namespace rpr::test {
 namespace {
@@ -46,10 +46,6 @@ protected:
         for (const Pokazane& p : ui.pokazane)
             if (p.rodzaj == QLatin1String("balloon")) w.push_back(p);
         return w;
-    }
-    static void wyslij(QWidget* w, QEvent::Type t) {
-        QFocusEvent e(t, Qt::TabFocusReason);
-        QApplication::sendEvent(w, &e);
     }
 };
 
@@ -160,18 +156,19 @@ TEST_F(Record, NipBalloonOnLeavingAndCancelledOnReturning) {
     };
     nowa();
     klienci.edit();
+    pokaz();
     db::DBEdit* nip = edytor(QStringLiteral("Nip"));
     for (const auto& c : cases) {
         ui.wyczysc();
         nip->setText(c.nip);
-        wyslij(nip, QEvent::FocusOut);
+        opusc(nip);
         const auto d = dymki();
         ASSERT_EQ(d.size(), c.balloon ? 1u : 0u) << c.nip.toStdString();
         if (!c.balloon) continue;
         EXPECT_EQ(d[0].tytul, QStringLiteral("Błędny NIP"));
         EXPECT_EQ(d[0].flagi, static_cast<int>(RodzajDymka::Ostrzezenie) * 100000 + 3000);
         EXPECT_EQ(d[0].kotwica, nip);
-        wyslij(nip, QEvent::FocusIn);
+        nip->setFocus(Qt::MouseFocusReason);
         ASSERT_EQ(dymki().size(), 2u);
         EXPECT_EQ(dymki()[1].tekst, QString()) << "entering again hides the balloon";
     }
@@ -218,9 +215,10 @@ TEST_F(Record, PostalCodeFillsOnlyEmptyFields) {
 TEST_F(Record, LeavingThePostalCodeEditorFillsTheTown) {
     nowa();
     klienci.insert();
+    pokaz();
     db::DBEdit* kod = edytor(QStringLiteral("KodPocztowy"));
     kod->setText(QStringLiteral("20-001"));
-    wyslij(kod, QEvent::FocusOut);
+    opusc(kod);
     EXPECT_EQ(edytor(QStringLiteral("Miasto"))->text(), QStringLiteral("Lublin"));
     EXPECT_EQ(klienci.fieldByName(QStringLiteral("GminaID")).asInteger(), 311);
     klienci.cancel();

@@ -19,6 +19,14 @@ inline void nacisnij(int key, Qt::KeyboardModifiers mods = Qt::NoModifier,
     QApplication::sendEvent(cel, &wcisniety);
 }
 
+// Leaves `control` with Tab as a user does: its window active, the control focused first.
+inline void opusc(QWidget* control) {
+    QApplication::setActiveWindow(control->window());
+    control->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(control->hasFocus()) << "the control takes no focus";
+    nacisnij(Qt::Key_Tab);
+}
+
 // Types text key by key, Polish letters included.
 inline void napisz(const QString& tekst) {
     for (QChar c : tekst) nacisnij(0, Qt::NoModifier, QString(c));

@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QRadioButton>
 #include <QSet>
+#include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -27,6 +28,7 @@
 #include "OknaNaFirmie.h"
 #include "core/moduly/TModul_bazy.h"
 #include "shell/GlowneForm.h"
+#include "shell/WindowRegistry.h"
 #include "shell/db/Kontrolki.h"
 #include "shell/list/ModalRun.h"
 #include "shell/lookup/QVDBLookupCombo.h"
@@ -36,7 +38,15 @@ using namespace rpr;
 
 namespace {
 
-class EnterWalk : public test::OknaNaFirmie {};
+struct Walked {
+    QStringList problems;
+    QStringList trail;
+};
+
+class EnterWalk : public test::OknaNaFirmie {
+protected:
+    Walked walk(QWidget* window, QWidget* scope);
+};
 
 QString nameOf(const QWidget* w) {
     if (!w) return QStringLiteral("(none)");
@@ -122,11 +132,6 @@ void tabThrough(QWidget* window, QWidget* scope, QWidget* first) {
     }
 }
 
-struct Walked {
-    QStringList problems;
-    QStringList trail;
-};
-
 // Presses Enter round the controls of `scope` twice, from `first`, as a user would: a memo or a
 // grid whose rows are edited is left with Tab, and so is a button that Tab came to; a button
 // Enter came to gets the next Enter. What Enter did wrong goes to `out`, with the inputs it never
@@ -179,94 +184,138 @@ QWidget* enterAsTabScope(QWidget* window) {
 
 }  // namespace
 
+// Presses Tab, then Enter, through `window` from its first control (and the first control of each
+// of its other pages) and says what Enter did wrong, with the trail it went.
+Walked EnterWalk::walk(QWidget* window, QWidget* scope) {
+    sqlite3* baza = Modul_bazy->ADOConReparant.handle();
+    QStringList opened;
+    // A window Enter opens is refused at once; one that runs its own loop is closed.
+    const list::ModalRunner runner = list::setModalRunner([&](QDialog& d) {
+        opened << nameOf(&d);
+        return int(QDialog::Rejected);
+    });
+    const QPointer<QWidget> shown = window;
+    QTimer closer;
+    closer.setInterval(0);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (QWidget* p = QApplication::activePopupWidget(); p && qobject_cast<QMenu*>(p)) {
+            opened << nameOf(p);
+            p->close();
+        }
+        QWidget* m = QApplication::activeModalWidget();
+        if (!m || m == shown || (shown && m->isAncestorOf(shown))) return;
+        opened << nameOf(m);
+        if (auto* d = qobject_cast<QDialog*>(m))
+            d->reject();
+        else
+            m->close();
+    });
+    closer.start();
+    // A page of a pager that holds the rule is shown first.
+    if (auto* pager = qobject_cast<QStackedWidget*>(scope->parentWidget()))
+        pager->setCurrentWidget(scope);
+    Walked out;
+    // From the first control of the window, then of each of its other pages: Tab first (the
+    // rules of leaving a control fill what they fill), then Enter, which must do no more.
+    QList<QPair<QTabWidget*, int>> pages{{nullptr, -1}};
+    for (QTabWidget* t : scope->findChildren<QTabWidget*>())
+        if (t->isVisibleTo(window))
+            for (int i = 0; i < t->count(); ++i)
+                if (i != t->currentIndex() && t->isTabEnabled(i)) pages.append({t, i});
+    for (const auto& [tabs, page] : pages) {
+        if (!shown || !shown->isVisible()) break;
+        if (tabs) tabs->setCurrentIndex(page);
+        QCoreApplication::processEvents();
+        QWidget* first = nullptr;
+        QWidget* within = tabs ? tabs->widget(page) : scope;
+        for (QWidget* s : tabStops(window))
+            if (!noInput(s) && within->isAncestorOf(s) && scope->isAncestorOf(s)) {
+                first = s;
+                break;
+            }
+        if (!first) continue;
+        tabThrough(window, scope, first);
+        opened.clear();
+        if (!shown || !shown->isVisible()) break;
+        const QStringList before = values(window);
+        const size_t shownBoxes = ui.pokazane.size();
+        const int changes = sqlite3_total_changes(baza);
+        enterThrough(window, scope, first, out, opened);
+        for (size_t i = shownBoxes; i < ui.pokazane.size(); ++i) {
+            const auto& p = ui.pokazane[i];
+            if (p.rodzaj != QLatin1String("balloon") && p.rodzaj != QLatin1String("beep"))
+                out.problems << QStringLiteral("Enter showed %1 \"%2\"").arg(p.rodzaj, p.tekst);
+        }
+        if (shown)
+            for (const QString& v : values(window))
+                if (!before.contains(v)) out.problems << QStringLiteral("Enter changed ") + v;
+        if (sqlite3_total_changes(baza) != changes)
+            out.problems << QStringLiteral("Enter wrote to the database");
+    }
+    closer.stop();
+    list::setModalRunner(runner);
+    return out;
+}
+
 TEST_P(EnterWalk, EnterThroughEveryRecordWindowOpensNothingAndChangesNothing) {
     auto* glowne = pokazGlowneOkno();
-    sqlite3* baza = Modul_bazy->ADOConReparant.handle();
     QStringList walked;
     bool visiting = false;
-    QStringList opened;
-    test::walkRegisteredWindows(glowne, [&](const test::WalkedWindow& w) {
-        if (visiting) {  // a window the walk opened meanwhile
-            opened << nameOf(w.window);
-            return;
-        }
-        QWidget* scope = w.entry == QLatin1String("modal") ? enterAsTabScope(w.window) : nullptr;
-        if (!scope) return;
+    const auto visit = [&](const QString& name, QWidget* window, QWidget* scope) {
         visiting = true;
-        walked << w.name;
-        // A window Enter opens is refused at once; one that runs its own loop is closed.
-        const list::ModalRunner runner = list::setModalRunner([&](QDialog& d) {
-            opened << nameOf(&d);
-            return int(QDialog::Rejected);
-        });
-        const QPointer<QWidget> window = w.window;
-        QTimer closer;
-        closer.setInterval(0);
-        QObject::connect(&closer, &QTimer::timeout, [&] {
-            if (QWidget* p = QApplication::activePopupWidget(); p && qobject_cast<QMenu*>(p)) {
-                opened << nameOf(p);
-                p->close();
-            }
-            QWidget* m = QApplication::activeModalWidget();
-            if (!m || m == window || (window && m->isAncestorOf(window))) return;
-            opened << nameOf(m);
-            if (auto* d = qobject_cast<QDialog*>(m))
-                d->reject();
-            else
-                m->close();
-        });
-        closer.start();
-        Walked out;
-        // From the first control of the window, then of each of its other pages: Tab first (the
-        // rules of leaving a control fill what they fill), then Enter, which must do no more.
-        QList<QPair<QTabWidget*, int>> pages{{nullptr, -1}};
-        for (QTabWidget* t : scope->findChildren<QTabWidget*>())
-            if (t->isVisibleTo(w.window))
-                for (int i = 0; i < t->count(); ++i)
-                    if (i != t->currentIndex() && t->isTabEnabled(i)) pages.append({t, i});
-        for (const auto& [tabs, page] : pages) {
-            if (!window || !window->isVisible()) break;
-            if (tabs) tabs->setCurrentIndex(page);
-            QCoreApplication::processEvents();
-            QWidget* first = nullptr;
-            QWidget* within = tabs ? tabs->widget(page) : scope;
-            for (QWidget* s : tabStops(w.window))
-                if (!noInput(s) && within->isAncestorOf(s) && scope->isAncestorOf(s)) {
-                    first = s;
-                    break;
-                }
-            if (!first) continue;
-            tabThrough(w.window, scope, first);
-            opened.clear();
-            if (!window || !window->isVisible()) break;
-            const QStringList before = values(w.window);
-            const size_t shown = ui.pokazane.size();
-            const int changes = sqlite3_total_changes(baza);
-            enterThrough(w.window, scope, first, out, opened);
-            for (size_t i = shown; i < ui.pokazane.size(); ++i) {
-                const auto& p = ui.pokazane[i];
-                if (p.rodzaj != QLatin1String("balloon") && p.rodzaj != QLatin1String("beep"))
-                    out.problems << QStringLiteral("Enter showed %1 \"%2\"").arg(p.rodzaj, p.tekst);
-            }
-            if (window)
-                for (const QString& v : values(w.window))
-                    if (!before.contains(v)) out.problems << QStringLiteral("Enter changed ") + v;
-            if (sqlite3_total_changes(baza) != changes)
-                out.problems << QStringLiteral("Enter wrote to the database");
-        }
-        closer.stop();
-        list::setModalRunner(runner);
+        walked << name;
+        const Walked out = walk(window, scope);
         visiting = false;
         EXPECT_EQ(out.problems, QStringList())
-            << w.name.toStdString() << ": Enter went "
+            << name.toStdString() << ": Enter went "
             << out.trail.join(QStringLiteral(" > ")).toStdString();
+    };
+    test::walkRegisteredWindows(glowne, [&](const test::WalkedWindow& w) {
+        if (visiting) return;  // a window the walk opened meanwhile: refused there
+        QWidget* scope = w.entry == QLatin1String("modal") ? enterAsTabScope(w.window) : nullptr;
+        if (scope) visit(w.name, w.window, scope);
     });
-    // Among them the record windows of a clerk's day.
-    QStringList expected = {QStringLiteral("TFormFirma"),    QStringLiteral("TFormTowar"),
-                            QStringLiteral("TFormZlecenie"), QStringLiteral("TfrmNowaKasa"),
-                            QStringLiteral("TFormKasy"),     QStringLiteral("TFormMInstalacji")};
+    // The dialogs that other windows open: from their list, by the action that opens them.
+    struct Opened {
+        const char* list;
+        const char* action;
+        const char* window;
+        bool devices;
+    };
+    const Opened nested[] = {
+        {"TFormListaTowarow", "AcImport", "TFormImportTowarow", false},  // its defaults page
+        {"TFormRodzUrzadzen", "AcNowyRodzaj", "TFormNowyRodzajUrzadzenia", true},
+        {"TFormRodzUrzadzen", "AcNowyModel", "TFormNowyModelUrzadzenia", true},
+        {"TFormRodzUrzadzen", "AcCechy", "TFormCechyUrzadzen", true},  // the inspection checklist
+    };
+    for (const Opened& n : nested) {
+        if (n.devices && !GetParam()) continue;
+        SCOPED_TRACE(std::string(n.list) + " " + n.action);
+        przezAkcje(n.list, {n.action}, [&](QWidget* w) {
+            if (QWidget* scope = enterAsTabScope(w))
+                visit(QString::fromLatin1(n.window), w, scope);
+            else
+                ADD_FAILURE() << nameOf(w).toStdString() << " takes no Enter as Tab";
+        });
+    }
+    // Among them the record windows of a clerk's day and every dialog whose inputs take Enter
+    // as Tab.
+    QStringList expected = {
+        QStringLiteral("TFormFirma"),          QStringLiteral("TFormTowar"),
+        QStringLiteral("TFormZlecenie"),       QStringLiteral("TfrmNowaKasa"),
+        QStringLiteral("TFormKasy"),           QStringLiteral("TFormMInstalacji"),
+        QStringLiteral("TFormWykPrzegladu"),   QStringLiteral("TfrmPoprDanePrzeglKasy"),
+        QStringLiteral("TfrmInicjKasy"),       QStringLiteral("TFormProtOdczytu"),
+        QStringLiteral("TFormZlikwiduj"),      QStringLiteral("TfrmZamianySeryjne"),
+        QStringLiteral("TFormZakZlecKas"),     QStringLiteral("TFormPreferencje"),
+        QStringLiteral("TfrmKSInterwSerwisu"), QStringLiteral("TFormImportTowarow")};
     if (GetParam())
-        expected << QStringLiteral("TFormZlecenieUrzadzen") << QStringLiteral("TFormUrzadzenie");
+        expected << QStringLiteral("TFormZlecenieUrzadzen") << QStringLiteral("TFormUrzadzenie")
+                 << QStringLiteral("TFormWykPrzegladUrzadzenia")
+                 << QStringLiteral("TFormLikwidacjaUrzadzenia")
+                 << QStringLiteral("TFormNowyRodzajUrzadzenia")
+                 << QStringLiteral("TFormNowyModelUrzadzenia")
+                 << QStringLiteral("TFormCechyUrzadzen");
     for (const QString& n : expected) EXPECT_TRUE(walked.contains(n)) << n.toStdString();
     delete glowne;
 }

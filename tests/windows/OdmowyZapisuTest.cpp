@@ -1,6 +1,7 @@
 // A record window that refuses its save for a missing value or a taken code stays open, says
-// why, puts the focus on the control and keeps what was typed. Each window is opened the way
-// the user opens it (its list's action, the real modal loop) on a generated company.
+// why, puts the focus on the control and keeps what was typed; closed with Esc or "Anuluj" it says
+// nothing. Each window is opened the way the user opens it (its list's action, the real modal
+// loop) on a generated company.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -25,10 +26,6 @@ using namespace rpr;
 
 namespace {
 
-QString sql(const QString& s) {
-    return Modul_bazy->ADOConReparant.scalar(s).toString();
-}
-
 // One refusal: the list and the actions that open the record window (each in the window the
 // one before opened), the text put into `pole` (empty: the editor is cleared), the text
 // typed into `inne` that must stay, the message and the control that gets the focus.
@@ -42,6 +39,8 @@ struct Odmowa {
     const char* komunikat;
     const char* fokus;
 };
+
+enum class Sposob { Tab, Esc, Anuluj };
 
 class OdmowyZapisu : public test::OknaZGlownymOknem {
 protected:
@@ -100,20 +99,44 @@ protected:
         rekord->cancelAction()->trigger();
     }
 
-    void przejdz(const Odmowa& o, size_t krok, QWidget* okno) {
-        QAction* a = okno->findChild<QAction*>(QString::fromLatin1(o.akcje[krok]));
-        ASSERT_TRUE(a) << o.akcje[krok];
-        const bool bylo = wOknie([a] { a->trigger(); }, [&, krok](QWidget* w) {
-            const QPointer<QWidget> okno = w;
-            if (krok + 1 < o.akcje.size())
-                przejdz(o, krok + 1, w);
-            else
-                sprawdz(o, w);
-            if (okno && okno->isVisible()) {
-                if (auto* d = qobject_cast<QDialog*>(okno.data())) d->reject();
-            }
-        });
-        EXPECT_TRUE(bylo) << "no window came up";
+    void zamknij(const Odmowa& o, Sposob sposob, QWidget* okno) {
+        auto* rekord = qobject_cast<list::RecordWindow*>(okno);
+        ASSERT_TRUE(rekord) << okno->objectName().toStdString();
+        QApplication::setActiveWindow(okno);
+        auto* pole = okno->findChild<QLineEdit*>(QString::fromLatin1(o.pole));
+        ASSERT_TRUE(pole);
+        pole->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(pole->hasFocus());
+        QTest::keyClick(pole, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(pole, o.wpis());
+        ui.wyczysc();
+        const QPointer<QWidget> zostalo = okno;
+        switch (sposob) {
+            case Sposob::Tab:
+                QTest::keyClick(pole, Qt::Key_Tab);
+                break;
+            case Sposob::Esc:
+                QTest::keyClick(pole, Qt::Key_Escape);
+                break;
+            case Sposob::Anuluj:
+                QTest::mouseClick(okno->findChild<QAbstractButton*>(QStringLiteral("btnAnuluj")),
+                                  Qt::LeftButton);
+                break;
+        }
+        bool jest = false;
+        for (const auto& p : ui.pokazane)
+            jest = jest || p.tekst.contains(QString::fromUtf8(o.komunikat));
+        if (sposob == Sposob::Tab) {
+            EXPECT_TRUE(jest) << ui.teksty().join(QStringLiteral(" | ")).toStdString();
+            ASSERT_TRUE(zostalo && okno->isVisible());
+            EXPECT_EQ(QApplication::focusWidget()->objectName(), QString::fromLatin1(o.fokus));
+            rekord->cancelAction()->trigger();
+            return;
+        }
+        EXPECT_TRUE(ui.pokazane.empty()) << ui.teksty().join(QStringLiteral(" | ")).toStdString();
+        EXPECT_FALSE(zostalo && okno->isVisible());
+        ASSERT_TRUE(rekord->dataSource() && rekord->dataSource()->dataSet());
+        EXPECT_FALSE(rekord->dataSource()->dataSet()->editing());
     }
 };
 
@@ -165,9 +188,58 @@ TEST_F(OdmowyZapisu, TheWindowStaysOpenWithWhatWasTypedAndTheFocusOnTheControl) 
     };
     for (const Odmowa& o : odmowy) {
         SCOPED_TRACE(o.opis);
-        QWidget* lista = WindowRegistry::global().embed(QString::fromLatin1(o.lista));
-        QCoreApplication::processEvents();
-        ASSERT_TRUE(lista) << o.lista;
-        przejdz(o, 0, lista);
+        przezAkcje(o.lista, o.akcje, [&](QWidget* w) { sprawdz(o, w); });
     }
+}
+
+// A record window closed while a control holds a value its leaving rule refuses: Esc or "Anuluj"
+// closes it at once, says nothing and keeps nothing, while Tab away from the control still says
+// why and keeps the window.
+TEST_F(OdmowyZapisu, EscOrCancelClosesWithoutTheLeavingRule) {
+    const auto miejsceFirmy = [] {
+        return sql(
+            QStringLiteral("SELECT KodMInst FROM TMInstal WHERE FirmaID = %1 AND KodMInst "
+                           "<> '' LIMIT 1")
+                .arg(Modul_bazy->ADSFirmyAll->fieldByName(QStringLiteral("Id")).asLargeInt()));
+    };
+    const auto innejKasy = [] {
+        return sql(QStringLiteral("SELECT NrUnikatowy FROM kasy WHERE Id <> %1 AND NrUnikatowy "
+                                  "<> '' LIMIT 1")
+                       .arg(Modul_bazy->ADSKasy->fieldByName(QStringLiteral("Id")).asLargeInt()));
+    };
+    // Only the control is typed in: it is also the one that keeps the focus.
+    const std::vector<Odmowa> odmowy = {
+        {"nowe miejsce z zajętym kodem",
+         "TFormListaFirm",
+         {"AcPoprawFirme", "ActionInsertMinst"},
+         "DBEditKodMInst",
+         miejsceFirmy,
+         "DBEditKodMInst",
+         "Taki KOD Miejsca instalacji już istnieje",
+         "DBEditKodMInst"},
+        {"nowy podatnik z zajętym kodem",
+         "TFormListaFirm",
+         {"AcInsertFirme"},
+         "DBEditKodFirmy",
+         [] { return sql(QStringLiteral("SELECT Kodfirmy FROM TFirmy LIMIT 1")); },
+         "DBEditKodFirmy",
+         "Taki KOD FIRMY już istnieje!!!",
+         "DBEditKodFirmy"},
+        {"kasa z zajętym numerem unikatowym",
+         "TFrmListaKasTC",
+         {"AcPoprawKase"},
+         "DBEditNrUnikatowy",
+         innejKasy,
+         "DBEditNrUnikatowy",
+         "Taki NR UNIKATOWY już istnieje",
+         "DBEditNrUnikatowy"},
+    };
+    const std::pair<Sposob, const char*> sposoby[] = {
+        {Sposob::Tab, "Tab"}, {Sposob::Esc, "Esc"}, {Sposob::Anuluj, "Anuluj"}};
+    for (const Odmowa& o : odmowy)
+        for (const auto& [sposob, nazwa] : sposoby) {
+            SCOPED_TRACE(std::string(o.opis) + ", " + nazwa);
+            przezAkcje(o.lista, o.akcje,
+                       [&, sposob = sposob](QWidget* w) { zamknij(o, sposob, w); });
+        }
 }

@@ -1,5 +1,6 @@
 #include "OknaNaFirmie.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
@@ -14,6 +15,7 @@
 #include "core/Uprawnienia.h"
 #include "core/Urzadzenia.h"
 #include "core/db/Connection.h"
+#include "core/moduly/TModul_bazy.h"
 #include "core/upgrade/Aktualizacja.h"
 #include "programs/OknaWspolne.h"
 #include "shell/FormaBazowa.h"
@@ -91,8 +93,8 @@ void OknaZGlownymOknem::TearDown() {
     OknaNaFirmieBaza::TearDown();
 }
 
-bool OknaZGlownymOknem::wOknie(const std::function<void()>& otworz,
-                               const std::function<void(QWidget*)>& zrob, bool zamykajInne) {
+bool OknaNaFirmieBaza::wOknie(const std::function<void()>& otworz,
+                              const std::function<void(QWidget*)>& zrob, bool zamykajInne) {
     QWidget* przed = QApplication::activeModalWidget();
     bool bylo = false;
     QPointer<QWidget> okno;
@@ -122,6 +124,32 @@ bool OknaZGlownymOknem::wOknie(const std::function<void()>& otworz,
     if (zamykajInne) zamykaj.start();
     otworz();
     return bylo;
+}
+
+void OknaNaFirmieBaza::przezAkcje(const char* lista, const std::vector<const char*>& akcje,
+                                  const std::function<void(QWidget*)>& zrob) {
+    QWidget* okno = WindowRegistry::global().embed(QString::fromLatin1(lista));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(okno) << lista;
+    std::function<void(size_t, QWidget*)> krok = [&](size_t k, QWidget* w) {
+        if (k == akcje.size()) return zrob(w);
+        QAction* a = w->findChild<QAction*>(QString::fromLatin1(akcje[k]));
+        ASSERT_TRUE(a) << akcje[k];
+        const bool bylo = wOknie([a] { a->trigger(); },
+                                 [&, k](QWidget* nowe) {
+                                     const QPointer<QWidget> otwarte = nowe;
+                                     krok(k + 1, nowe);
+                                     if (otwarte && otwarte->isVisible())
+                                         if (auto* d = qobject_cast<QDialog*>(otwarte.data()))
+                                             d->reject();
+                                 });
+        EXPECT_TRUE(bylo) << akcje[k] << ": no window came up";
+    };
+    krok(0, okno);
+}
+
+QString OknaNaFirmieBaza::sql(const QString& zapytanie) {
+    return Modul_bazy->ADOConReparant.scalar(zapytanie).toString();
 }
 
 void OknaNaFirmieBaza::TearDown() {

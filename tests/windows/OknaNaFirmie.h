@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QDialog;
 class QWidget;
@@ -54,6 +55,19 @@ protected:
     // The main window as the program shows it after the login (no version check); 0: the
     // primary screen's width.
     static TGlowneForm* pokazGlowneOkno(int szerokoscEkranu = 0);
+
+    // Runs `otworz`, which shows a window modally, and `zrob` in that window once it is up; with
+    // `zamykajInne` every window that comes up over it meanwhile is closed, and so is the window
+    // itself when `zrob` left it open. Whether the window came up.
+    static bool wOknie(const std::function<void()>& otworz,
+                       const std::function<void(QWidget*)>& zrob, bool zamykajInne = false);
+    // Embeds the list `lista` and opens from it, one in another, the windows its `akcje` open
+    // (each action found in the window the one before opened); `zrob` runs in the last one. Each
+    // window still open afterwards is refused.
+    static void przezAkcje(const char* lista, const std::vector<const char*>& akcje,
+                           const std::function<void(QWidget*)>& zrob);
+    // The first value of a query on the main database, as text.
+    static QString sql(const QString& zapytanie);
 };
 
 // The main window shown as after the login, every window running its own modal loop.
@@ -63,12 +77,6 @@ protected:
 
     void SetUp() override;
     void TearDown() override;
-
-    // Runs `otworz`, which shows a window modally, and `zrob` in that window once it is up; with
-    // `zamykajInne` every window that comes up over it meanwhile is closed, and so is the window
-    // itself when `zrob` left it open. Whether the window came up.
-    static bool wOknie(const std::function<void()>& otworz, const std::function<void(QWidget*)>& zrob,
-                       bool zamykajInne = false);
 
 private:
     std::function<int(QDialog&)> poprzedni_;
