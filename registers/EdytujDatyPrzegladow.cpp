@@ -71,10 +71,17 @@ void TfrmEdytujDatyPrzegladow::BitBtnZapiszClick() {
 }
 
 void TfrmEdytujDatyPrzegladow::BitBtnAnulujClick() {
-    Bezpiecznie([] {
-        if (Przeglady().editing()) Przeglady().cancel();
-    });
     done(mrCancel);
+}
+
+// However it closes without "Zapisz" (Esc, "Anuluj", the window's close button), the row drops
+// what was typed.
+void TfrmEdytujDatyPrzegladow::done(int r) {
+    if (r != mrOk)
+        Bezpiecznie([] {
+            if (Przeglady().editing()) Przeglady().cancel();
+        });
+    Tforma_bazowa::done(r);
 }
 
 }  // namespace rpr

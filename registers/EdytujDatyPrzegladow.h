@@ -13,7 +13,8 @@ namespace rpr {
 
 // "Edycja dat przeglądów": the dates, modes and period of the current inspection row (ADSHPrzegl,
 // put into edit by the history window). "Zapisz" posts it and, when the row is the register's
-// newest inspection, writes its values to the register (dmHistoriaKas); "Anuluj" cancels.
+// newest inspection, writes its values to the register (dmHistoriaKas); closing without it
+// ("Anuluj", Esc) cancels.
 class TfrmEdytujDatyPrzegladow : public Tforma_bazowa {
     Q_OBJECT
 public:
@@ -25,6 +26,7 @@ public:
     void PrzeliczNastepnyPrzeglad();
     void BitBtnZapiszClick();
     void BitBtnAnulujClick();
+    void done(int r) override;
 
 private:
     std::unique_ptr<Ui::TfrmEdytujDatyPrzegladow> ui_;

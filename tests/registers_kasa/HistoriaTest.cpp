@@ -247,7 +247,8 @@ TEST_F(Historia, EdycjaDatNaNajnowszymZapisujeDoKasy) {
 }
 
 // Months typed that the next date does not follow from: closing the dialog (Esc, "Anuluj") asks
-// nothing and writes nothing; leaving them for another control asks whether to recount.
+// nothing, writes nothing and drops the typing; leaving them for another control asks whether to
+// recount.
 TEST_F(Historia, EdycjaDatPytaTylkoPrzyOpuszczeniuPola) {
     // 09.12.2025, every 12 months, next 09.12.2026.
     sql(
@@ -296,7 +297,9 @@ TEST_F(Historia, EdycjaDatPytaTylkoPrzyOpuszczeniuPola) {
                       QStringLiteral("Data nastastępnego przeglądu nie wynika z daty "
                                      "poprzedniego!\r\nPrzeliczyć?"));
         EXPECT_EQ(wartosc(wiersz).toDouble(), miesiace);
-        if (h.editing()) h.cancel();
+        // Closed without "Zapisz": the row is no longer edited and shows what is stored.
+        EXPECT_FALSE(h.editing());
+        EXPECT_EQ(h.fieldByName(QStringLiteral("NaIleMiesiecy")).asFloat(), miesiace);
     }
 }
 
