@@ -248,12 +248,6 @@ void TFormFirma::AcUSEditExecute() {
     Firmy().fieldByName(QStringLiteral("UrzadSkarbowyID")).setAsInteger(wybrany);
 }
 
-// As the save: the focused editor is left (its text and exit checks), the rest is written.
-void TFormFirma::zapiszEdytory() {
-    ui_->btnZapisz->setFocus(Qt::OtherFocusReason);
-    if (Firmy().editing()) Q_EMIT Firmy().updateDataRequested();
-}
-
 bool TFormFirma::przygotujMiejsce() {
     if (PytanieTakNieAnuluj(
             QStringLiteral(
@@ -263,7 +257,7 @@ bool TFormFirma::przygotujMiejsce() {
         return false;
     db::DataSet& ds = Firmy();
     if (ds.editing()) {
-        zapiszEdytory();
+        writeFocusedEditor();
         postRecord();
         afterSave();  // writes the buffered row, back on it
         kod_ = ds.fieldByName(QStringLiteral("Kodfirmy")).asString();
@@ -323,7 +317,7 @@ void TFormFirma::ActionDeleteMInstalacjiExecute() {
 void TFormFirma::ActionKopiujEditExecute() {
     db::DataSet& f = Firmy();
     db::DataSet& mi = Miejsca();
-    zapiszEdytory();
+    writeFocusedEditor();
     const QString kod = f.fieldByName(QStringLiteral("Kodfirmy")).asString();
     if (!reguly::Preferencja(QStringLiteral("ChBAutoMIEdit")).toBool() && mi.active() &&
         mi.locate(QStringLiteral("KodMInst"), kod)) {

@@ -43,7 +43,6 @@ protected:
 
 private:
     bool kodZajety() const;
-    void zapiszEdytory();
     bool przygotujMiejsce();
     void pokazMiejsce();
     void wrocDoEdycji();
