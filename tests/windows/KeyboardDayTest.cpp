@@ -153,6 +153,13 @@ protected:
         if (target() != b) return problem(QStringLiteral("%1 not reached on the ribbon").arg(QLatin1String(action)));
         key(Qt::Key_Return);
     }
+    // A step in the main window: the ribbon's button of the action, then a key of what it opens.
+    void fromRibbon(const QString& what, const char* action, int k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        steps.push_back({{}, what, [this, action, k, m] {
+                             ribbon(action);
+                             key(k, m);
+                         }});
+    }
     void quickAccess(const char* action) {
         Ribbon* r = main->Wstazka();
         if (target() && r->isAncestorOf(target())) key(Qt::Key_Escape);
@@ -276,10 +283,7 @@ TEST_P(KeyboardWalkDnia, TheClerksDayFromTheCompanyDataToTheOrders) {
                          key(Qt::Key_Escape);
                      }});
     // A manufacturer and its register model.
-    steps.push_back({{}, "the manufacturers, a new one", [&] {
-                         ribbon("AcProducenci");
-                         key(Qt::Key_Insert, Qt::ControlModifier);
-                     }});
+    fromRibbon(QStringLiteral("the manufacturers, a new one"), "AcProducenci", Qt::Key_Insert, Qt::ControlModifier);
     steps.push_back({"FormProducent", "the manufacturer's code, kind and name", [&] {
                          expectFocus("DBEditKodProducenta");
                          type(QStringLiteral("KLAWPROD"));
@@ -290,10 +294,7 @@ TEST_P(KeyboardWalkDnia, TheClerksDayFromTheCompanyDataToTheOrders) {
                          type(QStringLiteral("Producent z klawiatury"));
                          key(Qt::Key_Return, Qt::ControlModifier);
                      }});
-    steps.push_back({{}, "the register models, a new one", [&] {
-                         ribbon("AcTypKasy");
-                         key(Qt::Key_Insert);
-                     }});
+    fromRibbon(QStringLiteral("the register models, a new one"), "AcTypKasy", Qt::Key_Insert);
     steps.push_back({"FormRodzajKasy", "the model's name, manufacturer, prefix, saved and closed", [&] {
                          expectFocus("DBEditNazwa");
                          type(QStringLiteral("Klawiszowa"));
@@ -310,10 +311,7 @@ TEST_P(KeyboardWalkDnia, TheClerksDayFromTheCompanyDataToTheOrders) {
                          key(Qt::Key_Escape);
                      }});
     // A technician, his ID card of the manufacturer and his entitlement to the model.
-    steps.push_back({{}, "the technicians, a new one", [&] {
-                         ribbon("AcUprawnienia");
-                         key(Qt::Key_Insert);
-                     }});
+    fromRibbon(QStringLiteral("the technicians, a new one"), "AcUprawnienia", Qt::Key_Insert);
     steps.push_back({"FormReparant", "the technician's names", [&] {
                          expectFocus("DBEditImie");
                          type(QStringLiteral("Klemens"));
@@ -345,10 +343,7 @@ TEST_P(KeyboardWalkDnia, TheClerksDayFromTheCompanyDataToTheOrders) {
                          if (reach("OkBtn")) key(Qt::Key_Return);
                      }});
     // A new taxpayer, its tax office and its place.
-    steps.push_back({{}, "the taxpayer list, Insert", [&] {
-                         ribbon("AcListaFirm");
-                         key(Qt::Key_Insert);
-                     }});
+    fromRibbon(QStringLiteral("the taxpayer list, Insert"), "AcListaFirm", Qt::Key_Insert);
     steps.push_back({"FormFirma", "the taxpayer's code, name, office and NIP", [&] {
                          expectFocus("DBEditKodFirmy");
                          type(QStringLiteral("KLAWIATURA"));
@@ -501,10 +496,7 @@ TEST_P(KeyboardWalkDnia, TheClerksDayFromTheCompanyDataToTheOrders) {
                          key(Qt::Key_Escape);
                      }});
     // An order for it, with items, one of them an inspection, and their printouts.
-    steps.push_back({{}, "the order list, Insert", [&] {
-                         ribbon("AcTblZlecKas");
-                         key(Qt::Key_Insert);
-                     }});
+    fromRibbon(QStringLiteral("the order list, Insert"), "AcTblZlecKas", Qt::Key_Insert);
     steps.push_back({"FormZlecenie", "the order's taxpayer, register and description", [&] {
                          if (!reach("JvDBLookupComboPodatnik")) return;
                          type(QStringLiteral("KLAWIATURA"));
@@ -552,10 +544,7 @@ TEST_P(KeyboardWalkDnia, TheClerksDayFromTheCompanyDataToTheOrders) {
                      }});
     if (zave()) {
         // A device order, for a device entered from it.
-        steps.push_back({{}, "the device orders, Insert", [&] {
-                             ribbon("AcZlecUrzadzen");
-                             key(Qt::Key_Insert);
-                         }});
+        fromRibbon(QStringLiteral("the device orders, Insert"), "AcZlecUrzadzen", Qt::Key_Insert);
         steps.push_back({"FormZlecenieUrzadzen", "the order's taxpayer, a new device", [&] {
                              if (!reach("JvDBLookupComboPodatnikEdit")) return;
                              type(QStringLiteral("KLAWIATURA"));
