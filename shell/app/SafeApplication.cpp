@@ -68,7 +68,8 @@ void markKeyboardFocus(QObject* receiver, const QEvent* e) {
     if (e->type() != QEvent::FocusIn) return;
     const Qt::FocusReason reason = static_cast<const QFocusEvent*>(e)->reason();
     if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason) return;
-    if (auto* w = qobject_cast<QWidget*>(receiver)) w->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+    if (auto* w = qobject_cast<QWidget*>(receiver))
+        w->window()->setAttribute(Qt::WA_KeyboardFocusChange);
 }
 
 }  // namespace

@@ -194,8 +194,9 @@ TEST_F(TypyKas, ZapisZostawiaFokusWPoluWKtorymPisano) {
         return d.result();
     };
     okno->action(QStringLiteral("DataSetInsert"))->trigger();
-    EXPECT_EQ(wartosc(QStringLiteral("SELECT NrDecyzji FROM kasy_typ WHERE Nazwa = 'Nowa'")).toString(),
-              QStringLiteral("PT3-1/2024"));
+    EXPECT_EQ(
+        wartosc(QStringLiteral("SELECT NrDecyzji FROM kasy_typ WHERE Nazwa = 'Nowa'")).toString(),
+        QStringLiteral("PT3-1/2024"));
 }
 
 TEST_F(TypyKas, RejestrowanaJakoOknoListyModulu) {

@@ -4,13 +4,13 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <functional>
 #include <QTest>
+#include <QVBoxLayout>
+#include <functional>
 
 #include "core/db/DataSet.h"
 #include "core/db/FormatyWyswietlania.h"
@@ -206,7 +206,8 @@ TEST_F(KontrolkiTest, TabWychodziZSiatkiZaOstatniaKomorkaShiftTabPrzedPierwsza) 
     auto* siatka = new DBGrid(&okno);
     auto* po = new QPushButton(QStringLiteral("Zapisz"), &okno);
     auto* uklad = new QVBoxLayout(&okno);
-    for (QWidget* w : {static_cast<QWidget*>(przed), static_cast<QWidget*>(siatka), static_cast<QWidget*>(po)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(przed), static_cast<QWidget*>(siatka), static_cast<QWidget*>(po)})
         uklad->addWidget(w);
     siatka->setDataSource(&src);
     ASSERT_TRUE(siatka->tabKeyNavigation());  // an editable grid takes Tab for its cells
@@ -219,9 +220,10 @@ TEST_F(KontrolkiTest, TabWychodziZSiatkiZaOstatniaKomorkaShiftTabPrzedPierwsza) 
         QWidget* fokus;
         int doWiersza, doKolumny;
     } przypadki[] = {
-        {0, 0, Qt::Key_Tab, siatka, 0, 1},                                       // along the row
-        {0, m.columnCount() - 1, Qt::Key_Tab, siatka, 1, 0},                     // on to the next row
-        {m.rowCount() - 1, m.columnCount() - 1, Qt::Key_Tab, po, m.rowCount() - 1, m.columnCount() - 1},
+        {0, 0, Qt::Key_Tab, siatka, 0, 1},                    // along the row
+        {0, m.columnCount() - 1, Qt::Key_Tab, siatka, 1, 0},  // on to the next row
+        {m.rowCount() - 1, m.columnCount() - 1, Qt::Key_Tab, po, m.rowCount() - 1,
+         m.columnCount() - 1},
         {1, 0, Qt::Key_Backtab, siatka, 0, m.columnCount() - 1},
         {0, 0, Qt::Key_Backtab, przed, 0, 0},
     };
@@ -229,7 +231,8 @@ TEST_F(KontrolkiTest, TabWychodziZSiatkiZaOstatniaKomorkaShiftTabPrzedPierwsza) 
         SCOPED_TRACE(QStringLiteral("%1,%2").arg(p.wiersz).arg(p.kolumna).toStdString());
         siatka->setFocus(Qt::OtherFocusReason);
         siatka->setCurrentIndex(m.index(p.wiersz, p.kolumna));
-        QTest::keyClick(siatka, p.klawisz, p.klawisz == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        QTest::keyClick(siatka, p.klawisz,
+                        p.klawisz == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
         EXPECT_EQ(QApplication::focusWidget(), p.fokus);
         EXPECT_EQ(siatka->currentIndex(), m.index(p.doWiersza, p.doKolumny));
     }
