@@ -20,7 +20,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
-#include <QDir>
 #include <QLineEdit>
 #include <QAbstractItemView>
 #include <QMenu>
@@ -35,13 +34,10 @@
 #include <iostream>
 
 #include "OknaNaFirmie.h"
-#include "core/moduly/TModul_bazy.h"
 #include "shell/GlowneForm.h"
 #include "shell/Ribbon.h"
-#include "shell/WindowRegistry.h"
 #include "shell/FormaBazowa.h"
 #include "shell/list/ListWindow.h"
-#include "shell/list/ModalRun.h"
 #include "shell/lookup/QVDBLookupCombo.h"
 #include "support/PopupMenus.h"
 
