@@ -239,12 +239,6 @@ void TFormFirma::AcUSEditExecute() {
     Firmy().fieldByName(QStringLiteral("UrzadSkarbowyID")).setAsInteger(wybrany);
 }
 
-// As the save: the focused editor is left (its text and exit checks), the rest is written.
-void TFormFirma::zapiszEdytory() {
-    ui_->btnZapisz->setFocus(Qt::OtherFocusReason);
-    if (Firmy().editing()) Q_EMIT Firmy().updateDataRequested();
-}
-
 bool TFormFirma::przygotujMiejsce() {
     if (PytanieTakNieAnuluj(
             QStringLiteral(
@@ -254,7 +248,7 @@ bool TFormFirma::przygotujMiejsce() {
         return false;
     db::DataSet& ds = Firmy();
     if (ds.editing()) {
-        zapiszEdytory();
+        writeFocusedEditor();
         postRecord();
         afterSave();  // writes the buffered row, back on it
         kod_ = ds.fieldByName(QStringLiteral("Kodfirmy")).asString();
@@ -314,7 +308,7 @@ void TFormFirma::ActionDeleteMInstalacjiExecute() {
 void TFormFirma::ActionKopiujEditExecute() {
     db::DataSet& f = Firmy();
     db::DataSet& mi = Miejsca();
-    zapiszEdytory();
+    writeFocusedEditor();
     const QString kod = f.fieldByName(QStringLiteral("Kodfirmy")).asString();
     if (!reguly::Preferencja(QStringLiteral("ChBAutoMIEdit")).toBool() && mi.active() &&
         mi.locate(QStringLiteral("KodMInst"), kod)) {

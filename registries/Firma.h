@@ -42,7 +42,6 @@ protected:
 
 private:
     bool kodZajety() const;
-    void zapiszEdytory();
     bool przygotujMiejsce();
     void pokazMiejsce();
     void wrocDoEdycji();

@@ -3,6 +3,7 @@
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -60,6 +61,17 @@ bool commonKey(QObject* receiver, QKeyEvent* e) {
     return true;
 }
 
+// The program's own keyboard moves (Enter as Tab, a lookup's Tab, the ribbon's arrows) give the
+// focus with a Tab reason outside Qt's Tab key: they mark the window as Tab does, so that the
+// style draws the focus frame of a check box or a button reached so.
+void markKeyboardFocus(QObject* receiver, const QEvent* e) {
+    if (e->type() != QEvent::FocusIn) return;
+    const Qt::FocusReason reason = static_cast<const QFocusEvent*>(e)->reason();
+    if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason) return;
+    if (auto* w = qobject_cast<QWidget*>(receiver))
+        w->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+}
+
 }  // namespace
 
 SafeApplication::SafeApplication(int& argc, char** argv) : QApplication(argc, argv) {
@@ -101,7 +113,10 @@ bool isDropDownKey(const QKeyEvent* e) {
 
 bool SafeApplication::notify(QObject* receiver, QEvent* event) {
     try {
-        if (!isKeyEvent(event)) return QApplication::notify(receiver, event);
+        if (!isKeyEvent(event)) {
+            markKeyboardFocus(receiver, event);
+            return QApplication::notify(receiver, event);
+        }
         auto* k = static_cast<QKeyEvent*>(event);
         normalizeKeypadEnter(k);
         if (commonKey(receiver, k)) return true;

@@ -16,7 +16,8 @@ namespace rpr {
 // bound to it: without such a shortcut the editor still copies, deletes the word or the line's end.
 // The Menu key and Shift+F10 open the focused control's pop-up menu, as a right click does
 // (its window's, where the control has none); Enter, Space and Alt+Down on a focused button with a
-// drop-down menu open that menu rather than click the button.
+// drop-down menu open that menu rather than click the button. A focus the program moves by its
+// own keys (Enter as Tab) is drawn as a focus Tab moved.
 //
 // On X11 every window of the screen's own visual uses the screen's default colormap
 // (ScreenColormap.h), so a capture of a window by its id shows what the window shows.

@@ -659,6 +659,20 @@ void DBGrid::keyPressEvent(QKeyEvent* e) {
     QTableView::keyPressEvent(e);
 }
 
+QModelIndex DBGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    const QModelIndex at = currentIndex();
+    if ((action == MoveNext || action == MovePrevious) && at.isValid()) {
+        const bool forward = action == MoveNext;
+        const QHeaderView* h = horizontalHeader();
+        int edge = -1;  // the last (first) shown column in the order shown
+        for (int v = forward ? h->count() - 1 : 0; v >= 0 && v < h->count() && edge < 0;
+             v += forward ? -1 : 1)
+            if (!isColumnHidden(h->logicalIndex(v))) edge = h->logicalIndex(v);
+        if (at.row() == (forward ? model_->rowCount() - 1 : 0) && at.column() == edge) return {};
+    }
+    return QTableView::moveCursor(action, modifiers);
+}
+
 void DBGrid::syncFromDataSet(int row) {
     syncing_ = true;
     if (row >= 0 && row < model_->rowCount()) {

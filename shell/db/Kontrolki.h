@@ -219,6 +219,9 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    // Tab goes along the cells of a grid that takes it; from its last cell (Shift+Tab: its
+    // first) it leaves the grid for the next (previous) control instead of starting over.
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     // Fits the widths of the shown columns (and of the row numbers) to their titles and rows.
     void fitTitles();
 

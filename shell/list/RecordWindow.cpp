@@ -261,8 +261,7 @@ bool RecordWindow::save() {
     const QPointer<QWidget> typedIn = focusWidget();
     // A refused save leaves the focus where the check put it, else where the user was typing.
     const auto refused = [&] {
-        if (typedIn && typedIn != saveButton_ && (!focusWidget() || focusWidget() == saveButton_))
-            typedIn->setFocus(Qt::OtherFocusReason);
+        giveFocusBack(typedIn);
         return false;
     };
     try {
@@ -288,8 +287,24 @@ bool RecordWindow::save() {
                 ui().messageBox(saveErrorText, BiezacaEdycja().tytul, mb::Ok);
         });
     if (!saved) return refused();
-    if (closeAfterSave) accept();
+    if (closeAfterSave)
+        accept();
+    else
+        giveFocusBack(typedIn);  // the window stays: the user goes on where he was
     return true;
+}
+
+void RecordWindow::writeFocusedEditor() {
+    const QPointer<QWidget> typedIn = focusWidget();
+    if (saveButton_) saveButton_->setFocus(Qt::OtherFocusReason);
+    db::DataSet* ds = src_ ? src_->dataSet() : nullptr;
+    if (ds && ds->editing()) Q_EMIT ds->updateDataRequested();
+    giveFocusBack(typedIn);
+}
+
+void RecordWindow::giveFocusBack(QWidget* typedIn) {
+    if (typedIn && typedIn != saveButton_ && (!focusWidget() || focusWidget() == saveButton_))
+        typedIn->setFocus(Qt::OtherFocusReason);
 }
 
 void RecordWindow::postRecord() {

@@ -107,8 +107,13 @@ protected:
     virtual void postRecord();
     // After a successful post, before the window closes (a requery keeping the row...).
     virtual void afterSave() {}
+    // As the save begins: the focused editor is left (its exit checks run and its text reaches
+    // the field) and every editor's text is written into the record; then the focus goes back
+    // to that editor, unless a check put it elsewhere. For a write after which the window stays.
+    void writeFocusedEditor();
 
-    // A successful save closes the window; false: it stays open on the saved record.
+    // A successful save closes the window; false: it stays open on the saved record, with the
+    // focus back where the user was.
     bool closeAfterSave = true;
     // Closing by any way cancels an insert or edit; false: only "Anuluj" does.
     bool cancelOnAnyClose = true;
@@ -120,6 +125,8 @@ protected:
 
 private:
     void cancelPending();
+    // The focus back to the control the user was in, when nothing took it but the save button.
+    void giveFocusBack(QWidget* typedIn);
     QAction* save_ = nullptr;
     QAction* cancel_ = nullptr;
     QPointer<QAbstractButton> saveButton_;

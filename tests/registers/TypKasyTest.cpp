@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTest>
 
 #include "OknaRejestrow.h"
 #include "core/UiServices.h"
@@ -176,6 +177,26 @@ TEST_F(TypyKas, ZapiszDwaRazyZapisujeRazOknoZostaje) {
               QStringLiteral("NWA/1855"));
     EXPECT_EQ(modul->ADSTypKasyAll->fieldByName(QStringLiteral("Nazwa")).asString(),
               QStringLiteral("Nowa"));
+}
+
+// The save keeps the model window open and the focus in the editor the user was typing in, so he
+// goes on typing there (not on the save button, where Enter would save again).
+TEST_F(TypyKas, ZapisZostawiaFokusWPoluWKtorymPisano) {
+    modalnie = [](QDialog& d) {
+        tekst(&d, "DBEditNazwa", QStringLiteral("Nowa"));
+        QLineEdit* decyzja = dziecko<QLineEdit>(&d, "DBEditNrDecyzji");
+        decyzja->setFocus(Qt::OtherFocusReason);
+        QTest::keyClicks(decyzja, QStringLiteral("PT3-1/2024"));
+        d.findChild<QAction*>(QStringLiteral("ActionWybierzEdit"))->trigger();
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(d.focusWidget(), decyzja);
+        d.findChild<QAction*>(QStringLiteral("ActionZamknij"))->trigger();
+        return d.result();
+    };
+    okno->action(QStringLiteral("DataSetInsert"))->trigger();
+    EXPECT_EQ(
+        wartosc(QStringLiteral("SELECT NrDecyzji FROM kasy_typ WHERE Nazwa = 'Nowa'")).toString(),
+        QStringLiteral("PT3-1/2024"));
 }
 
 TEST_F(TypyKas, RejestrowanaJakoOknoListyModulu) {

@@ -380,6 +380,24 @@ TEST_F(Firmy, NewPlaceAsksFirstAndSavesTheTaxpayerOnYes) {
     EXPECT_TRUE(firmy().editing());
 }
 
+// Adding a place writes the taxpayer first; back from the place window the focus is where the
+// user was typing, not on "Zapisz", where Enter would save and close the taxpayer.
+TEST_F(Firmy, ANewPlaceLeavesTheFocusInTheEditorItWasAddedFrom) {
+    WindowRegistry::global().registerModal(QStringLiteral("TFormMInstalacji"),
+                                           [&](QWidget*, const QVariantList&) {
+                                               modul->ADSMInstalF->cancel();
+                                               return QVariant(0);
+                                           });
+    TFormFirma& f = rekord(true);
+    wpisz(&f, "DBEditKodFirmy", QStringLiteral("NOWA"));
+    auto* nip = dziecko<QLineEdit>(&f, "DBEditNip");
+    nip->setFocus(Qt::OtherFocusReason);
+    ui.odpowiedzi = {mrYes};
+    f.ActionInsertMinstExecute();
+    EXPECT_EQ(ile(QStringLiteral("TFirmy WHERE Kodfirmy = 'NOWA'")), 1);
+    EXPECT_EQ(f.focusWidget(), nip);
+}
+
 TEST_F(Firmy, SearchFilterPagesAndPicks) {
     okno->show();
     // A date sort column refuses the search.

@@ -3,11 +3,14 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <functional>
 #include <QTest>
+#include <QVBoxLayout>
+#include <functional>
 
 #include "core/db/DataSet.h"
 #include "core/db/FormatyWyswietlania.h"
@@ -193,6 +196,46 @@ TEST_F(KontrolkiTest, StrzalkaWDolZOstatniegoWierszaDopisujeGdyWolno) {
     EXPECT_EQ(siatka.model()->rowCount(), 5);
     EXPECT_EQ(siatka.currentIndex().row(), 4);
     ds.cancel();
+}
+
+// A grid whose cells take Tab lets it go on to the next control from its last cell, and Shift+Tab
+// back to the one before from its first cell, instead of starting over: the keyboard gets out.
+TEST_F(KontrolkiTest, TabWychodziZSiatkiZaOstatniaKomorkaShiftTabPrzedPierwsza) {
+    QWidget okno;
+    auto* przed = new QLineEdit(&okno);
+    auto* siatka = new DBGrid(&okno);
+    auto* po = new QPushButton(QStringLiteral("Zapisz"), &okno);
+    auto* uklad = new QVBoxLayout(&okno);
+    for (QWidget* w :
+         {static_cast<QWidget*>(przed), static_cast<QWidget*>(siatka), static_cast<QWidget*>(po)})
+        uklad->addWidget(w);
+    siatka->setDataSource(&src);
+    ASSERT_TRUE(siatka->tabKeyNavigation());  // an editable grid takes Tab for its cells
+    okno.show();
+    QApplication::setActiveWindow(&okno);
+    const QAbstractItemModel& m = *siatka->model();
+    const struct {
+        int wiersz, kolumna;
+        Qt::Key klawisz;
+        QWidget* fokus;
+        int doWiersza, doKolumny;
+    } przypadki[] = {
+        {0, 0, Qt::Key_Tab, siatka, 0, 1},                    // along the row
+        {0, m.columnCount() - 1, Qt::Key_Tab, siatka, 1, 0},  // on to the next row
+        {m.rowCount() - 1, m.columnCount() - 1, Qt::Key_Tab, po, m.rowCount() - 1,
+         m.columnCount() - 1},
+        {1, 0, Qt::Key_Backtab, siatka, 0, m.columnCount() - 1},
+        {0, 0, Qt::Key_Backtab, przed, 0, 0},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(QStringLiteral("%1,%2").arg(p.wiersz).arg(p.kolumna).toStdString());
+        siatka->setFocus(Qt::OtherFocusReason);
+        siatka->setCurrentIndex(m.index(p.wiersz, p.kolumna));
+        QTest::keyClick(siatka, p.klawisz,
+                        p.klawisz == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        EXPECT_EQ(QApplication::focusWidget(), p.fokus);
+        EXPECT_EQ(siatka->currentIndex(), m.index(p.doWiersza, p.doKolumny));
+    }
 }
 
 // Rows still coming: a move down from the last row read, or to the end, goes to the rows after it

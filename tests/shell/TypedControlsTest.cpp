@@ -3,11 +3,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QCheckBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyleOption>
 #include <QTest>
 
 #include "core/db/DataSet.h"
@@ -251,6 +253,22 @@ TEST_F(TypedControlsTest, EnterOnAFocusedButtonPressesIt) {
     EXPECT_EQ(pressed, 1);
     QTest::keyClick(button, Qt::Key_Enter);
     EXPECT_EQ(pressed, 2);
+}
+
+// A check box or a button Enter moves the focus to shows its focus frame, as after Tab: the style
+// draws it only for a focus the keyboard moved.
+TEST_F(TypedControlsTest, AControlEnterReachesShowsItsFocusFrame) {
+    auto* box = new QCheckBox(QStringLiteral("Poczta za kodem pocztowym"));
+    static_cast<QFormLayout*>(form.layout())->insertRow(1, box);
+    box->show();
+    QWidget::setTabOrder(name, box);
+    name->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(name, Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), box);
+    QStyleOptionButton drawn;
+    drawn.initFrom(box);
+    EXPECT_TRUE(drawn.state & QStyle::State_HasFocus);
+    EXPECT_TRUE(drawn.state & QStyle::State_KeyboardFocusChange);
 }
 
 TEST_F(TypedControlsTest, TabAndShiftTabLeaveAMemoWhereEnterMakesANewLine) {
