@@ -71,8 +71,8 @@ QAction* akcjaGlownegoOkna(const QString& nazwa) {
 TFormZlecKas::TFormZlecKas(QWidget* parent)
     : ListWindow(parent), ui_(std::make_unique<Ui::ZlecKasSzczegoly>()) {
     TModul_bazy& m = *Modul_bazy;
-    // The registers are read once, with every status; the orders once shown, with the mode,
-    // the boxes and the year.
+    // Every status of register while the list is open, the registers read when something needs
+    // them; the orders once shown, with the mode, the boxes and the year.
     statusyKas_ = std::make_unique<StatusyKas>(*m.ADSKasy);
     statusyKas_->WszystkieKasy();
     m.OtworzBazy({m.ADSSerw, m.ADSFirmyAll, m.ADSProducent});
@@ -574,13 +574,16 @@ void TFormZlecKas::PrzygotujWydruk(int wybor) {
 void TFormZlecKas::HistoriaKasy(int strona) {
     zapiszSzczegoly();
     const QVariant kasa = biezace("KasaID");
+    const QAction* historia = akcjaGlownegoOkna(QStringLiteral("AcWymianyPF"));
+    const bool otworz = !historia || historia->isEnabled();
     {
         Klepsydra k;
-        db::DataSet& kasy = *Modul_bazy->ADSKasy;
-        if (kasy.active() && !pusty(kasa)) kasy.locate(QStringLiteral("id"), kasa);
+        TModul_bazy& m = *Modul_bazy;
+        // The history shows the register dataset's current register: read it now.
+        if (otworz) m.OtworzBazy({m.ADSKasy});
+        if (m.ADSKasy->active() && !pusty(kasa)) m.ADSKasy->locate(QStringLiteral("id"), kasa);
     }
-    if (QAction* a = akcjaGlownegoOkna(QStringLiteral("AcWymianyPF")); a && !a->isEnabled())
-        return;
+    if (!otworz) return;
     WindowRegistry::global().run(QStringLiteral("TFormHistoria"), this,
                                  {strona, pusty(kasa) ? QVariant(0) : kasa, false});
 }

@@ -49,7 +49,7 @@ TFormZlecenie::TFormZlecenie(QWidget* wlasciciel)
     ui_->setupUi(this);
     setObjectName(QStringLiteral("FormZlecenie"));
     TModul_bazy& m = *Modul_bazy;
-    // The registers are read once, by ExecuteForm, with every status.
+    // Every status of register while the dialog works, read when the register box needs them.
     m.OtworzBazy({m.ADSZlecKas, m.ADSSerw, m.ADSFirmyAll, m.ADSProducent,
                   m.ADSFirmZlKas, m.ADSLogZlKas, m.ADSKasyF, m.ADSCoDostarczono, m.ADSKasyDZlec,
                   m.ADSMInstaDZlec});
@@ -189,9 +189,15 @@ void TFormZlecenie::UstawListeKas() {
                                           : QStringLiteral("NrUnikatowy;Status;NrSeryjny;Nazwa;NazwaFirmy"));
     }
     db::DataSet* lista = zrodlo->dataSet();
-    if (lista && lista->active() && lista->isEmpty()) {
+    // The box shows its register from its list; an unread list is empty when no register is.
+    db::DataSet& z = zlecenia();
+    if (zrodlo == m.DSKasy && z.active() && !pusty(z.fieldByName(QStringLiteral("KasaID")).rawValue()))
+        kasyPotrzebne();
+    const bool brak =
+        lista && (lista->active() ? lista->isEmpty()
+                                  : zrodlo == m.DSKasy && statusyKas_ && !statusyKas_->JestKasa());
+    if (brak) {
         kasy->setDisplayEmpty(S("Brak kas"));
-        db::DataSet& z = zlecenia();
         if (z.active() && !z.fieldByName(QStringLiteral("KasaID")).isNull() && dziala_)
             ustawPole("KasaID", QVariant());
         kasy->setEnabled(false);
@@ -262,8 +268,22 @@ void TFormZlecenie::ustawCzas(const char* pole) {
     z.fieldByName(QString::fromLatin1(pole)).setAsDateTime(CzasDnia(ui().now()));
 }
 
+void TFormZlecenie::kasyPotrzebne() {
+    TModul_bazy& m = *Modul_bazy;
+    if (!statusyKas_ || m.ADSKasy->active() || ui_->JvDBLookupComboKasy->LookupSource() != m.DSKasy)
+        return;
+    Klepsydra k;
+    statusyKas_->Otworz();
+    const QVariant kasa = zlecenia().fieldByName(QStringLiteral("KasaID")).rawValue();
+    if (!pusty(kasa)) m.ADSKasy->locate(QStringLiteral("id"), kasa);
+}
+
 bool TFormZlecenie::eventFilter(QObject* o, QEvent* e) {
     if (o == ui_->JvDBLookupComboKasy) {
+        // Whatever reaches the box's list (the focus, a click, the wheel, a key) finds it read.
+        if (e->type() == QEvent::FocusIn || e->type() == QEvent::MouseButtonPress ||
+            e->type() == QEvent::Wheel || e->type() == QEvent::KeyPress)
+            Bezpiecznie([this] { kasyPotrzebne(); });
         if (e->type() == QEvent::ToolTip || e->type() == QEvent::Enter)
             ui_->JvDBLookupComboKasy->setToolTip(PodpowiedzKasy());
         else if (e->type() == QEvent::FocusOut)
