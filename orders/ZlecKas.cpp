@@ -71,11 +71,11 @@ QAction* akcjaGlownegoOkna(const QString& nazwa) {
 TFormZlecKas::TFormZlecKas(QWidget* parent)
     : ListWindow(parent), ui_(std::make_unique<Ui::ZlecKasSzczegoly>()) {
     TModul_bazy& m = *Modul_bazy;
-    // Every status of register while the list is open, the registers read when something needs
-    // them; the orders once shown, with the mode, the boxes and the year.
+    // Every status of register while the list is open, the registers and all taxpayers read when
+    // something needs them; the orders once shown, with the mode, the boxes and the year.
     statusyKas_ = std::make_unique<StatusyKas>(*m.ADSKasy);
     statusyKas_->WszystkieKasy();
-    m.OtworzBazy({m.ADSSerw, m.ADSFirmyAll, m.ADSProducent});
+    m.OtworzBazy({m.ADSSerw, m.ADSProducent});
     list::ListDeclaration d;
     d.name = QStringLiteral("FormZlecKas");
     d.caption = S("Zlecenia dla kas fiskalnych");
@@ -132,6 +132,10 @@ TFormZlecKas::TFormZlecKas(QWidget* parent)
     // The code, the name and the NIP side by side, wider than the box.
     ui_->JvDBLookupComboFiltrPodatnik->setDropDownLookupWidth(QStringLiteral("90;380;"));
     ui_->JvDBLookupComboFiltrPodatnik->setDropDownWidth(600);
+    // All taxpayers are read when the box needs its list.
+    ui_->JvDBLookupComboFiltrPodatnik->OnListNeeded = [] {
+        Bezpiecznie([] { Modul_bazy->OtworzBazy({Modul_bazy->ADSFirmyAll}); });
+    };
     list::bindLookup(ui_->JvDBLookupComboFiltrReparant, nullptr, {}, m.DSSerw,
                      QStringLiteral("ID"), QStringLiteral("Reparant"),
                      QStringLiteral("WSZYSCY REPARANCI"));

@@ -49,8 +49,9 @@ TFormZlecenie::TFormZlecenie(QWidget* wlasciciel)
     ui_->setupUi(this);
     setObjectName(QStringLiteral("FormZlecenie"));
     TModul_bazy& m = *Modul_bazy;
-    // Every status of register while the dialog works, read when the register box needs them.
-    m.OtworzBazy({m.ADSZlecKas, m.ADSSerw, m.ADSFirmyAll, m.ADSProducent,
+    // Every status of register while the dialog works; the registers and all taxpayers are read
+    // when their box needs them.
+    m.OtworzBazy({m.ADSZlecKas, m.ADSSerw, m.ADSProducent,
                   m.ADSFirmZlKas, m.ADSLogZlKas, m.ADSKasyF, m.ADSCoDostarczono, m.ADSKasyDZlec,
                   m.ADSMInstaDZlec});
     db::bindField(ui_->DBEditUlicaKasy, m.DSMInstaDZlec, QStringLiteral("UlicaNr"));
@@ -68,9 +69,13 @@ TFormZlecenie::TFormZlecenie(QWidget* wlasciciel)
     list::bindLookup(ui_->JvDBLookupComboReparant, m.DSZlecKasy, QStringLiteral("ReparantID"),
                      m.DSSerw, QStringLiteral("ID"), QStringLiteral("Reparant"),
                      S("Reparant nieprzydzielony"));
+    // The taxpayers and the registers are read when their box needs its list.
+    ui_->JvDBLookupComboPodatnik->OnListNeeded = [] {
+        Bezpiecznie([] { Modul_bazy->OtworzBazy({Modul_bazy->ADSFirmyAll}); });
+    };
+    ui_->JvDBLookupComboKasy->OnListNeeded = [this] { Bezpiecznie([this] { kasyPotrzebne(); }); };
     ui_->JvDBLookupComboKasy->setToolTip(PodpowiedzKasy());
     ui_->JvDBLookupComboKasy->installEventFilter(this);
-    ui_->JvDBLookupComboPodatnik->installEventFilter(this);
     ui_->JvDBLookupComboPodatnik->OnChange = [this] {
         if (dziala_) Bezpiecznie([this] { PodatnikChange(); });
     };
@@ -191,8 +196,7 @@ void TFormZlecenie::UstawListeKas() {
     db::DataSet* lista = zrodlo->dataSet();
     // The box shows its register from its list; an unread list is empty when no register is.
     db::DataSet& z = zlecenia();
-    if (zrodlo == m.DSKasy && z.active() && !pusty(z.fieldByName(QStringLiteral("KasaID")).rawValue()))
-        kasyPotrzebne();
+    if (z.active() && !pusty(z.fieldByName(QStringLiteral("KasaID")).rawValue())) kasyPotrzebne();
     const bool brak =
         lista && (lista->active() ? lista->isEmpty()
                                   : zrodlo == m.DSKasy && statusyKas_ && !statusyKas_->JestKasa());
@@ -280,18 +284,10 @@ void TFormZlecenie::kasyPotrzebne() {
 
 bool TFormZlecenie::eventFilter(QObject* o, QEvent* e) {
     if (o == ui_->JvDBLookupComboKasy) {
-        // Whatever reaches the box's list (the focus, a click, the wheel, a key) finds it read.
-        if (e->type() == QEvent::FocusIn || e->type() == QEvent::MouseButtonPress ||
-            e->type() == QEvent::Wheel || e->type() == QEvent::KeyPress)
-            Bezpiecznie([this] { kasyPotrzebne(); });
         if (e->type() == QEvent::ToolTip || e->type() == QEvent::Enter)
             ui_->JvDBLookupComboKasy->setToolTip(PodpowiedzKasy());
         else if (e->type() == QEvent::FocusOut)
             Bezpiecznie([this] { KasaExit(); });
-    } else if (o == ui_->JvDBLookupComboPodatnik && e->type() == QEvent::FocusIn) {
-        Bezpiecznie([] {
-            if (!Modul_bazy->ADSFirmyAll->active()) Modul_bazy->ADSFirmyAll->open();
-        });
     }
     return Tforma_bazowa::eventFilter(o, e);
 }

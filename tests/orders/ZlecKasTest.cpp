@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -213,13 +214,14 @@ TEST_F(ZlecKasTest, OtwarcieCzytaZleceniaRazAKasyTylkoOtwarte) {
 }
 
 // The list, its details and the place of an order's register, a liquidated one's too, are shown
-// without reading the registers.
-TEST_F(ZlecKasTest, ListaISzczegolyBezCzytaniaKas) {
+// without reading the registers or all taxpayers; the taxpayer filter reads these when entered.
+TEST_F(ZlecKasTest, ListaISzczegolyBezCzytaniaKasIFirm) {
     delete okno.data();
     inne().execute(QStringLiteral(
         "INSERT INTO zlec_kasy (Id, newID, nr, Rok, Status, PodatnikID, KasaID, DataPrzZlec) "
         "VALUES (4, 1004, 4, 2026, 0, 2, 3, 46091)"));
     modul->ADSKasy->close();
+    modul->ADSFirmyAll->close();
     test::StatementCount odczyty(modul->ADOConReparant.handle());
     okno = new TFormZlecKas;
     okno->show();
@@ -243,6 +245,11 @@ TEST_F(ZlecKasTest, ListaISzczegolyBezCzytaniaKas) {
             << p.kontrolka;
     EXPECT_EQ(odczyty.count(modul->ADSKasy->commandText()), 0);
     EXPECT_FALSE(modul->ADSKasy->active());
+    EXPECT_EQ(odczyty.count(modul->ADSFirmyAll->commandText()), 0);
+    QApplication::setActiveWindow(okno.data());
+    filtrPodatnika()->setFocus();
+    EXPECT_EQ(odczyty.count(modul->ADSFirmyAll->commandText()), 1);
+    EXPECT_EQ(modul->ADSFirmyAll->recordCount(), 2);
 }
 
 namespace {

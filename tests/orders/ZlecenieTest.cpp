@@ -98,9 +98,10 @@ TEST_F(ZlecenieTest, KasyCzytaneRazGdyPotrzebneBezOdswiezaniaKontrolek) {
     }
 }
 
-// The register box shows the order's register, a liquidated one too, reading the registers only
-// when it lists them all (no taxpayer chosen) and holds a register.
-TEST_F(ZlecenieTest, PoleKasPokazujeKaseZleceniaCzytajacKasyGdyPotrzebne) {
+// The taxpayer and register boxes show the order's taxpayer and register, a liquidated register
+// too, reading all taxpayers only for a taxpayer to show and the registers only when the box lists
+// them all (no taxpayer chosen) and holds a register.
+TEST_F(ZlecenieTest, PolaPokazujaPodatnikaIKaseZleceniaCzytajacGdyPotrzebne) {
     inne().execute(QStringLiteral(
         "INSERT INTO zlec_kasy (Id, newID, nr, Rok, Status, PodatnikID, KasaID, DataPrzZlec) VALUES "
         "(4, 1004, 4, 2026, 0, 2, 3, 46091), (5, 1005, 5, 2026, 0, NULL, 3, 46091)"));
@@ -111,24 +112,30 @@ TEST_F(ZlecenieTest, PoleKasPokazujeKaseZleceniaCzytajacKasyGdyPotrzebne) {
     const struct {
         int cmdType;
         int newID;
-        const char* tekst;
-        int odczyty;
-    } przypadki[] = {{1, 1001, "BCA12345678", 0},
-                     {0, 1001, "Wybierz kasę", 0},
-                     {1, 1004, "XYZ99999999", 0},
-                     {1, 1005, "XYZ99999999", 1}};
+        const char* podatnik;
+        int odczytyFirm;
+        const char* kasa;
+        int odczytyKas;
+    } przypadki[] = {{1, 1001, "ŻAK", 1, "BCA12345678", 0},
+                     {0, 1001, "Wybierz firmę", 0, "Wybierz kasę", 0},
+                     {1, 1004, "ABC", 1, "XYZ99999999", 0},
+                     {1, 1005, "Wybierz firmę", 0, "XYZ99999999", 1}};
     for (const auto& p : przypadki) {
         SCOPED_TRACE(QStringLiteral("%1 %2").arg(p.cmdType).arg(p.newID).toStdString());
         okno.reset();
         modul->ADSKasy->close();
+        modul->ADSFirmyAll->close();
         ASSERT_TRUE(z().locate(QStringLiteral("newID"), p.newID));
         test::StatementCount odczyty(modul->ADOConReparant.handle());
         okno = std::make_unique<TFormZlecenie>();
         okno->Rozpocznij(p.cmdType);
         okno->show();
-        EXPECT_EQ(poleKas()->Text(), U(p.tekst));
+        EXPECT_EQ(okno->findChild<TQVDBLookupCombo*>(QStringLiteral("JvDBLookupComboPodatnik"))->Text(),
+                  U(p.podatnik));
+        EXPECT_EQ(odczyty.count(modul->ADSFirmyAll->commandText()), p.odczytyFirm);
+        EXPECT_EQ(poleKas()->Text(), U(p.kasa));
         EXPECT_TRUE(poleKas()->isEnabled());
-        EXPECT_EQ(odczyty.count(modul->ADSKasy->commandText()), p.odczyty);
+        EXPECT_EQ(odczyty.count(modul->ADSKasy->commandText()), p.odczytyKas);
         okno->hide();
         okno->Zakoncz(mrCancel);
     }
