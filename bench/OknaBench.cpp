@@ -335,7 +335,9 @@ void Surowe(benchmark::State& s, const PrzypadekOkna& p) {
         okna().zamknij();
         s.ResumeTiming();
     }
-    if (qEnvironmentVariableIsSet("RPR_BENCH_ZAPYTANIA")) {
+    static QSet<QString> wypisane;  // the library runs a benchmark more than once
+    if (qEnvironmentVariableIsSet("RPR_BENCH_ZAPYTANIA") && !wypisane.contains(p.nazwa)) {
+        wypisane.insert(p.nazwa);
         sqlite3* db = modul().ADOConReparant.handle();
         for (const Zapytanie& z : czytane) {
             sqlite3_stmt* st = nullptr;

@@ -70,8 +70,8 @@ TFormZlecenie::TFormZlecenie(QWidget* wlasciciel)
                      m.DSSerw, QStringLiteral("ID"), QStringLiteral("Reparant"),
                      S("Reparant nieprzydzielony"));
     // The taxpayers and the registers are read when their box needs its list.
-    ui_->JvDBLookupComboPodatnik->OnListNeeded = [] {
-        Bezpiecznie([] { Modul_bazy->OtworzBazy({Modul_bazy->ADSFirmyAll}); });
+    ui_->JvDBLookupComboPodatnik->OnListNeeded = [this] {
+        if (dziala_) Bezpiecznie([] { Modul_bazy->OtworzBazy({Modul_bazy->ADSFirmyAll}); });
     };
     ui_->JvDBLookupComboKasy->OnListNeeded = [this] { Bezpiecznie([this] { kasyPotrzebne(); }); };
     ui_->JvDBLookupComboKasy->setToolTip(PodpowiedzKasy());
@@ -274,7 +274,8 @@ void TFormZlecenie::ustawCzas(const char* pole) {
 
 void TFormZlecenie::kasyPotrzebne() {
     TModul_bazy& m = *Modul_bazy;
-    if (!statusyKas_ || m.ADSKasy->active() || ui_->JvDBLookupComboKasy->LookupSource() != m.DSKasy)
+    if (!dziala_ || !statusyKas_ || m.ADSKasy->active() ||
+        ui_->JvDBLookupComboKasy->LookupSource() != m.DSKasy)
         return;
     Klepsydra k;
     statusyKas_->Otworz();

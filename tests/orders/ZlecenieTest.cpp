@@ -141,6 +141,27 @@ TEST_F(ZlecenieTest, PolaPokazujaPodatnikaIKaseZleceniaCzytajacGdyPotrzebne) {
     }
 }
 
+// Cancelling an order brings the list's order back into the boxes without reading all
+// taxpayers or registers for them.
+TEST_F(ZlecenieTest, AnulowanieNieCzytaFirmIKas) {
+    for (const int cmdType : {0, 1}) {
+        SCOPED_TRACE(cmdType);
+        okno.reset();
+        modul->ADSKasy->close();
+        modul->ADSFirmyAll->close();
+        ASSERT_TRUE(z().locate(QStringLiteral("newID"), 1001));
+        okno = std::make_unique<TFormZlecenie>();
+        okno->Rozpocznij(cmdType);
+        okno->show();
+        test::StatementCount odczyty(modul->ADOConReparant.handle());
+        kliknij("BitBtnAnuluj");
+        okno->Zakoncz(okno->result());
+        EXPECT_EQ(z().fieldByName(QStringLiteral("newID")).asInteger(), 1001);
+        EXPECT_EQ(odczyty.count(modul->ADSFirmyAll->commandText()), 0);
+        EXPECT_EQ(odczyty.count(modul->ADSKasy->commandText()), 0);
+    }
+}
+
 // A company without registers shows "Brak kas" in a new order without reading the registers.
 TEST_F(ZlecenieTest, FirmaBezKasBrakKasBezCzytania) {
     inne().execute(QStringLiteral("DELETE FROM kasy"));
