@@ -7,7 +7,7 @@
 // - the device list (20,000 devices at scale 1);
 // - the order list opened first after the login, on this year's orders;
 // - the order dialog opened from that list on its first order (F2) and for a new order (Ins), and
-//   its closing with Cancel with the list's refresh and repaint;
+//   each closed with Cancel, with the list's refresh and repaint;
 // - the printouts of the order list ("Drukuj", Ctrl+P) and of the register list ("Wydruki");
 // - the order list's year switch, in a list already open.
 // "WszystkieKasy_SurowySQLite" is the yardstick the order windows are held to: every register
@@ -24,12 +24,12 @@
 #include <QComboBox>
 #include <QPixmap>
 #include <QPointer>
-#include <QSet>
 #include <functional>
 #include <memory>
 
 #include "DuzaFirma.h"
 #include "OknaMain.h"
+#include "Zapytania.h"
 #include "core/UiServices.h"
 #include "core/moduly/TDMUtils.h"
 #include "devices/TFormListaUrzadzen.h"
@@ -47,14 +47,6 @@ namespace {
 void pomaluj(QWidget& w) {
     QPixmap p(w.size());
     w.render(&p);
-}
-
-// The lead key of a sort text ("NrSeryjny", "[Data] DESC"): the field and whether descending.
-std::pair<QString, bool> KluczSortu(const QString& sort) {
-    QString k = sort.section(QLatin1Char(','), 0, 0).trimmed();
-    const bool malejaco = k.endsWith(QLatin1String(" DESC"), Qt::CaseInsensitive);
-    k = k.section(QLatin1Char(' '), 0, 0).remove(QLatin1Char('[')).remove(QLatin1Char(']'));
-    return {k, malejaco};
 }
 
 // The year of the generated orders that has the most orders, and the year before it.
@@ -181,13 +173,13 @@ PrzypadekOkna NoweZlecenie() {
     return {QStringLiteral("NoweZlecenie"), ListaNaPierwszymZleceniu, [] { OtworzDialog(0); }};
 }
 
-// The dialog on the list's first order closed with Cancel: the order read again and the list
-// repainted.
-PrzypadekOkna ZamkniecieDialogu() {
-    return {QStringLiteral("ZamkniecieDialogu"),
-            [] {
+// The dialog on the list's first order (cmdType 1) or for a new order (0) closed with Cancel: the
+// orders read again and the list repainted.
+PrzypadekOkna ZamkniecieDialogu(const char* nazwa, int cmdType) {
+    return {QString::fromLatin1(nazwa),
+            [cmdType] {
                 ListaNaPierwszymZleceniu();
-                OtworzDialog(1);
+                OtworzDialog(cmdType);
             },
             [] {
                 auto* d = static_cast<TFormZlecenie*>(okna().okno.get());
@@ -196,6 +188,12 @@ PrzypadekOkna ZamkniecieDialogu() {
                 pomaluj(*okna().lista);
             },
             [] { return modul().ADSZlecKas; }};
+}
+PrzypadekOkna ZamkniecieEdycji() {
+    return ZamkniecieDialogu("ZamkniecieDialogu", 1);
+}
+PrzypadekOkna ZamkniecieNowego() {
+    return ZamkniecieDialogu("ZamkniecieNowego", 0);
 }
 
 // "Drukuj" of the order list (Ctrl+P) on its first order.
@@ -228,36 +226,9 @@ PrzypadekOkna WydrukiKasy() {
 }
 
 // Each window case, in the order they run.
-const std::function<PrzypadekOkna()> kPrzypadki[] = {ListaUrzadzen,     ListaZlecen,     EdycjaZlecenia,
-                                                      NoweZlecenie,      ZamkniecieDialogu,
-                                                      WydrukiZlecenia,   WydrukiKasy};
-
-// A reading statement as the window ran it: its text with the values in it, and without them.
-struct Zapytanie {
-    QByteArray pelne;
-    QByteArray tekst;
-};
-
-// The statements run on the main connection while `f` runs.
-std::vector<Zapytanie> Zapisane(const std::function<void()>& f) {
-    std::vector<Zapytanie> w;
-    sqlite3* db = modul().ADOConReparant.handle();
-    sqlite3_trace_v2(
-        db, SQLITE_TRACE_STMT,
-        [](unsigned, void* lista, void* st, void* tekst) {
-            // A trigger's statements run inside the one that fired it.
-            if (qstrncmp(static_cast<const char*>(tekst), "--", 2) == 0) return 0;
-            auto* s = static_cast<sqlite3_stmt*>(st);
-            char* pelny = sqlite3_expanded_sql(s);
-            static_cast<std::vector<Zapytanie>*>(lista)->push_back({QByteArray(pelny), QByteArray(sqlite3_sql(s))});
-            sqlite3_free(pelny);
-            return 0;
-        },
-        &w);
-    f();
-    sqlite3_trace_v2(db, 0, nullptr, nullptr);
-    return w;
-}
+const std::function<PrzypadekOkna()> kPrzypadki[] = {
+    ListaUrzadzen,    ListaZlecen,     EdycjaZlecenia, NoweZlecenie, ZamkniecieEdycji,
+    ZamkniecieNowego, WydrukiZlecenia, WydrukiKasy};
 
 void Okno(benchmark::State& s, const PrzypadekOkna& p) {
     // Once untimed: what a process does once (fonts, styles) is done before a user's first click.
@@ -278,39 +249,20 @@ void Okno(benchmark::State& s, const PrzypadekOkna& p) {
     }
 }
 
-// The distinct reading statements of one run of the case, each prepared, stepped to the end into
-// plain cells and finalized, after the same untimed steps before; the rows of the statement of
-// the window's sorted dataset sorted on its key.
+// The distinct reading statements of one run of the case (Zapytania.h), each prepared, stepped
+// to the end into plain cells and finalized, after the same untimed steps before; the rows of the
+// statement of the window's sorted dataset sorted on its key.
 void Surowe(benchmark::State& s, const PrzypadekOkna& p) {
     p.przed();
-    const std::vector<Zapytanie> zapytania = Zapisane(p.dzialanie);
-    QString sortowanySql, sort;
+    const std::vector<Zapytanie> zapytania = Zapisane(modul().ADOConReparant.handle(), p.dzialanie);
+    QString sortowany, sort;
     if (db::DataSet* d = p.sortowany()) {
-        sortowanySql = d->commandText();
+        sortowany = d->commandText();
         sort = d->sort();
     }
     okna().zamknij();
-    std::vector<Zapytanie> czytane;
-    QSet<QByteArray> byly;
     int powtorzone = 0;
-    {
-        sqlite3* db = modul().ADOConReparant.handle();
-        for (const Zapytanie& z : zapytania) {
-            // The same statement with the same values reads the same rows: read once.
-            if (byly.contains(z.pelne)) {
-                ++powtorzone;
-                continue;
-            }
-            byly.insert(z.pelne);
-            // Only what reads: a write would change what the next run reads.
-            sqlite3_stmt* st = nullptr;
-            if (sqlite3_prepare_v2(db, z.pelne.constData(), int(z.pelne.size()), &st, nullptr) == SQLITE_OK &&
-                st && sqlite3_stmt_readonly(st))
-                czytane.push_back(z);
-            sqlite3_finalize(st);
-        }
-    }
-    const auto [pole, malejaco] = KluczSortu(sort);
+    const std::vector<Zapytanie> czytane = CzytajaceRaz(modul().ADOConReparant.handle(), zapytania, powtorzone);
     size_t wiersze = 0;
     for (auto _ : s) {
         s.PauseTiming();
@@ -318,33 +270,14 @@ void Surowe(benchmark::State& s, const PrzypadekOkna& p) {
         sqlite3* db = modul().ADOConReparant.handle();
         s.ResumeTiming();
         {
-            Zliczane zl;
-            wiersze = 0;
-            for (const Zapytanie& z : czytane) {
-                sqlite3_stmt* st = nullptr;
-                sqlite3_prepare_v2(db, z.pelne.constData(), int(z.pelne.size()), &st, nullptr);
-                const int kolumna = !pole.isEmpty() && QString::fromUtf8(z.tekst) == sortowanySql
-                                        ? KolumnaONazwie(st, pole.toUtf8().constData())
-                                        : -1;
-                const SuroweWiersze w = CzytajWiersze(st);
-                if (kolumna >= 0) benchmark::DoNotOptimize(SortujSurowe(w, kolumna, malejaco).data());
-                wiersze += w.size();
-            }
+            Zliczane z;
+            wiersze = Przeczytaj(db, czytane, sortowany, sort);
         }
         s.PauseTiming();
         okna().zamknij();
         s.ResumeTiming();
     }
-    static QSet<QString> wypisane;  // the library runs a benchmark more than once
-    if (qEnvironmentVariableIsSet("RPR_BENCH_ZAPYTANIA") && !wypisane.contains(p.nazwa)) {
-        wypisane.insert(p.nazwa);
-        sqlite3* db = modul().ADOConReparant.handle();
-        for (const Zapytanie& z : czytane) {
-            sqlite3_stmt* st = nullptr;
-            sqlite3_prepare_v2(db, z.pelne.constData(), int(z.pelne.size()), &st, nullptr);
-            fprintf(stderr, "%s %8zu  %.300s\n", qPrintable(p.nazwa), CzytajWiersze(st).size(), z.pelne.constData());
-        }
-    }
+    WypiszZapytania(modul().ADOConReparant.handle(), p.nazwa, czytane);
     s.counters["wiersze"] = static_cast<double>(wiersze);
     s.counters["zapytania"] = static_cast<double>(czytane.size());
     s.counters["powtorzone"] = powtorzone;  // statements the window ran again with the same values

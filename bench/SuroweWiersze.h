@@ -140,16 +140,19 @@ inline SuroweWiersze CzytajWiersze(sqlite3_stmt* st) {
     return w;
 }
 
+// A column's texts as the program holds them once read (any other cell: empty).
+inline std::vector<QString> TekstyKolumny(const SuroweWiersze& w, int kolumna) {
+    std::vector<QString> teksty(w.size());
+    for (size_t i = 0; i < w.size(); ++i) teksty[i] = w.tekstQt(i, kolumna);
+    return teksty;
+}
+
 // Sorts the rows on one column as a list sorts: texts in Polish order by keys built in the sort,
 // numbers by value, nothing first, ties in the rows' order; the rows' new order.
 inline std::vector<quint32> SortujSurowe(const SuroweWiersze& w, int kolumna, bool malejaco) {
     bool tekstowa = false;
     for (size_t i = 0; i < w.size() && !tekstowa; ++i) tekstowa = w.at(i, kolumna).typ == SQLITE_TEXT;
-    if (tekstowa) {
-        std::vector<QString> teksty(w.size());
-        for (size_t i = 0; i < w.size(); ++i) teksty[i] = w.tekstQt(i, kolumna);
-        return SortujPL(teksty, malejaco);
-    }
+    if (tekstowa) return SortujPL(TekstyKolumny(w, kolumna), malejaco);
     std::vector<std::pair<double, quint32>> liczby(w.size());
     for (size_t i = 0; i < w.size(); ++i)
         liczby[i] = {w.liczba(w.at(i, kolumna)).value_or(-1e300), static_cast<quint32>(i)};
