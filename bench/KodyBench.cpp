@@ -72,18 +72,22 @@ void DodajKody() {
         if (z->active()) z->requery();
 }
 
-// Rows of a query read to the end with the C API; their number.
-int Surowe(const char* sql, const QByteArray& tekst = {}) {
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(modul().ADOConReparant.handle(), sql, -1, &st, nullptr);
-    if (!tekst.isEmpty())
-        sqlite3_bind_text(st, 1, tekst.constData(), static_cast<int>(tekst.size()), SQLITE_STATIC);
+// The rows of a prepared statement stepped to the end, every cell read as text; their number.
+int Krokuj(sqlite3_stmt* st) {
     int n = 0;
     while (sqlite3_step(st) == SQLITE_ROW) {
         for (int i = 0; i < sqlite3_column_count(st); ++i)
             benchmark::DoNotOptimize(sqlite3_column_text(st, i));
         ++n;
     }
+    return n;
+}
+
+// Rows of a query read to the end with the C API; their number.
+int Surowe(const char* sql) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(modul().ADOConReparant.handle(), sql, -1, &st, nullptr);
+    const int n = Krokuj(st);
     sqlite3_finalize(st);
     return n;
 }
@@ -189,13 +193,7 @@ void KodPocztowy_SurowySQLite(benchmark::State& s) {
         const QByteArray k = kod(los).toUtf8();
         sqlite3_reset(st);
         sqlite3_bind_text(st, 1, k.constData(), static_cast<int>(k.size()), SQLITE_STATIC);
-        int n = 0;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            for (int i = 0; i < sqlite3_column_count(st); ++i)
-                benchmark::DoNotOptimize(sqlite3_column_text(st, i));
-            ++n;
-        }
-        benchmark::DoNotOptimize(n);
+        benchmark::DoNotOptimize(Krokuj(st));
     }
     sqlite3_finalize(st);
 }
