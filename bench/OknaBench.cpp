@@ -77,6 +77,8 @@ TDMUtils& numeracja() {
     return u;
 }
 
+constexpr int kPrzebiegi = 5;  // runs of a case from a fresh state
+
 // What a fresh process has after its login: the module's datasets closed but the company's, its
 // connection opened again (no statement prepared, SQLite's page cache empty).
 void Swiezo() {
@@ -301,7 +303,7 @@ void WszystkieKasy_SurowySQLite(benchmark::State& s) {
     }
     s.counters["wiersze"] = static_cast<double>(n);
 }
-BENCHMARK(WszystkieKasy_SurowySQLite)->Unit(benchmark::kMillisecond);
+BENCHMARK(WszystkieKasy_SurowySQLite)->Unit(benchmark::kMillisecond)->Iterations(kPrzebiegi);
 
 // The parameters a dataset holds.
 QVariantMap Parametry(db::DataSet& ds) {
@@ -366,12 +368,15 @@ void Zarejestruj() {
     UstawUiServices(&zegar);
     for (const auto& f : kPrzypadki) {
         const PrzypadekOkna p = f();
+        // A few runs each: every run starts from a fresh state, which takes longer than most runs.
         benchmark::RegisterBenchmark((p.nazwa + QStringLiteral("_Okno")).toStdString().c_str(),
                                      [p](benchmark::State& s) { Okno(s, p); })
-            ->Unit(benchmark::kMillisecond);
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(kPrzebiegi);
         benchmark::RegisterBenchmark((p.nazwa + QStringLiteral("_SurowySQLite")).toStdString().c_str(),
                                      [p](benchmark::State& s) { Surowe(s, p); })
-            ->Unit(benchmark::kMillisecond);
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(kPrzebiegi);
     }
 }
 

@@ -68,16 +68,18 @@ PARY = [
     ("rpr_bench_eksport", "SkoroszytOgolny_Nasz", "SkoroszytOgolny_SurowySQLiteIBiff"),
     ("rpr_bench_pozycje", "ZapisPozycji_Nasze", "ZapisPozycji_SurowySQLite"),
     ("rpr_bench_wydruk_kas", "TabelaKas_Reparant", "TabelaKas_SurowySQLiteIQPdfWriter"),
-] + [("rpr_bench_okna", p + "_Okno", p + "_SurowySQLite") for p in (
-    "ListaUrzadzen", "ListaZlecen", "ZmianaRoku", "DialogZlecenia", "NoweZlecenie", "ZamkniecieDialogu",
+    ("rpr_bench_okna", "ZmianaRoku_Okno", "ZmianaRoku_SurowySQLite"),
+] + [("rpr_bench_okna", p + "_Okno/iterations:5", p + "_SurowySQLite/iterations:5") for p in (
+    "ListaUrzadzen", "ListaZlecen", "DialogZlecenia", "NoweZlecenie", "ZamkniecieDialogu",
     "ZamkniecieNowego", "WydrukiZlecenia", "WydrukiKasy")]
 
 BEZ_FIRMY = {"rpr_bench_data", "rpr_bench_report", "rpr_bench_report_pdf", "rpr_bench_xls",
              "rpr_bench_import_towarow"}
 # The order windows' targets: at most this share of every register read raw.
-MIARA = ("rpr_bench_okna", "WszystkieKasy_SurowySQLite")
-CELE = [("ListaZlecen_Okno", 0.3), ("DialogZlecenia_Okno", 0.5), ("NoweZlecenie_Okno", 0.5)]
-DRUKUJ, DRUKUJ_LIMIT_MS = "WydrukiZlecenia_Okno", 500.0
+MIARA = ("rpr_bench_okna", "WszystkieKasy_SurowySQLite/iterations:5")
+CELE = [("ListaZlecen_Okno/iterations:5", 0.3), ("DialogZlecenia_Okno/iterations:5", 0.5),
+        ("NoweZlecenie_Okno/iterations:5", 0.5)]
+DRUKUJ, DRUKUJ_LIMIT_MS = "WydrukiZlecenia_Okno/iterations:5", 500.0
 
 
 def uruchom(program, skala, arg):
