@@ -86,7 +86,8 @@ BENCHMARK(Sortuj_Lista)->Unit(benchmark::kMillisecond);
 // and sorting stably, as the dataset does.
 void Sortuj_StdSort(benchmark::State& s) {
     int kolumna = -1;
-    const std::vector<QString> teksty = TekstyKolumny(SuroweZbioru(kasy(), "NazwaFirmy", kolumna), kolumna);
+    const SuroweWiersze w = SuroweZbioru(kasy(), "NazwaFirmy", kolumna);
+    const std::vector<QString> teksty = TekstyKolumny(w, kolumna);
     for (auto _ : s) {
         benchmark::DoNotOptimize(SortujPL(teksty, true).data());
         benchmark::DoNotOptimize(SortujPL(teksty, false).data());

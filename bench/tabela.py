@@ -3,7 +3,7 @@
 operation of ours beside its reference, medians of five repetitions.
 
     bench/tabela.py [--build build] [--skale 0.25,1,2] [--powtorzenia 5] [--tylko okna,start]
-                    [--kopie /tmp/rpr_firmy] [--wyniki bench-wyniki]
+                    [--kopie /tmp/rpr_firmy] [--wyniki bench-wyniki] [--bez-uruchamiania]
 
 Runs each program once per scale (the programs that use no generated company once), one at a
 time, with the machine's load (/proc/loadavg) read at each program's start, and prints a Markdown
@@ -11,7 +11,8 @@ table: the median real times of ours and of the reference, their ratio, the medi
 their ratio; then every operation over 1.5x its reference at any scale with its fixed cost (the
 intercept of a straight line through its times at the scales, ours and the reference's); then the
 order windows against every register read raw, and "Drukuj" at the largest scale. The generated
-companies are kept in --kopie between runs; the JSON of each run stays in --wyniki.
+companies are kept in --kopie between runs; the JSON of each run stays in --wyniki, and
+--bez-uruchamiania prints the table again from it (after rerunning some programs with --tylko).
 """
 import argparse
 import json
@@ -83,19 +84,30 @@ DRUKUJ, DRUKUJ_LIMIT_MS = "WydrukiZlecenia_Okno/iterations:5", 500.0
 
 
 def uruchom(program, skala, arg):
-    """Runs one program; its medians {name: (real ms, cpu ms)} and the load at its start."""
+    """Runs one program (with --bez-uruchamiania, reads its last run); its medians
+    {name: (real ms, cpu ms)} and the load at its start."""
     os.makedirs(arg.wyniki, exist_ok=True)
     wynik = os.path.join(arg.wyniki, f"{program}_{skala}.json")
-    env = dict(os.environ, RPR_BENCH_SKALA=str(skala), RPR_BENCH_KOPIE=arg.kopie)
-    env.setdefault("QT_QPA_PLATFORM", "offscreen")
-    with open("/proc/loadavg") as f:
-        obciazenie = f.read().split()[0]
-    cmd = [os.path.join(arg.build, "bin", program), f"--benchmark_repetitions={arg.powtorzenia}",
-           "--benchmark_report_aggregates_only=true", "--benchmark_out_format=json",
-           f"--benchmark_out={wynik}"]
-    print(f"[{time.strftime('%H:%M:%S')}] {program} scale {skala}, load {obciazenie}", file=sys.stderr)
-    with open(os.path.join(arg.wyniki, f"{program}_{skala}.log"), "w") as log:
-        subprocess.run(cmd, env=env, stdout=log, stderr=subprocess.STDOUT, check=False)
+    plikObciazenia = os.path.join(arg.wyniki, f"{program}_{skala}.load")
+    if arg.bez_uruchamiania:
+        try:
+            with open(plikObciazenia) as f:
+                obciazenie = f.read().strip()
+        except OSError:
+            obciazenie = "?"
+    else:
+        env = dict(os.environ, RPR_BENCH_SKALA=str(skala), RPR_BENCH_KOPIE=arg.kopie)
+        env.setdefault("QT_QPA_PLATFORM", "offscreen")
+        with open("/proc/loadavg") as f:
+            obciazenie = f.read().split()[0]
+        with open(plikObciazenia, "w") as f:
+            f.write(obciazenie)
+        cmd = [os.path.join(arg.build, "bin", program), f"--benchmark_repetitions={arg.powtorzenia}",
+               "--benchmark_report_aggregates_only=true", "--benchmark_out_format=json",
+               f"--benchmark_out={wynik}"]
+        print(f"[{time.strftime('%H:%M:%S')}] {program} scale {skala}, load {obciazenie}", file=sys.stderr)
+        with open(os.path.join(arg.wyniki, f"{program}_{skala}.log"), "w") as log:
+            subprocess.run(cmd, env=env, stdout=log, stderr=subprocess.STDOUT, check=False)
     mediany = {}
     try:
         with open(wynik) as f:
@@ -133,6 +145,8 @@ def main():
     a.add_argument("--tylko", default="", help="programs without the rpr_bench_ prefix, comma-separated")
     a.add_argument("--kopie", default="/tmp/rpr_firmy")
     a.add_argument("--wyniki", default="bench-wyniki")
+    a.add_argument("--bez-uruchamiania", action="store_true",
+                   help="print the table of the runs already in --wyniki")
     arg = a.parse_args()
     skale = [float(s) if "." in s else int(s) for s in arg.skale.split(",")]
     programy = sorted({p for p, _, _ in PARY})
