@@ -176,16 +176,17 @@ void Filtr_Zbior(benchmark::State& s) {
 }
 BENCHMARK(Filtr_Zbior)->Unit(benchmark::kMillisecond);
 
+// The same Unicode case-insensitive match over the two columns' texts held as the dataset holds
+// them (read out of the cells before the timing).
 void Filtr_PetlaSurowa(benchmark::State& s) {
-    const auto& w = surowe();
+    const std::vector<QString> nazwy = rpr::bench::TekstyKolumny(surowe(), 5);
+    const std::vector<QString> miasta = rpr::bench::TekstyKolumny(surowe(), 7);
     const QString a = QStringLiteral("%żan%"), b = QStringLiteral("%ŁÓ%");
     for (auto _ : s) {
         rpr::bench::Zliczane z;
         int ile = 0;
-        for (size_t r = 0; r < w.size(); ++r) {
-            // The same Unicode case-insensitive match, on texts converted in the loop.
-            if (PasujeLike(w.tekstQt(r, 5), a) || PasujeLike(w.tekstQt(r, 7), b)) ++ile;
-        }
+        for (size_t r = 0; r < nazwy.size(); ++r)
+            if (PasujeLike(nazwy[r], a) || PasujeLike(miasta[r], b)) ++ile;
         benchmark::DoNotOptimize(ile);
     }
 }
@@ -205,8 +206,7 @@ BENCHMARK(Sortowanie_Zbior)->Unit(benchmark::kMillisecond);
 
 // Keys built once per sort, then a stable sort on them, as the dataset sorts.
 void Sortowanie_StdSort(benchmark::State& s) {
-    std::vector<QString> teksty;
-    for (size_t r = 0; r < surowe().size(); ++r) teksty.push_back(surowe().tekstQt(r, 5));
+    const std::vector<QString> teksty = rpr::bench::TekstyKolumny(surowe(), 5);
     bool naprzemian = false;
     for (auto _ : s) {
         rpr::bench::Zliczane z;

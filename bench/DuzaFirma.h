@@ -146,14 +146,13 @@ inline std::vector<std::vector<QString>> KolumnyTekstu(db::DataSet& ds, const QS
     }
     return wiersze;
 }
-// ... then, timed, the text and every cell put in Polish capitals and a loop counting the rows
-// where any cell contains the text: the preparation a filter does on each run.
+// ... then, timed, a loop counting the rows where any cell contains the text, letter case
+// ignored, as the filter's LIKE compares without copying a cell.
 inline size_t IleZawiera(const std::vector<std::vector<QString>>& wiersze, const QString& tekst) {
-    const QString szukany = db::WielkiePL(tekst);
     size_t n = 0;
     for (const auto& w : wiersze)
         n += std::any_of(w.begin(), w.end(),
-                         [&](const QString& t) { return db::WielkiePL(t).contains(szukany); });
+                         [&](const QString& t) { return t.contains(tekst, Qt::CaseInsensitive); });
     return n;
 }
 

@@ -1,12 +1,12 @@
 // The general workbook of the largest manufacturer of a generated company over one year: ours
 // (five queries, the .xls writer, the temporary file), beside the raw SQLite C API reading the
-// same rows and libxlsxwriter writing the same cells as .xlsx.
+// same rows and a plain loop writing the same cells as BIFF8 records (SurowyBiff.h).
 #include <benchmark/benchmark.h>
-#include <xlsxwriter.h>
 
 #include <QDir>
 
 #include "DuzaFirma.h"
+#include "SurowyBiff.h"
 #include "exchange/eksport/EksportOgolny.h"
 
 using namespace rpr;
@@ -49,20 +49,20 @@ void SkoroszytOgolny_Nasz(benchmark::State& s) {
 }
 BENCHMARK(SkoroszytOgolny_Nasz)->Unit(benchmark::kMillisecond);
 
-void SkoroszytOgolny_SQLiteIXlsxwriter(benchmark::State& s) {
+void SkoroszytOgolny_SurowySQLiteIBiff(benchmark::State& s) {
     const Zakres& z = zakres();
     QTemporaryDir dir;
-    const std::string plik = QDir(dir.path()).filePath(QStringLiteral("PROD.xlsx")).toStdString();
+    const std::string plik = QDir(dir.path()).filePath(QStringLiteral("PROD.xls")).toStdString();
     std::vector<QByteArray> sql;
     for (const QString& t : eksport::SqlArkuszyOgolnych()) sql.push_back(t.toUtf8());
     sqlite3* db = modul().ADOConReparant.handle();
+    int wiersze = 0;
     for (auto _ : s) {
-        lxw_workbook* wb = workbook_new(plik.c_str());
-        lxw_format* data = workbook_add_format(wb);
-        format_set_num_format(data, "yyyy-mm-dd");
+        SurowyBiff book;
         int n = 0;
+        wiersze = 0;
         for (const QByteArray& q : sql) {
-            lxw_worksheet* ws = workbook_add_worksheet(wb, ("A" + std::to_string(++n)).c_str());
+            book.arkusz(QStringLiteral("A%1").arg(++n));
             sqlite3_stmt* st = nullptr;
             sqlite3_prepare_v2(db, q.constData(), static_cast<int>(q.size()), &st, nullptr);
             sqlite3_bind_int64(st, sqlite3_bind_parameter_index(st, ":PrID"), z.producent);
@@ -70,29 +70,32 @@ void SkoroszytOgolny_SQLiteIXlsxwriter(benchmark::State& s) {
             sqlite3_bind_double(st, sqlite3_bind_parameter_index(st, ":DS3"), z.doDnia);
             const int kolumny = sqlite3_column_count(st);
             for (int k = 0; k < kolumny; ++k)
-                worksheet_write_string(ws, 0, k, sqlite3_column_name(st, k), nullptr);
-            lxw_row_t r = 1;
+                book.tekst(0, k, QString::fromUtf8(sqlite3_column_name(st, k)));
+            int r = 1;
             while (sqlite3_step(st) == SQLITE_ROW) {
                 for (int k = 0; k < kolumny; ++k) {
                     switch (sqlite3_column_type(st, k)) {
                         case SQLITE_NULL:
                             break;
                         case SQLITE_TEXT:
-                            worksheet_write_string(
-                                ws, r, k, reinterpret_cast<const char*>(sqlite3_column_text(st, k)),
-                                nullptr);
+                            book.tekst(r, k,
+                                       QString::fromUtf8(
+                                           reinterpret_cast<const char*>(sqlite3_column_text(st, k)),
+                                           sqlite3_column_bytes(st, k)));
                             break;
                         default:
-                            worksheet_write_number(ws, r, k, sqlite3_column_double(st, k), data);
+                            book.liczba(r, k, sqlite3_column_double(st, k));
                     }
                 }
                 ++r;
             }
+            wiersze += r;
             sqlite3_finalize(st);
         }
-        workbook_close(wb);
+        book.zapisz(plik);
     }
+    s.counters["wiersze"] = wiersze;
 }
-BENCHMARK(SkoroszytOgolny_SQLiteIXlsxwriter)->Unit(benchmark::kMillisecond);
+BENCHMARK(SkoroszytOgolny_SurowySQLiteIBiff)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The postal codes window on 40,000 codes (added with their communes and districts to the
 // generated company): opening it sorted, the filter "00-9", a type-ahead locate and the
-// postal-code look-up of the list kit; beside the raw SQLite C API doing the same work.
+// postal-code look-up of the list kit; beside the raw SQLite C API reading the same rows, and plain
+// loops over the rows held in memory for the filter and the typing.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -71,18 +72,22 @@ void DodajKody() {
         if (z->active()) z->requery();
 }
 
-// Rows of a query read to the end with the C API; their number.
-int Surowe(const char* sql, const QByteArray& tekst = {}) {
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(modul().ADOConReparant.handle(), sql, -1, &st, nullptr);
-    if (!tekst.isEmpty())
-        sqlite3_bind_text(st, 1, tekst.constData(), static_cast<int>(tekst.size()), SQLITE_STATIC);
+// The rows of a prepared statement stepped to the end, every cell read as text; their number.
+int Krokuj(sqlite3_stmt* st) {
     int n = 0;
     while (sqlite3_step(st) == SQLITE_ROW) {
         for (int i = 0; i < sqlite3_column_count(st); ++i)
             benchmark::DoNotOptimize(sqlite3_column_text(st, i));
         ++n;
     }
+    return n;
+}
+
+// Rows of a query read to the end with the C API; their number.
+int Surowe(const char* sql) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(modul().ADOConReparant.handle(), sql, -1, &st, nullptr);
+    const int n = Krokuj(st);
     sqlite3_finalize(st);
     return n;
 }
@@ -120,12 +125,13 @@ void Filtr_Okno(benchmark::State& s) {
 }
 BENCHMARK(Filtr_Okno)->Unit(benchmark::kMillisecond);
 
+// The codes and towns as the window holds them (read before the timing); timed, a loop counting
+// the rows where either contains the text, letter case ignored.
 void Filtr_SurowySQLite(benchmark::State& s) {
     DodajKody();
-    for (auto _ : s)
-        benchmark::DoNotOptimize(Surowe(
-            "SELECT * FROM Kody WHERE KodPocztowy LIKE ?1 OR Miasto LIKE ?1 ORDER BY KodPocztowy",
-            "%00-9%"));
+    modul().OtworzBazy({modul().ADSKody});
+    const auto wiersze = KolumnyTekstu(*modul().ADSKody, {QStringLiteral("KodPocztowy"), QStringLiteral("Miasto")});
+    for (auto _ : s) benchmark::DoNotOptimize(IleZawiera(wiersze, QStringLiteral("00-9")));
 }
 BENCHMARK(Filtr_SurowySQLite)->Unit(benchmark::kMillisecond);
 
@@ -147,12 +153,21 @@ void Wpisywanie_Okno(benchmark::State& s) {
 }
 BENCHMARK(Wpisywanie_Okno)->Unit(benchmark::kMillisecond);
 
+// The codes in the window's order as the window holds them (read and sorted before the timing);
+// timed, for each text typed, a loop to the first code that starts with it, letter case ignored.
 void Wpisywanie_SurowySQLite(benchmark::State& s) {
     DodajKody();
+    int kolumna = -1;
+    const SuroweWiersze w = SuroweZbioru(*modul().ADSKody, "KodPocztowy", kolumna);
+    const std::vector<QString> teksty = TekstyKolumny(w, kolumna);
+    std::vector<QString> kody;
+    for (quint32 i : SortujPL(teksty, false)) kody.push_back(teksty[i]);
     for (auto _ : s)
-        for (const char* t : {"9%", "99%", "99-%", "99-9%"})
-            benchmark::DoNotOptimize(Surowe(
-                "SELECT Id FROM Kody WHERE KodPocztowy LIKE ?1 ORDER BY KodPocztowy LIMIT 1", t));
+        for (const QString& t : {QStringLiteral("9"), QStringLiteral("99"), QStringLiteral("99-"),
+                                 QStringLiteral("99-9")})
+            benchmark::DoNotOptimize(std::find_if(kody.begin(), kody.end(), [&t](const QString& k) {
+                return k.startsWith(t, Qt::CaseInsensitive);
+            }));
 }
 BENCHMARK(Wpisywanie_SurowySQLite)->Unit(benchmark::kMillisecond);
 
@@ -164,15 +179,23 @@ void KodPocztowy_Zestaw(benchmark::State& s) {
 }
 BENCHMARK(KodPocztowy_Zestaw)->Unit(benchmark::kMicrosecond);
 
+// The same look-up prepared once, as the connection keeps it prepared.
 void KodPocztowy_SurowySQLite(benchmark::State& s) {
     DodajKody();
     std::mt19937 los(7);
-    for (auto _ : s)
-        benchmark::DoNotOptimize(
-            Surowe("SELECT Kody.Id, Kody.KodPocztowy, Kody.Miasto, Kody.GminaID, Gminy.PowiatID, "
-                   "Powiaty.WojewodztwoID FROM Kody LEFT JOIN Gminy ON Gminy.ID = Kody.GminaID "
-                   "LEFT JOIN Powiaty ON Powiaty.ID = Gminy.PowiatID WHERE KodPocztowy = ?1",
-                   kod(los).toUtf8()));
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(modul().ADOConReparant.handle(),
+                       "SELECT Kody.Id, Kody.KodPocztowy, Kody.Miasto, Kody.GminaID, Gminy.PowiatID, "
+                       "Powiaty.WojewodztwoID FROM Kody LEFT JOIN Gminy ON Gminy.ID = Kody.GminaID "
+                       "LEFT JOIN Powiaty ON Powiaty.ID = Gminy.PowiatID WHERE KodPocztowy = ?1",
+                       -1, &st, nullptr);
+    for (auto _ : s) {
+        const QByteArray k = kod(los).toUtf8();
+        sqlite3_reset(st);
+        sqlite3_bind_text(st, 1, k.constData(), static_cast<int>(k.size()), SQLITE_STATIC);
+        benchmark::DoNotOptimize(Krokuj(st));
+    }
+    sqlite3_finalize(st);
 }
 BENCHMARK(KodPocztowy_SurowySQLite)->Unit(benchmark::kMicrosecond);
 

@@ -81,14 +81,16 @@ void Sortuj_Lista(benchmark::State& s) {
 }
 BENCHMARK(Sortuj_Lista)->Unit(benchmark::kMillisecond);
 
-// Both sorts of the same rows as the raw C API reads them into plain cells, each from the order
-// they were read in, building its keys once and sorting stably, as the dataset does.
+// Both sorts of the same rows' texts, held as the dataset holds them once read (the raw C API's
+// cells read out before the timing), each from the order they were read in, building its keys once
+// and sorting stably, as the dataset does.
 void Sortuj_StdSort(benchmark::State& s) {
     int kolumna = -1;
     const SuroweWiersze w = SuroweZbioru(kasy(), "NazwaFirmy", kolumna);
+    const std::vector<QString> teksty = TekstyKolumny(w, kolumna);
     for (auto _ : s) {
-        benchmark::DoNotOptimize(SortujSurowe(w, kolumna, true).data());
-        benchmark::DoNotOptimize(SortujSurowe(w, kolumna, false).data());
+        benchmark::DoNotOptimize(SortujPL(teksty, true).data());
+        benchmark::DoNotOptimize(SortujPL(teksty, false).data());
     }
     s.SetItemsProcessed(s.iterations() * 2);
 }

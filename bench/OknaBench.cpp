@@ -1,32 +1,35 @@
-// The program's own windows opened offscreen on the generated company (built, shown and painted
-// once), each beside the raw SQLite C API doing the same reading into plain cells:
-// - the device list (20,000 devices at scale 1): the devices of the stored status boxes, sorted
-//   on the list's sort key;
-// - the order list: the registers of every status and the open orders of the current year,
-//   sorted on the list's sort key;
-// - the order list's year switch (timed: the choice and the repaint): that year's open orders;
-// - the order dialog editing the list's first order and for a new order (timed: building, the
-//   start of the edit, the first paint), and its closing with Cancel;
-// - the printouts of the order list and of the register list ("Wydruki", Ctrl+P).
-// The dialog's and the printouts' references run the reading statements the window runs in one
-// opening (recorded with their values, prepared once as the connection keeps them prepared), each
-// distinct one once: what the window takes beyond them is the building and painting of its
-// controls and the reads it repeats (counted as "powtorzone").
+// The program's own windows opened offscreen on the generated company, each timed from a state
+// with every cache dropped as a fresh process has it after its login (the main data module's
+// datasets closed, its connection opened again: no statement prepared, SQLite's page cache empty),
+// and each beside the raw SQLite C API running the reading statements the window ran, recorded
+// with their values, each distinct one prepared, stepped to the end into plain cells and
+// finalized in the same state (the rows of the list's own statement sorted on the list's key):
+// - the device list (20,000 devices at scale 1);
+// - the order list opened first after the login, on this year's orders;
+// - the order dialog opened from that list on its first order (F2) and for a new order (Ins), and
+//   each closed with Cancel, with the list's refresh and repaint;
+// - the printouts of the order list ("Drukuj", Ctrl+P) and of the register list ("Wydruki");
+// - the order list's year switch, in a list already open.
+// "WszystkieKasy_SurowySQLite" is the yardstick the order windows are held to: every register
+// (active and liquidated) stepped with the raw C API into plain cells, in the same fresh state.
+// "This year" is the company's year with the most orders.
 //
 // A window case is one function returning a PrzypadekOkna and one line in kPrzypadki: its name,
-// what it does untimed before each opening (closing the datasets the window reads, so that each
-// opening reads them), how it opens and shows the window, and the rows its reference reads.
-// RPR_BENCH_SKALA scales the company (1 = 20,000 taxpayers, 50,000 registers).
+// what the user did before (untimed), what is timed (building, showing and painting a window, or
+// closing one), and what is closed afterwards (untimed).
+// RPR_BENCH_SKALA scales the company (1 = 20,000 taxpayers, 50,000 registers);
+// RPR_BENCH_ZAPYTANIA=1 lists each reference's statements with the rows each gave.
 #include <benchmark/benchmark.h>
 
 #include <QComboBox>
 #include <QPixmap>
-#include <QSet>
+#include <QPointer>
 #include <functional>
 #include <memory>
 
 #include "DuzaFirma.h"
 #include "OknaMain.h"
+#include "Zapytania.h"
 #include "core/UiServices.h"
 #include "core/moduly/TDMUtils.h"
 #include "devices/TFormListaUrzadzen.h"
@@ -46,103 +49,24 @@ void pomaluj(QWidget& w) {
     w.render(&p);
 }
 
-// The lead key of a sort text ("NrSeryjny", "[Data] DESC"): the field and whether descending.
-std::pair<QString, bool> KluczSortu(const QString& sort) {
-    QString k = sort.section(QLatin1Char(','), 0, 0).trimmed();
-    const bool malejaco = k.endsWith(QLatin1String(" DESC"), Qt::CaseInsensitive);
-    k = k.section(QLatin1Char(' '), 0, 0).remove(QLatin1Char('[')).remove(QLatin1Char(']'));
-    return {k, malejaco};
-}
-
-// Reads every row of a statement with the raw C API, its named parameters bound from `wartosci`
-// (missing ones NULL), then sorts the rows as a list does on the lead key of `sort` (texts in
-// Polish order); the row count.
-size_t Surowo(const QString& sql, const QVariantMap& wartosci, const QString& sort = {}) {
-    sqlite3* db = modul().ADOConReparant.handle();
-    const QByteArray tekst = sql.toUtf8();
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, tekst.constData(), static_cast<int>(tekst.size()), &st, nullptr);
-    for (int i = 1; i <= sqlite3_bind_parameter_count(st); ++i) {
-        const QString nazwa = QString::fromUtf8(sqlite3_bind_parameter_name(st, i)).mid(1);
-        QVariant v;
-        for (auto it = wartosci.begin(); it != wartosci.end(); ++it)
-            if (it.key().compare(nazwa, Qt::CaseInsensitive) == 0) v = it.value();
-        if (v.isNull() || !v.isValid())
-            sqlite3_bind_null(st, i);
-        else if (v.typeId() == QMetaType::Double)
-            sqlite3_bind_double(st, i, v.toDouble());
-        else if (v.typeId() == QMetaType::QString)
-            sqlite3_bind_text(st, i, v.toString().toUtf8().constData(), -1, SQLITE_TRANSIENT);
-        else
-            sqlite3_bind_int64(st, i, v.toLongLong());
-    }
-    const auto [pole, malejaco] = KluczSortu(sort);
-    const int kolumna = pole.isEmpty() ? -1 : KolumnaONazwie(st, pole.toUtf8().constData());
-    const SuroweWiersze wiersze = CzytajWiersze(st);
-    if (kolumna >= 0) benchmark::DoNotOptimize(SortujSurowe(wiersze, kolumna, malejaco).data());
-    return wiersze.size();
-}
-
-// The parameters a dataset holds.
-QVariantMap Parametry(db::DataSet& ds) {
-    QVariantMap p;
-    for (const QString& n : ds.parameterNames()) p.insert(n, ds.parameter(n));
-    return p;
-}
-
-// A statement and its parameters, read by a reference.
-struct Odczyt {
-    QString sql;
-    QVariantMap parametry;
-    QString sort;  // the sort the window applies to the rows
-};
-
-struct PrzypadekOkna {
-    QString nazwa;
-    // Untimed, before each opening.
-    std::function<void()> przed;
-    // Builds and shows the window (timed with its first paint).
-    std::function<std::unique_ptr<QWidget>()> otworz;
-    // Untimed, after the paint: what the window does on closing, before it is freed.
-    std::function<void(QWidget&)> zamknij;
-    // The statements the reference reads (worked out once, untimed); none: the statements the
-    // window runs on the main connection in one opening, recorded with their values.
-    std::function<std::vector<Odczyt>()> odczyty;
-};
-
-// The statements run on the main connection while `f` runs, with their values in the text.
-std::vector<QByteArray> Zapisane(const std::function<void()>& f) {
-    std::vector<QByteArray> w;
-    sqlite3* db = modul().ADOConReparant.handle();
-    sqlite3_trace_v2(
-        db, SQLITE_TRACE_STMT,
-        [](unsigned, void* lista, void* st, void* tekst) {
-            // A trigger's statements run inside the one that fired it.
-            if (qstrncmp(static_cast<const char*>(tekst), "--", 2) == 0) return 0;
-            char* pelny = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(st));
-            static_cast<std::vector<QByteArray>*>(lista)->emplace_back(pelny);
-            sqlite3_free(pelny);
-            return 0;
-        },
-        &w);
-    f();
-    sqlite3_trace_v2(db, 0, nullptr, nullptr);
-    return w;
-}
-
-void ZamknijListe(QWidget& w) {
-    w.close();
-}
-
 // The year of the generated orders that has the most orders, and the year before it.
 std::pair<int, int> DwaLata() {
-    const auto w = modul().ADOConReparant.rows(QStringLiteral(
-        "SELECT Rok FROM zlec_kasy WHERE Rok IS NOT NULL GROUP BY Rok ORDER BY COUNT(*) DESC, "
-        "Rok DESC LIMIT 2"));
-    const int a = w.empty() ? 2026 : w[0][0].toInt();
-    const int b = w.size() < 2 ? a - 1 : w[1][0].toInt();
-    return {a, b};
+    static const std::pair<int, int> lata = [] {
+        const auto w = modul().ADOConReparant.rows(QStringLiteral(
+            "SELECT Rok FROM zlec_kasy WHERE Rok IS NOT NULL GROUP BY Rok ORDER BY COUNT(*) DESC, "
+            "Rok DESC LIMIT 2"));
+        const int a = w.empty() ? 2026 : w[0][0].toInt();
+        const int b = w.size() < 2 ? a - 1 : w[1][0].toInt();
+        return std::pair{a, b};
+    }();
+    return lata;
 }
+
+// The clock of a day in the company's busiest year, so that "this year" has its orders.
+class ZegarFirmy : public HeadlessUiServices {
+public:
+    QDateTime now() override { return QDateTime(QDate(DwaLata().first, 12, 15), QTime::currentTime()); }
+};
 
 TDMUtils& numeracja() {
     static TDMUtils u;
@@ -153,118 +77,143 @@ TDMUtils& numeracja() {
     return u;
 }
 
+constexpr int kPrzebiegi = 5;  // runs of a case from a fresh state
+
+// What a fresh process has after its login: the module's datasets closed but the company's, its
+// connection opened again (no statement prepared, SQLite's page cache empty).
+void Swiezo() {
+    TModul_bazy& m = modul();
+    for (db::TqvADODataSet* z : m.zbiory()) z->close();
+    m.ADOConReparant.close();
+    m.ADOConReparant.open(baza().sciezka, db::Connection::Tryb::ReadWrite,
+                          db::Connection::Blokada::Wspolna);
+    m.OtworzBazy({m.ADSSerwis});
+    numeracja();
+}
+
+// The windows a case holds between its steps.
+struct Okna {
+    std::unique_ptr<TFormZlecKas> lista;
+    std::unique_ptr<QWidget> okno;
+    void zamknij() {
+        if (okno) okno->close();
+        okno.reset();
+        if (lista) lista->close();
+        lista.reset();
+    }
+};
+Okna& okna() {
+    static Okna o;
+    return o;
+}
+
+// The order list as the ribbon's "Zlecenia kas" opens it: the order's register dataset opened
+// by the main window, the list built, switched to registers and shown.
+TFormZlecKas& OtworzListeZlecen() {
+    TModul_bazy& m = modul();
+    m.OtworzBazy({m.ADSKasyDZlec});
+    auto w = std::make_unique<TFormZlecKas>();
+    w->UstawTryb(true);
+    w->resize(1200, 800);
+    w->show();
+    okna().lista = std::move(w);
+    return *okna().lista;
+}
+
+struct PrzypadekOkna {
+    QString nazwa;
+    // Untimed, before each run: what the user did before, from a fresh state.
+    std::function<void()> przed;
+    // Timed: the user's action up to the window painted.
+    std::function<void()> dzialanie;
+    // The dataset whose rows the window sorts (its statement's rows are sorted in the reference).
+    std::function<db::DataSet*()> sortowany = [] { return nullptr; };
+};
+
 // --- The cases
 
 PrzypadekOkna ListaUrzadzen() {
     return {QStringLiteral("ListaUrzadzen"),
-            [] { modul().ADSUrzadzenia->close(); },
+            Swiezo,
             [] {
                 auto w = std::make_unique<TFormListaUrzadzen>();
                 w->resize(1200, 800);
                 w->show();
-                return std::unique_ptr<QWidget>(std::move(w));
+                pomaluj(*w);
+                okna().okno = std::move(w);
             },
-            ZamknijListe,
-            [] {
-                // The statement and parameters as the list leaves them after opening.
-                TFormListaUrzadzen w;
-                w.show();
-                Odczyt o{w.dataSet().commandText(), Parametry(w.dataSet()), w.dataSet().sort()};
-                w.close();
-                return std::vector<Odczyt>{o};
-            }};
-}
-
-// The registers of every status, as the order windows read them.
-Odczyt WszystkieKasy() {
-    return {modul().ADSKasy->commandText(),
-            {{QStringLiteral("Status"), 1}, {QStringLiteral("Status2"), 2}}};
+            [] { return modul().ADSUrzadzenia; }};
 }
 
 PrzypadekOkna ListaZlecen() {
     return {QStringLiteral("ListaZlecen"),
-            [] {
-                modul().ADSZlecKas->close();
-                modul().ADSKasy->close();
-            },
-            [] {
-                auto w = std::make_unique<TFormZlecKas>();
-                w->resize(1200, 800);
-                w->show();
-                return std::unique_ptr<QWidget>(std::move(w));
-            },
-            ZamknijListe,
-            [] {
-                TFormZlecKas w;
-                w.show();
-                Odczyt o{w.dataSet().commandText(), Parametry(w.dataSet()), w.dataSet().sort()};
-                w.close();
-                return std::vector<Odczyt>{WszystkieKasy(), o};
-            }};
+            Swiezo,
+            [] { pomaluj(OtworzListeZlecen()); },
+            [] { return modul().ADSZlecKas; }};
 }
 
-// The order list's first order, as the order windows open from the list.
-void NaPierwszymZleceniu() {
-    numeracja();
-    TModul_bazy& m = modul();
-    m.ADSKasy->setParameter(QStringLiteral("Status"), 1);
-    m.ADSKasy->setParameter(QStringLiteral("Status2"), 2);
-    m.OtworzBazy({m.ADSKasy});
-    db::DataSet& z = *m.ADSZlecKas;
-    if (!z.active() || z.isEmpty()) {
-        const auto [rok, poprzedni] = DwaLata();
-        z.close();
-        z.setParameter(QStringLiteral("Status"), 0);
-        z.setParameter(QStringLiteral("Status2"), 1);
-        z.setParameter(QStringLiteral("Rok"), rok);
-        z.open();
-    }
-    z.first();
+// The order list opened first after the login, on its first order.
+void ListaNaPierwszymZleceniu() {
+    Swiezo();
+    OtworzListeZlecen().dataSet().first();
 }
 
-// The order dialog opened from the order list on its first order (cmdType 1) or for a new order
-// (0): built, the edit started, painted.
-PrzypadekOkna DialogZlecenia(const char* nazwa, int cmdType) {
-    return {QString::fromLatin1(nazwa),
-            NaPierwszymZleceniu,
-            [cmdType] {
-                auto w = std::make_unique<TFormZlecenie>();
-                w->Rozpocznij(cmdType);
-                w->show();
-                return std::unique_ptr<QWidget>(std::move(w));
-            },
-            [](QWidget& w) {
-                auto& d = static_cast<TFormZlecenie&>(w);
-                d.hide();
-                d.Zakoncz(mrCancel);
-            },
-            {}};
+// The order dialog opened from the list on its current order (cmdType 1, F2) or for a new order
+// (0, Ins): built, the edit started, shown and painted.
+void OtworzDialog(int cmdType) {
+    auto w = std::make_unique<TFormZlecenie>(okna().lista.get());
+    w->Rozpocznij(cmdType);
+    w->show();
+    pomaluj(*w);
+    okna().okno = std::move(w);
 }
+
 PrzypadekOkna EdycjaZlecenia() {
-    return DialogZlecenia("DialogZlecenia", 1);
+    return {QStringLiteral("DialogZlecenia"), ListaNaPierwszymZleceniu, [] { OtworzDialog(1); }};
 }
 PrzypadekOkna NoweZlecenie() {
-    return DialogZlecenia("NoweZlecenie", 0);
+    return {QStringLiteral("NoweZlecenie"), ListaNaPierwszymZleceniu, [] { OtworzDialog(0); }};
 }
 
-// "Wydruki" of the order list (Ctrl+P) on its current order.
-PrzypadekOkna WydrukiZlecenia() {
-    return {QStringLiteral("WydrukiZlecenia"),
-            NaPierwszymZleceniu,
+// The dialog on the list's first order (cmdType 1) or for a new order (0) closed with Cancel: the
+// orders read again and the list repainted.
+PrzypadekOkna ZamkniecieDialogu(const char* nazwa, int cmdType) {
+    return {QString::fromLatin1(nazwa),
+            [cmdType] {
+                ListaNaPierwszymZleceniu();
+                OtworzDialog(cmdType);
+            },
             [] {
+                auto* d = static_cast<TFormZlecenie*>(okna().okno.get());
+                d->hide();
+                d->Zakoncz(mrCancel);
+                pomaluj(*okna().lista);
+            },
+            [] { return modul().ADSZlecKas; }};
+}
+PrzypadekOkna ZamkniecieEdycji() {
+    return ZamkniecieDialogu("ZamkniecieDialogu", 1);
+}
+PrzypadekOkna ZamkniecieNowego() {
+    return ZamkniecieDialogu("ZamkniecieNowego", 0);
+}
+
+// "Drukuj" of the order list (Ctrl+P) on its first order.
+PrzypadekOkna WydrukiZlecenia() {
+    return {QStringLiteral("WydrukiZlecenia"), ListaNaPierwszymZleceniu, [] {
                 auto w = std::make_unique<TFormWydrZlecKas>();
                 w->WybierzFormularz(0);
                 w->show();
-                return std::unique_ptr<QWidget>(std::move(w));
-            },
-            ZamknijListe,
-            {}};
+                pomaluj(*w);
+                okna().okno = std::move(w);
+            }};
 }
 
-// "Wydruki" of the register list (Ctrl+P) on its current register.
+// "Wydruki" of the register list (Ctrl+P) on its first register.
 PrzypadekOkna WydrukiKasy() {
     return {QStringLiteral("WydrukiKasy"),
             [] {
+                Swiezo();
                 TModul_bazy& m = modul();
                 m.OtworzBazy({m.ADSKasy});
                 m.ADSKasy->first();
@@ -273,214 +222,161 @@ PrzypadekOkna WydrukiKasy() {
                 const qint64 id = modul().ADSKasy->fieldByName(QStringLiteral("Id")).asLargeInt();
                 auto w = std::make_unique<TFormWydruki>(id);
                 w->show();
-                return std::unique_ptr<QWidget>(std::move(w));
-            },
-            ZamknijListe,
-            {}};
+                pomaluj(*w);
+                okna().okno = std::move(w);
+            }};
 }
 
 // Each window case, in the order they run.
-const std::function<PrzypadekOkna()> kPrzypadki[] = {ListaUrzadzen,   ListaZlecen, EdycjaZlecenia,
-                                                      NoweZlecenie,    WydrukiZlecenia, WydrukiKasy};
-
-// The distinct reading statements of `zapytania`, each prepared once as the connection keeps
-// them prepared, then stepped to the end into plain cells.
-void PowtorzZapytania(benchmark::State& s, const std::vector<QByteArray>& zapytania) {
-    sqlite3* db = modul().ADOConReparant.handle();
-    std::vector<sqlite3_stmt*> przygotowane;
-    QSet<QByteArray> czytane;
-    int powtorzone = 0;
-    for (const QByteArray& z : zapytania) {
-        // The same statement with the same values reads the same rows: read once.
-        if (czytane.contains(z)) {
-            ++powtorzone;
-            continue;
-        }
-        czytane.insert(z);
-        sqlite3_stmt* st = nullptr;
-        // Only what reads: a write would change what the next run reads.
-        if (sqlite3_prepare_v2(db, z.constData(), int(z.size()), &st, nullptr) == SQLITE_OK && st &&
-            sqlite3_stmt_readonly(st))
-            przygotowane.push_back(st);
-        else
-            sqlite3_finalize(st);
-    }
-    size_t wiersze = 0;
-    for (auto _ : s) {
-        wiersze = 0;
-        Zliczane z;
-        for (sqlite3_stmt* st : przygotowane) {
-            SuroweWiersze w;
-            sqlite3_reset(st);
-            DopiszWiersze(st, w);
-            wiersze += w.size();
-        }
-    }
-    // RPR_BENCH_ZAPYTANIA=1 lists the statements with the rows each gave.
-    if (qEnvironmentVariableIsSet("RPR_BENCH_ZAPYTANIA"))
-        for (sqlite3_stmt* st : przygotowane) {
-            SuroweWiersze w;
-            sqlite3_reset(st);
-            DopiszWiersze(st, w);
-            fprintf(stderr, "%8zu  %.300s\n", w.size(), sqlite3_sql(st));
-        }
-    for (sqlite3_stmt* st : przygotowane) sqlite3_finalize(st);
-    s.counters["wiersze"] = static_cast<double>(wiersze);
-    s.counters["zapytania"] = static_cast<double>(przygotowane.size());
-    s.counters["powtorzone"] = powtorzone;  // statements the window ran again with the same values
-}
-
-// The statements one opening runs, read as PowtorzZapytania reads them.
-void Powtorzone(benchmark::State& s, const PrzypadekOkna& p) {
-    // The second opening: what the first one opens for good is open then, as in each timed one.
-    p.przed();
-    {
-        std::unique_ptr<QWidget> w = p.otworz();
-        p.zamknij(*w);
-    }
-    p.przed();
-    std::vector<QByteArray> zapytania;
-    {
-        std::unique_ptr<QWidget> w;
-        zapytania = Zapisane([&] {
-            w = p.otworz();
-            pomaluj(*w);
-        });
-        p.zamknij(*w);
-    }
-    PowtorzZapytania(s, zapytania);
-}
+const std::function<PrzypadekOkna()> kPrzypadki[] = {
+    ListaUrzadzen,    ListaZlecen,     EdycjaZlecenia, NoweZlecenie, ZamkniecieEdycji,
+    ZamkniecieNowego, WydrukiZlecenia, WydrukiKasy};
 
 void Okno(benchmark::State& s, const PrzypadekOkna& p) {
     // Once untimed: what a process does once (fonts, styles) is done before a user's first click.
-    {
-        p.przed();
-        std::unique_ptr<QWidget> w = p.otworz();
-        pomaluj(*w);
-        p.zamknij(*w);
-    }
+    p.przed();
+    p.dzialanie();
+    okna().zamknij();
     for (auto _ : s) {
         s.PauseTiming();
         p.przed();
         s.ResumeTiming();
-        std::unique_ptr<QWidget> w;
         {
             Zliczane z;
-            w = p.otworz();
-            pomaluj(*w);
+            p.dzialanie();
         }
         s.PauseTiming();
-        p.zamknij(*w);
-        w.reset();
+        okna().zamknij();
         s.ResumeTiming();
     }
 }
 
+// The distinct reading statements of one run of the case (Zapytania.h), each prepared, stepped
+// to the end into plain cells and finalized, after the same untimed steps before; the rows of the
+// statement of the window's sorted dataset sorted on its key.
 void Surowe(benchmark::State& s, const PrzypadekOkna& p) {
-    if (!p.odczyty) return Powtorzone(s, p);
-    const std::vector<Odczyt> odczyty = p.odczyty();
+    p.przed();
+    const std::vector<Zapytanie> zapytania = Zapisane(modul().ADOConReparant.handle(), p.dzialanie);
+    QString sortowany, sort;
+    if (db::DataSet* d = p.sortowany()) {
+        sortowany = d->commandText();
+        sort = d->sort();
+    }
+    okna().zamknij();
+    int powtorzone = 0;
+    const std::vector<Zapytanie> czytane = CzytajaceRaz(modul().ADOConReparant.handle(), zapytania, powtorzone);
     size_t wiersze = 0;
     for (auto _ : s) {
-        Zliczane z;
-        wiersze = 0;
-        for (const Odczyt& o : odczyty) wiersze += Surowo(o.sql, o.parametry, o.sort);
+        s.PauseTiming();
+        p.przed();
+        sqlite3* db = modul().ADOConReparant.handle();
+        s.ResumeTiming();
+        {
+            Zliczane z;
+            wiersze = Przeczytaj(db, czytane, sortowany, sort);
+        }
+        s.PauseTiming();
+        okna().zamknij();
+        s.ResumeTiming();
     }
+    WypiszZapytania(modul().ADOConReparant.handle(), p.nazwa, czytane);
     s.counters["wiersze"] = static_cast<double>(wiersze);
+    s.counters["zapytania"] = static_cast<double>(czytane.size());
+    s.counters["powtorzone"] = powtorzone;  // statements the window ran again with the same values
 }
 
-// The order list open on the current year; timed: another year chosen in the box, the list
-// repainted; alternating between the two years with the most orders.
+// The yardstick: every register, active and liquidated, read in a fresh state.
+void WszystkieKasy_SurowySQLite(benchmark::State& s) {
+    const QByteArray sql = modul().ADSKasy->commandText().toUtf8();
+    size_t n = 0;
+    for (auto _ : s) {
+        s.PauseTiming();
+        Swiezo();
+        sqlite3* db = modul().ADOConReparant.handle();
+        s.ResumeTiming();
+        Zliczane z;
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, sql.constData(), static_cast<int>(sql.size()), &st, nullptr);
+        sqlite3_bind_int(st, sqlite3_bind_parameter_index(st, ":Status"), 1);
+        sqlite3_bind_int(st, sqlite3_bind_parameter_index(st, ":Status2"), 2);
+        n = CzytajWiersze(st).size();
+    }
+    s.counters["wiersze"] = static_cast<double>(n);
+}
+BENCHMARK(WszystkieKasy_SurowySQLite)->Unit(benchmark::kMillisecond)->Iterations(kPrzebiegi);
+
+// The parameters a dataset holds.
+QVariantMap Parametry(db::DataSet& ds) {
+    QVariantMap p;
+    for (const QString& n : ds.parameterNames()) p.insert(n, ds.parameter(n));
+    return p;
+}
+
+// The order list open on this year; timed: another year chosen in the box, the list repainted;
+// alternating between the two years with the most orders.
 void ZmianaRoku_Okno(benchmark::State& s) {
-    modul();
+    ListaNaPierwszymZleceniu();
+    TFormZlecKas& w = *okna().lista;
     const auto [a, b] = DwaLata();
-    TFormZlecKas w;
-    w.resize(1200, 800);
-    w.show();
     for (const int rok : {a, b})
         if (w.rok()->findText(QString::number(rok)) < 0) w.rok()->addItem(QString::number(rok));
     bool pierwszy = true;
     for (auto _ : s) {
         Zliczane z;
-        w.rok()->setCurrentText(QString::number(pierwszy ? a : b));
+        w.rok()->setCurrentText(QString::number(pierwszy ? b : a));
         w.ComboBoxRokChange(true);
         pomaluj(w);
         pierwszy = !pierwszy;
     }
     s.counters["zlecenia"] = w.dataSet().recordCount();
-    w.close();
+    okna().zamknij();
 }
 BENCHMARK(ZmianaRoku_Okno)->Unit(benchmark::kMillisecond);
 
 // The same year's orders read with the window's statement, parameters and sort.
 void ZmianaRoku_SurowySQLite(benchmark::State& s) {
+    ListaNaPierwszymZleceniu();
     const auto [a, b] = DwaLata();
-    QVariantMap p;
-    QString sort;
-    {
-        TFormZlecKas w;
-        w.show();
-        p = Parametry(w.dataSet());
-        sort = w.dataSet().sort();
-        w.close();
-    }
-    const QString sql = modul().ADSZlecKas->commandText();
+    db::DataSet& z = okna().lista->dataSet();
+    QVariantMap p = Parametry(z);
+    const QString sort = z.sort();
+    const QByteArray sql = z.commandText().toUtf8();
+    okna().zamknij();
+    const auto [pole, malejaco] = KluczSortu(sort);
+    sqlite3* db = modul().ADOConReparant.handle();
     bool pierwszy = true;
     size_t n = 0;
     for (auto _ : s) {
-        Zliczane z;
-        p.insert(QStringLiteral("Rok"), pierwszy ? a : b);
-        n = Surowo(sql, p, sort);
+        Zliczane zl;
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, sql.constData(), static_cast<int>(sql.size()), &st, nullptr);
+        for (auto it = p.cbegin(); it != p.cend(); ++it)
+            sqlite3_bind_int64(st, sqlite3_bind_parameter_index(st, (":" + it.key()).toUtf8().constData()),
+                               it.key() == QLatin1String("Rok") ? (pierwszy ? b : a) : it.value().toLongLong());
+        const int kolumna = KolumnaONazwie(st, pole.toUtf8().constData());
+        const SuroweWiersze w = CzytajWiersze(st);
+        if (kolumna >= 0) benchmark::DoNotOptimize(SortujSurowe(w, kolumna, malejaco).data());
+        n = w.size();
         pierwszy = !pierwszy;
     }
     s.counters["zlecenia"] = static_cast<double>(n);
 }
 BENCHMARK(ZmianaRoku_SurowySQLite)->Unit(benchmark::kMillisecond);
 
-// The order dialog's closing with Cancel (timed: Zakoncz, the dialog hidden), beside the statements
-// the closing runs.
-void ZamkniecieDialogu_Okno(benchmark::State& s) {
-    const PrzypadekOkna p = EdycjaZlecenia();
-    for (auto _ : s) {
-        s.PauseTiming();
-        p.przed();
-        std::unique_ptr<QWidget> w = p.otworz();
-        pomaluj(*w);
-        s.ResumeTiming();
-        {
-            Zliczane z;
-            p.zamknij(*w);
-        }
-        s.PauseTiming();
-        w.reset();
-        s.ResumeTiming();
-    }
-}
-BENCHMARK(ZamkniecieDialogu_Okno)->Unit(benchmark::kMillisecond);
-
-void ZamkniecieDialogu_SurowySQLite(benchmark::State& s) {
-    const PrzypadekOkna p = EdycjaZlecenia();
-    p.przed();
-    {
-        std::unique_ptr<QWidget> w = p.otworz();
-        p.zamknij(*w);
-    }
-    p.przed();
-    std::unique_ptr<QWidget> w = p.otworz();
-    const std::vector<QByteArray> zapytania = Zapisane([&] { p.zamknij(*w); });
-    w.reset();
-    PowtorzZapytania(s, zapytania);
-}
-BENCHMARK(ZamkniecieDialogu_SurowySQLite)->Unit(benchmark::kMillisecond);
-
 void Zarejestruj() {
+    static ZegarFirmy zegar;
+    UstawUiServices(&zegar);
     for (const auto& f : kPrzypadki) {
         const PrzypadekOkna p = f();
+        // A few runs each: every run starts from a fresh state, which takes longer than most runs.
         benchmark::RegisterBenchmark((p.nazwa + QStringLiteral("_Okno")).toStdString().c_str(),
                                      [p](benchmark::State& s) { Okno(s, p); })
-            ->Unit(benchmark::kMillisecond);
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(kPrzebiegi);
         benchmark::RegisterBenchmark((p.nazwa + QStringLiteral("_SurowySQLite")).toStdString().c_str(),
                                      [p](benchmark::State& s) { Surowe(s, p); })
-            ->Unit(benchmark::kMillisecond);
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(kPrzebiegi);
     }
 }
 

@@ -1,8 +1,8 @@
 // The register list window on the generated company: constructed, shown and painted with its
 // first screen of rows (and, apart, until all its rows are in); the due page; a title-click sort;
-// a six-column filter. Each beside a fair peer: the raw SQLite C API reading the same rows into
-// memory, the same stable sort on the same keys, and a plain loop filtering with the same text
-// preparation inside the timing.
+// a six-column filter. Each beside a fair peer: the raw SQLite C API running the reading statements
+// the window ran (Zapytania.h) or reading the same rows into memory, the same stable sort on the
+// same keys, and a plain loop filtering the rows held in memory.
 // RPR_BENCH_SKALA scales the company (1 = 50,000 registers).
 //
 // The opening also reports what the register dataset holds per row (`bajty_na_wiersz` of the heap,
@@ -23,6 +23,7 @@
 
 #include "DuzaFirma.h"
 #include "OknaMain.h"
+#include "Zapytania.h"
 #include "core/db/DzienSerial.h"
 #include "core/db/TekstPL.h"
 #include "registers/ListaKas.h"
@@ -166,15 +167,40 @@ void Otwarcie_OknoWszystkieWiersze(benchmark::State& s) {
 }
 BENCHMARK(Otwarcie_OknoWszystkieWiersze)->Unit(benchmark::kMillisecond);
 
-void Otwarcie_SurowySQLite(benchmark::State& s) {
+// The reading statements of one opening (Zapytania.h), each prepared, stepped into plain cells and
+// finalized; with `wszystkie` those of the opening until every register is in, the rows of the
+// file page's statement sorted on the window's sort key as the window sorts the rest.
+void OtwarcieSurowo(benchmark::State& s, bool wszystkie) {
+    zamknijZbiory();
+    std::unique_ptr<TFrmListaKasTC> l;
+    const std::vector<Zapytanie> zapytania = Zapisane(modul().ADOConReparant.handle(), [&] {
+        l = okno(false);
+        while (wszystkie && !l->dataSet().allRowsRead()) QCoreApplication::processEvents();
+    });
+    const QString sortowany = l->dataSet().commandText(), sort = l->dataSet().sort();
+    l.reset();
+    int powtorzone = 0;
+    const std::vector<Zapytanie> czytane = CzytajaceRaz(modul().ADOConReparant.handle(), zapytania, powtorzone);
     size_t n = 0;
     for (auto _ : s) {
+        s.PauseTiming();
+        zamknijZbiory();
+        s.ResumeTiming();
         Zliczane z;
-        n = surowoKartoteka();
+        n = Przeczytaj(modul().ADOConReparant.handle(), czytane, sortowany, sort);
     }
-    s.counters["kasy"] = static_cast<double>(n);
+    WypiszZapytania(modul().ADOConReparant.handle(), wszystkie ? QStringLiteral("Wszystkie") : QStringLiteral("Pierwszy ekran"), czytane);
+    s.counters["wiersze"] = static_cast<double>(n);
+    s.counters["zapytania"] = static_cast<double>(czytane.size());
+}
+void Otwarcie_SurowySQLite(benchmark::State& s) {
+    OtwarcieSurowo(s, false);
 }
 BENCHMARK(Otwarcie_SurowySQLite)->Unit(benchmark::kMillisecond);
+void Otwarcie_SurowySQLiteWszystkieWiersze(benchmark::State& s) {
+    OtwarcieSurowo(s, true);
+}
+BENCHMARK(Otwarcie_SurowySQLiteWszystkieWiersze)->Unit(benchmark::kMillisecond);
 
 // Peak resident size with the window open (a run of its own gives the figure of the list alone).
 void Pamiec_OknoOtwarte(benchmark::State& s) {
@@ -305,10 +331,9 @@ void NowaBiezaca_Okno(benchmark::State& s) {
 }
 BENCHMARK(NowaBiezaca_Okno)->Unit(benchmark::kMillisecond);
 
-// The same stable sort on the same keys over the rows as the raw C API reads them into plain
-// cells (read before the timing, as the window holds its rows): each row's text read out of its
-// cell, its Polish weights built inside the timing, ties kept in the order the rows were read in.
-// As in the window, every sort starts from that order.
+// The same sort on the file page's rows' texts, held as the window holds them (the raw C API's
+// cells read out before the timing): Polish weights built inside the timing, ties kept in the
+// order the rows were read in. As in the window, every sort starts from that order.
 void Sortowanie_StabilneKlucze(benchmark::State& s) {
     sqlite3_stmt* st = nullptr;
     const QByteArray sql = sqlKartoteki();
@@ -316,14 +341,14 @@ void Sortowanie_StabilneKlucze(benchmark::State& s) {
     sqlite3_bind_int(st, sqlite3_bind_parameter_index(st, ":Status"), 1);
     sqlite3_bind_int(st, sqlite3_bind_parameter_index(st, ":Status2"), 1);
     const int kolumna = KolumnaONazwie(st, "NazwaFirmy");
-    const SuroweWiersze w = CzytajWiersze(st);
+    const std::vector<QString> teksty = TekstyKolumny(CzytajWiersze(st), kolumna);
     bool malejaco = false;
     for (auto _ : s) {
         Zliczane z;
-        benchmark::DoNotOptimize(SortujSurowe(w, kolumna, malejaco).data());
+        benchmark::DoNotOptimize(SortujPL(teksty, malejaco).data());
         malejaco = !malejaco;
     }
-    s.counters["kasy"] = static_cast<double>(w.size());
+    s.counters["kasy"] = static_cast<double>(teksty.size());
 }
 BENCHMARK(Sortowanie_StabilneKlucze)->Unit(benchmark::kMillisecond);
 
@@ -376,8 +401,8 @@ void Filtr_Zbior(benchmark::State& s) {
 }
 BENCHMARK(Filtr_Zbior)->Unit(benchmark::kMillisecond);
 
-// The six columns' texts as the rows hold them; the typed text prepared and every cell compared
-// without letter case inside the timing.
+// The six columns' texts as the rows hold them; every cell compared with the typed text without
+// letter case inside the timing.
 void Filtr_PetlaZwykla(benchmark::State& s) {
     db::DataSet& ds = *modul().ADSKasy;
     if (!ds.active()) ds.open();
@@ -391,11 +416,10 @@ void Filtr_PetlaZwykla(benchmark::State& s) {
     size_t n = 0;
     for (auto _ : s) {
         Zliczane z;
-        const QString szukany = db::WielkiePL(kFraza);
         std::vector<quint32> widoczne;
         for (size_t i = 0; i < wiersze.size(); ++i)
             if (std::any_of(wiersze[i].begin(), wiersze[i].end(),
-                            [&](const QString& t) { return t.contains(szukany, Qt::CaseInsensitive); }))
+                            [&](const QString& t) { return t.contains(kFraza, Qt::CaseInsensitive); }))
                 widoczne.push_back(static_cast<quint32>(i));
         n = widoczne.size();
         benchmark::DoNotOptimize(widoczne.data());

@@ -1,5 +1,6 @@
-// The program's start up to its login on a large generated service company, beside opening the
-// same file and reading its schema version with the raw SQLite C API.
+// The program's start up to its login on a large generated service company, beside a plain widget
+// program that opens the same files, runs the reading statements the program ran up to its login
+// (recorded once by rpr_bench_start_zapis) with the raw SQLite C API and shows one dialog.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -43,15 +44,32 @@ Firma& firma() {
     return f;
 }
 
-// From starting the program to its login shown ("--autoclose" says so, then cancels it).
-void StartDoLogowania_Program(benchmark::State& s) {
+// The statements the program runs up to its login, recorded once from a start like the timed ones.
+const QString& zapisStartu() {
+    static const QString plik = [] {
+        Firma& f = firma();
+        const QString zapis = f.dom.filePath(QStringLiteral("start.sql"));
+        QProcessEnvironment e = f.srodowisko;
+        e.insert(QStringLiteral("RPR_BENCH_ZAPIS"), zapis);
+        QProcess p;
+        p.setProcessEnvironment(e);
+        p.start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("rpr_bench_start_zapis")),
+                {QStringLiteral("--autoclose")});
+        p.waitForFinished(120000);
+        return zapis;
+    }();
+    return plik;
+}
+
+// From starting a program to its login shown ("--autoclose" says so, then cancels it).
+void DoLogowania(benchmark::State& s, const QString& nazwa, const QStringList& argumenty) {
     Firma& f = firma();
-    const QString program = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("ReparantRira"));
+    const QString program = QDir(QCoreApplication::applicationDirPath()).filePath(nazwa);
     for (auto _ : s) {
         QProcess p;
         p.setProcessEnvironment(f.srodowisko);
         p.setReadChannel(QProcess::StandardError);
-        p.start(program, {QStringLiteral("--autoclose")});
+        p.start(program, argumenty);
         QByteArray wyjscie;
         bool pokazane = false;
         while (!pokazane && p.waitForReadyRead(60000)) {
@@ -68,22 +86,16 @@ void StartDoLogowania_Program(benchmark::State& s) {
     }
     s.counters["MB"] = static_cast<double>(QFileInfo(f.baza).size()) / (1024 * 1024);
 }
+
+void StartDoLogowania_Program(benchmark::State& s) {
+    zapisStartu();  // the first start, which also copies the templates, is not timed
+    DoLogowania(s, QStringLiteral("ReparantRira"), {QStringLiteral("--autoclose")});
+}
 BENCHMARK(StartDoLogowania_Program)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
-// The plain way: open the file and read its version.
-void OtwarcieIWersja_SurowySQLite(benchmark::State& s) {
-    const QByteArray plik = QFile::encodeName(firma().baza);
-    for (auto _ : s) {
-        sqlite3* db = nullptr;
-        sqlite3_open_v2(plik.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, "SELECT Wersja FROM Wersje", -1, &st, nullptr);
-        int wersja = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : -1;
-        sqlite3_finalize(st);
-        sqlite3_close(db);
-        benchmark::DoNotOptimize(wersja);
-    }
+void StartDoLogowania_SurowySQLite(benchmark::State& s) {
+    DoLogowania(s, QStringLiteral("rpr_bench_start_surowy"), {zapisStartu()});
 }
-BENCHMARK(OtwarcieIWersja_SurowySQLite)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(StartDoLogowania_SurowySQLite)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
 }  // namespace

@@ -1,14 +1,15 @@
 // .xls workbooks: 50,000 rows × 10 columns (texts, numbers, dates) written by our writer beside
-// libxlsxwriter writing the same cells as .xlsx, and read back by our reader beside FreeXL.
+// a plain loop writing the same cells as BIFF8 records (SurowyBiff.h), and read back by our
+// reader beside FreeXL reading the same cells.
 #include <benchmark/benchmark.h>
 #include <freexl.h>
-#include <xlsxwriter.h>
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <string>
 #include <vector>
 
+#include "SurowyBiff.h"
 #include "exchange/xls/XlsReader.h"
 #include "exchange/xls/XlsWriter.h"
 
@@ -72,27 +73,38 @@ void Write_Ours(benchmark::State& s) {
 }
 BENCHMARK(Write_Ours)->Unit(benchmark::kMillisecond);
 
-void Write_Libxlsxwriter(benchmark::State& s) {
-    const std::string path = folder().path("theirs.xlsx").toStdString();
+// The same cells, texts turned from UTF-8 as ours are.
+void Write_SurowyBiff(benchmark::State& s) {
+    const std::string path = folder().path("raw.xls").toStdString();
     const Data& d = data();
     for (auto _ : s) {
-        lxw_workbook* book = workbook_new(path.c_str());
-        lxw_worksheet* sheet = workbook_add_worksheet(book, "Dane");
-        lxw_format* date = workbook_add_format(book);
-        format_set_num_format_index(date, 14);
+        rpr::bench::SurowyBiff book;
+        book.arkusz(QStringLiteral("Dane"));
         for (int r = 0; r < kRows; ++r) {
-            for (int c = 0; c < 4; ++c) worksheet_write_string(sheet, r, lxw_col_t(c), d.texts[r][c].c_str(), nullptr);
-            for (int c = 0; c < 3; ++c) worksheet_write_number(sheet, r, lxw_col_t(4 + c), d.numbers[r][c], nullptr);
-            for (int c = 3; c < 6; ++c) worksheet_write_number(sheet, r, lxw_col_t(4 + c), d.numbers[r][c], date);
+            for (int c = 0; c < 4; ++c) book.tekst(r, c, QString::fromStdString(d.texts[r][c]));
+            for (int c = 0; c < 3; ++c) book.liczba(r, 4 + c, d.numbers[r][c]);
+            for (int c = 3; c < 6; ++c) book.data(r, 4 + c, d.numbers[r][c]);
         }
-        workbook_close(book);
+        book.zapisz(path);
     }
     s.counters["bytes"] = double(QFile(QString::fromStdString(path)).size());
+    // A workbook FreeXL reads back with the same cells.
+    const void* handle = nullptr;
+    unsigned rows = 0;
+    unsigned short columns = 0;
+    FreeXL_CellValue v{};
+    const bool czyta = freexl_open(path.c_str(), &handle) == FREEXL_OK &&
+                       freexl_select_active_worksheet(handle, 0) == FREEXL_OK &&
+                       freexl_worksheet_dimensions(handle, &rows, &columns) == FREEXL_OK &&
+                       freexl_get_cell_value(handle, kRows - 1, 1, &v) == FREEXL_OK;
+    const bool teSame = czyta && rows == unsigned(kRows) && columns == kColumns &&
+                        v.type == FREEXL_CELL_TEXT && d.texts[kRows - 1][1] == v.value.text_value;
+    if (handle) freexl_close(handle);
+    if (!teSame) s.SkipWithError("FreeXL does not read the plain workbook's cells back");
 }
-BENCHMARK(Write_Libxlsxwriter)->Unit(benchmark::kMillisecond);
+BENCHMARK(Write_SurowyBiff)->Unit(benchmark::kMillisecond);
 
-// Argument 1: the file with dates; 0: the same cells as plain numbers (FreeXL spends most of its
-// time turning date cells into texts).
+// Argument 1: the file with dates; 0: the same cells as plain numbers.
 void Read_Ours(benchmark::State& s) {
     const QString path = folder().path(s.range(0) ? "read.xls" : "read_nodates.xls");
     writeOurs(path, s.range(0));
@@ -106,9 +118,11 @@ void Read_Ours(benchmark::State& s) {
 }
 BENCHMARK(Read_Ours)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
+// FreeXL reading the same cells, the dates as plain numbers: FreeXL turns every date cell into a
+// text, which is no floor of reading a date.
 void Read_FreeXl(benchmark::State& s) {
-    const QString path = folder().path(s.range(0) ? "read.xls" : "read_nodates.xls");
-    writeOurs(path, s.range(0));
+    const QString path = folder().path("read_nodates.xls");
+    writeOurs(path, false);
     const std::string name = path.toStdString();
     for (auto _ : s) {
         const void* handle = nullptr;
@@ -131,7 +145,7 @@ void Read_FreeXl(benchmark::State& s) {
         benchmark::DoNotOptimize(sum);
     }
 }
-BENCHMARK(Read_FreeXl)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(Read_FreeXl)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

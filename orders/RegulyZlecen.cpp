@@ -94,7 +94,20 @@ StatusyKas::StatusyKas(DataSet& kasy)
       status2_(kasy.parameter(QStringLiteral("Status2"))) {}
 
 void StatusyKas::WszystkieKasy() {
-    wybierz(1, 2, true);
+    wybierz(1, 2);
+}
+
+void StatusyKas::Otworz() {
+    if (kasy_.active()) return;
+    ControlsOff k(kasy_);
+    kasy_.open();
+}
+
+bool StatusyKas::JestKasa() const {
+    if (kasy_.active()) return !kasy_.isEmpty();
+    return kasy_.connection()
+        ->scalar(QStringLiteral("SELECT EXISTS (%1)").arg(kasy_.commandText()), kasy_.parameters())
+        .toBool();
 }
 
 StatusyKas::~StatusyKas() {
@@ -102,7 +115,7 @@ StatusyKas::~StatusyKas() {
         ControlsOff k(kasy_);
         kasy_.setFilter(QString());
         kasy_.setFiltered(false);
-        wybierz(status_, status2_, false);
+        wybierz(status_, status2_);
     } catch (const std::exception& e) {
         ObsluzWyjatek(e);
     }
@@ -111,16 +124,16 @@ StatusyKas::~StatusyKas() {
 // The rows the statuses select are those of a requery; rows already read are not read again:
 // the same statuses keep them, fewer statuses drop the others, more statuses (in a sorted list,
 // whose order the rows' order does not decide) add only the rows of the missing ones.
-void StatusyKas::wybierz(const QVariant& status, const QVariant& status2, bool otworz) {
+void StatusyKas::wybierz(const QVariant& status, const QVariant& status2) {
     const auto byly = WybraneStatusy(kasy_.parameter(QStringLiteral("Status")),
                                      kasy_.parameter(QStringLiteral("Status2")));
     const auto beda = WybraneStatusy(status, status2);
     kasy_.setParameter(QStringLiteral("Status"), status);
     kasy_.setParameter(QStringLiteral("Status2"), status2);
-    if (!kasy_.active() && !otworz) return;
+    if (!kasy_.active()) return;
     // The controls catch up once the rows are read.
     ControlsOff k(kasy_);
-    if (!kasy_.active() || !byly || !beda || beda->empty() || byly->empty()) {
+    if (!byly || !beda || beda->empty() || byly->empty()) {
         kasy_.requery();
     } else if (*byly == *beda) {
         kasy_.first();

@@ -49,11 +49,16 @@ public:
     ~StatusyKas();
     StatusyKas(const StatusyKas&) = delete;
     StatusyKas& operator=(const StatusyKas&) = delete;
-    // Active and liquidated registers, read (opened when closed) with the controls held back.
+    // Active and liquidated registers: an open dataset reads what it lacks of them with the
+    // controls held back; a closed one stays closed until something needs the registers.
     void WszystkieKasy();
+    // Something needs the registers: a closed dataset is opened (with the controls held back).
+    void Otworz();
+    // Whether the statuses select any register, without reading the registers.
+    bool JestKasa() const;
 
 private:
-    void wybierz(const QVariant& status, const QVariant& status2, bool otworz);
+    void wybierz(const QVariant& status, const QVariant& status2);
     db::DataSet& kasy_;
     QVariant status_, status2_;
 };

@@ -72,11 +72,11 @@ QAction* akcjaGlownegoOkna(const QString& nazwa) {
 TFormZlecKas::TFormZlecKas(QWidget* parent)
     : ListWindow(parent), ui_(std::make_unique<Ui::ZlecKasSzczegoly>()) {
     TModul_bazy& m = *Modul_bazy;
-    // The registers are read once, with every status; the orders once shown, with the mode,
-    // the boxes and the year.
+    // Every status of register while the list is open, the registers and all taxpayers read when
+    // something needs them; the orders once shown, with the mode, the boxes and the year.
     statusyKas_ = std::make_unique<StatusyKas>(*m.ADSKasy);
     statusyKas_->WszystkieKasy();
-    m.OtworzBazy({m.ADSSerw, m.ADSFirmyAll, m.ADSProducent});
+    m.OtworzBazy({m.ADSSerw, m.ADSProducent});
     list::ListDeclaration d;
     d.name = QStringLiteral("FormZlecKas");
     d.caption = S("Zlecenia dla kas fiskalnych");
@@ -133,6 +133,10 @@ TFormZlecKas::TFormZlecKas(QWidget* parent)
     // The code, the name and the NIP side by side, wider than the box.
     ui_->JvDBLookupComboFiltrPodatnik->setDropDownLookupWidth(QStringLiteral("90;380;"));
     ui_->JvDBLookupComboFiltrPodatnik->setDropDownWidth(600);
+    // All taxpayers are read when the box needs its list.
+    ui_->JvDBLookupComboFiltrPodatnik->OnListNeeded = [] {
+        Bezpiecznie([] { Modul_bazy->OtworzBazy({Modul_bazy->ADSFirmyAll}); });
+    };
     list::bindLookup(ui_->JvDBLookupComboFiltrReparant, nullptr, {}, m.DSSerw,
                      QStringLiteral("ID"), QStringLiteral("Reparant"),
                      QStringLiteral("WSZYSCY REPARANCI"));
@@ -584,13 +588,16 @@ void TFormZlecKas::PrzygotujWydruk(int wybor) {
 void TFormZlecKas::HistoriaKasy(int strona) {
     zapiszSzczegoly();
     const QVariant kasa = biezace("KasaID");
+    const QAction* historia = akcjaGlownegoOkna(QStringLiteral("AcWymianyPF"));
+    const bool otworz = !historia || historia->isEnabled();
     {
         Klepsydra k;
-        db::DataSet& kasy = *Modul_bazy->ADSKasy;
-        if (kasy.active() && !pusty(kasa)) kasy.locate(QStringLiteral("id"), kasa);
+        TModul_bazy& m = *Modul_bazy;
+        // The history shows the register dataset's current register: read it now.
+        if (otworz) m.OtworzBazy({m.ADSKasy});
+        if (m.ADSKasy->active() && !pusty(kasa)) m.ADSKasy->locate(QStringLiteral("id"), kasa);
     }
-    if (QAction* a = akcjaGlownegoOkna(QStringLiteral("AcWymianyPF")); a && !a->isEnabled())
-        return;
+    if (!otworz) return;
     WindowRegistry::global().run(QStringLiteral("TFormHistoria"), this,
                                  {strona, pusty(kasa) ? QVariant(0) : kasa, false});
 }

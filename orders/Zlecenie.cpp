@@ -51,8 +51,9 @@ TFormZlecenie::TFormZlecenie(QWidget* wlasciciel)
     ui_->setupUi(this);
     setObjectName(QStringLiteral("FormZlecenie"));
     TModul_bazy& m = *Modul_bazy;
-    // The registers are read once, by ExecuteForm, with every status.
-    m.OtworzBazy({m.ADSZlecKas, m.ADSSerw, m.ADSFirmyAll, m.ADSProducent,
+    // Every status of register while the dialog works; the registers and all taxpayers are read
+    // when their box needs them.
+    m.OtworzBazy({m.ADSZlecKas, m.ADSSerw, m.ADSProducent,
                   m.ADSFirmZlKas, m.ADSLogZlKas, m.ADSKasyF, m.ADSCoDostarczono, m.ADSKasyDZlec,
                   m.ADSMInstaDZlec});
     db::bindField(ui_->DBEditUlicaKasy, m.DSMInstaDZlec, QStringLiteral("UlicaNr"));
@@ -70,10 +71,14 @@ TFormZlecenie::TFormZlecenie(QWidget* wlasciciel)
     list::bindLookup(ui_->JvDBLookupComboReparant, m.DSZlecKasy, QStringLiteral("ReparantID"),
                      m.DSSerw, QStringLiteral("ID"), QStringLiteral("Reparant"),
                      S("Reparant nieprzydzielony"));
+    // The taxpayers and the registers are read when their box needs its list.
+    ui_->JvDBLookupComboPodatnik->OnListNeeded = [this] {
+        if (dziala_) Bezpiecznie([] { Modul_bazy->OtworzBazy({Modul_bazy->ADSFirmyAll}); });
+    };
+    ui_->JvDBLookupComboKasy->OnListNeeded = [this] { Bezpiecznie([this] { kasyPotrzebne(); }); };
     ui_->JvDBLookupComboKasy->setToolTip(PodpowiedzKasy());
     ui_->JvDBLookupComboKasy->installEventFilter(this);
     list::whenFocusLeaves(ui_->JvDBLookupComboKasy, [this] { KasaExit(); });
-    ui_->JvDBLookupComboPodatnik->installEventFilter(this);
     ui_->JvDBLookupComboPodatnik->OnChange = [this] {
         if (dziala_) Bezpiecznie([this] { PodatnikChange(); });
     };
@@ -193,9 +198,14 @@ void TFormZlecenie::UstawListeKas() {
                                           : QStringLiteral("NrUnikatowy;Status;NrSeryjny;Nazwa;NazwaFirmy"));
     }
     db::DataSet* lista = zrodlo->dataSet();
-    if (lista && lista->active() && lista->isEmpty()) {
+    // The box shows its register from its list; an unread list is empty when no register is.
+    db::DataSet& z = zlecenia();
+    if (z.active() && !pusty(z.fieldByName(QStringLiteral("KasaID")).rawValue())) kasyPotrzebne();
+    const bool brak =
+        lista && (lista->active() ? lista->isEmpty()
+                                  : zrodlo == m.DSKasy && statusyKas_ && !statusyKas_->JestKasa());
+    if (brak) {
         kasy->setDisplayEmpty(S("Brak kas"));
-        db::DataSet& z = zlecenia();
         if (z.active() && !z.fieldByName(QStringLiteral("KasaID")).isNull() && dziala_)
             ustawPole("KasaID", QVariant());
         kasy->setEnabled(false);
@@ -266,14 +276,21 @@ void TFormZlecenie::ustawCzas(const char* pole) {
     z.fieldByName(QString::fromLatin1(pole)).setAsDateTime(CzasDnia(ui().now()));
 }
 
+void TFormZlecenie::kasyPotrzebne() {
+    TModul_bazy& m = *Modul_bazy;
+    if (!dziala_ || !statusyKas_ || m.ADSKasy->active() ||
+        ui_->JvDBLookupComboKasy->LookupSource() != m.DSKasy)
+        return;
+    Klepsydra k;
+    statusyKas_->Otworz();
+    const QVariant kasa = zlecenia().fieldByName(QStringLiteral("KasaID")).rawValue();
+    if (!pusty(kasa)) m.ADSKasy->locate(QStringLiteral("id"), kasa);
+}
+
 bool TFormZlecenie::eventFilter(QObject* o, QEvent* e) {
     if (o == ui_->JvDBLookupComboKasy) {
         if (e->type() == QEvent::ToolTip || e->type() == QEvent::Enter)
             ui_->JvDBLookupComboKasy->setToolTip(PodpowiedzKasy());
-    } else if (o == ui_->JvDBLookupComboPodatnik && e->type() == QEvent::FocusIn) {
-        Bezpiecznie([] {
-            if (!Modul_bazy->ADSFirmyAll->active()) Modul_bazy->ADSFirmyAll->open();
-        });
     }
     return Tforma_bazowa::eventFilter(o, e);
 }

@@ -60,6 +60,8 @@ protected:
 
 private:
     void ustawCzas(const char* pole);
+    // The register box lists every register: they are read when the box needs its list.
+    void kasyPotrzebne();
     std::unique_ptr<Ui::TFormZlecenie> ui_;
     std::unique_ptr<RegulyZlecen> reguly_;
     std::unique_ptr<StatusyKas> statusyKas_;

@@ -13,7 +13,7 @@ PACKAGES=(
     qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev libxkbcommon-dev
     libsqlite3-dev sqlite3 libssl-dev libquazip1-qt6-dev libfreexl-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
-    libspreadsheet-writeexcel-perl libxlsxwriter-dev python3-xlrd python3-xlwt
+    libspreadsheet-writeexcel-perl python3-xlrd python3-xlwt
     libxcb1-dev xvfb xauth x11-apps poppler-utils fonts-liberation fonts-dejavu-core
     libxml2-utils odt2txt unrtf unzip qt6-translations-l10n
 )

@@ -100,6 +100,7 @@ void TQVDBLookupCombo::ShowRow(int row) {
 }
 
 void TQVDBLookupCombo::AfterKeyValueChange() {
+    if (!ValueIsEmpty(FValue)) NeedList();
     const int r = ListActive() ? LocateKey() : -1;
     if (r < 0) FDisplayValue.clear();
     ShowRow(r);
@@ -203,6 +204,7 @@ QPoint TQVDBLookupCombo::DropDownPosition(const QRect& combo, const QSize& list,
 }
 
 void TQVDBLookupCombo::DropDown() {
+    if (!FListVisible) NeedList();
     if (FListVisible || !CanModify()) return;
     FollowSearchSettings();
     if (OnDropDown) OnDropDown();
@@ -479,6 +481,7 @@ void TQVDBLookupCombo::mousePressEvent(QMouseEvent* e) {
 }
 
 void TQVDBLookupCombo::focusInEvent(QFocusEvent* e) {
+    NeedList();
     if (e->reason() != Qt::PopupFocusReason) {
         FResetValue = FieldValueForReset();
         FHasResetValue = true;

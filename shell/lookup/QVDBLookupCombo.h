@@ -145,6 +145,9 @@ public:
     std::function<void()> OnChange;
     std::function<void()> OnClick;
     std::function<void(bool isEmpty, QPixmap& picture, int& textMargin)> OnGetImage;
+    // A list read only when needed: called while the list dataset is closed and the control needs
+    // its rows (it gets the focus, drops down, or is to show a key); the owner may open it then.
+    std::function<void()> OnListNeeded;
 
     // --- State
     bool ListActive() const;
@@ -202,6 +205,8 @@ protected:
     void FollowSearchSettings();
     void showEvent(QShowEvent* e) override;
 
+    // Calls OnListNeeded when the list dataset is closed.
+    void NeedList();
     // Holds a key without writing it and tells the descendants.
     void SetValueKey(const QString& v);
     // Selects a key as the user's choice (written when editable).

@@ -323,6 +323,10 @@ bool TQVLookupControl::EmptyRowVisible() const {
 
 // --- Values -------------------------------------------------------------------------------
 
+void TQVLookupControl::NeedList() {
+    if (OnListNeeded && FLookupLink.dataSource() && !FLookupLink.active()) OnListNeeded();
+}
+
 bool TQVLookupControl::ListActive() const {
     return FLookupLink.active() && FKeyField != nullptr;
 }

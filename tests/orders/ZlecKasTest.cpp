@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -86,7 +87,10 @@ TEST_F(ZlecKasTest, PoZapisieKsiazkiSerwisowejLiczbaZlecen) {
     okno->action(QStringLiteral("AcKsiazkaSerwisowa"))->trigger();
     EXPECT_EQ(pasek(), U(" Liczba zleceń: 1 | Bieżące zlecenie - aktywne"));
     db::DataSet& ksiazki = *modul->ADSListaZlecen;
-    ksiazki.setParameter(QStringLiteral("ID"), inne().scalar(QStringLiteral("SELECT KasaID FROM zlec_kasy WHERE newID = 1001")));
+    // The service book's own list shows the orders of the register list's current register.
+    modul->OtworzBazy({modul->ADSKasy});
+    ASSERT_TRUE(modul->ADSKasy->locate(
+        QStringLiteral("Id"), inne().scalar(QStringLiteral("SELECT KasaID FROM zlec_kasy WHERE newID = 1001"))));
     ksiazki.open();
     ASSERT_FALSE(ksiazki.isEmpty());
     WindowRegistry::global().run(QStringLiteral("TfrmKSInterwSerwisu"), nullptr,
@@ -183,9 +187,9 @@ TEST_F(ZlecKasTest, MinionyRokWylaczaNoweZleceniaMimoPraw) {
     }
 }
 
-// Opening the list reads the registers (every status) and the orders of the year once, whether
-// the registers were open before or not.
-TEST_F(ZlecKasTest, OtwarcieCzytaKasyIZleceniaRaz) {
+// Opening the list reads the orders of the year once; the registers get every status, read again
+// only when they were open before (closed ones stay closed until something needs them).
+TEST_F(ZlecKasTest, OtwarcieCzytaZleceniaRazAKasyTylkoOtwarte) {
     delete okno.data();
     for (const bool kasyOtwarte : {false, true}) {
         SCOPED_TRACE(kasyOtwarte);
@@ -197,12 +201,55 @@ TEST_F(ZlecKasTest, OtwarcieCzytaKasyIZleceniaRaz) {
         test::StatementCount odczyty(modul->ADOConReparant.handle());
         okno = new TFormZlecKas;
         okno->show();
-        EXPECT_EQ(odczyty.count(modul->ADSKasy->commandText()), 1);
+        EXPECT_EQ(odczyty.count(modul->ADSKasy->commandText()), kasyOtwarte ? 1 : 0);
         EXPECT_EQ(odczyty.count(modul->ADSZlecKas->commandText()), 1);
-        EXPECT_EQ(modul->ADSKasy->recordCount(), 3);
+        EXPECT_EQ(modul->ADSKasy->active(), kasyOtwarte);
+        EXPECT_EQ(modul->ADSKasy->parameter(QStringLiteral("Status2")).toInt(), 2);
+        if (kasyOtwarte) {
+            EXPECT_EQ(modul->ADSKasy->recordCount(), 3);
+        }
         EXPECT_EQ(pasek(), U(" Liczba zleceń: 1 | Bieżące zlecenie - aktywne"));
         delete okno.data();
     }
+}
+
+// The list, its details and the place of an order's register, a liquidated one's too, are shown
+// without reading the registers or all taxpayers; the taxpayer filter reads these when entered.
+TEST_F(ZlecKasTest, ListaISzczegolyBezCzytaniaKasIFirm) {
+    delete okno.data();
+    inne().execute(QStringLiteral(
+        "INSERT INTO zlec_kasy (Id, newID, nr, Rok, Status, PodatnikID, KasaID, DataPrzZlec) "
+        "VALUES (4, 1004, 4, 2026, 0, 2, 3, 46091)"));
+    modul->ADSKasy->close();
+    modul->ADSFirmyAll->close();
+    test::StatementCount odczyty(modul->ADOConReparant.handle());
+    okno = new TFormZlecKas;
+    okno->show();
+    db::DataSet& z = okno->dataSet();
+    QStringList wiersze;
+    for (int w = 0; w < z.recordCount(); ++w) {
+        QStringList komorki;
+        for (const char* pole : {"nr", "Kodfirmy", "NazwaFirmy", "DataPrzZlec", "kasy_typ.Nazwa"})
+            komorki << z.rowDisplayText(w, z.fieldByName(QString::fromLatin1(pole)).index());
+        wiersze << komorki.join(QLatin1Char('|'));
+    }
+    EXPECT_EQ(wiersze, (QStringList{U("1/2026|ŻAK|Żak Sp. z o.o.|09.03.2026|Bravo"),
+                                    U("4/2026|ABC|ABC Handel|10.03.2026|Bravo")}));
+    ASSERT_TRUE(z.locate(QStringLiteral("newID"), 1004));
+    const struct {
+        const char* kontrolka;
+        const char* tekst;
+    } szczegoly[] = {{"EditModelKasy", "Bravo"}, {"EditKodMInst", "ABC1"}, {"EditMiastoMInst", "Kraków"}};
+    for (const auto& p : szczegoly)
+        EXPECT_EQ(okno->findChild<QLineEdit*>(QString::fromLatin1(p.kontrolka))->text(), U(p.tekst))
+            << p.kontrolka;
+    EXPECT_EQ(odczyty.count(modul->ADSKasy->commandText()), 0);
+    EXPECT_FALSE(modul->ADSKasy->active());
+    EXPECT_EQ(odczyty.count(modul->ADSFirmyAll->commandText()), 0);
+    QApplication::setActiveWindow(okno.data());
+    filtrPodatnika()->setFocus();
+    EXPECT_EQ(odczyty.count(modul->ADSFirmyAll->commandText()), 1);
+    EXPECT_EQ(modul->ADSFirmyAll->recordCount(), 2);
 }
 
 namespace {
@@ -265,6 +312,31 @@ TEST_F(ZlecKasOknaTest, AkcjeOtwierajaOknaZRejestru) {
         // A new order empties the taxpayer filter first.
         EXPECT_EQ(filtrPodatnika()->KeyValue().isNull(),
                   QByteArray(p.akcja).startsWith("AcNoweZlecenie"));
+    }
+}
+
+// The history reads the registers the list left unread, once, standing on the order's register
+// (a liquidated one too).
+TEST_F(ZlecKasOknaTest, HistoriaKasCzytaKasyRazNaKasieZlecenia) {
+    inne().execute(QStringLiteral(
+        "INSERT INTO zlec_kasy (Id, newID, nr, Rok, Status, PodatnikID, KasaID, DataPrzZlec) "
+        "VALUES (4, 1004, 4, 2026, 0, 2, 3, 46091)"));
+    test::StatementCount odczyty(modul->ADOConReparant.handle());
+    okno->ChBoxWRealizacjiClick();
+    ASSERT_TRUE(okno->dataSet().locate(QStringLiteral("newID"), 1004));
+    EXPECT_FALSE(modul->ADSKasy->active());
+    const struct {
+        const char* akcja;
+        const char* okno;
+    } przypadki[] = {{"AcHistoriaKas", "TFormHistoria 0,3,false"},
+                     {"MIWykonanePrzeglady", "TFormHistoria 1,3,false"}};
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.akcja);
+        wywolania.clear();
+        okno->action(QString::fromLatin1(p.akcja))->trigger();
+        EXPECT_EQ(wywolania, QStringList{QString::fromLatin1(p.okno)});
+        EXPECT_EQ(odczyty.count(modul->ADSKasy->commandText()), 1);
+        EXPECT_EQ(modul->ADSKasy->fieldByName(QStringLiteral("Id")).asInteger(), 3);
     }
 }
 

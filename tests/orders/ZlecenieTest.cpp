@@ -32,6 +32,15 @@ protected:
         okno->findChild<QPushButton*>(QString::fromLatin1(przycisk))->click();
     }
     db::DataSet& z() { return *modul->ADSZlecKas; }
+    TQVDBLookupCombo* poleKas() {
+        return okno->findChild<TQVDBLookupCombo*>(QStringLiteral("JvDBLookupComboKasy"));
+    }
+    // The user enters the register box.
+    void wejdzDoPolaKas() {
+        okno->show();
+        QApplication::setActiveWindow(okno.get());
+        poleKas()->setFocus();
+    }
     int zlecen() { return inne().scalar(QStringLiteral("SELECT COUNT(*) FROM zlec_kasy")).toInt(); }
     std::unique_ptr<TFormZlecenie> okno;
 };
@@ -41,6 +50,7 @@ protected:
 TEST_F(ZlecenieTest, ZapiszStawiaNaNowymZleceniu) {
     const int przed = zlecen();
     okno->Rozpocznij(2);
+    wejdzDoPolaKas();
     EXPECT_EQ(modul->ADSKasy->recordCount(), 3);  // every register while the dialog is open
     z().fieldByName(QStringLiteral("Opis")).setAsString(QStringLiteral("Nie drukuje"));
     kliknij("BitBtnZapisz");
@@ -58,9 +68,10 @@ TEST_F(ZlecenieTest, ZapiszStawiaNaNowymZleceniu) {
     EXPECT_EQ(modul->ADSKasy->recordCount(), 2);
 }
 
-// The dialog reads every register once, closed or open before, with the register controls held
-// back meanwhile: they hear of the new rows once, after the reading.
-TEST_F(ZlecenieTest, KasyCzytaneRazBezOdswiezaniaKontrolek) {
+// The dialog reads no register it does not show: closed registers stay closed, open ones get the
+// statuses they lack; entering the register box reads every register once, with the register
+// controls held back meanwhile: they hear of the new rows once, after the reading.
+TEST_F(ZlecenieTest, KasyCzytaneRazGdyPotrzebneBezOdswiezaniaKontrolek) {
     for (const bool otwarte : {false, true}) {
         SCOPED_TRACE(otwarte);
         okno.reset();
@@ -76,12 +87,93 @@ TEST_F(ZlecenieTest, KasyCzytaneRazBezOdswiezaniaKontrolek) {
             QObject::connect(k, sygnal, &odbiorca, licz);
         QObject::connect(k, &db::DataSet::recordChanged, &odbiorca, licz);
         okno->Rozpocznij(0);
+        EXPECT_EQ(odczyty.count(modul->ADSKasy->commandText()), otwarte ? 1 : 0);
+        EXPECT_EQ(k->active(), otwarte);
+        wejdzDoPolaKas();
         EXPECT_EQ(odczyty.count(modul->ADSKasy->commandText()), 1);
         EXPECT_EQ(k->recordCount(), 3);
         EXPECT_EQ(powiadomienia, 1);
         EXPECT_FALSE(k->controlsDisabled());
         okno->Zakoncz(mrCancel);
     }
+}
+
+// The taxpayer and register boxes show the order's taxpayer and register, a liquidated register
+// too, reading all taxpayers only for a taxpayer to show and the registers only when the box lists
+// them all (no taxpayer chosen) and holds a register.
+TEST_F(ZlecenieTest, PolaPokazujaPodatnikaIKaseZleceniaCzytajacGdyPotrzebne) {
+    inne().execute(QStringLiteral(
+        "INSERT INTO zlec_kasy (Id, newID, nr, Rok, Status, PodatnikID, KasaID, DataPrzZlec) VALUES "
+        "(4, 1004, 4, 2026, 0, 2, 3, 46091), (5, 1005, 5, 2026, 0, NULL, 3, 46091)"));
+    z().setParameter(QStringLiteral("Status"), 0);
+    z().setParameter(QStringLiteral("Status2"), 0);
+    z().setParameter(QStringLiteral("Rok"), 2026);
+    z().requery();
+    const struct {
+        int cmdType;
+        int newID;
+        const char* podatnik;
+        int odczytyFirm;
+        const char* kasa;
+        int odczytyKas;
+    } przypadki[] = {{1, 1001, "ŻAK", 1, "BCA12345678", 0},
+                     {0, 1001, "Wybierz firmę", 0, "Wybierz kasę", 0},
+                     {1, 1004, "ABC", 1, "XYZ99999999", 0},
+                     {1, 1005, "Wybierz firmę", 0, "XYZ99999999", 1}};
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(p.cmdType).arg(p.newID).toStdString());
+        okno.reset();
+        modul->ADSKasy->close();
+        modul->ADSFirmyAll->close();
+        ASSERT_TRUE(z().locate(QStringLiteral("newID"), p.newID));
+        test::StatementCount odczyty(modul->ADOConReparant.handle());
+        okno = std::make_unique<TFormZlecenie>();
+        okno->Rozpocznij(p.cmdType);
+        okno->show();
+        EXPECT_EQ(okno->findChild<TQVDBLookupCombo*>(QStringLiteral("JvDBLookupComboPodatnik"))->Text(),
+                  U(p.podatnik));
+        EXPECT_EQ(odczyty.count(modul->ADSFirmyAll->commandText()), p.odczytyFirm);
+        EXPECT_EQ(poleKas()->Text(), U(p.kasa));
+        EXPECT_TRUE(poleKas()->isEnabled());
+        EXPECT_EQ(odczyty.count(modul->ADSKasy->commandText()), p.odczytyKas);
+        okno->hide();
+        okno->Zakoncz(mrCancel);
+    }
+}
+
+// Cancelling an order brings the list's order back into the boxes without reading all
+// taxpayers or registers for them.
+TEST_F(ZlecenieTest, AnulowanieNieCzytaFirmIKas) {
+    for (const int cmdType : {0, 1}) {
+        SCOPED_TRACE(cmdType);
+        okno.reset();
+        modul->ADSKasy->close();
+        modul->ADSFirmyAll->close();
+        ASSERT_TRUE(z().locate(QStringLiteral("newID"), 1001));
+        okno = std::make_unique<TFormZlecenie>();
+        okno->Rozpocznij(cmdType);
+        okno->show();
+        test::StatementCount odczyty(modul->ADOConReparant.handle());
+        kliknij("BitBtnAnuluj");
+        okno->Zakoncz(okno->result());
+        EXPECT_EQ(z().fieldByName(QStringLiteral("newID")).asInteger(), 1001);
+        EXPECT_EQ(odczyty.count(modul->ADSFirmyAll->commandText()), 0);
+        EXPECT_EQ(odczyty.count(modul->ADSKasy->commandText()), 0);
+    }
+}
+
+// A company without registers shows "Brak kas" in a new order without reading the registers.
+TEST_F(ZlecenieTest, FirmaBezKasBrakKasBezCzytania) {
+    inne().execute(QStringLiteral("DELETE FROM kasy"));
+    modul->ADSKasy->close();
+    test::StatementCount odczyty(modul->ADOConReparant.handle());
+    okno->Rozpocznij(0);
+    okno->show();
+    EXPECT_EQ(poleKas()->DisplayEmpty(), U("Brak kas"));
+    EXPECT_FALSE(poleKas()->isEnabled());
+    EXPECT_EQ(odczyty.count(modul->ADSKasy->commandText()), 0);
+    okno->hide();
+    okno->Zakoncz(mrCancel);
 }
 
 // Registers already read are not read again: opened from the order list (every register read),

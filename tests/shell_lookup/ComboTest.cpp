@@ -310,3 +310,58 @@ TEST_F(LookupTest, UstawieniaWyszukiwaniaZPreferencji) {
     EXPECT_EQ(c->DelayFilterTime(), 1500);
     WycofajUstawieniaWyszukiwania(&ustawienia);
 }
+
+// A list read only when needed: a box over a closed list asks for it when it gets the focus,
+// drops down or is to show a key, once, and shows the key's row from it; a box that only shows
+// its empty value never asks.
+TEST_F(LookupTest, ListaCzytanaGdyPotrzebna) {
+    enum class Uzycie { Pokazanie, Fokus, Rozwiniecie, Klucz };
+    const struct {
+        const char* nazwa;
+        Uzycie uzycie;
+        int prosby;
+        QString tekst;
+    } przypadki[] = {{"shown", Uzycie::Pokazanie, 0, QStringLiteral("(brak)")},
+                     {"focused", Uzycie::Fokus, 1, QStringLiteral("(brak)")},
+                     {"dropped down", Uzycie::Rozwiniecie, 1, QStringLiteral("Żak Sp. z o.o.")},
+                     {"given a key", Uzycie::Klucz, 1, QStringLiteral("ABC Handel")}};
+    pokaz();
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        firmy.close();
+        TQVDBLookupCombo c(&okno);
+        c.setLookupSource(&srcFirmy);
+        c.setLookupField(QStringLiteral("Id"));
+        c.setLookupDisplay(QStringLiteral("Kodfirmy;Nazwa"));
+        c.setLookupDisplayIndex(1);
+        c.setDisplayEmpty(QStringLiteral("(brak)"));
+        int prosby = 0;
+        c.OnListNeeded = [&] {
+            ++prosby;
+            firmy.open();
+        };
+        c.show();
+        switch (p.uzycie) {
+            case Uzycie::Pokazanie:
+                break;
+            case Uzycie::Fokus:
+                c.setFocus(Qt::OtherFocusReason);
+                break;
+            case Uzycie::Rozwiniecie:
+                c.DropDown();
+                EXPECT_TRUE(c.ListVisible());
+                klawisz(&c, Qt::Key_Down);
+                klawisz(&c, Qt::Key_Return);
+                break;
+            case Uzycie::Klucz:
+                c.setKeyValue(2);
+                break;
+        }
+        EXPECT_EQ(prosby, p.prosby);
+        EXPECT_EQ(firmy.active(), p.prosby > 0);
+        EXPECT_EQ(c.Text(), p.tekst);
+        c.setFocus(Qt::OtherFocusReason);
+        c.setKeyValue(1);
+        EXPECT_EQ(prosby, 1);  // once the list is read, never again
+    }
+}
