@@ -71,11 +71,20 @@ TFormTowar::TFormTowar(QWidget* parent)
     for (QRadioButton* b : {ui_->RadioButtonTowar, ui_->RadioButtonUsluga})
         connect(b, &QRadioButton::clicked, this,
                 [this, b] { Bezpiecznie([&] { TypClick(b->property("typ").toInt()); }); });
-    list::whenFocusLeaves(ui_->DBEditCenaKatalogowa, [this] { CenaKatalogowaExit(); });
-    list::whenFocusLeaves(ui_->DBEditRabatProducenta, [this] { CenaKatalogowaExit(); });
-    list::whenFocusLeaves(ui_->DBEditMarza, [this] { MarzaExit(); });
-    list::whenFocusLeaves(ui_->DBEditCenaZakupu, [this] { CenaZakupuExit(); });
-    list::whenFocusLeaves(ui_->DBEditCenaSprzedazy, [this] { CenaSprzedazyExit(); });
+    // A price rule runs when its editor is left changed: passing through one recomputes nothing,
+    // so a price typed before is not replaced by one worked out from an empty catalogue price.
+    const std::pair<db::DBEdit*, void (TFormTowar::*)()> ceny[] = {
+        {ui_->DBEditCenaKatalogowa, &TFormTowar::CenaKatalogowaExit},
+        {ui_->DBEditRabatProducenta, &TFormTowar::CenaKatalogowaExit},
+        {ui_->DBEditMarza, &TFormTowar::MarzaExit},
+        {ui_->DBEditCenaZakupu, &TFormTowar::CenaZakupuExit},
+        {ui_->DBEditCenaSprzedazy, &TFormTowar::CenaSprzedazyExit}};
+    for (const auto& [edycja, regula] : ceny)
+        list::whenFocusLeaves(edycja, [this, e = edycja, r = regula] {
+            if (!e->isModified()) return;
+            e->setModified(false);
+            (this->*r)();
+        });
     list::whenFocusLeaves(ui_->DBEditKodTowaru, [this] { KodTowaruExit(); });
     list::whenFocusLeaves(ui_->JvDBLookupComboRodzajKasy, [this] { RodzajKasyExit(); });
     for (QWidget* w : {static_cast<QWidget*>(ui_->JvDBLookupComboRodzajKasy),

@@ -24,6 +24,7 @@
 #include "shell/db/Kontrolki.h"
 #include "shell/list/StatusPanels.h"
 #include "shell/lookup/QVDBLookupCombo.h"
+#include "support/Klawisze.h"
 #include "support/StandInPreferences.h"
 
 namespace rpr::test {
@@ -363,6 +364,46 @@ TEST_F(Towary, LeavingThePriceEditorsRecomputes) {
         tekst(&d, "DBEditCenaZakupu", QStringLiteral("0"));
         okno.CenaZakupuExit();
         EXPECT_EQ(ds.fieldByName(QStringLiteral("RabatProducenta")).asFloat(), 0);
+        okno.cancelRecord();
+        return d.result();
+    };
+    lista->action(QStringLiteral("AcPopraw"))->trigger();
+}
+
+// A price typed without a catalogue price stays when the clerk passes through the other price
+// editors without changing them; changing one of them still recomputes.
+TEST_F(Towary, PassingThroughThePriceEditorsKeepsATypedPrice) {
+    prefs.values[QStringLiteral("ChBoxNumTowAutomEdit")] = false;
+    otworzListe();
+    ASSERT_TRUE(modul->ADSTowary->locate(QStringLiteral("IDTowaru"), 6));
+    modalnie = [&](QDialog& d) {
+        auto& okno = static_cast<TFormTowar&>(d);
+        db::DataSet& ds = *modul->ADSTowary;
+        const auto sprzedaz = [&] {
+            return ds.fieldByName(QStringLiteral("CenaSprzedazy")).asCurrency().toString();
+        };
+        tekst(&d, "DBEditCenaKatalogowa", QString());
+        opusc(dziecko<QLineEdit>(&d, "DBEditCenaKatalogowa"));
+        auto* cena = dziecko<QLineEdit>(&d, "DBEditCenaSprzedazy");
+        QApplication::setActiveWindow(&d);
+        cena->setFocus(Qt::TabFocusReason);
+        cena->selectAll();
+        napisz(QStringLiteral("50"));
+        nacisnij(Qt::Key_Tab);
+        EXPECT_EQ(sprzedaz(), "50");
+        for (const char* przez : {"DBEditCenaKatalogowa", "DBEditRabatProducenta", "DBEditCenaZakupu",
+                                  "DBEditMarza"}) {
+            SCOPED_TRACE(przez);
+            opusc(dziecko<QLineEdit>(&d, przez));
+            EXPECT_EQ(sprzedaz(), "50");
+        }
+        // A mark-up typed is a change: the price follows the (empty) catalogue price again.
+        auto* marza = dziecko<QLineEdit>(&d, "DBEditMarza");
+        marza->setFocus(Qt::TabFocusReason);
+        marza->selectAll();
+        napisz(QStringLiteral("10"));
+        nacisnij(Qt::Key_Tab);
+        EXPECT_EQ(sprzedaz(), "0");
         okno.cancelRecord();
         return d.result();
     };
