@@ -112,6 +112,7 @@ void Ribbon::build(const QList<Page>& pages, const QObject* actions,
                     button->setMenu(list);
                     button->setPopupMode(QToolButton::MenuButtonPopup);
                 }
+                leaveKeyboardAccessOnPress(button);
                 buttons->addWidget(button);
                 buttons_.insert(name, button);
                 pageButtons_.back() << button;
@@ -126,6 +127,7 @@ void Ribbon::build(const QList<Page>& pages, const QObject* actions,
 
 void Ribbon::setApplicationMenu(QMenu* menu) {
     menuButton_->setMenu(menu);
+    connect(menu, &QMenu::triggered, this, [this] { leaveKeyboardAccess(); });
 }
 
 void Ribbon::setQuickAccess(const QList<QAction*>& actions) {
@@ -135,12 +137,14 @@ void Ribbon::setQuickAccess(const QList<QAction*>& actions) {
         button->setDefaultAction(a);
         button->setAutoRaise(true);
         button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        leaveKeyboardAccessOnPress(button);
         quickAccess_->addWidget(button);
         quickButtons_ << button;
     }
 }
 
 void Ribbon::setHelpAction(QAction* action) {
+    leaveKeyboardAccessOnPress(help_);
     help_->setDefaultAction(action);
     help_->setToolButtonStyle(Qt::ToolButtonIconOnly);
 }
@@ -177,6 +181,21 @@ void Ribbon::endKeyboardAccess() {
         back->setFocus(Qt::ShortcutFocusReason);
     else if (QWidget* f = QApplication::focusWidget(); f && isAncestorOf(f))
         f->clearFocus();  // no control had the keys before
+}
+
+void Ribbon::leaveKeyboardAccess() {
+    if (QWidget* f = QApplication::focusWidget(); returnFocus_ && f && isAncestorOf(f))
+        endKeyboardAccess();
+}
+
+// A button pressed after F10 or Alt gives the focus back to where the keyboard came from before
+// its action runs, as desktop ribbons do: the window the action opens returns it there, and a
+// list's keys work again. A button's menu does it once an item of the menu was chosen. A button
+// reached by Tab keeps the focus.
+void Ribbon::leaveKeyboardAccessOnPress(QToolButton* button) {
+    connect(button, &QAbstractButton::pressed, this, [this] { leaveKeyboardAccess(); });
+    if (QMenu* menu = button->menu())
+        connect(menu, &QMenu::triggered, this, [this] { leaveKeyboardAccess(); });
 }
 
 QList<QWidget*> Ribbon::topRow() const {

@@ -26,7 +26,8 @@ namespace rpr {
 // the ribbon's window puts the focus on the current page's tab (and again, or Esc, gives the
 // focus back to where it was). Left and Right then go along the top row (along the tabs first,
 // which turns the pages) or along the page's buttons, Down goes from the top row to the page's
-// buttons and Up back to its tab; Enter or Space presses a button (a button with a menu opens it).
+// buttons and Up back to its tab; Enter or Space presses a button (a button with a menu opens it),
+// which gives the focus back before its action runs (a menu's, once an item is chosen).
 class Ribbon : public QWidget {
     Q_OBJECT
 public:
@@ -80,6 +81,9 @@ private:
     QList<QWidget*> topRow() const;
     QList<QWidget*> pageRow() const;
     bool moveByKey(QWidget* from, const QKeyEvent* key);
+    // Out of the keyboard's way in (F10, Alt), when the focus is in the ribbon.
+    void leaveKeyboardAccess();
+    void leaveKeyboardAccessOnPress(QToolButton* button);
 
     QToolButton* menuButton_;
     QHBoxLayout* quickAccess_;

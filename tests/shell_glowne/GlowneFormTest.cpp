@@ -374,7 +374,7 @@ TEST(RibbonKeys, EnterPressesTheFocusedButton) {
 // gives it back (to nowhere it stays on the tab); Alt with another key does not. Left and Right go along the top row (the tabs
 // turning the pages first, a disabled quick-access button left out) and along the page's buttons,
 // Down goes to the page's buttons and Up back to the tab; Enter presses the button reached and
-// Esc gives the focus back.
+// gives the focus back, as Esc does.
 TEST(RibbonKeys, F10OrAltThenTheArrowsReachEveryButton) {
     QWidget okno;
     auto* edycja = new QLineEdit(&okno);
@@ -456,10 +456,20 @@ TEST(RibbonKeys, F10OrAltThenTheArrowsReachEveryButton) {
     EXPECT_EQ(fokus(), QStringLiteral("btAcJedna"));
     klawisz(Qt::Key_Right);
     EXPECT_EQ(fokus(), QStringLiteral("btAcDwie"));
-    klawisz(Qt::Key_Return);
-    EXPECT_EQ(uruchomione, QStringList{QStringLiteral("AcDwie")});
     klawisz(Qt::Key_Right);
     EXPECT_EQ(fokus(), QStringLiteral("btAcJedna")) << "round the page";
+    klawisz(Qt::Key_Left);
+    // A button pressed gives the focus back before its action runs, so the window the action opens
+    // returns it there, not to the ribbon, where Enter would open the window again.
+    QString fokusAkcji;
+    QObject::connect(okno.findChild<QAction*>(QStringLiteral("AcDwie")), &QAction::triggered,
+                     [&] { fokusAkcji = fokus(); });
+    klawisz(Qt::Key_Return);
+    EXPECT_EQ(uruchomione, QStringList{QStringLiteral("AcDwie")});
+    EXPECT_EQ(fokusAkcji, QStringLiteral("edycja"));
+    EXPECT_EQ(QApplication::focusWidget(), edycja);
+    // Esc gives it back too.
+    klawisz(Qt::Key_F10);
     klawisz(Qt::Key_Escape);
     EXPECT_EQ(QApplication::focusWidget(), edycja);
 }
