@@ -34,6 +34,9 @@ void OknaNaFirmieBaza::SetUp() {
     QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));  // as the program does
     qputenv("HOME", QFile::encodeName(env.sciezka()));
     UstawEdycje(edycja);
+    // The windows a program of this edition registers, and no other: an earlier test's (the
+    // other edition's device windows) are gone.
+    for (const QString& n : WindowRegistry::global().names()) WindowRegistry::global().unregister(n);
     if (zave) urzadzenia = std::make_unique<FunkcjaUrzadzenZave>();
     ZarejestrujUrzadzenia(urzadzenia.get());
     ZarejestrujOknaPowloki();
@@ -153,6 +156,9 @@ QString OknaNaFirmieBaza::sql(const QString& zapytanie) {
 }
 
 void OknaNaFirmieBaza::TearDown() {
+    // The windows freed once their caller's loop was done go now, as the program's main loop
+    // would free them, before the modules they use.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ZwolnijModulyStartowe();
     ZwolnijReszte();
     PrawaUzytkownika = {};
