@@ -1,7 +1,7 @@
-// The dataset class against the raw SQLite C API on a generated 100,000-row joined query: the
-// raw side reads into plain cells (SuroweWiersze.h) with the statement prepared once, as the
-// connection keeps the dataset's statement prepared; reading texts it makes the QStrings the
-// dataset gives.
+// The dataset class against the raw SQLite C API on a generated joined query of 100,000
+// registers of 20,000 taxpayers at scale 1 (RPR_BENCH_SKALA): the raw side reads into plain
+// cells (SuroweWiersze.h) with the statement prepared once, as the connection keeps the dataset's
+// statement prepared; reading texts it makes the QStrings the dataset gives.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -15,11 +15,15 @@
 #include "core/db/Connection.h"
 #include "core/db/DataSet.h"
 #include "core/db/TekstPL.h"
+#include "Skala.h"
 #include "SuroweWiersze.h"
 
 using namespace rpr::db;
 
 namespace {
+
+const int kKasy = rpr::bench::WSkali(100000);
+const int kPodatnicy = rpr::bench::WSkali(20000);
 
 const char* kZapytanie =
     "SELECT kasy.Id, kasy.NrUnikatowy, kasy.NrFabryczny, kasy.DataPrzegl, kasy.Status, "
@@ -47,7 +51,7 @@ struct Baza {
         c.beginTrans();
         for (int i = 1; i <= 400; ++i)
             c.execute(QStringLiteral("INSERT INTO us (Nazwa) VALUES (?)"), QVariantList{QStringLiteral("Urząd Skarbowy nr %1").arg(i)});
-        for (int i = 1; i <= 20000; ++i)
+        for (int i = 1; i <= kPodatnicy; ++i)
             c.execute(QStringLiteral("INSERT INTO TFirmy (Nazwa, Nip, Miasto, Ulica, USID) VALUES (?, ?, ?, ?, ?)"),
                       QVariantList{QStringLiteral("%1 %2 %3").arg(QString::fromUtf8(rzeczy[gen.bounded(8)]),
                                                                     QString::fromUtf8(imiona[gen.bounded(10)]))
@@ -56,10 +60,10 @@ struct Baza {
                                    QString::fromUtf8(miasta[gen.bounded(9)]),
                                    QStringLiteral("ul. %1 %2").arg(QString::fromUtf8(imiona[gen.bounded(10)])).arg(gen.bounded(200)),
                                    gen.bounded(1, 401)});
-        for (int i = 1; i <= 100000; ++i)
+        for (int i = 1; i <= kKasy; ++i)
             c.execute(QStringLiteral("INSERT INTO kasy (NrUnikatowy, NrFabryczny, PodatnikID, DataPrzegl, Status) VALUES (?, ?, ?, ?, ?)"),
                       QVariantList{QStringLiteral("ABC%1").arg(i, 8, 10, QLatin1Char('0')), QStringLiteral("F%1").arg(gen.bounded(1000000)),
-                                   gen.bounded(1, 20001), 44000.0 + gen.bounded(3000), 1});
+                                   gen.bounded(1, kPodatnicy + 1), 44000.0 + gen.bounded(3000), 1});
         c.commitTrans();
     }
 };
@@ -107,23 +111,29 @@ const rpr::bench::SuroweWiersze& surowe() {
 }
 
 void Otwarcie_Zbior(benchmark::State& s) {
+    int wiersze = 0;
     for (auto _ : s) {
         rpr::bench::Zliczane z;
         DataSet ds;
         ds.setConnection(&polaczenie());
         ds.setCommandText(QString::fromUtf8(kZapytanie));
         ds.open();
-        benchmark::DoNotOptimize(ds.recordCount());
+        wiersze = ds.recordCount();
+        benchmark::DoNotOptimize(wiersze);
     }
+    s.counters["rows"] = wiersze;
 }
 BENCHMARK(Otwarcie_Zbior)->Unit(benchmark::kMillisecond);
 
 void Otwarcie_SurowySQLite(benchmark::State& s) {
+    size_t wiersze = 0;
     for (auto _ : s) {
         rpr::bench::Zliczane z;
         auto w = surowePobranie();
-        benchmark::DoNotOptimize(w.size());
+        wiersze = w.size();
+        benchmark::DoNotOptimize(wiersze);
     }
+    s.counters["rows"] = double(wiersze);
 }
 BENCHMARK(Otwarcie_SurowySQLite)->Unit(benchmark::kMillisecond);
 
@@ -216,28 +226,39 @@ void Sortowanie_StdSort(benchmark::State& s) {
 }
 BENCHMARK(Sortowanie_StdSort)->Unit(benchmark::kMillisecond);
 
+// The start of the number of the register a thousandth of the rows before the end, found by
+// both sides from the first row ("abc000999" at scale 1).
+QString szukanyNumer() {
+    return QStringLiteral("abc%1").arg((kKasy - kKasy / 1000) / 100, 6, 10, QLatin1Char('0'));
+}
+
 void Locate_Zbior(benchmark::State& s) {
     auto ds = otwartyZbior();
+    const QString szukany = szukanyNumer();
+    bool jest = false;
     for (auto _ : s) {
         rpr::bench::Zliczane z;
         ds->first();
-        benchmark::DoNotOptimize(ds->locate(QStringLiteral("NrUnikatowy"), QStringLiteral("abc000999"), {true, true}));
+        jest = ds->locate(QStringLiteral("NrUnikatowy"), szukany, {true, true});
+        benchmark::DoNotOptimize(jest);
     }
+    if (!jest) s.SkipWithError("register not found");
 }
 BENCHMARK(Locate_Zbior)->Unit(benchmark::kMillisecond);
 
 void Locate_PetlaSurowa(benchmark::State& s) {
     const auto& w = surowe();
-    const QString szukany = QStringLiteral("abc000999");
+    const QString szukany = szukanyNumer();
+    size_t i = 0;
     for (auto _ : s) {
         rpr::bench::Zliczane z;
-        size_t i = 0;
-        for (; i < w.size(); ++i) {
+        for (i = 0; i < w.size(); ++i) {
             const QString t = w.tekstQt(i, 1);
             if (t.size() >= szukany.size() && RowneBezWielkosci(QStringView(t).left(szukany.size()), szukany)) break;
         }
         benchmark::DoNotOptimize(i);
     }
+    if (i == w.size()) s.SkipWithError("register not found");
 }
 BENCHMARK(Locate_PetlaSurowa)->Unit(benchmark::kMillisecond);
 

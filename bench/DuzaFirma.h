@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "Generator.h"
+#include "Skala.h"
 #include "SuroweWiersze.h"
 #include "core/Sciezki.h"
 #include "core/db/Connection.h"
@@ -31,8 +32,7 @@ namespace rpr::bench {
 // RPR_BENCH_KOPIE names a folder where the company of each scale is kept once generated and
 // copied from on later runs (the same seed gives the same rows).
 inline void ZbudujDuzaFirme(const QString& sciezka) {
-    const double skala =
-        qEnvironmentVariableIsSet("RPR_BENCH_SKALA") ? qEnvironmentVariable("RPR_BENCH_SKALA").toDouble() : 1.0;
+    const double skala = SkalaBenchmarku();
     const QString kopie = qEnvironmentVariable("RPR_BENCH_KOPIE");
     const QString kopia = kopie.isEmpty() ? QString()
                                           : QStringLiteral("%1/firma_%2.mdb").arg(kopie).arg(skala);

@@ -1,12 +1,14 @@
-// The goods import: a 10,000-row workbook imported into a catalogue of 10,000 goods (half of the
-// codes already there and replaced, half new), beside the raw SQLite C API writing the same rows
-// from memory with the same look-up, UPDATE or INSERT and commits every 200 rows.
+// The goods import: a 10,000-row workbook imported into a catalogue of 10,000 goods at scale 1
+// (RPR_BENCH_SKALA; half of the codes already there and replaced, half new), beside the raw
+// SQLite C API writing the same rows from memory with the same look-up, UPDATE or INSERT and
+// commits every 200 rows.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
+#include "Skala.h"
 #include "core/FunkcjeBazy.h"
 #include "core/db/Connection.h"
 #include "core/upgrade/BazaPusta.h"
@@ -18,8 +20,8 @@ using namespace rpr;
 
 namespace {
 
-constexpr int kKatalog = 10000;
-constexpr int kWiersze = 10000;
+const int kKatalog = bench::WSkali(10000);
+const int kWiersze = bench::WSkali(10000);
 
 QString kod(int i) {
     return QStringLiteral("T%1").arg(i, 5, 10, QLatin1Char('0'));
@@ -57,8 +59,10 @@ struct Dane {
         b.addName(QStringLiteral("Towary"), 0, 0, 0, kWiersze, 7);
         xls::writeWorkbook(b, skoroszyt);
     }
-    // Back to the catalogue of 10,000 goods.
-    void przywroc() { con.execute(QStringLiteral("DELETE FROM TTowary WHERE IDTowaru > 10000")); }
+    // Back to the catalogue.
+    void przywroc() {
+        con.execute(QStringLiteral("DELETE FROM TTowary WHERE IDTowaru > ?"), QVariantList{kKatalog});
+    }
 };
 
 Dane& dane() {
@@ -86,6 +90,7 @@ void Import_Nasz(benchmark::State& s) {
         d.przywroc();
         s.ResumeTiming();
     }
+    s.counters["rows"] = kWiersze;
 }
 BENCHMARK(Import_Nasz)->Unit(benchmark::kMillisecond);
 
@@ -147,6 +152,7 @@ void Import_SurowySQLite(benchmark::State& s) {
         d.przywroc();
         s.ResumeTiming();
     }
+    s.counters["rows"] = double(wiersze.size());
 }
 BENCHMARK(Import_SurowySQLite)->Unit(benchmark::kMillisecond);
 

@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "Generator.h"
+#include "Skala.h"
 #include "core/db/Compaction.h"
 #include "core/db/Connection.h"
 #include "core/upgrade/BazaPusta.h"
@@ -32,9 +33,7 @@ struct Baza {
         ZbudujPustaBaze(QCoreApplication::applicationDirPath(), wzorzec);
         db::Connection c;
         c.open(wzorzec);
-        const double skala = qEnvironmentVariableIsSet("RPR_BENCH_SKALA")
-                                 ? qEnvironmentVariable("RPR_BENCH_SKALA").toDouble()
-                                 : 1.0;
+        const double skala = rpr::bench::SkalaBenchmarku();
         gen::Generuj(c.handle(), kWymaganaWersjaBazy, 20260316, gen::Rozmiary::wSkali(skala));
         for (const auto& w : c.rows(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = "
                                                    "'index' AND name GLOB 'idx*' ORDER BY name")))

@@ -1,6 +1,6 @@
-// Drawing the prepared 30-page table of registers into a PDF document, beside QPdfWriter
-// drawing the same strings at the same positions in the same fonts (and, in a second run,
-// the same frames too).
+// Drawing the prepared table of registers (about 30 pages at scale 1) into a PDF document, beside
+// QPdfWriter drawing the same strings at the same positions in the same fonts (and, in a second
+// run, the same frames too).
 #include <benchmark/benchmark.h>
 
 #include <QBuffer>

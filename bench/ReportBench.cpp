@@ -1,5 +1,6 @@
-// Preparing a table report of 1,000 registers (about 30 pages) into the page model, beside a
-// plain loop that reads the same rows, formats the same strings and lays them out on pages.
+// Preparing a table report of 1,000 registers (about 30 pages) at scale 1 into the page model,
+// beside a plain loop that reads the same rows, formats the same strings and lays them out on
+// pages.
 #include <benchmark/benchmark.h>
 
 #include <QDate>
@@ -32,7 +33,7 @@ void prepare(benchmark::State& state, bool totalPages) {
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 
-// A 1,000-row table of about 30 pages with "Strona n z N" (two passes).
+// The table with "Strona n z N" (two passes).
 void BM_PrepareTable(benchmark::State& state) {
     prepare(state, true);
 }

@@ -1,16 +1,18 @@
 #pragma once
 
-// The table of registers that the report benchmarks print: 1,000 rows, about 30 pages.
+// The table of registers that the report benchmarks print: 1,000 rows, about 30 pages, at
+// scale 1 (RPR_BENCH_SKALA).
 #include <QDate>
 #include <memory>
 
+#include "Skala.h"
 #include "printouts/engine/Report.h"
 
 namespace rpr::bench {
 
 using namespace rpr::report;
 
-constexpr int kRows = 1000;
+inline const int kRows = WSkali(1000);
 
 inline std::unique_ptr<MemoryDataSource> rejestr() {
     auto s = std::make_unique<MemoryDataSource>(QStringList{

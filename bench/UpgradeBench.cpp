@@ -22,6 +22,7 @@
 #include <cstdio>
 
 #include "Generator.h"
+#include "Skala.h"
 #include "core/Globalne.h"
 #include "core/UiServices.h"
 #include "core/db/Connection.h"
@@ -52,9 +53,7 @@ struct Dane {
         rpr::db::Connection c;
         c.open(v1, rpr::db::Connection::Tryb::Create);
         c.executeScript(QString::fromUtf8(skrypt.readAll()));
-        const double skala = qEnvironmentVariableIsSet("RPR_BENCH_SKALA")
-                                 ? qEnvironmentVariable("RPR_BENCH_SKALA").toDouble()
-                                 : 1.0;
+        const double skala = rpr::bench::SkalaBenchmarku();
         rpr::gen::Generuj(c.handle(), 1, 20260316, rpr::gen::Rozmiary::wSkali(skala));
     }
     // A fresh copy to upgrade, in its own folder with the tax-office file beside it.

@@ -1,6 +1,6 @@
-// .xls workbooks: 50,000 rows × 10 columns (texts, numbers, dates) written by our writer beside
-// a plain loop writing the same cells as BIFF8 records (SurowyBiff.h), and read back by our
-// reader beside FreeXL reading the same cells.
+// .xls workbooks: 50,000 rows at scale 1 (RPR_BENCH_SKALA) × 10 columns (texts, numbers, dates)
+// written by our writer beside a plain loop writing the same cells as BIFF8 records
+// (SurowyBiff.h), and read back by our reader beside FreeXL reading the same cells.
 #include <benchmark/benchmark.h>
 #include <freexl.h>
 
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Skala.h"
 #include "SurowyBiff.h"
 #include "exchange/xls/XlsReader.h"
 #include "exchange/xls/XlsWriter.h"
@@ -17,7 +18,7 @@ using namespace rpr::xls;
 
 namespace {
 
-constexpr int kRows = 50000;
+const int kRows = rpr::bench::WSkali(50000);
 constexpr int kColumns = 10;
 
 // Columns 0-3 texts, 4-6 numbers, 7-9 dates (day serials, some with a time of day).

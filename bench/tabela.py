@@ -1,18 +1,19 @@
 #!/usr/bin/env python3
-"""The benchmark table: every benchmark program at the company scales 0.25, 1 and 2, each
-operation of ours beside its reference, medians of five repetitions.
+"""The benchmark table: every benchmark program at the scales 0.25, 1 and 2 (of the generated
+company, or of the program's own data where it uses none), each operation of ours beside its
+reference, medians of five repetitions.
 
     bench/tabela.py [--build build] [--skale 0.25,1,2] [--powtorzenia 5] [--tylko okna,start]
                     [--kopie /tmp/rpr_firmy] [--wyniki bench-wyniki] [--bez-uruchamiania]
 
-Runs each program once per scale (the programs that use no generated company once), one at a
-time, with the machine's load (/proc/loadavg) read at each program's start, and prints a Markdown
-table: the median real times of ours and of the reference, their ratio, the median CPU times and
-their ratio; then every operation over 1.5x its reference at any scale with its fixed cost (the
-intercept of a straight line through its times at the scales, ours and the reference's); then the
-order windows against every register read raw, and "Drukuj" at the largest scale. The generated
-companies are kept in --kopie between runs; the JSON of each run stays in --wyniki, and
---bez-uruchamiania prints the table again from it (after rerunning some programs with --tylko).
+Runs each program once per scale, one at a time, with the machine's load (/proc/loadavg) read at
+each program's start, and prints a Markdown table: the median real times of ours and of the
+reference, their ratio, the median CPU times and their ratio; then every operation over 1.5x its
+reference at any scale with its fixed cost (the intercept of a straight line through its times at
+the scales, ours and the reference's); then the order windows against every register read raw, and
+"Drukuj" at the largest scale. The generated companies are kept in --kopie between runs; the JSON
+of each run stays in --wyniki, and --bez-uruchamiania prints the table again from it (after
+rerunning some programs with --tylko).
 """
 import argparse
 import json
@@ -21,7 +22,7 @@ import subprocess
 import sys
 import time
 
-# (program, our operation, its reference); a program in BEZ_FIRMY uses no generated company.
+# (program, our operation, its reference).
 PARY = [
     ("rpr_bench_data", "Otwarcie_Zbior", "Otwarcie_SurowySQLite"),
     ("rpr_bench_data", "Przewijanie_Zbior", "Przewijanie_PetlaSurowa"),
@@ -74,8 +75,6 @@ PARY = [
     "ListaUrzadzen", "ListaZlecen", "DialogZlecenia", "NoweZlecenie", "ZamkniecieDialogu",
     "ZamkniecieNowego", "WydrukiZlecenia", "WydrukiKasy")]
 
-BEZ_FIRMY = {"rpr_bench_data", "rpr_bench_report", "rpr_bench_report_pdf", "rpr_bench_xls",
-             "rpr_bench_import_towarow"}
 # The order windows' targets: at most this share of every register read raw.
 MIARA = ("rpr_bench_okna", "WszystkieKasy_SurowySQLite/iterations:5")
 CELE = [("ListaZlecen_Okno/iterations:5", 0.3), ("DialogZlecenia_Okno/iterations:5", 0.5),
@@ -158,12 +157,10 @@ def main():
     obciazenia = {}
     for skala in skale:
         for program in programy:
-            if program in BEZ_FIRMY and skala != skale[0]:
-                continue
             wyniki[(program, skala)], obciazenia[(program, skala)] = uruchom(program, skala, arg)
 
     def czas(program, nazwa, skala):
-        return wyniki.get((program, skala if program not in BEZ_FIRMY else skale[0]), {}).get(nazwa)
+        return wyniki.get((program, skala), {}).get(nazwa)
 
     print("| program | operation | scale | load | ours ms | reference ms | ratio | ours CPU ms | ref CPU ms | CPU ratio |")
     print("|---|---|---|---|---|---|---|---|---|---|")
@@ -172,7 +169,7 @@ def main():
         if program not in programy:
             continue
         punkty_n, punkty_r, najgorszy = [], [], 0.0
-        for skala in skale if program not in BEZ_FIRMY else skale[:1]:
+        for skala in skale:
             n, r = czas(program, nasz, skala), czas(program, ref, skala)
             if not n or not r:
                 continue
@@ -181,8 +178,7 @@ def main():
             najgorszy = max(najgorszy, iloraz)
             punkty_n.append((skala, n[0]))
             punkty_r.append((skala, r[0]))
-            sk = "—" if program in BEZ_FIRMY else skala
-            print(f"| {program[10:]} | {nasz} | {sk} | {obciazenia[(program, skala)]} | {n[0]:.1f} | {r[0]:.1f} | "
+            print(f"| {program[10:]} | {nasz} | {skala} | {obciazenia[(program, skala)]} | {n[0]:.1f} | {r[0]:.1f} | "
                   f"{iloraz:.2f} | {n[1]:.1f} | {r[1]:.1f} | {iloraz_cpu:.2f} |")
         if najgorszy > 1.5:
             ponad.append((program, nasz, ref, najgorszy, prosta(punkty_n), prosta(punkty_r)))
