@@ -1,4 +1,4 @@
-// .xls workbooks: 50,000 rows at scale 1 (RPR_BENCH_SKALA) × 10 columns (texts, numbers, dates)
+// .xls workbooks: 32,000 rows at scale 1 (RPR_BENCH_SKALA) × 10 columns (texts, numbers, dates)
 // written by our writer beside a plain loop writing the same cells as BIFF8 records
 // (SurowyBiff.h), and read back by our reader beside FreeXL reading the same cells.
 #include <benchmark/benchmark.h>
@@ -18,7 +18,7 @@ using namespace rpr::xls;
 
 namespace {
 
-const int kRows = rpr::bench::WSkali(50000);
+const int kRows = rpr::bench::WSkali(32000);  // 64,000 at scale 2: a BIFF8 sheet holds 65,536 rows
 constexpr int kColumns = 10;
 
 // Columns 0-3 texts, 4-6 numbers, 7-9 dates (day serials, some with a time of day).
