@@ -134,6 +134,20 @@ protected:
         lista->action(QStringLiteral("AcNowy"))->trigger();
     }
     static bool zapisz(QDialog& d) { return static_cast<TFormTowar&>(d).save(); }
+    // The roll's record opened by "Popraw" with automatic codes off: `cialo` runs while it is
+    // shown, then the edit is cancelled.
+    void poprawRolke(const std::function<void(TFormTowar&, db::DataSet&)>& cialo) {
+        prefs.values[QStringLiteral("ChBoxNumTowAutomEdit")] = false;
+        otworzListe();
+        ASSERT_TRUE(modul->ADSTowary->locate(QStringLiteral("IDTowaru"), 6));
+        modalnie = [&](QDialog& d) {
+            auto& okno = static_cast<TFormTowar&>(d);
+            cialo(okno, *modul->ADSTowary);
+            okno.cancelRecord();
+            return d.result();
+        };
+        lista->action(QStringLiteral("AcPopraw"))->trigger();
+    }
 
     QString numery = env.sciezka(QStringLiteral("numery.mdb"));
     TDMUtils utils;
@@ -345,12 +359,8 @@ TEST_F(Towary, RecordRefusalsAndTheSpecialKind) {
 }
 
 TEST_F(Towary, LeavingThePriceEditorsRecomputes) {
-    prefs.values[QStringLiteral("ChBoxNumTowAutomEdit")] = false;
-    otworzListe();
-    ASSERT_TRUE(modul->ADSTowary->locate(QStringLiteral("IDTowaru"), 6));
-    modalnie = [&](QDialog& d) {
-        auto& okno = static_cast<TFormTowar&>(d);
-        db::DataSet& ds = *modul->ADSTowary;
+    poprawRolke([&](TFormTowar& okno, db::DataSet& ds) {
+        QDialog& d = okno;
         const auto pole = [&](const char* n) {
             return ds.fieldByName(QLatin1String(n)).asCurrency().toString();
         };
@@ -364,21 +374,14 @@ TEST_F(Towary, LeavingThePriceEditorsRecomputes) {
         tekst(&d, "DBEditCenaZakupu", QStringLiteral("0"));
         okno.CenaZakupuExit();
         EXPECT_EQ(ds.fieldByName(QStringLiteral("RabatProducenta")).asFloat(), 0);
-        okno.cancelRecord();
-        return d.result();
-    };
-    lista->action(QStringLiteral("AcPopraw"))->trigger();
+    });
 }
 
 // A price typed without a catalogue price stays when the clerk passes through the other price
 // editors without changing them; changing one of them still recomputes.
 TEST_F(Towary, PassingThroughThePriceEditorsKeepsATypedPrice) {
-    prefs.values[QStringLiteral("ChBoxNumTowAutomEdit")] = false;
-    otworzListe();
-    ASSERT_TRUE(modul->ADSTowary->locate(QStringLiteral("IDTowaru"), 6));
-    modalnie = [&](QDialog& d) {
-        auto& okno = static_cast<TFormTowar&>(d);
-        db::DataSet& ds = *modul->ADSTowary;
+    poprawRolke([&](TFormTowar& okno, db::DataSet& ds) {
+        QDialog& d = okno;
         const auto sprzedaz = [&] {
             return ds.fieldByName(QStringLiteral("CenaSprzedazy")).asCurrency().toString();
         };
@@ -404,10 +407,7 @@ TEST_F(Towary, PassingThroughThePriceEditorsKeepsATypedPrice) {
         napisz(QStringLiteral("10"));
         nacisnij(Qt::Key_Tab);
         EXPECT_EQ(sprzedaz(), "0");
-        okno.cancelRecord();
-        return d.result();
-    };
-    lista->action(QStringLiteral("AcPopraw"))->trigger();
+    });
 }
 
 // --- Import
