@@ -96,18 +96,22 @@ void DataSetSource::first() {
     if (!isOpen()) return;
     followMaster();
     ds_->first();
+    pastEnd_ = false;
 }
 
 void DataSetSource::next() {
     if (!isOpen()) return;
     followMaster();
     if (!ds_->eof()) ds_->next();
+    pastEnd_ = ds_->eof();
 }
 
+// The data layer also flags its end after last(), while it stands on the last row: that row is
+// still current for the report until the report itself steps past it.
 bool DataSetSource::eof() const {
     if (!isOpen()) return true;
     followMaster();
-    return ds_->eof();
+    return ds_->isEmpty() || (ds_->eof() && pastEnd_);
 }
 
 QVariant DataSetSource::value(const QString& field) const {
@@ -128,6 +132,7 @@ void DataSetSource::gotoBookmark(const QVariant& bookmark) {
     if (!isOpen()) return;
     followMaster();
     const QVariantList parts = bookmark.toList();
+    pastEnd_ = false;
     if (parts.size() == 3) {
         const db::Bookmark b{parts[0].toULongLong(), parts[1]};
         if (ds_->bookmarkValid(b)) {
@@ -142,9 +147,11 @@ void DataSetSource::gotoBookmark(const QVariant& bookmark) {
     }
     // Past the end: the data layer's last() leaves the dataset at its end.
     if (!ds_->isEmpty()) ds_->last();
+    pastEnd_ = true;
 }
 
 void DataSetSource::reportStarted() {
+    pastEnd_ = false;
     if (!ds_) return;
     ds_->disableControls();
     ++disabled_;

@@ -48,6 +48,7 @@ private:
 
     QPointer<db::DataSet> ds_;
     int disabled_ = 0;  // controls disabled by this source and not yet enabled again
+    bool pastEnd_ = false;  // the report stepped past the last row
     mutable QString sql_;
     mutable QStringList parameters_;  // of sql_
 };

@@ -240,6 +240,30 @@ TEST_F(DataSetSourceTest, BladPrzygotowaniaWlaczaKontrolki) {
     EXPECT_EQ(firmy.pole("Kodfirmy"), QStringLiteral("ABC"));
 }
 
+// A window that went to its last row by last() (the data layer then flags its end) still prints
+// that row in a band of the current row, every row in a band of all, and stands on it after.
+TEST_F(DataSetSourceTest, BiezacyWierszPoLastDrukujeOstatni) {
+    Zbior zlecenia(db.conn(), "ADSZlecKas", "SELECT * FROM zlec_kasy ORDER BY Id");
+    zlecenia.ds->open();
+    zlecenia.ds->last();
+    ASSERT_TRUE(zlecenia.ds->eof());
+    DataSetSource zr(zlecenia.ds.get());
+    Report r;
+    r.addDataSource(QStringLiteral("frDSZlecKas"), &zr);
+    DataBand biezace = dane("Zlecenie", "frDSZlecKas", DataLevel::Master, 6);
+    biezace.range = DataRange::CurrentRow;
+    biezace.band.objects.emplace_back(tekst("Biezace", "[frDSZlecKas.Opis]", 0, 0, 60, 5));
+    DataBand wszystkie = dane("Wszystkie", "frDSZlecKas", DataLevel::Master, 6);
+    wszystkie.band.objects.emplace_back(tekst("Kazde", "[frDSZlecKas.Opis]", 0, 0, 60, 5));
+    r.setTemplate(naStronie({biezace, wszystkie, biezace}));
+
+    const PrepareResult wynik = r.prepare();
+    ASSERT_TRUE(wynik.ok) << wynik.error.toStdString();
+    EXPECT_EQ(wynik.report.textsOf("Biezace"), QStringList({"Naprawa", "Naprawa"}));
+    EXPECT_EQ(wynik.report.textsOf("Kazde"), QStringList({"Przegląd", "Naprawa"}));
+    EXPECT_EQ(zlecenia.pole("Opis"), QStringLiteral("Naprawa"));
+}
+
 // A dataset without a key column finds its row again by number after it was read again.
 TEST_F(DataSetSourceTest, ZakladkaBezKluczaIKoniecZbioru) {
     Zbior zlecenia(db.conn(), "ADSZlecenia", "SELECT * FROM zlec_kasy ORDER BY Id");
