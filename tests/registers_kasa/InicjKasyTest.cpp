@@ -34,6 +34,7 @@ protected:
         return dmKasaData->fqKasy->fieldByName(QString::fromLatin1(n));
     }
     void ok() { okno->findChild<QPushButton*>(QStringLiteral("btnOK"))->click(); }
+    void zDataInstalacji() { pole("kDataInstal").setAsFloat(45992); }
     QVariant kolumna(const char* k) {
         return wartosc(QStringLiteral("SELECT %1 FROM kasy WHERE Id = 1").arg(QString::fromLatin1(k)));
     }
@@ -49,6 +50,7 @@ TEST_F(InicjKasy, NowaInstalacjaZapisujeZWersja) {
     EXPECT_EQ(pole("kPotwCalosciPlomb").asString(),
               QStringLiteral("Potwierdzam, że wszystkie plomby są całe i nienaruszone"));
     pole("kStanLicznInst").setAsFloat(5);
+    zDataInstalacji();
     ok();
     EXPECT_EQ(okno->result(), QDialog::Accepted);
     EXPECT_EQ(kolumna("kWersja").toInt(), 3);
@@ -60,8 +62,8 @@ TEST_F(InicjKasy, NowaInstalacjaZapisujeZWersja) {
 
 TEST_F(InicjKasy, PoprawkaZostawiaWierszDoZapisuOknaKasy) {
     con().execute(QStringLiteral(
-        "UPDATE kasy SET kWersja = 2, kWlascicielKasy = 'Jan Żak', tKasyStanLicznInst = 9 "
-        "WHERE Id = 1"));
+        "UPDATE kasy SET kWersja = 2, kWlascicielKasy = 'Jan Żak', tKasyStanLicznInst = 9, "
+        "tKasyDataInstal = 45000 WHERE Id = 1"));
     otworz(1, false);
     EXPECT_EQ(pole("kWlascicielKasy").asString(), QStringLiteral("Jan Żak"));
     pole("kStanLicznInst").setAsFloat(11);
@@ -81,11 +83,35 @@ TEST_F(InicjKasy, NieudanyZapisZostawiaOknoOtwarte) {
     con().execute(QStringLiteral("CREATE TRIGGER psuj BEFORE INSERT ON hin_HistInst BEGIN "
                                  "SELECT RAISE(ABORT, 'zepsute'); END"));
     otworz(1, true);
+    zDataInstalacji();
     ok();
     EXPECT_TRUE(okno->isVisible());
     EXPECT_EQ(kolumna("kWersja").toInt(), 2);
     EXPECT_EQ(wartosc(QStringLiteral("SELECT count(*) FROM hin_HistInst")).toInt(), 0);
     modul->ADSKasy->cancel();
+}
+
+// Without the installation date OK refuses and says so at the date: nothing is written and the
+// register keeps its fiscalisation date, for a new installation and a correction alike.
+TEST_F(InicjKasy, BezDatyInstalacjiOdmowa) {
+    con().execute(QStringLiteral(
+        "UPDATE kasy SET kWersja = 2, DataFiskalizacji = 45000, tKasyDataInstal = 45000 WHERE Id = 1"));
+    for (const bool nowa : {true, false}) {
+        SCOPED_TRACE(nowa);
+        ui.wyczysc();
+        otworz(1, nowa);
+        pole("kDataInstal").clear();
+        ok();
+        EXPECT_TRUE(okno->isVisible());
+        const auto d = dymki();
+        ASSERT_EQ(d.size(), 1u);
+        EXPECT_EQ(d[0].tekst, QStringLiteral("Data instalacji nie może być pusta!"));
+        EXPECT_EQ(kolumna("kWersja").toInt(), 2);
+        EXPECT_EQ(kolumna("DataFiskalizacji").toDouble(), 45000);
+        EXPECT_EQ(wartosc(QStringLiteral("SELECT count(*) FROM hin_HistInst")).toInt(), 0);
+        delete okno.data();
+        if (modul->ADSKasy->editing()) modul->ADSKasy->cancel();
+    }
 }
 
 TEST_F(InicjKasy, ZarejestrowaneWRejestrzeOkien) {
@@ -113,6 +139,7 @@ TEST_F(InicjKasy, ZOknemKasy) {
         okno->bInitNew = p.nowa;
         okno->show();
         pole("kIReparantID").setAsInteger(2);
+        zDataInstalacji();
         ok();
         EXPECT_EQ(okno->result(), QDialog::Accepted);
         EXPECT_EQ(FormKasy->findChild<QLabel*>(QStringLiteral("IReparant"))->text(),

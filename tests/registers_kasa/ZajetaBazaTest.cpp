@@ -228,6 +228,7 @@ TEST_F(ZajetaBaza, PytaZachowujeWpisaneIZapisujePoZwolnieniu) {
              o->bInitNew = true;
              o->show();
              dmKasaData->fqKasy->fieldByName(QStringLiteral("kStanLicznInst")).setAsFloat(77);
+             dmKasaData->fqKasy->fieldByName(QStringLiteral("kDataInstal")).setAsFloat(45992);
              inne.zajmij();
              Nazwany<QAbstractButton>(o, "btnOK")->click();
          },
