@@ -164,14 +164,15 @@ void Sortowanie_Zbior(benchmark::State& s) {
 }
 BENCHMARK(Sortowanie_Zbior)->Unit(benchmark::kMillisecond);
 
-// The same rows as the raw C API reads them into plain cells, in the order they were read in,
-// sorted the plain way: keys built once inside the timing, a stable sort.
+// The same rows as the raw C API reads them into plain cells, their texts held as the dataset
+// holds them, sorted the plain way: Polish keys built inside the timing, a stable sort.
 void Sortowanie_PetlaZwykla(benchmark::State& s) {
     int kolumna = -1;
     const SuroweWiersze w = SuroweZbioru(kasy(), "NazwaFirmy", kolumna);
+    const std::vector<QString> teksty = TekstyKolumny(w, kolumna);
     bool malejaco = false;
     for (auto _ : s) {
-        benchmark::DoNotOptimize(SortujSurowe(w, kolumna, malejaco).data());
+        benchmark::DoNotOptimize(SortujPL(teksty, malejaco).data());
         malejaco = !malejaco;
     }
 }
@@ -207,7 +208,7 @@ void Filtr_Zbior(benchmark::State& s) {
 }
 BENCHMARK(Filtr_Zbior)->Unit(benchmark::kMillisecond);
 
-// The six columns' texts in memory; timed, the same preparation and a plain loop.
+// The six columns' texts in memory; timed, a plain loop over them.
 void Filtr_PetlaZwykla(benchmark::State& s) {
     kasy().open();
     const auto wiersze = KolumnyTekstu(kasy(), kSzukane);

@@ -61,7 +61,7 @@ void Filtruj_Lista(benchmark::State& s) {
 }
 BENCHMARK(Filtruj_Lista)->Unit(benchmark::kMillisecond);
 
-// The eight columns' texts in memory; timed, the same preparation and a plain loop.
+// The eight columns' texts in memory; timed, a plain loop over them.
 void Filtruj_PetlaZwykla(benchmark::State& s) {
     const auto wiersze = KolumnyTekstu(kasy(), WszystkieKolumny().kolumny);
     size_t n = 0;

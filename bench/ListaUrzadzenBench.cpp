@@ -70,7 +70,7 @@ void Filtruj_Lista(benchmark::State& s) {
 }
 BENCHMARK(Filtruj_Lista)->Unit(benchmark::kMillisecond);
 
-// The six columns' texts in memory; timed, the same preparation and a plain loop.
+// The six columns' texts in memory; timed, a plain loop over them.
 void Filtruj_PetlaZwykla(benchmark::State& s) {
     const auto wiersze = KolumnyTekstu(urzadzenia(), SzescKolumn().kolumny);
     size_t n = 0;

@@ -346,10 +346,12 @@ void ZmianaRoku_SurowySQLite(benchmark::State& s) {
     sqlite3* db = modul().ADOConReparant.handle();
     bool pierwszy = true;
     size_t n = 0;
+    // Prepared once, as the connection keeps the dataset's statement prepared.
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, sql.constData(), static_cast<int>(sql.size()), &st, nullptr);
     for (auto _ : s) {
         Zliczane zl;
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, sql.constData(), static_cast<int>(sql.size()), &st, nullptr);
+        sqlite3_reset(st);
         for (auto it = p.cbegin(); it != p.cend(); ++it)
             sqlite3_bind_int64(st, sqlite3_bind_parameter_index(st, (":" + it.key()).toUtf8().constData()),
                                it.key() == QLatin1String("Rok") ? (pierwszy ? b : a) : it.value().toLongLong());
@@ -359,6 +361,7 @@ void ZmianaRoku_SurowySQLite(benchmark::State& s) {
         n = w.size();
         pierwszy = !pierwszy;
     }
+    sqlite3_finalize(st);
     s.counters["zlecenia"] = static_cast<double>(n);
 }
 BENCHMARK(ZmianaRoku_SurowySQLite)->Unit(benchmark::kMillisecond);
