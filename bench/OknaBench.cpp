@@ -356,7 +356,8 @@ void ZmianaRoku_SurowySQLite(benchmark::State& s) {
             sqlite3_bind_int64(st, sqlite3_bind_parameter_index(st, (":" + it.key()).toUtf8().constData()),
                                it.key() == QLatin1String("Rok") ? (pierwszy ? b : a) : it.value().toLongLong());
         const int kolumna = KolumnaONazwie(st, pole.toUtf8().constData());
-        const SuroweWiersze w = CzytajWiersze(st);
+        SuroweWiersze w;
+        DopiszWiersze(st, w);
         if (kolumna >= 0) benchmark::DoNotOptimize(SortujSurowe(w, kolumna, malejaco).data());
         n = w.size();
         pierwszy = !pierwszy;
