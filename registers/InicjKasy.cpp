@@ -14,7 +14,6 @@
 #include "registers/NowaKasa.h"
 #include "shell/Uprawnienia.h"
 #include "shell/WindowRegistry.h"
-#include "shell/db/Kontrolki.h"
 #include "shell/list/ModalRun.h"
 #include "shell/list/RecordWindow.h"
 #include "ui_InicjKasy.h"
@@ -72,17 +71,7 @@ void TfrmInicjKasy::FormShow() {
 }
 
 void TfrmInicjKasy::btnOKClick() {
-    // Without its date an installation would also take the register's fiscalisation date away.
-    auto* data = ui_->frameInicjalizacjaKasy->findChild<db::DBDateEdit*>(
-        QStringLiteral("deEditDataInstalacji"));
-    db::DataSet& fq = *dmKasaData->fqKasy;
-    if (data && fq.editing()) data->updateRecord();
-    if (fq.fieldByName(QStringLiteral("kDataInstal")).isNull()) {
-        ui().balloonHint(data, RodzajDymka::Blad, QStringLiteral("Brak daty!"),
-                         QStringLiteral("Data instalacji nie może być pusta!"), 10000);
-        if (data) data->setFocus();
-        return;
-    }
+    if (!ui_->frameInicjalizacjaKasy->MoznaZapisac()) return;
     const bool zapisano = ZapiszPonawiajac([this] {
         db::DataSet& k = *Modul_bazy->ADSKasy;
         PrzepiszInstalacjeDoKasy(*dmKasaData->fqKasy, k);

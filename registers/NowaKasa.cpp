@@ -411,6 +411,16 @@ void TframInicjalizacjaKasy::acUstWlascExecute() {
     acUstWlasc->setEnabled(false);
 }
 
+bool TframInicjalizacjaKasy::MoznaZapisac() {
+    if (fq().editing()) ui_->deEditDataInstalacji->updateRecord();
+    if (!fq().fieldByName(QStringLiteral("kDataInstal")).isNull()) return true;
+    // Without its date an installation would also take the register's fiscalisation date away.
+    ui().balloonHint(ui_->deEditDataInstalacji, RodzajDymka::Blad, QStringLiteral("Brak daty!"),
+                     QStringLiteral("Data instalacji nie może być pusta!"), 10000);
+    ui_->deEditDataInstalacji->setFocus();
+    return false;
+}
+
 void TframInicjalizacjaKasy::deEditDataInstalacjiExit() {
     if (fq().editing()) ui_->deEditDataInstalacji->updateRecord();
     KopiujDateInstalacji(fq());

@@ -91,6 +91,9 @@ public:
     explicit TframInicjalizacjaKasy(QWidget* parent = nullptr);
     ~TframInicjalizacjaKasy() override;
     void Pokaz();
+    // The installation may be saved: it has its date (else an error balloon at the date, which
+    // gets the focus).
+    bool MoznaZapisac();
     void edWlascicKasyChange();
     void acUstWlascExecute();
     void deEditDataInstalacjiExit();
