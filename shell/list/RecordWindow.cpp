@@ -217,7 +217,7 @@ void watchNip(QLineEdit* editor, bool checkEmpty) {
 void watchPostalCode(QLineEdit* editor, db::DataSource* src, const PostalTargets& targets) {
     whenFocusLeaves(editor, [editor, src = QPointer<db::DataSource>(src), targets] {
         if (src && src->dataSet() && src->dataSet()->editing())
-            Bezpiecznie([&] { fillFromPostalCode(*src->dataSet(), editor->text(), targets); });
+            fillFromPostalCode(*src->dataSet(), editor->text(), targets);
     });
 }
 
