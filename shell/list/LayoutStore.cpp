@@ -123,12 +123,13 @@ void LayoutStore::save() const {
     auto s = OtworzUstawienia(section_);
     for (QTableView* t : window_->findChildren<QTableView*>()) {
         if (!parts_.grids || t->objectName().isEmpty()) continue;
-        if (auto* g = qobject_cast<ListGrid*>(t))
+        if (auto* g = qobject_cast<ListGrid*>(t)) {
             g->saveLayout(*s);
-        else
+        } else {
             s->setValue(headerKey(t), t->horizontalHeader()->saveState());
-        if (auto* g = qobject_cast<db::DBGrid*>(t); g && !qobject_cast<ListGrid*>(t))
-            s->setValue(handSizedKey(t), g->handSizedColumns());
+            if (auto* g = qobject_cast<db::DBGrid*>(t))
+                s->setValue(handSizedKey(t), g->handSizedColumns());
+        }
     }
     if (parts_.placement) s->setValue(kPlacement, window_->saveGeometry());
     for (const QString& name : parts_.panels) {
