@@ -61,10 +61,6 @@ public:
     // The checkable "Duże przyciski" action of the context menu.
     QAction* largeButtonsAction() const { return large_; }
 
-    // The keyboard's way in and out (F10, Alt): the focus to the current page's tab, or back.
-    void beginKeyboardAccess();
-    void endKeyboardAccess();
-
 Q_SIGNALS:
     void currentPageChanged(int index);
 
@@ -76,6 +72,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The keyboard's way in and out (F10, Alt): the focus to the current page's tab, or back.
+    void beginKeyboardAccess();
+    void endKeyboardAccess();
     void applyButtonSize();
     // The controls the arrows go along: the top row, and the current page's buttons.
     QList<QWidget*> topRow() const;

@@ -15,6 +15,33 @@ namespace rpr::list {
 
 namespace {
 
+// Adds to `menu` what `bar` shows, as the pop-up menu lists it.
+void addToolbarActions(QMenu* menu, const QToolBar* bar) {
+    for (QAction* a : bar->actions()) {
+        if (!a->isVisible()) continue;
+        if (a->isSeparator()) {
+            menu->addSeparator();
+            continue;
+        }
+        auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(a));
+        // A widget placed on the bar stands for its button's action; other widgets are no action.
+        QAction* own = qobject_cast<QWidgetAction*>(a) ? (button ? button->defaultAction() : nullptr) : a;
+        QMenu* drop = button ? button->menu() : nullptr;
+        if (drop && own && own->menu() == drop) drop = nullptr;  // shown as the action's submenu
+        if (!drop) {
+            if (own) menu->addAction(own);
+            continue;
+        }
+        QMenu* sub = menu->addMenu(own ? own->text() : button->text());
+        sub->setEnabled(button->isEnabled());
+        if (own) {
+            sub->addAction(own);
+            sub->addSeparator();
+        }
+        sub->addActions(drop->actions());
+    }
+}
+
 // Opens the grid's pop-up menu on a context-menu request of the grid (keys) or its viewport (mouse).
 class ToolbarMenuWatch : public QObject {
 public:
@@ -55,32 +82,6 @@ private:
 
 void attachToolbar(QAbstractItemView* grid, QToolBar* bar) {
     new ToolbarMenuWatch(grid, bar);
-}
-
-void addToolbarActions(QMenu* menu, const QToolBar* bar) {
-    for (QAction* a : bar->actions()) {
-        if (!a->isVisible()) continue;
-        if (a->isSeparator()) {
-            menu->addSeparator();
-            continue;
-        }
-        auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(a));
-        // A widget placed on the bar stands for its button's action; other widgets are no action.
-        QAction* own = qobject_cast<QWidgetAction*>(a) ? (button ? button->defaultAction() : nullptr) : a;
-        QMenu* drop = button ? button->menu() : nullptr;
-        if (drop && own && own->menu() == drop) drop = nullptr;  // shown as the action's submenu
-        if (!drop) {
-            if (own) menu->addAction(own);
-            continue;
-        }
-        QMenu* sub = menu->addMenu(own ? own->text() : button->text());
-        sub->setEnabled(button->isEnabled());
-        if (own) {
-            sub->addAction(own);
-            sub->addSeparator();
-        }
-        sub->addActions(drop->actions());
-    }
 }
 
 }  // namespace rpr::list

@@ -1,7 +1,6 @@
 #pragma once
 
 class QAbstractItemView;
-class QMenu;
 class QToolBar;
 
 namespace rpr::list {
@@ -11,8 +10,5 @@ namespace rpr::list {
 // as a submenu under its caption), then the grid's own actions. So every action of the toolbar is
 // reached from the keyboard, also one without a key of its own or out of the toolbar's room.
 void attachToolbar(QAbstractItemView* grid, QToolBar* bar);
-
-// Adds to `menu` what `bar` shows, as the pop-up menu lists it.
-void addToolbarActions(QMenu* menu, const QToolBar* bar);
 
 }  // namespace rpr::list
