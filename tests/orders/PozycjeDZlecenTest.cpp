@@ -563,12 +563,6 @@ TEST_F(PoleTowaru, NowyTowarZKlawiaturyTrafiaDoNowejPozycji) {
     test::UstawieniaList ustawienia;
     inne().execute(QStringLiteral("DELETE FROM PozDZlec"));
     otworzOkno();
-    const auto klawisz = [](int k, Qt::KeyboardModifiers m = Qt::NoModifier) {
-        QWidget* cel = QApplication::activePopupWidget() ? QApplication::activePopupWidget()
-                                                         : QApplication::focusWidget();
-        ASSERT_NE(cel, nullptr);
-        QTest::keyClick(cel, Qt::Key(k), m);
-    };
     const QString nazwy[] = {U("Głowica"), U("Mechanizm")};
     for (const QString& nazwa : nazwy) {
         SCOPED_TRACE(nazwa.toStdString());
@@ -583,18 +577,18 @@ TEST_F(PoleTowaru, NowyTowarZKlawiaturyTrafiaDoNowejPozycji) {
             QApplication::setActiveWindow(okno.get());
             return d.result();
         });
-        klawisz(Qt::Key_Insert);
+        test::kliknij(Qt::Key_Insert);
         test::napisz(QStringLiteral("x"));
-        klawisz(Qt::Key_Backspace);
-        klawisz(Qt::Key_Escape);
+        test::kliknij(Qt::Key_Backspace);
+        test::kliknij(Qt::Key_Escape);
         ASSERT_TRUE(pole() && !pole()->ListVisible());
-        klawisz(Qt::Key_Insert);  // while the item is edited: a new goods record
+        test::kliknij(Qt::Key_Insert);  // while the item is edited: a new goods record
         EXPECT_EQ(p().fieldByName(QStringLiteral("Towar")).asString(), nazwa);
         EXPECT_EQ(p().fieldByName(QStringLiteral("Ilosc")).asFloat(), 1.0);
     }
     EXPECT_EQ(p().recordCount(), 2);
     ui.wyczysc();
-    klawisz(Qt::Key_Return, Qt::ControlModifier);
+    test::kliknij(Qt::Key_Return, Qt::ControlModifier);
     EXPECT_TRUE(ui.teksty().isEmpty()) << ui.teksty().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(okno->result(), QDialog::Accepted);
     EXPECT_EQ(inne()

@@ -4,6 +4,7 @@
 
 #include "LookupFixture.h"
 #include "shell/list/RecordWindow.h"
+#include "support/Klawisze.h"
 
 using namespace rpr;
 using namespace rpr::test;
@@ -36,12 +37,7 @@ protected:
     }
 
     // A key as the desktop delivers it: to the open list while it is shown, else to the focus.
-    void press(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-        QWidget* to = QApplication::activePopupWidget() ? QApplication::activePopupWidget()
-                                                        : QApplication::focusWidget();
-        ASSERT_NE(to, nullptr);
-        QTest::keyClick(to, static_cast<Qt::Key>(key), mods);
-    }
+    void press(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) { test::kliknij(key, mods); }
     void openList() {
         press(Qt::Key_Down, Qt::AltModifier);
         ASSERT_TRUE(c->ListVisible());

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QTest>
 #include <QWidget>
 
 namespace rpr::test {
@@ -17,6 +18,15 @@ inline void nacisnij(int key, Qt::KeyboardModifiers mods = Qt::NoModifier,
     ASSERT_NE(cel, nullptr) << "no control has the focus";
     QKeyEvent wcisniety(QEvent::KeyPress, key, mods, tekst);
     QApplication::sendEvent(cel, &wcisniety);
+}
+
+// The same key clicked through QTest (press and release, shortcut overrides first), so the
+// window's shortcuts (Ins, Ctrl+Enter) take it as they take a typed key.
+inline void kliknij(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QWidget* cel = QApplication::activePopupWidget() ? QApplication::activePopupWidget()
+                                                     : QApplication::focusWidget();
+    ASSERT_NE(cel, nullptr) << "no control has the focus";
+    QTest::keyClick(cel, static_cast<Qt::Key>(key), mods);
 }
 
 // Leaves `control` with Tab as a user does: its window active, the control focused first.
