@@ -268,7 +268,6 @@ protected:
         timer.start();
         while (timer.isActive()) QCoreApplication::processEvents(QEventLoop::AllEvents);
     }
-    QVariant sql(const QString& s) { return Modul_bazy->ADOConReparant.scalar(s); }
     int count(const QString& from) {
         return sql(QStringLiteral("SELECT count(*) FROM ") + from).toInt();
     }
