@@ -298,7 +298,7 @@ TEST_F(Towary, TheAutomaticCodeIsTestedWhereTheRowIsWritten) {
               "zmiany!");
 }
 
-TEST_F(Towary, RecordRefusalsAndTheSpecialKind) {
+TEST_F(Towary, RecordRefusals) {
     prefs.values[QStringLiteral("ChBoxNumTowAutomEdit")] = false;
     otworzListe();
     ASSERT_TRUE(modul->ADSTowary->locate(QStringLiteral("IDTowaru"), 6));
@@ -332,14 +332,15 @@ TEST_F(Towary, RecordRefusalsAndTheSpecialKind) {
             << p.kod << p.nazwa;
     }
     EXPECT_EQ(ile(QStringLiteral("TTowary WHERE KodTowaru = 'T-ABC'")), 1);
+}
 
-    // A special kind names the item and makes it a service; clearing it brings the name back.
-    modalnie = [&](QDialog& d) {
-        auto& okno = static_cast<TFormTowar&>(d);
+// A special kind names the item and makes it a service; clearing it brings the name back.
+TEST_F(Towary, TheSpecialKindNamesTheItemAndMakesItAService) {
+    poprawRolke([&](TFormTowar& okno, db::DataSet& ds) {
+        QDialog& d = okno;
         auto* rodzaj = dziecko<TQVDBLookupCombo>(&d, "JvDBLookupComboRodzaj");
         rodzaj->setKeyValue(3);
         okno.RodzajChange();
-        db::DataSet& ds = *modul->ADSTowary;
         EXPECT_EQ(ds.fieldByName(QStringLiteral("Nazwa")).asString(), "Przegląd ustawowy");
         EXPECT_EQ(ds.fieldByName(QStringLiteral("Typ")).asInteger(), 1);
         EXPECT_TRUE(dziecko<QRadioButton>(&d, "RadioButtonUsluga")->isChecked());
@@ -352,10 +353,7 @@ TEST_F(Towary, RecordRefusalsAndTheSpecialKind) {
         QTest::keyClick(usluga, Qt::Key_Return);
         EXPECT_EQ(d.focusWidget(), dziecko<QWidget>(&d, "DBEditCenaKatalogowa"));
         EXPECT_TRUE(usluga->isChecked());
-        okno.cancelRecord();
-        return d.result();
-    };
-    lista->action(QStringLiteral("AcPopraw"))->trigger();
+    });
 }
 
 TEST_F(Towary, LeavingThePriceEditorsRecomputes) {
