@@ -191,9 +191,9 @@ std::vector<Zbior> Zbiory() {
         {&M::ADSKasyI, "ADSKasyI",
          L({"kasy.*", "TMInstal.KodMInst", "TFirmy.NazwaFirmy", "TFirmy.Kodfirmy", "TFirmy.Nip",
             "TFirmy.UrzadSkarbowyID", "kasy_typ.Nazwa", "kasy_typ.IloscRaportow",
-            "Reparanci.Nazwisko", "Reparanci_1.Nazwisko", "TMInstal.Ulica", "TMInstal.KodPocztowy",
-            "TMInstal.Miasto", "TMInstal.Poczta AS TMInstalPoczta",
-            "TMInstal.tMInstalPocztaZaKodem"}),
+            "Reparanci.Nazwisko", "Reparanci_1.Nazwisko", "TMInstal.Ulica", "TMInstal.NrDomu",
+            "TMInstal.NrLokalu", "TMInstal.KodPocztowy", "TMInstal.Miasto",
+            "TMInstal.Poczta AS TMInstalPoczta", "TMInstal.tMInstalPocztaZaKodem"}),
          QStringLiteral(
              "kasy LEFT JOIN TMInstal ON TMInstal.Id = kasy.MInstalacjiID LEFT JOIN TFirmy ON "
              "TFirmy.Id = kasy.PodatnikID LEFT JOIN kasy_typ ON kasy_typ.ID = kasy.RodzajKasyID "
@@ -275,8 +275,8 @@ std::vector<Zbior> Zbiory() {
                         &M::ADSZlecenia),
         {&M::ADSUrzadzenia, "ADSUrzadzenia",
          L({"TUrzadzenia.*", "TFirmy.Kodfirmy", "TFirmy.NazwaFirmy AS Firma",
-            "TMInstal.Nazwa AS Oddzial", "TMInstal.Ulica", "TMInstal.KodPocztowy",
-            "TMInstal.Miasto", "TMInstal.Poczta AS TMinstalPoczta",
+            "TMInstal.Nazwa AS Oddzial", "TMInstal.Ulica", "TMInstal.NrDomu", "TMInstal.NrLokalu",
+            "TMInstal.KodPocztowy", "TMInstal.Miasto", "TMInstal.Poczta AS TMinstalPoczta",
             "TMInstal.tMInstalPocztaZaKodem", "TRodzUrzadzen.Nazwa AS Rodzaj",
             "TRodzUrzadzen.ID AS RodzajID", "TModelUrzadzenia.Nazwa AS Model",
             "TModelUrzadzenia.RodzajID AS MRodzajID", "Reparanci.Imie",

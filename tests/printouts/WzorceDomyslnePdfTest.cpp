@@ -17,6 +17,7 @@ namespace {
 class WzorceDomyslnePdf : public WydrukiTest {
 protected:
     void SetUp() override {
+        przedZrodlami();
         if (!jestProgram(QStringLiteral("pdftotext")) || !jestProgram(QStringLiteral("pdfinfo")))
             GTEST_SKIP() << "poppler-utils missing (scripts/common.sh installs them)";
         db::Connection& c = modul->ADOConReparant;
@@ -39,6 +40,14 @@ protected:
         EXPECT_TRUE(report::exportPdf(r.report, pdf, {}, &blad)) << blad.toStdString();
         if (strony) *strony = r.report;
         return narzedzie(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    }
+
+    // A fixture's own rows, written before the printout windows open their datasets.
+    virtual void przedZrodlami() {}
+    // The text of the PDF on one line: runs of blanks (non-breaking ones of the number formats
+    // among them) as one blank.
+    QString Tekst(const QString& nazwa) {
+        return Drukuj(nazwa).replace(QChar(0x00A0), QLatin1Char(' ')).simplified();
     }
 
     TDMRaporty* m = nullptr;
@@ -186,6 +195,28 @@ TEST_F(WzorceDomyslnePdf, SkreslenieSlowWgLicznikow) {
     Drukuj("Zg_kasy.fr3", &r);
     EXPECT_FALSE(skreslone(r, "ZGŁOSZENIE"));
     EXPECT_TRUE(skreslone(r, "AKTUALIZACJA"));
+}
+
+// A taxpayer and a place with nothing but their names print the names without the separators
+// of the missing parts.
+class WzorceDomyslnePdfBezAdresu : public WzorceDomyslnePdf {
+protected:
+    void przedZrodlami() override {
+        modul->ADOConReparant.executeScript(QStringLiteral(
+            "UPDATE TFirmy SET NazwaFirmy = 'Kiosk Ruch Jan Nowak', Ulica = NULL, NrDomu = NULL, "
+            "NrLokalu = NULL, KodPocztowy = NULL, Miasto = NULL WHERE Id = 1;"
+            "UPDATE TMInstal SET Nazwa = 'Kiosk Ruch Jan Nowak', Ulica = NULL, NrDomu = NULL, "
+            "NrLokalu = NULL, KodPocztowy = NULL, Miasto = NULL WHERE Id = 1;"));
+    }
+};
+
+TEST_F(WzorceDomyslnePdfBezAdresu, AdresBezSeparatorowBrakujacychCzesci) {
+    const QString tekst = Tekst(QStringLiteral("ZlecKasProt.fr3"));
+    EXPECT_TRUE(tekst.contains(QStringLiteral("Zleceniodawca: Kiosk Ruch Jan Nowak NIP:")))
+        << tekst.toStdString();
+    EXPECT_TRUE(tekst.contains(QStringLiteral("Miejsce instalacji: Kiosk Ruch Jan Nowak Model")))
+        << tekst.toStdString();
+    EXPECT_FALSE(tekst.contains(QStringLiteral("Nowak,"))) << tekst.toStdString();
 }
 
 TEST_F(WzorceDomyslnePdf, KopertaFirmyNaPapierzeKoperty) {
