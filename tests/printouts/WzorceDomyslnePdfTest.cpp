@@ -55,6 +55,39 @@ protected:
     std::function<void()> przedPrzygotowaniem;
 };
 
+// What the windows of a register, an order and a device stored, each value of its own.
+class WzorceDomyslnePdfDaneOkien : public WzorceDomyslnePdf {
+protected:
+    void przedZrodlami() override {
+        modul->ADOConReparant.executeScript(QStringLiteral(
+            // the taxpayer's flat and the place's flat and phones
+            "UPDATE TMInstal SET NrLokalu = '3', Telefon1 = '42 111 22 33', "
+            "Telefon2 = '600 100 200' WHERE Id = 1;"
+            // the register record and its installation
+            "UPDATE kasy SET DataSprzedazy = 45783, DataFiskalizacji = 45784, DataKoncaGw = 46513, "
+            "NrGwar = 'GW-77', DataObPodatkowego = 45785, DataNastPrzegladu = 46730, "
+            "tKasyDataInstal = 45784, tKasyGodzInstal = 0.40625, tKasyStanLicznInst = 4711, "
+            "kSposobUzytkowania = 'sprzedaż detaliczna', kPotwCalosciPlomb = 'plomby całe', "
+            "kWlascicielKasy = 'Leasing Polska SA' WHERE Id = 1;"
+            // the read-out request: the fiscal memory full on a day, a relief to return
+            "UPDATE TProtokolOdczytu SET tProtOdczytuDataKoncaModulu = 46101, "
+            "tProtOdczytuOliczono = 1, tProtOdczytuKwotaZwrotu = 150;"
+            // the order dialog: times, start, end, technician, warranty, diagnosis
+            "UPDATE zlec_kasy SET CzasPrzZlec = 0.4375, DataRozPZlec = 46091, "
+            "CzasRozpZlec = 0.46875, DatZakZlec = 46093, CzasZakZlec = 0.6666666666666666, "
+            "zlReparant = 'Jan Nowak', zlRprLegitymacja = 'N-100', Warunkowa = 1, "
+            "Diagnoza = 'Uszkodzona głowica' WHERE newID = 1001;"
+            "UPDATE TDostElementy SET Opis = 'oryginalny' WHERE newIDZlecenia = 1001;"
+            // the device: liquidated on a day, its state and fault; a second one still active
+            "UPDATE TUrzadzenia SET Status = 2, DataNastPrzegl = 46093, DataOstPrzeglad = 46000, "
+            "CoIlePrzeglad = 12, StanUrzadz = 'Do kasacji', PrzLikwidacji = 'Zalana wodą' "
+            "WHERE ID = 1;"
+            "UPDATE TMInstal SET NrLokalu = '4' WHERE Id = 2;"
+            "INSERT INTO TUrzadzenia (ID, ModelID, NrSeryjny, FirmaID, OddzialID, OpiekunID, "
+            "Status) VALUES (2, 1, 'W-2', 1, 2, 2, 1);"));
+    }
+};
+
 TEST_F(WzorceDomyslnePdf, KazdyWzorzecDrukujeDaneFirmy) {
     static const QRegularExpression polskie(QStringLiteral("[ąćęłńóśźżĄĆĘŁŃÓŚŹŻ]"));
     static const QRegularExpression strona(QStringLiteral("Strona 1 z \\d+"));
@@ -195,6 +228,50 @@ TEST_F(WzorceDomyslnePdf, SkreslenieSlowWgLicznikow) {
     Drukuj("Zg_kasy.fr3", &r);
     EXPECT_FALSE(skreslone(r, "ZGŁOSZENIE"));
     EXPECT_TRUE(skreslone(r, "AKTUALIZACJA"));
+}
+
+// The read-out protocol is the document handed to the tax office: every value its window
+// stores prints, with the sales per rate of both rate tables and the lines "< 2013".
+TEST_F(WzorceDomyslnePdfDaneOkien, ProtokolOdczytuDrukujeCoZapisanoWOknie) {
+    db::Connection& c = modul->ADOConReparant;
+    c.executeScript(QStringLiteral(
+        "UPDATE TProtokolOdczytu SET DataZakDzialnosci = 46112, Powod = 'zakończenie "
+        "działalności', "
+        "PracownikUrzedu = 'Anna Urzędnik', odDaty = 45658, doDaty = 46112, odNumeru = 1, "
+        "doNumeru = 1234, DataSporzadzenia = 46114, Miejsce = 'Zgierz', Rodzaj = 'rozliczeniowy', "
+        "ReparantID = 1, LiczbaParagonow = 45678, tProtOdczLiczbaZerowanRAM = 3, "
+        "tProtOdczLiczbaAnulowParag = 12, tProtOdczWartAnulowParag = 345.67, "
+        "StawPodA = 22, SprzA = 1000.1, KwPodatkuA = 220.02, StawPodB = 7, SprzB = 500.5, "
+        "KwPodatkuB = 35.04, StawPodC = -1, SprzC = 80, SprzZw = 99.99, "
+        "StawPodA1 = 23, SprzA1 = 2000.2, KwPodatkuA1 = 460.05, StawPodB1 = 8, SprzB1 = 300.3, "
+        "KwPodatkuB1 = 24.02, KwPodatku = 739.13, Naleznosc = 4540.23, "
+        "Uwagi = 'Odczyt w siedzibie podatnika';"
+        "UPDATE TProtOdSzczeg SET Stawka = 22, Sprzedaz = 1500, Wartosc = 330 WHERE ID = 2;"
+        "UPDATE TProtOdSzczeg SET Stawka = NULL, Sprzedaz = 250.25, Wartosc = 0 WHERE ID = 1;"));
+    modul->ADSProtOdczytu->requery();
+    modul->ADSProtOdSzczeg->requery();
+    const QString tekst = Tekst(QStringLiteral("ProtOdczytu.fr3"));
+    const char* wartosci[] = {
+        // the register and its taxpayer
+        "Żak Sp. z o.o.", "Piotrkowska 1/2, 90-001 Łódź", "5260250274", "BCA12345678", "S-1",
+        // the protocol's data
+        "Powód odczytu: zakończenie działalności", "Data zakończenia działalności: 31.03.2026",
+        "Data odczytu: 02.04.2026", "Okres odczytu: od 01.01.2025 do 31.03.2026",
+        "od nr 1 do nr 1234", "Rodzaj raportu: rozliczeniowy", "Liczba paragonów: 45678",
+        "Zerowania RAM: 3", "Anulowane paragony: 12, wartość 345,67 zł",
+        "Pracownik US spisujący: Anna Urzędnik",
+        // the rates until 2011 and from 2011, the exempt rate and the exempt sales
+        "A 22 % 1 000,10 220,02", "500,50 35,04", "C ZW 80,00", "A 23 % 2 000,20 460,05",
+        "300,30 24,02", "Sprzedaż zwolniona: 99,99",
+        // the lines "< 2013" with their sums
+        "Rozliczenie < 2013", "A 22 % 1 500,00 330,00", "B Zw 250,25 0,00",
+        "Razem: 1 750,25 330,00",
+        // the totals, the notes, where and when, and who
+        "Łączna kwota PTU: 739,13", "Łączna należność: 4 540,23",
+        "Uwagi: Odczyt w siedzibie podatnika", "Miejsce i data sporządzenia: Zgierz, 02.04.2026",
+        "Odczytu dokonał: Jan Nowak, legitymacja nr N-100"};
+    for (const char* w : wartosci)
+        EXPECT_TRUE(tekst.contains(QString::fromUtf8(w))) << w << "\n" << tekst.toStdString();
 }
 
 // A taxpayer and a place with nothing but their names print the names without the separators
