@@ -274,6 +274,113 @@ TEST_F(WzorceDomyslnePdfDaneOkien, ProtokolOdczytuDrukujeCoZapisanoWOknie) {
         EXPECT_TRUE(tekst.contains(QString::fromUtf8(w))) << w << "\n" << tekst.toStdString();
 }
 
+// Each default template of the register, order and device printouts prints what the windows
+// behind it stored, and an address with every part it has: street, house and flat number,
+// postal code and town.
+TEST_F(WzorceDomyslnePdfDaneOkien, WzorceDrukujaDaneSwoichOkien) {
+    const QStringList kasa = {"BCA12345678",
+                              "S-1",
+                              "EW-1",
+                              "07.05.2025",
+                              "Żak Sp. z o.o.",
+                              "Piotrkowska 1/2, 90-001 Łódź",
+                              "Sklep Żak, Piotrkowska 1/3, 90-001 Łódź",
+                              "5260250274"};
+    const QStringList zawiadomienie =
+        kasa + QStringList{"Serwis Kas Sp. z o.o.", "Jan Nowak, legitymacja N-100"};
+    const QStringList zawiadomieniePodatnika =
+        zawiadomienie + QStringList{"Obowiązek podatkowy od: 08.05.2025", "REGON: 472836141"};
+    const QStringList zlecenie = {"Data przyjęcia: 09.03.2026, godz. 10:30",
+                                  "Żak Sp. z o.o., Piotrkowska 1/2, 90-001 Łódź",
+                                  "Rozpoczęcie zlecenia: 10.03.2026, godz. 11:15",
+                                  "Reparant: Jan Nowak, legitymacja nr N-100",
+                                  "Naprawa gwarancyjna: tak",
+                                  "Dostarczono: Zasilacz - oryginalny"};
+    const QStringList zlecenieKasy =
+        zlecenie + QStringList{"Sklep Żak, Piotrkowska 1/3, 90-001 Łódź"};
+    const QStringList diagnoza = {"Diagnoza: Uszkodzona głowica"};
+    const QStringList protokol =
+        diagnoza + QStringList{"Zakończenie zlecenia: 12.03.2026, godz. 16:00",
+                               "Przebieg serwisu:", "Przyjęto"};
+    const QStringList serwis = {"Długa 5", "00-950 Warszawa"};
+    const struct {
+        const char* wzorzec;
+        QStringList wartosci;
+    } przypadki[] = {
+        {"Zg_kasy.fr3", zawiadomienie},
+        {"Zg_kasy_land.fr3", zawiadomienie},
+        {"Zg_kasy_land_1.fr3", zawiadomienie},
+        {"Zg_podatn.fr3", zawiadomieniePodatnika},
+        {"Zg_podatn_land.fr3", zawiadomieniePodatnika},
+        {"Zg_podatn_land_1.fr3", zawiadomieniePodatnika},
+        {"Zawiadomienie_serwisu.fr3", serwis + QStringList{"Piotrkowska 1/3", "EW-1"}},
+        {"Zawiadomienie_podatnika.fr3",
+         {"Piotrkowska 1/2, 90-001 Łódź", "REGON: 472836141", "08.05.2025", "Piotrkowska 1/3"}},
+        {"Zg_reparant.fr3", serwis + QStringList{"N-100", "Ewa Lis", "N-200"}},
+        {"Zg_odczytu.fr3",
+         {"Piotrkowska 1/2", "90-001 Łódź", "wymianą pamięci fiskalnej kasy", "150,00 zł",
+          "Data wypełnienia: 12.05.2026"}},
+        {"pismo_kasy.fr3", serwis + QStringList{"Piotrkowska 1/2", "BCA12345678"}},
+        {"KopertaKasy.fr3", serwis + QStringList{"Piotrkowska 1/2"}},
+        {"Zl_przegladu.fr3", serwis + QStringList{"Piotrkowska 1/3", "Data przeglądu: 09.12.2025",
+                                                  "Następny przegląd: 09.12.2027", "Kasa w sklepie",
+                                                  "Przegląd wykonał: Jan Nowak"}},
+        {"Pr_wdrozenia.fr3",
+         kasa + QStringList{"Data i godzina instalacji: 07.05.2025, godz. 09:45",
+                            "Stan liczników przy instalacji: 4711",
+                            "Sposób użytkowania: sprzedaż detaliczna",
+                            "Potwierdzenie całości plomb: plomby całe",
+                            "Właściciel kasy: Leasing Polska SA",
+                            "Instalował: Jan Nowak, legitymacja nr N-100"}},
+        {"Karta_kasy.fr3",
+         kasa + QStringList{"Ostatni przegląd: 09.12.2025", "Następny przegląd: 09.12.2027",
+                            "Przegląd co: 24 mies.", "Data sprzedaży: 06.05.2025",
+                            "Koniec gwarancji: 06.05.2027", "Nr karty gwarancyjnej: GW-77",
+                            "Obowiązek podatkowy od: 08.05.2025", "I: N-100 II: N-200",
+                            "42 111 22 33, 600 100 200", "Status: aktywna",
+                            "Uwagi: Kasa w sklepie"}},
+        {"TblKas.fr3", {"Piotrkowska 1/3"}},
+        {"TblKasR.fr3", {"Piotrkowska 1/3"}},
+        {"TabelaKasDPrzegl.fr3", {"Piotrkowska 1/3"}},
+        {"TbKasDPrzR.fr3", {"Piotrkowska 1/3"}},
+        {"ZlecKas.fr3", zlecenieKasy},
+        {"ZlecKasZP.fr3", zlecenieKasy},
+        {"ZlecKasZPD.fr3", zlecenieKasy},
+        {"ZlecKasSZ.fr3", zlecenieKasy + diagnoza},
+        {"ZlecKasProt.fr3", zlecenieKasy + protokol},
+        {"ZlecKasP.fr3", {"Data przyjęcia: 09.03.2026, godz. 10:30"}},
+        {"ZlecUrzadzen.fr3", zlecenie},
+        {"ZlecUrzadzenZP.fr3", zlecenie},
+        {"ZlecUrzadzenZPD.fr3", zlecenie},
+        {"ZlecUrzadzenSZ.fr3", zlecenie + diagnoza},
+        {"ZlecUrzadzenProt.fr3", zlecenie + protokol},
+        {"ZlecUrzadzenP.fr3", {"Data przyjęcia: 09.03.2026, godz. 10:30"}},
+        {"Likwidacja_Urzadzenia.fr3",
+         serwis + QStringList{"Piotrkowska 1/2", "Zgierska 10/4", "Stan urządzenia: Do kasacji",
+                              "Opis awarii: Zalana wodą",
+                              "wycofane z użytkowania dnia 12.03.2026"}},
+        {"Przeglad_Urzadzenia.fr3",
+         serwis + QStringList{"Zgierska 10/4", "Ostatni przegląd: 09.12.2025",
+                              "Następny przegląd: 12.03.2026", "Przegląd co: 12 mies.",
+                              "Legalizacja"}},
+        {"TblUrzadzen.fr3", {"W-2", "Zgierska 10/4"}},
+        {"TblUrzadzenR.fr3", {"W-2", "Zgierska 10/4"}},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.wzorzec);
+        const QString tekst = Tekst(QString::fromLatin1(p.wzorzec));
+        for (const QString& w : p.wartosci)
+            EXPECT_TRUE(tekst.contains(w)) << w.toStdString() << "\n" << tekst.toStdString();
+    }
+    // The read-out request for a full fiscal memory gives the day it filled.
+    modul->ADOConReparant.execute("UPDATE TProtokolOdczytu SET IDPwodu = 2");
+    modul->ADSProtOdczytu->requery();
+    const QString wniosek = Tekst(QStringLiteral("Zg_odczytu.fr3"));
+    EXPECT_TRUE(
+        wniosek.contains(QStringLiteral("Data zapełnienia się pamięci fiskalnej: 20.03.2026")))
+        << wniosek.toStdString();
+}
+
 // A taxpayer and a place with nothing but their names print the names without the separators
 // of the missing parts.
 class WzorceDomyslnePdfBezAdresu : public WzorceDomyslnePdf {
