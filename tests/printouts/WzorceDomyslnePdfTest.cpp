@@ -7,6 +7,8 @@
 #include "Wydruki.h"
 #include "ZrodlaWzorcow.h"
 #include "printouts/engine/PdfExport.h"
+#include "printouts/engine/TemplateXml.h"
+#include "printouts/engine/TextMeasure.h"
 
 namespace rpr::test {
 
@@ -401,6 +403,29 @@ TEST_F(WzorceDomyslnePdfBezAdresu, AdresBezSeparatorowBrakujacychCzesci) {
     EXPECT_TRUE(tekst.contains(QStringLiteral("Miejsce instalacji: Kiosk Ruch Jan Nowak Model")))
         << tekst.toStdString();
     EXPECT_FALSE(tekst.contains(QStringLiteral("Nowak,"))) << tekst.toStdString();
+}
+
+// A table's row number stays on one line up to six digits: a generated company numbers tens of
+// thousands of inspections or registers.
+TEST(WzorceDomyslne, NumerWierszaWJednejLinii) {
+    const QDir fabryczne(QStringLiteral(RPR_WZORCE_FABRYCZNE));
+    int komorek = 0;
+    for (const QString& n : fabryczne.entryList({"*.fr3"}, QDir::Files, QDir::Name)) {
+        const report::TemplateReadResult w = report::readTemplateFile(fabryczne.filePath(n));
+        ASSERT_TRUE(w.ok) << n.toStdString() << ": " << w.error.toStdString();
+        for (const report::Band* b : report::allBands(w.tmpl))
+            for (const report::TemplateObject& o : b->objects) {
+                const auto* t = std::get_if<report::TextObject>(&o);
+                if (!t || !t->text.contains(QStringLiteral("LINE()"))) continue;
+                ++komorek;
+                const double szerokosc = t->width - 2 * t->padding;
+                EXPECT_DOUBLE_EQ(
+                    report::textHeightMm(QStringLiteral("123456"), t->font, szerokosc, t->wordWrap),
+                    report::textHeightMm(QStringLiteral("1"), t->font, szerokosc, t->wordWrap))
+                    << n.toStdString() << ", " << t->name.toStdString();
+            }
+    }
+    EXPECT_GE(komorek, 12);
 }
 
 TEST_F(WzorceDomyslnePdf, KopertaFirmyNaPapierzeKoperty) {
