@@ -392,7 +392,9 @@ protected:
             "UPDATE TFirmy SET NazwaFirmy = 'Kiosk Ruch Jan Nowak', Ulica = NULL, NrDomu = NULL, "
             "NrLokalu = NULL, KodPocztowy = NULL, Miasto = NULL WHERE Id = 1;"
             "UPDATE TMInstal SET Nazwa = 'Kiosk Ruch Jan Nowak', Ulica = NULL, NrDomu = NULL, "
-            "NrLokalu = NULL, KodPocztowy = NULL, Miasto = NULL WHERE Id = 1;"));
+            "NrLokalu = NULL, KodPocztowy = NULL, Miasto = NULL WHERE Id = 1;"
+            // the read-out technician written by hand
+            "UPDATE TProtokolOdczytu SET ReparantID = NULL;"));
     }
 };
 
@@ -403,6 +405,10 @@ TEST_F(WzorceDomyslnePdfBezAdresu, AdresBezSeparatorowBrakujacychCzesci) {
     EXPECT_TRUE(tekst.contains(QStringLiteral("Miejsce instalacji: Kiosk Ruch Jan Nowak Model")))
         << tekst.toStdString();
     EXPECT_FALSE(tekst.contains(QStringLiteral("Nowak,"))) << tekst.toStdString();
+    const QString protokol = Tekst(QStringLiteral("ProtOdczytu.fr3"));
+    EXPECT_TRUE(protokol.contains(QStringLiteral("Adres siedziby: NIP:"))) << protokol.toStdString();
+    EXPECT_TRUE(protokol.contains(QStringLiteral("Odczytu dokonał: serwisant")))
+        << protokol.toStdString();
 }
 
 // A table's row number stays on one line up to six digits: a generated company numbers tens of
