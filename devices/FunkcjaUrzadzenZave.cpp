@@ -65,15 +65,18 @@ void ZarejestrujOknaUrzadzen() {
                         TFormLikwidacjaUrzadzenia okno;
                         return okno.Execute(a.value(0).toInt());
                     });
-    // The device printouts for the current device; optionally the radio button chosen first.
+    // The device printouts for the device whose ID the caller took (none: the shared devices'
+    // current row), with the printout chosen first when a radio button's name follows. The
+    // caller's ID counts: a liquidation reads the list again, and the device it liquidated may
+    // no longer be listed.
     r.registerModal(QStringLiteral("TFormWydrukiUrzadzen"),
                     [](QWidget*, const QVariantList& a) -> QVariant {
                         db::DataSet& u = *Modul_bazy->ADSUrzadzenia;
-                        const int id = u.active() && !u.isEmpty()
-                                           ? u.fieldByName(QStringLiteral("ID")).asInteger()
-                                           : 0;
+                        int id = a.value(0).toInt();
+                        if (id == 0 && u.active() && !u.isEmpty())
+                            id = u.fieldByName(QStringLiteral("ID")).asInteger();
                         TFormWydrukiUrzadzen okno(id);
-                        if (!a.isEmpty()) okno.wybierz(a.value(0).toString());
+                        if (a.size() > 1) okno.wybierz(a.value(1).toString());
                         list::runModal(okno);
                         return {};
                     });

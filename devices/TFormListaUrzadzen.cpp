@@ -417,7 +417,7 @@ void TFormListaUrzadzen::AcLikwidacjaEditExecute() {
                            .toDate();
     if (!data.isValid()) return;
     WindowRegistry::global().run(QStringLiteral("TFormWydrukiUrzadzen"), nullptr,
-                                 {QStringLiteral("RadioButtonProtLikwidacji")});
+                                 {id, QStringLiteral("RadioButtonProtLikwidacji")});
     Modul_bazy->ADSUrzadzenia->requery();
     dataSet().locate(QStringLiteral("ID"), id);
     pokazLiczbe();
@@ -448,8 +448,9 @@ void TFormListaUrzadzen::AcHistorieExecute() {
 }
 
 void TFormListaUrzadzen::AcPrintExecute() {
-    if (biezace() == 0) return;
-    QVariantList a;
+    const int id = biezace();
+    if (id == 0) return;
+    QVariantList a{id};
     if (strona_ == StronaDoPrzegladu) a << QStringLiteral("RadioButtonZlecPrzeglad");
     WindowRegistry::global().run(QStringLiteral("TFormWydrukiUrzadzen"), nullptr, a);
 }

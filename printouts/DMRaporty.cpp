@@ -29,7 +29,6 @@ TDMRaporty* DMRaporty = nullptr;
 namespace {
 
 int g_uzycia = 0;
-const QString kCrLf = QStringLiteral("\r\n");
 
 QString Geografia(const QString& tabela) {
     return QStringLiteral(
@@ -192,9 +191,9 @@ std::vector<Zbior> Zbiory() {
         {&M::ADSKasyI, "ADSKasyI",
          L({"kasy.*", "TMInstal.KodMInst", "TFirmy.NazwaFirmy", "TFirmy.Kodfirmy", "TFirmy.Nip",
             "TFirmy.UrzadSkarbowyID", "kasy_typ.Nazwa", "kasy_typ.IloscRaportow",
-            "Reparanci.Nazwisko", "Reparanci_1.Nazwisko", "TMInstal.Ulica", "TMInstal.KodPocztowy",
-            "TMInstal.Miasto", "TMInstal.Poczta AS TMInstalPoczta",
-            "TMInstal.tMInstalPocztaZaKodem"}),
+            "Reparanci.Nazwisko", "Reparanci_1.Nazwisko", "TMInstal.Ulica", "TMInstal.NrDomu",
+            "TMInstal.NrLokalu", "TMInstal.KodPocztowy", "TMInstal.Miasto",
+            "TMInstal.Poczta AS TMInstalPoczta", "TMInstal.tMInstalPocztaZaKodem"}),
          QStringLiteral(
              "kasy LEFT JOIN TMInstal ON TMInstal.Id = kasy.MInstalacjiID LEFT JOIN TFirmy ON "
              "TFirmy.Id = kasy.PodatnikID LEFT JOIN kasy_typ ON kasy_typ.ID = kasy.RodzajKasyID "
@@ -276,8 +275,8 @@ std::vector<Zbior> Zbiory() {
                         &M::ADSZlecenia),
         {&M::ADSUrzadzenia, "ADSUrzadzenia",
          L({"TUrzadzenia.*", "TFirmy.Kodfirmy", "TFirmy.NazwaFirmy AS Firma",
-            "TMInstal.Nazwa AS Oddzial", "TMInstal.Ulica", "TMInstal.KodPocztowy",
-            "TMInstal.Miasto", "TMInstal.Poczta AS TMinstalPoczta",
+            "TMInstal.Nazwa AS Oddzial", "TMInstal.Ulica", "TMInstal.NrDomu", "TMInstal.NrLokalu",
+            "TMInstal.KodPocztowy", "TMInstal.Miasto", "TMInstal.Poczta AS TMinstalPoczta",
             "TMInstal.tMInstalPocztaZaKodem", "TRodzUrzadzen.Nazwa AS Rodzaj",
             "TRodzUrzadzen.ID AS RodzajID", "TModelUrzadzenia.Nazwa AS Model",
             "TModelUrzadzenia.RodzajID AS MRodzajID", "Reparanci.Imie",
@@ -456,10 +455,12 @@ QString Miejscowosc(DataSet& ds, const Adresat& a) {
 
 // Name, street line and postal code with town; `przecinek` joins the last two with ", ".
 QString BlokAdresu(DataSet& ds, const Adresat& a, bool przecinek = false) {
-    return TekstPola(ds, QString(), a.nazwa) + kCrLf + UlicaNr(ds, a.tabela) +
-           (przecinek ? QStringLiteral(", ") : kCrLf) +
-           TekstPola(ds, a.tabela, QStringLiteral("KodPocztowy")) + QLatin1Char(' ') +
-           Miejscowosc(ds, a);
+    return raporty::BlokAdresu(
+        {TekstPola(ds, QString(), a.nazwa), TekstPola(ds, a.tabela, QStringLiteral("Ulica")),
+         TekstPola(ds, a.tabela, QStringLiteral("NrDomu")),
+         TekstPola(ds, a.tabela, QStringLiteral("NrLokalu")),
+         TekstPola(ds, a.tabela, QStringLiteral("KodPocztowy")), Miejscowosc(ds, a)},
+        przecinek);
 }
 
 QString Telefony(DataSet& ds, const QString& tabela) {
@@ -612,12 +613,13 @@ void TDMRaporty::UstawPolaWyliczane() {
         const QString lokal = TekstPola(ds, us, QStringLiteral("NrLokalu"));
         if (!lokal.isEmpty()) dom += QLatin1Char('/') + lokal;
         Ustaw(ds, QStringLiteral("us.dom_local"), dom);
-        const QString ulicaNr = TekstPola(ds, us, QStringLiteral("Ulica")) + QLatin1Char(' ') + dom;
-        Ustaw(ds, QStringLiteral("us.UlicaNr"), ulicaNr);
+        Ustaw(ds, QStringLiteral("us.UlicaNr"),
+              raporty::UlicaNr(TekstPola(ds, us, QStringLiteral("Ulica")), dom, QString()));
         Ustaw(ds, QStringLiteral("us.Adres"),
-              TekstPola(ds, us, QStringLiteral("Nazwa")) + kCrLf + ulicaNr + kCrLf +
-                  TekstPola(ds, us, QStringLiteral("KodPocztowy")) + QLatin1Char(' ') +
-                  TekstPola(ds, us, QStringLiteral("Miejscowosc")));
+              raporty::BlokAdresu({TekstPola(ds, us, QStringLiteral("Nazwa")),
+                                   TekstPola(ds, us, QStringLiteral("Ulica")), dom, QString(),
+                                   TekstPola(ds, us, QStringLiteral("KodPocztowy")),
+                                   TekstPola(ds, us, QStringLiteral("Miejscowosc"))}));
         Ustaw(ds, QStringLiteral("Producent.UlicaNr"), UlicaNr(ds, QStringLiteral("Producent")));
     });
 

@@ -87,9 +87,18 @@ QString TekstPola(db::DataSet& ds, const QString& tabela, const QString& kolumna
 }
 
 QString UlicaNr(const QString& ulica, const QString& nrDomu, const QString& nrLokalu) {
-    QString t = ulica + QLatin1Char(' ') + nrDomu;
-    if (!nrLokalu.isEmpty()) t += QLatin1Char('/') + nrLokalu;
-    return t;
+    return report::streetLine(ulica, nrDomu, nrLokalu);
+}
+
+QString BlokAdresu(const report::AddressParts& a, bool przecinek) {
+    QStringList linie{a.name.trimmed()};
+    if (przecinek)
+        linie << report::addressLine({{}, a.street, a.house, a.flat, a.postcode, a.town});
+    else
+        linie << report::streetLine(a.street, a.house, a.flat)
+              << report::townLine(a.postcode, a.town);
+    linie.removeAll(QString());
+    return linie.join(QStringLiteral("\r\n"));
 }
 
 QString Miejscowosc(bool pocztaZaKodem, const QString& poczta, const QString& miasto) {

@@ -8,6 +8,7 @@
 #include "core/db/Connection.h"
 #include "core/db/DataSet.h"
 #include "core/db/Waluta.h"
+#include "printouts/engine/Formatting.h"
 
 // Select lists of the report datasets and the rules of their calculated fields.
 namespace rpr::raporty {
@@ -21,8 +22,13 @@ QString ListaPol(db::Connection& conn, const QStringList& pozycje, const QString
 // The value of a field named "T.C", else "TC", else "C"; empty text when there is none.
 QString TekstPola(db::DataSet& ds, const QString& tabela, const QString& kolumna);
 
-// Street line: street, a blank and house number, then "/" and flat number when there is one.
+// Street line: street, a blank and house number, then "/" and flat number when there is one;
+// an empty part leaves no blank.
 QString UlicaNr(const QString& ulica, const QString& nrDomu, const QString& nrLokalu);
+// Address block: the name, the street line and the postal code with the town, each on a line of
+// its own (CR LF), or with `przecinek` the last two on one line joined by ", ". An empty part
+// leaves out its line or its separator.
+QString BlokAdresu(const report::AddressParts& a, bool przecinek = false);
 // The post office when the flag says it follows the postal code, else the town.
 QString Miejscowosc(bool pocztaZaKodem, const QString& poczta, const QString& miasto);
 // CR LF "tel: " and the phones; empty without phones.

@@ -178,6 +178,7 @@ const QHash<QString, FunctionInfo>& functions() {
         {QStringLiteral("DAY"), {1, 1}},     {QStringLiteral("DATE"), {3, 3}},
         {QStringLiteral("TODAY"), {0, 0}},   {QStringLiteral("NOW"), {0, 0}},
         {QStringLiteral("PAGE"), {0, 0}},    {QStringLiteral("TOTALPAGES"), {0, 0}},
+        {QStringLiteral("ADDRESS"), {5, 6}},
     };
     return f;
 }
@@ -654,6 +655,14 @@ QVariant evalCall(const ExprNode& n, EvalContext& ctx) {
         const QDate date(int(number(y, f)), int(number(m, f)), int(number(d, f)));
         if (!date.isValid()) fail(QStringLiteral("DATE: niepoprawna data."));
         return date;
+    }
+
+    if (f == QLatin1String("ADDRESS")) {
+        // (street, house, flat, postcode, town), or the name before them.
+        QStringList p;
+        for (size_t i = 0; i < n.args.size(); ++i) p << text(arg(i));
+        if (p.size() == 5) p.prepend(QString());
+        return addressLine({p[0], p[1], p[2], p[3], p[4], p[5]});
     }
 
     // The rest take null to null.

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
+#include <QStringList>
 #include <cmath>
 
 #include "printouts/engine/Expression.h"
@@ -229,6 +230,34 @@ QString formatValue(const QVariant& raw, const DisplayFormat& format, bool hideZ
             break;
     }
     return defaultText(v);
+}
+
+namespace {
+
+// The parts that are not blank, trimmed, joined by the separator.
+QString joinPresent(std::initializer_list<QString> parts, const QString& separator) {
+    QStringList present;
+    for (const QString& p : parts)
+        if (!p.trimmed().isEmpty()) present << p.trimmed();
+    return present.join(separator);
+}
+
+}  // namespace
+
+QString streetLine(const QString& street, const QString& house, const QString& flat) {
+    QString numbers = house.trimmed();
+    if (!flat.trimmed().isEmpty()) numbers += QLatin1Char('/') + flat.trimmed();
+    return joinPresent({street, numbers}, QStringLiteral(" "));
+}
+
+QString townLine(const QString& postcode, const QString& town) {
+    return joinPresent({postcode, town}, QStringLiteral(" "));
+}
+
+QString addressLine(const AddressParts& a) {
+    return joinPresent(
+        {a.name, streetLine(a.street, a.house, a.flat), townLine(a.postcode, a.town)},
+        QStringLiteral(", "));
 }
 
 }  // namespace rpr::report

@@ -31,4 +31,23 @@ QString formatByPattern(const QVariant& value, const QString& pattern);
 // A value of a text object's expression by its display format.
 QString formatValue(const QVariant& value, const DisplayFormat& format, bool hideZero);
 
+// The parts of a postal address as the records keep them.
+struct AddressParts {
+    QString name;
+    QString street;
+    QString house;
+    QString flat;
+    QString postcode;
+    QString town;
+};
+
+// "Wrocławska 101/19": the street, a blank, the house number and "/" with the flat number.
+// A part that is empty or blank leaves out its blank; the slash stays with its flat number.
+QString streetLine(const QString& street, const QString& house, const QString& flat);
+// "00-950 Warszawa": the postal code, a blank and the town, the blank only between two parts.
+QString townLine(const QString& postcode, const QString& town);
+// The address on one line: the name, the street line and the town line joined by ", ", each
+// comma only between parts that are there ("Kiosk" alone when nothing else is).
+QString addressLine(const AddressParts& address);
+
 }  // namespace rpr::report

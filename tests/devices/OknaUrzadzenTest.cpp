@@ -248,15 +248,16 @@ TEST_F(ListaUrzadzenTest, LikwidacjaPrzywrocenieIUsuniecie) {
     ASSERT_EQ(wywolania.lista.size(), 2u);
     EXPECT_EQ(wywolania.lista[0].first, QStringLiteral("TFormLikwidacjaUrzadzenia"));
     EXPECT_EQ(wywolania.lista[0].second, QVariantList{2});
-    EXPECT_EQ(wywolania.lista[1].second, QVariantList{QStringLiteral("RadioButtonProtLikwidacji")});
+    EXPECT_EQ(wywolania.lista[1].second,
+              (QVariantList{2, QStringLiteral("RadioButtonProtLikwidacji")}));
     ui.odpowiedzi = {mrYes};
     okno->acPrzywrocEditExecute();  // restores the next date from the last inspection (none)
     EXPECT_EQ(wartosc(QStringLiteral("SELECT Status FROM TUrzadzenia WHERE ID = 2")).toInt(), 1);
     // Printouts from the due page choose the inspection protocol.
     okno->UstawStrone(TFormListaUrzadzen::StronaDoPrzegladu);
     okno->AcPrintExecute();
-    EXPECT_EQ(wywolania.lista.back().second,
-              QVariantList{QStringLiteral("RadioButtonZlecPrzeglad")});
+    EXPECT_EQ(wywolania.lista.back().second.value(1).toString(),
+              QStringLiteral("RadioButtonZlecPrzeglad"));
     // Liquidation does nothing on the due page.
     const size_t przed = wywolania.lista.size();
     okno->AcLikwidacjaEditExecute();

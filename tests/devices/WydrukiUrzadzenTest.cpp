@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -16,16 +17,19 @@
 #include "core/Edycja.h"
 #include "core/Uprawnienia.h"
 #include "core/db/DzienSerial.h"
-#include "printouts/DMRaporty.h"
-#include "printouts/WydrZlecDlaKas.h"
 #include "devices/FunkcjaUrzadzenZave.h"
+#include "devices/TFormLikwidacjaUrzadzenia.h"
+#include "devices/TFormListaUrzadzen.h"
 #include "devices/TFormWydrZlecUrzadzen.h"
 #include "devices/TFormWydrukiUrzadzen.h"
 #include "orders/PozycjeDZlecen.h"
+#include "printouts/DMRaporty.h"
+#include "printouts/WydrZlecDlaKas.h"
 #include "shell/FormaBazowa.h"
 #include "shell/WindowRegistry.h"
 #include "shell/list/ModalRun.h"
 #include "shell/lookup/QVDBLookupCombo.h"
+#include "support/Klawisze.h"
 
 namespace rpr::test {
 namespace {
@@ -52,6 +56,15 @@ protected:
     QWidget glowne;
     OknoTestowe preferencje{OknoListy::FormPreferencje};
 };
+
+// Takes back what ZarejestrujOknaUrzadzen registered.
+void WyrejestrujOknaUrzadzen() {
+    for (const char* n :
+         {"TFormRodzUrzadzen", "TFormUrzadzenie", "TFormListaUrzadzen", "TFormZlecenieUrzadzen",
+          "TFormWykPrzegladUrzadzenia", "TFormHistUrzadzen", "TFormLikwidacjaUrzadzenia",
+          "TFormWydrukiUrzadzen", "TFormWydrZlecUrzadzen"})
+        WindowRegistry::global().unregister(QString::fromLatin1(n));
+}
 
 TEST_F(WydrukiUrzadzenTest, TabeleZlecenUrzadzenBezZlecenKas) {
     TFormWydrZlecUrzadzen okno(1003);
@@ -169,11 +182,7 @@ TEST_F(WydrukiUrzadzenTest, OknoZlecenUrzadzenWRejestrze) {
                                    QStringLiteral("ZlecUrzadzenProt.fr3"),
                                    QStringLiteral("ZlecUrzadzenP.fr3"),
                                    QStringLiteral("ZlecUrzadzenZP.fr3")}));
-    for (const char* n : {"TFormRodzUrzadzen", "TFormUrzadzenie", "TFormListaUrzadzen",
-                          "TFormZlecenieUrzadzen", "TFormWykPrzegladUrzadzenia",
-                          "TFormHistUrzadzen", "TFormLikwidacjaUrzadzenia",
-                          "TFormWydrukiUrzadzen", "TFormWydrZlecUrzadzen"})
-        r.unregister(QString::fromLatin1(n));
+    WyrejestrujOknaUrzadzen();
 }
 
 // A device order's items saved with printing open the device-order printouts on "Protokół
@@ -230,6 +239,96 @@ TEST_F(WydrukiUrzadzenTest, PozycjeZleceniaUrzadzeniaDrukujaProtokolUrzadzenia) 
                           "TFormWydrukiUrzadzen", "TFormWydrZlecUrzadzen", "TFormPozycjeDZlecen",
                           "TFormWydrZlecKas"})
         WindowRegistry::global().unregister(QString::fromLatin1(n));
+}
+
+// "Zlikwiduj" on a device that is not the list's first row, chosen by keys: the liquidation
+// reads the list again (the liquidated device leaves the list of active devices), and the
+// printouts open for the liquidated device, with its own inspection technician in "Reparant:".
+TEST_F(WydrukiUrzadzenTest, LikwidacjaDrukujeProtokolZlikwidowanegoUrzadzenia) {
+    const QString wzorzec = QStringLiteral("Likwidacja_Urzadzenia.fr3");
+    QFile::remove(folderWzorcow() + QLatin1Char('/') + wzorzec);
+    ASSERT_TRUE(QFile::copy(
+        QCoreApplication::applicationDirPath() + QStringLiteral("/DefaultReport/") + wzorzec,
+        folderWzorcow() + QLatin1Char('/') + wzorzec));
+    // W-1 (technician 1) comes first, W-2 (technician 2) second.
+    modul->ADOConReparant.executeScript(QStringLiteral(
+        "INSERT INTO TUrzadzenia (ID, ModelID, NrSeryjny, FirmaID, OddzialID, OpiekunID, Status, "
+        "IDSerwDoPrzegl, TrybZawiadOPrzID) VALUES (2, 1, 'W-2', 1, 2, 1, 1, 2, 2);"));
+    preferencje.wartosci[QStringLiteral("ChBNrSeryjnyEdit")] = true;
+    PrawaUzytkownika.CanEdit = true;
+    PrawaUzytkownika.CanPrint = true;
+    ZarejestrujOknaUrzadzen();
+    struct Sprzatanie {
+        list::ModalRunner runner;
+        ~Sprzatanie() {
+            list::setModalRunner(runner);
+            WyrejestrujOknaUrzadzen();
+        }
+    } sprzatanie;
+    QString drukowane, reparant, protokol;
+    sprzatanie.runner = list::setModalRunner([&](QDialog& d) {
+        if (qobject_cast<TFormLikwidacjaUrzadzenia*>(&d)) {
+            // The date stays today's; Tab along to "Tak", Space presses it.
+            d.show();
+            QApplication::setActiveWindow(&d);
+            d.findChild<QWidget*>(QStringLiteral("DateEditLikwidacja"))->setFocus();
+            for (int i = 0; i < 10 && QApplication::focusWidget() &&
+                            QApplication::focusWidget()->objectName() != QLatin1String("btTak");
+                 ++i)
+                kliknij(Qt::Key_Tab);
+            kliknij(Qt::Key_Space);
+            return d.result();
+        }
+        if (auto* w = qobject_cast<TFormWydrukiUrzadzen*>(&d)) {
+            protokol = w->NazwaWzorca();
+            reparant = w->findChild<TQVDBLookupCombo*>(QStringLiteral("JvDBLookupComboReparant"))
+                           ->KeyValue()
+                           .toString();
+            if (DMRaporty->CoDrukowac(w)) {
+                const report::PrepareResult r = DMRaporty->frxReport1.prepare();
+                EXPECT_TRUE(r.ok) << r.error.toStdString();
+                for (const report::PreparedPage& s : r.report.pages)
+                    for (const report::PageItem& i : s.items)
+                        drukowane += i.text + QLatin1Char('|');
+            }
+        }
+        return int(QDialog::Rejected);
+    });
+    {
+        std::unique_ptr<QWidget> lista(
+            WindowRegistry::global().open(QStringLiteral("TFormListaUrzadzen"), nullptr));
+        ASSERT_NE(lista, nullptr);
+        lista->show();
+        QApplication::setActiveWindow(lista.get());
+        auto* okno = static_cast<TFormListaUrzadzen*>(lista.get());
+        okno->grid()->setFocus();
+        ASSERT_EQ(okno->dataSet().fieldByName(QStringLiteral("NrSeryjny")).asString(),
+                  QStringLiteral("W-1"));
+        kliknij(Qt::Key_Down);
+        ASSERT_EQ(okno->dataSet().fieldByName(QStringLiteral("NrSeryjny")).asString(),
+                  QStringLiteral("W-2"));
+        kliknij(Qt::Key_Menu);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        const auto naZlikwiduj = [menu] {
+            return menu->activeAction() && menu->activeAction()->text().remove(QLatin1Char('&')) ==
+                                               QLatin1String("Zlikwiduj");
+        };
+        for (int i = 0; i < 20 && !naZlikwiduj(); ++i) kliknij(Qt::Key_Down);
+        ASSERT_TRUE(naZlikwiduj());
+        kliknij(Qt::Key_Return);
+    }
+    const auto status = [this](int id) {
+        return modul->ADOConReparant
+            .scalar(QStringLiteral("SELECT Status FROM TUrzadzenia WHERE ID = :id"), {{"id", id}})
+            .toInt();
+    };
+    EXPECT_EQ(status(2), 2);
+    EXPECT_EQ(status(1), 1);
+    EXPECT_EQ(protokol, wzorzec);
+    EXPECT_EQ(reparant, QStringLiteral("2"));
+    EXPECT_TRUE(drukowane.contains(QStringLiteral("|W-2|"))) << drukowane.toStdString();
+    EXPECT_FALSE(drukowane.contains(QStringLiteral("|W-1|"))) << drukowane.toStdString();
 }
 
 // Each radio button of the device-order printouts bears its own caption.

@@ -66,6 +66,29 @@ TEST(PolaRaportow, UlicaITelefony) {
     EXPECT_EQ(raporty::Miejscowosc(false, "Poczta", "Miasto"), "Miasto");
 }
 
+// An address block holds every part there is, and no line or separator of a missing one.
+TEST(PolaRaportow, BlokAdresuBezPustychCzesci) {
+    const struct {
+        report::AddressParts adres;
+        bool przecinek;
+        const char* wynik;
+    } przypadki[] = {
+        {{"Kiosk", "Wrocławska", "101", "19", "50-001", "Wrocław"},
+         false,
+         "Kiosk\r\nWrocławska 101/19\r\n50-001 Wrocław"},
+        {{"Kiosk", "Wrocławska", "101", "19", "50-001", "Wrocław"},
+         true,
+         "Kiosk\r\nWrocławska 101/19, 50-001 Wrocław"},
+        {{"Kiosk", "", "", "", "50-001", "Wrocław"}, false, "Kiosk\r\n50-001 Wrocław"},
+        {{"Kiosk", "", "", "", "", ""}, true, "Kiosk"},
+        {{"Kiosk", "", "7", "", "", "Zalesie"}, true, "Kiosk\r\n7, Zalesie"},
+    };
+    for (const auto& p : przypadki)
+        EXPECT_EQ(raporty::BlokAdresu(p.adres, p.przecinek), QString::fromUtf8(p.wynik)) << p.wynik;
+    EXPECT_EQ(raporty::UlicaNr("", "5", ""), "5");
+    EXPECT_EQ(raporty::UlicaNr("Długa", "", ""), "Długa");
+}
+
 // --- The module on the test database -------------------------------------------------------------
 
 class DMRaportyTest : public WydrukiTest {};

@@ -7,6 +7,8 @@
 #include "Wydruki.h"
 #include "ZrodlaWzorcow.h"
 #include "printouts/engine/PdfExport.h"
+#include "printouts/engine/TemplateXml.h"
+#include "printouts/engine/TextMeasure.h"
 
 namespace rpr::test {
 
@@ -17,6 +19,7 @@ namespace {
 class WzorceDomyslnePdf : public WydrukiTest {
 protected:
     void SetUp() override {
+        przedZrodlami();
         if (!jestProgram(QStringLiteral("pdftotext")) || !jestProgram(QStringLiteral("pdfinfo")))
             GTEST_SKIP() << "poppler-utils missing (scripts/common.sh installs them)";
         db::Connection& c = modul->ADOConReparant;
@@ -41,9 +44,50 @@ protected:
         return narzedzie(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     }
 
+    // A fixture's own rows, written before the printout windows open their datasets.
+    virtual void przedZrodlami() {}
+    // The text of the PDF on one line: runs of blanks (non-breaking ones of the number formats
+    // among them) as one blank.
+    QString Tekst(const QString& nazwa) {
+        return Drukuj(nazwa).replace(QChar(0x00A0), QLatin1Char(' ')).simplified();
+    }
+
     TDMRaporty* m = nullptr;
     std::unique_ptr<ZrodlaWzorcow> zrodla;
     std::function<void()> przedPrzygotowaniem;
+};
+
+// What the windows of a register, an order and a device stored, each value of its own.
+class WzorceDomyslnePdfDaneOkien : public WzorceDomyslnePdf {
+protected:
+    void przedZrodlami() override {
+        modul->ADOConReparant.executeScript(QStringLiteral(
+            // the taxpayer's flat and the place's flat and phones
+            "UPDATE TMInstal SET NrLokalu = '3', Telefon1 = '42 111 22 33', "
+            "Telefon2 = '600 100 200' WHERE Id = 1;"
+            // the register record and its installation
+            "UPDATE kasy SET DataSprzedazy = 45783, DataFiskalizacji = 45784, DataKoncaGw = 46513, "
+            "NrGwar = 'GW-77', DataObPodatkowego = 45785, DataNastPrzegladu = 46730, "
+            "tKasyDataInstal = 45784, tKasyGodzInstal = 0.40625, tKasyStanLicznInst = 4711, "
+            "kSposobUzytkowania = 'sprzedaż detaliczna', kPotwCalosciPlomb = 'plomby całe', "
+            "kWlascicielKasy = 'Leasing Polska SA' WHERE Id = 1;"
+            // the read-out request: the fiscal memory full on a day, a relief to return
+            "UPDATE TProtokolOdczytu SET tProtOdczytuDataKoncaModulu = 46101, "
+            "tProtOdczytuOliczono = 1, tProtOdczytuKwotaZwrotu = 150;"
+            // the order dialog: times, start, end, technician, warranty, diagnosis
+            "UPDATE zlec_kasy SET CzasPrzZlec = 0.4375, DataRozPZlec = 46091, "
+            "CzasRozpZlec = 0.46875, DatZakZlec = 46093, CzasZakZlec = 0.6666666666666666, "
+            "zlReparant = 'Jan Nowak', zlRprLegitymacja = 'N-100', Warunkowa = 1, "
+            "Diagnoza = 'Uszkodzona głowica' WHERE newID = 1001;"
+            "UPDATE TDostElementy SET Opis = 'oryginalny' WHERE newIDZlecenia = 1001;"
+            // the device: liquidated on a day, its state and fault; a second one still active
+            "UPDATE TUrzadzenia SET Status = 2, DataNastPrzegl = 46093, DataOstPrzeglad = 46000, "
+            "CoIlePrzeglad = 12, StanUrzadz = 'Do kasacji', PrzLikwidacji = 'Zalana wodą' "
+            "WHERE ID = 1;"
+            "UPDATE TMInstal SET NrLokalu = '4' WHERE Id = 2;"
+            "INSERT INTO TUrzadzenia (ID, ModelID, NrSeryjny, FirmaID, OddzialID, OpiekunID, "
+            "Status) VALUES (2, 1, 'W-2', 1, 2, 2, 1);"));
+    }
 };
 
 TEST_F(WzorceDomyslnePdf, KazdyWzorzecDrukujeDaneFirmy) {
@@ -186,6 +230,208 @@ TEST_F(WzorceDomyslnePdf, SkreslenieSlowWgLicznikow) {
     Drukuj("Zg_kasy.fr3", &r);
     EXPECT_FALSE(skreslone(r, "ZGŁOSZENIE"));
     EXPECT_TRUE(skreslone(r, "AKTUALIZACJA"));
+}
+
+// The read-out protocol is the document handed to the tax office: every value its window
+// stores prints, with the sales per rate of both rate tables and the lines "< 2013".
+TEST_F(WzorceDomyslnePdfDaneOkien, ProtokolOdczytuDrukujeCoZapisanoWOknie) {
+    db::Connection& c = modul->ADOConReparant;
+    c.executeScript(QStringLiteral(
+        "UPDATE TProtokolOdczytu SET DataZakDzialnosci = 46112, Powod = 'zakończenie "
+        "działalności', "
+        "PracownikUrzedu = 'Anna Urzędnik', odDaty = 45658, doDaty = 46112, odNumeru = 1, "
+        "doNumeru = 1234, DataSporzadzenia = 46114, Miejsce = 'Zgierz', Rodzaj = 'rozliczeniowy', "
+        "ReparantID = 1, LiczbaParagonow = 45678, tProtOdczLiczbaZerowanRAM = 3, "
+        "tProtOdczLiczbaAnulowParag = 12, tProtOdczWartAnulowParag = 345.67, "
+        "StawPodA = 22, SprzA = 1000.1, KwPodatkuA = 220.02, StawPodB = 7, SprzB = 500.5, "
+        "KwPodatkuB = 35.04, StawPodC = -1, SprzC = 80, SprzZw = 99.99, "
+        "StawPodA1 = 23, SprzA1 = 2000.2, KwPodatkuA1 = 460.05, StawPodB1 = 8, SprzB1 = 300.3, "
+        "KwPodatkuB1 = 24.02, KwPodatku = 739.13, Naleznosc = 4540.23, "
+        "Uwagi = 'Odczyt w siedzibie podatnika';"
+        "UPDATE TProtOdSzczeg SET Stawka = 22, Sprzedaz = 1500, Wartosc = 330 WHERE ID = 2;"
+        "UPDATE TProtOdSzczeg SET Stawka = NULL, Sprzedaz = 250.25, Wartosc = 0 WHERE ID = 1;"));
+    modul->ADSProtOdczytu->requery();
+    modul->ADSProtOdSzczeg->requery();
+    const QString tekst = Tekst(QStringLiteral("ProtOdczytu.fr3"));
+    const char* wartosci[] = {
+        // the register and its taxpayer
+        "Żak Sp. z o.o.", "Piotrkowska 1/2, 90-001 Łódź", "5260250274", "BCA12345678", "S-1",
+        // the protocol's data
+        "Powód odczytu: zakończenie działalności", "Data zakończenia działalności: 31.03.2026",
+        "Data odczytu: 02.04.2026", "Okres odczytu: od 01.01.2025 do 31.03.2026",
+        "od nr 1 do nr 1234", "Rodzaj raportu: rozliczeniowy", "Liczba paragonów: 45678",
+        "Zerowania RAM: 3", "Anulowane paragony: 12, wartość 345,67 zł",
+        "Pracownik US spisujący: Anna Urzędnik",
+        // the rates until 2011 and from 2011, the exempt rate and the exempt sales
+        "A 22 % 1 000,10 220,02", "500,50 35,04", "C ZW 80,00", "A 23 % 2 000,20 460,05",
+        "300,30 24,02", "Sprzedaż zwolniona: 99,99",
+        // the lines "< 2013" with their sums
+        "Rozliczenie < 2013", "A 22 % 1 500,00 330,00", "B Zw 250,25 0,00",
+        "Razem: 1 750,25 330,00",
+        // the totals, the notes, where and when, and who
+        "Łączna kwota PTU: 739,13", "Łączna należność: 4 540,23",
+        "Uwagi: Odczyt w siedzibie podatnika", "Miejsce i data sporządzenia: Zgierz, 02.04.2026",
+        "Odczytu dokonał: Jan Nowak, legitymacja nr N-100"};
+    for (const char* w : wartosci)
+        EXPECT_TRUE(tekst.contains(QString::fromUtf8(w))) << w << "\n" << tekst.toStdString();
+}
+
+// Each default template of the register, order and device printouts prints what the windows
+// behind it stored, and an address with every part it has: street, house and flat number,
+// postal code and town.
+TEST_F(WzorceDomyslnePdfDaneOkien, WzorceDrukujaDaneSwoichOkien) {
+    const QStringList kasa = {"BCA12345678",
+                              "S-1",
+                              "EW-1",
+                              "07.05.2025",
+                              "Żak Sp. z o.o.",
+                              "Piotrkowska 1/2, 90-001 Łódź",
+                              "Sklep Żak, Piotrkowska 1/3, 90-001 Łódź",
+                              "5260250274"};
+    const QStringList zawiadomienie =
+        kasa + QStringList{"Serwis Kas Sp. z o.o.", "Jan Nowak, legitymacja N-100"};
+    const QStringList zawiadomieniePodatnika =
+        zawiadomienie + QStringList{"Obowiązek podatkowy od: 08.05.2025", "REGON: 472836141"};
+    const QStringList zlecenie = {"Data przyjęcia: 09.03.2026, godz. 10:30",
+                                  "Żak Sp. z o.o., Piotrkowska 1/2, 90-001 Łódź",
+                                  "Rozpoczęcie zlecenia: 10.03.2026, godz. 11:15",
+                                  "Reparant: Jan Nowak, legitymacja nr N-100",
+                                  "Naprawa gwarancyjna: tak",
+                                  "Dostarczono: Zasilacz - oryginalny"};
+    const QStringList zlecenieKasy =
+        zlecenie + QStringList{"Sklep Żak, Piotrkowska 1/3, 90-001 Łódź"};
+    const QStringList diagnoza = {"Diagnoza: Uszkodzona głowica"};
+    const QStringList protokol =
+        diagnoza + QStringList{"Zakończenie zlecenia: 12.03.2026, godz. 16:00",
+                               "Przebieg serwisu:", "Przyjęto"};
+    const QStringList serwis = {"Długa 5", "00-950 Warszawa"};
+    const struct {
+        const char* wzorzec;
+        QStringList wartosci;
+    } przypadki[] = {
+        {"Zg_kasy.fr3", zawiadomienie},
+        {"Zg_kasy_land.fr3", zawiadomienie},
+        {"Zg_kasy_land_1.fr3", zawiadomienie},
+        {"Zg_podatn.fr3", zawiadomieniePodatnika},
+        {"Zg_podatn_land.fr3", zawiadomieniePodatnika},
+        {"Zg_podatn_land_1.fr3", zawiadomieniePodatnika},
+        {"Zawiadomienie_serwisu.fr3", serwis + QStringList{"Piotrkowska 1/3", "EW-1"}},
+        {"Zawiadomienie_podatnika.fr3",
+         {"Piotrkowska 1/2, 90-001 Łódź", "REGON: 472836141", "08.05.2025", "Piotrkowska 1/3"}},
+        {"Zg_reparant.fr3", serwis + QStringList{"N-100", "Ewa Lis", "N-200"}},
+        {"Zg_odczytu.fr3",
+         {"Piotrkowska 1/2", "90-001 Łódź", "wymianą pamięci fiskalnej kasy", "150,00 zł",
+          "Data wypełnienia: 12.05.2026"}},
+        {"pismo_kasy.fr3", serwis + QStringList{"Piotrkowska 1/2", "BCA12345678"}},
+        {"KopertaKasy.fr3", serwis + QStringList{"Piotrkowska 1/2"}},
+        {"Zl_przegladu.fr3", serwis + QStringList{"Piotrkowska 1/3", "Data przeglądu: 09.12.2025",
+                                                  "Następny przegląd: 09.12.2027", "Kasa w sklepie",
+                                                  "Przegląd wykonał: Jan Nowak"}},
+        {"Pr_wdrozenia.fr3",
+         kasa + QStringList{"Data i godzina instalacji: 07.05.2025, godz. 09:45",
+                            "Stan liczników przy instalacji: 4711",
+                            "Sposób użytkowania: sprzedaż detaliczna",
+                            "Potwierdzenie całości plomb: plomby całe",
+                            "Właściciel kasy: Leasing Polska SA",
+                            "Instalował: Jan Nowak, legitymacja nr N-100"}},
+        {"Karta_kasy.fr3",
+         kasa + QStringList{"Ostatni przegląd: 09.12.2025", "Następny przegląd: 09.12.2027",
+                            "Przegląd co: 24 mies.", "Data sprzedaży: 06.05.2025",
+                            "Koniec gwarancji: 06.05.2027", "Nr karty gwarancyjnej: GW-77",
+                            "Obowiązek podatkowy od: 08.05.2025", "I: N-100 II: N-200",
+                            "42 111 22 33, 600 100 200", "Status: aktywna",
+                            "Uwagi: Kasa w sklepie"}},
+        {"TblKas.fr3", {"Piotrkowska 1/3"}},
+        {"TblKasR.fr3", {"Piotrkowska 1/3"}},
+        {"TabelaKasDPrzegl.fr3", {"Piotrkowska 1/3"}},
+        {"TbKasDPrzR.fr3", {"Piotrkowska 1/3"}},
+        {"ZlecKas.fr3", zlecenieKasy},
+        {"ZlecKasZP.fr3", zlecenieKasy},
+        {"ZlecKasZPD.fr3", zlecenieKasy},
+        {"ZlecKasSZ.fr3", zlecenieKasy + diagnoza},
+        {"ZlecKasProt.fr3", zlecenieKasy + protokol},
+        {"ZlecKasP.fr3", {"Data przyjęcia: 09.03.2026, godz. 10:30"}},
+        {"ZlecUrzadzen.fr3", zlecenie},
+        {"ZlecUrzadzenZP.fr3", zlecenie},
+        {"ZlecUrzadzenZPD.fr3", zlecenie},
+        {"ZlecUrzadzenSZ.fr3", zlecenie + diagnoza},
+        {"ZlecUrzadzenProt.fr3", zlecenie + protokol},
+        {"ZlecUrzadzenP.fr3", {"Data przyjęcia: 09.03.2026, godz. 10:30"}},
+        {"Likwidacja_Urzadzenia.fr3",
+         serwis + QStringList{"Piotrkowska 1/2", "Zgierska 10/4", "Stan urządzenia: Do kasacji",
+                              "Opis awarii: Zalana wodą",
+                              "wycofane z użytkowania dnia 12.03.2026"}},
+        {"Przeglad_Urzadzenia.fr3",
+         serwis + QStringList{"Zgierska 10/4", "Ostatni przegląd: 09.12.2025",
+                              "Następny przegląd: 12.03.2026", "Przegląd co: 12 mies.",
+                              "Legalizacja"}},
+        {"TblUrzadzen.fr3", {"W-2", "Zgierska 10/4"}},
+        {"TblUrzadzenR.fr3", {"W-2", "Zgierska 10/4"}},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.wzorzec);
+        const QString tekst = Tekst(QString::fromLatin1(p.wzorzec));
+        for (const QString& w : p.wartosci)
+            EXPECT_TRUE(tekst.contains(w)) << w.toStdString() << "\n" << tekst.toStdString();
+    }
+    // The read-out request for a full fiscal memory gives the day it filled.
+    modul->ADOConReparant.execute("UPDATE TProtokolOdczytu SET IDPwodu = 2");
+    modul->ADSProtOdczytu->requery();
+    const QString wniosek = Tekst(QStringLiteral("Zg_odczytu.fr3"));
+    EXPECT_TRUE(
+        wniosek.contains(QStringLiteral("Data zapełnienia się pamięci fiskalnej: 20.03.2026")))
+        << wniosek.toStdString();
+}
+
+// A taxpayer and a place with nothing but their names print the names without the separators
+// of the missing parts.
+class WzorceDomyslnePdfBezAdresu : public WzorceDomyslnePdf {
+protected:
+    void przedZrodlami() override {
+        modul->ADOConReparant.executeScript(QStringLiteral(
+            "UPDATE TFirmy SET NazwaFirmy = 'Kiosk Ruch Jan Nowak', Ulica = NULL, NrDomu = NULL, "
+            "NrLokalu = NULL, KodPocztowy = NULL, Miasto = NULL WHERE Id = 1;"
+            "UPDATE TMInstal SET Nazwa = 'Kiosk Ruch Jan Nowak', Ulica = NULL, NrDomu = NULL, "
+            "NrLokalu = NULL, KodPocztowy = NULL, Miasto = NULL WHERE Id = 1;"
+            // the read-out technician written by hand
+            "UPDATE TProtokolOdczytu SET ReparantID = NULL;"));
+    }
+};
+
+TEST_F(WzorceDomyslnePdfBezAdresu, AdresBezSeparatorowBrakujacychCzesci) {
+    const QString tekst = Tekst(QStringLiteral("ZlecKasProt.fr3"));
+    EXPECT_TRUE(tekst.contains(QStringLiteral("Zleceniodawca: Kiosk Ruch Jan Nowak NIP:")))
+        << tekst.toStdString();
+    EXPECT_TRUE(tekst.contains(QStringLiteral("Miejsce instalacji: Kiosk Ruch Jan Nowak Model")))
+        << tekst.toStdString();
+    EXPECT_FALSE(tekst.contains(QStringLiteral("Nowak,"))) << tekst.toStdString();
+    const QString protokol = Tekst(QStringLiteral("ProtOdczytu.fr3"));
+    EXPECT_TRUE(protokol.contains(QStringLiteral("Adres siedziby: NIP:"))) << protokol.toStdString();
+    EXPECT_TRUE(protokol.contains(QStringLiteral("Odczytu dokonał: serwisant")))
+        << protokol.toStdString();
+}
+
+// A table's row number stays on one line up to six digits: a generated company numbers tens of
+// thousands of inspections or registers.
+TEST(WzorceDomyslne, NumerWierszaWJednejLinii) {
+    const QDir fabryczne(QStringLiteral(RPR_WZORCE_FABRYCZNE));
+    int komorek = 0;
+    for (const QString& n : fabryczne.entryList({"*.fr3"}, QDir::Files, QDir::Name)) {
+        const report::TemplateReadResult w = report::readTemplateFile(fabryczne.filePath(n));
+        ASSERT_TRUE(w.ok) << n.toStdString() << ": " << w.error.toStdString();
+        for (const report::Band* b : report::allBands(w.tmpl))
+            for (const report::TemplateObject& o : b->objects) {
+                const auto* t = std::get_if<report::TextObject>(&o);
+                if (!t || !t->text.contains(QStringLiteral("LINE()"))) continue;
+                ++komorek;
+                const double szerokosc = t->width - 2 * t->padding;
+                EXPECT_DOUBLE_EQ(
+                    report::textHeightMm(QStringLiteral("123456"), t->font, szerokosc, t->wordWrap),
+                    report::textHeightMm(QStringLiteral("1"), t->font, szerokosc, t->wordWrap))
+                    << n.toStdString() << ", " << t->name.toStdString();
+            }
+    }
+    EXPECT_GE(komorek, 12);
 }
 
 TEST_F(WzorceDomyslnePdf, KopertaFirmyNaPapierzeKoperty) {

@@ -145,6 +145,24 @@ TEST(Wyrazenia, Null) {
     for (const auto& p : przypadki) sprawdz(p);
 }
 
+// An address prints every part it has, and no separator of a part it lacks.
+TEST(Wyrazenia, AdresBezSeparatorowPustychCzesci) {
+    const Przypadek przypadki[] = {
+        {"ADDRESS('Wrocławska', '101', '19', '50-001', 'Wrocław')",
+         "Wrocławska 101/19, 50-001 Wrocław"},
+        {"ADDRESS('Kiosk Ruch', 'Długa', '5', NULL, '00-950', 'Warszawa')",
+         "Kiosk Ruch, Długa 5, 00-950 Warszawa"},
+        {"ADDRESS('Kiosk Ruch Jan Nowak', NULL, NULL, NULL, NULL, NULL)", "Kiosk Ruch Jan Nowak"},
+        {"ADDRESS('Kiosk', '', ' ', '', '', 'Zalesie')", "Kiosk, Zalesie"},
+        {"ADDRESS(NULL, 'Długa', NULL, NULL, '00-950', NULL)", "Długa, 00-950"},
+        {"ADDRESS('', '7', '', '', '')", "7"},
+        {"ADDRESS('Długa', '', '3', '', '')", "Długa /3"},
+        {"ADDRESS(NULL, NULL, NULL, NULL, NULL)", ""},
+        {"ADDRESS('a', 'b', 'c', 'd')", "!ADDRESS"},
+    };
+    for (const auto& p : przypadki) sprawdz(p);
+}
+
 TEST(Wyrazenia, ZmienneIPola) {
     const Przypadek przypadki[] = {
         {"Kwota * 2", "2469"},
