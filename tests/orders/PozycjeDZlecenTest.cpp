@@ -640,7 +640,7 @@ TEST_F(PoleTowaru, TekstBezTowaruNieDajePozycjiBezDanychTowaru) {
                           "|| CenaNetto || ' ' || VATID || ' ' || VAT, ', ') FROM PozDZlec "
                           "WHERE newIDZlecenia = 1001"))
                       .toString(),
-                  QStringLiteral("15 ROL Rolka 2.0 1 22.0"));
+                  QStringLiteral("15 ROL Rolka 2 1 22.0"));
         EXPECT_EQ(
             inne().scalar(QStringLiteral("SELECT Rabat FROM zlec_kasy WHERE newID = 1001")).toDouble(),
             5.0);

@@ -1,17 +1,18 @@
 // The inspection window, its rule and the correction dialog on the module's test database.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QAbstractButton>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
 
 #include "OknaKasy.h"
 #include "core/db/DzienSerial.h"
+#include "core/db/FormatyWyswietlania.h"
 #include "core/moduly/RegulyKasy.h"
 #include "core/moduly/TdmKasaData.h"
 #include "registers/PoprDanePrzeglKasy.h"

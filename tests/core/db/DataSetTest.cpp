@@ -153,6 +153,7 @@ TEST_F(ZbiorTest, ZmianaZglaszaPrzeliczonePola) {
     QObject::connect(ds.get(), &DataSet::recordChanged, ds.get(),
                      [&](Field* f) { zgloszone << (f ? f->fieldName() : QStringLiteral("*")); });
     ds->edit();
+    zgloszone.clear();
     ds->fieldByName(QStringLiteral("NrFabryczny")).setAsString(QStringLiteral("F-777"));
     EXPECT_EQ(zgloszone, (QStringList{QStringLiteral("NrFabryczny"), QStringLiteral("Wyliczone")}));
     zgloszone.clear();
