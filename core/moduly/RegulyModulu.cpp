@@ -543,9 +543,16 @@ void TModul_bazy::UstawPolaWyliczane() {
 
     for (const char* pole : {"CenaBrutto", "Zysk"})
         ADSTowary->addCalculatedField(QString::fromLatin1(pole), FieldType::Currency);
-    Dolacz(ADSTowary->onCalcFields, [](DataSet& ds) {
+    Dolacz(ADSTowary->onCalcFields, [this](DataSet& ds) {
         const double sprzedaz = Liczba(ds, QStringLiteral("CenaSprzedazy"));
-        const double stawka = std::nearbyint(Liczba(ds, QStringLiteral("Procent")));
+        // The rate of the VAT chosen: a new or changed item has no joined percent yet.
+        QVariant procent;
+        const Field* vat = ds.findField(QStringLiteral("VatID"));
+        if (vat && !vat->isNull() && ADSVat->active())
+            procent = ADSVat->lookup(QStringLiteral("IDVat"), vat->rawValue(), QStringLiteral("Procent"));
+        const double stawka = std::nearbyint(procent.isValid() && !procent.isNull()
+                                                 ? procent.toDouble()
+                                                 : Liczba(ds, QStringLiteral("Procent")));
         ds.fieldByName(QStringLiteral("CenaBrutto"))
             .setAsCurrency(Currency(sprzedaz * (100.0 + stawka) / 100.0));
         ds.fieldByName(QStringLiteral("Zysk"))

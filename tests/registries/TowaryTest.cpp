@@ -430,12 +430,13 @@ TEST_F(Towary, ANewItemShownAsGoodsIsStoredAsGoods) {
     EXPECT_TRUE(kody().contains(QStringLiteral("0057")));
 }
 
-// "Cena brutto" and "Zysk" follow the prices while the clerk types them, before the item is saved.
+// "Cena brutto" and "Zysk" follow the prices while the clerk types them, before the item is saved,
+// with the rate of the VAT chosen: on an item being corrected and on a new one.
 TEST_F(Towary, GrossPriceAndProfitFollowTheTypedPrices) {
     const double vat = wartosc(QStringLiteral("SELECT Procent FROM VAT WHERE IDVat = 8")).toDouble();
+    ASSERT_GT(vat, 0);
     const auto kwota = [](double v) { return QLocale(QLocale::Polish).toString(v, 'f', 2); };
-    poprawRolke([&](TFormTowar& okno, db::DataSet&) {
-        QDialog& d = okno;
+    const auto sprawdz = [&](QDialog& d) {
         QApplication::setActiveWindow(&d);
         const auto wpisz = [&](const char* pole, const QString& t) {
             auto* e = dziecko<QLineEdit>(&d, pole);
@@ -452,6 +453,17 @@ TEST_F(Towary, GrossPriceAndProfitFollowTheTypedPrices) {
         EXPECT_EQ(pokazane(), kwota(150 * (100 + vat) / 100) + QLatin1Char('|') + kwota(0));
         wpisz("DBEditMarza", QStringLiteral("10"));
         EXPECT_EQ(pokazane(), kwota(165 * (100 + vat) / 100) + QLatin1Char('|') + kwota(15));
+    };
+    {
+        SCOPED_TRACE("poprawiany");
+        poprawRolke([&](TFormTowar& okno, db::DataSet&) { sprawdz(okno); });
+    }
+    SCOPED_TRACE("nowy");
+    nowy([&](QDialog& d) {
+        EXPECT_EQ(modul->ADSTowary->fieldByName(QStringLiteral("VatID")).asInteger(), 8);
+        sprawdz(d);
+        static_cast<TFormTowar&>(d).cancelRecord();
+        return d.result();
     });
 }
 
