@@ -399,8 +399,9 @@ void TFormWydruki::PokazOdczyt() {
                                               : QString());
         const QDate koniec = p.fieldByName(QStringLiteral("DataZakDzialnosci")).asDate();
         const QDate modul = p.fieldByName(QStringLiteral("tProtOdczytuDataKoncaModulu")).asDate();
-        ui_->deDataZakonDzialalnosci->setDate(koniec.isValid() ? koniec : ui().now().date());
-        ui_->deDataZapelModulu->setDate(modul.isValid() ? modul : ui().now().date());
+        // The protocol's dates as stored: an empty one shows empty, as the request prints it.
+        ui_->deDataZakonDzialalnosci->setDate(koniec);
+        ui_->deDataZapelModulu->setDate(modul);
         ui_->chkOdliczono->setChecked(
             p.fieldByName(QStringLiteral("tProtOdczytuOliczono")).asBoolean());
         ui_->edKwotaOdliczenia->setValue(p.fieldByName(QStringLiteral("tProtOdczytuKwotaZwrotu")).asFloat());

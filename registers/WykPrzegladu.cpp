@@ -179,8 +179,8 @@ void TFormWykPrzegladu::pokazRaporty() {
     wRaportach_ = true;
     ui_->SpinIloscRap->setValue(static_cast<int>(raporty_.iloscRap));
     ui_->SpinPozostale->setValue(static_cast<int>(raporty_.pozostale));
-    ui_->DateEditDataWpisu->setDate(dataZ(raporty_.dataWpisu).isValid() ? dataZ(raporty_.dataWpisu)
-                                                                        : ui().now().date());
+    // The count date as the register holds it: empty stays empty, as it is written back.
+    ui_->DateEditDataWpisu->setDate(dataZ(raporty_.dataWpisu));
     ui_->LabelDataZapelnienia->setText(
         raporty_.dataWyliczenia > 0
             ? dataZ(raporty_.dataWyliczenia).toString(db::FormatDatyWyswietlanej())

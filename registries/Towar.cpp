@@ -133,6 +133,8 @@ void TFormTowar::domyslneNowego() {
 void TFormTowar::showEvent(QShowEvent* e) {
     const int typ = pole("Typ").isNull() ? 0 : pole("Typ").asInteger();
     (typ == 1 ? ui_->RadioButtonUsluga : ui_->RadioButtonTowar)->setChecked(true);
+    // An item without a kind shows "Towar" chosen, and is saved as one.
+    if (pole("Typ").isNull() && towary().editing()) Bezpiecznie([] { pole("Typ").setAsInteger(0); });
     RecordWindow::showEvent(e);
 }
 

@@ -1458,9 +1458,17 @@ void DataSet::setFieldValue(Field& f, const QVariant& stored) {
         }
     }
     modified_ = true;
+    // The calculated and looked-up values follow the change; controls showing them are told.
+    const std::vector<QVariant> wyliczonePrzed(editBuf_.begin() + dataFieldCount_, editBuf_.end());
     calcRecord(editBuf_.data());
     if (f.onChange) f.onChange(f);
     notifyRecord(&f);
+    if (!editing()) return;  // the change posted or dropped the record: it was told as a whole
+    for (size_t i = 0; i < wyliczonePrzed.size(); ++i) {
+        const size_t k = i + static_cast<size_t>(dataFieldCount_);
+        if (k >= editBuf_.size() || k >= fields_.size()) break;
+        if (editBuf_[k] != wyliczonePrzed[i]) notifyRecord(fields_[k].get());
+    }
 }
 
 QString DataSet::joinedTableOf(const Field& f) {

@@ -512,7 +512,10 @@ void ZmienionoPozostale(RaportyPrzegladu& r) {
 
 void ZmienionoIloscRaportow(RaportyPrzegladu& r) {
     r.pozostale = r.pojemnosc - r.iloscRap;
-    r.dataWyliczenia = r.dataWpisu + DniDoZapelnienia(r.pozostale, r.naDobe, r.dniWTygodniu);
+    // Without a count date there is nothing to count the days from.
+    r.dataWyliczenia = r.dataWpisu > 0
+                           ? r.dataWpisu + DniDoZapelnienia(r.pozostale, r.naDobe, r.dniWTygodniu)
+                           : 0;
 }
 
 void UzupelnijReparantaPrzegladu(db::DataSet& przeglad, qint64 kasaId) {

@@ -192,7 +192,8 @@ struct RaportyPrzegladu {
 int DniDoZapelnienia(double pozostale, double naDobe, double dniWTygodniu);
 // The remaining reports changed: reports made = capacity − remaining.
 void ZmienionoPozostale(RaportyPrzegladu& r);
-// The reports made or the count date changed: remaining = capacity − made, fill date estimated.
+// The reports made or the count date changed: remaining = capacity − made, fill date estimated
+// (none without a count date).
 void ZmienionoIloscRaportow(RaportyPrzegladu& r);
 
 // The technician columns of an inspection row (hpRprLegitymacja, hpReparant) for its ReparantID at

@@ -274,7 +274,9 @@ void TModul_bazy::UstawReguly() {
         f.onChange = [this](Field& pole) { WybierzTowar(*pole.dataSet()); };
     });
     Dolacz(ADSPozDZlec->beforePost, [this](DataSet& ds) {
-        if (ds.fieldByName(QStringLiteral("IDTowaru")).isNull()) {
+        // An item is stored only with goods that exist, and with their code, name, price and VAT
+        // when it has just taken them.
+        if (!DopelnijTowar(ds)) {
             KomunikatBledu(QStringLiteral("Kod towaru nie może być pusty"), QStringLiteral("Błąd"));
             PokazKolumneTowaru();
             Przerwij();
@@ -350,20 +352,47 @@ void TModul_bazy::NadajKluczLosowy(DataSet& ds) {
     ds.fieldByName(QStringLiteral("newID")).setAsInteger(id);
 }
 
+namespace {
+
+// The goods values an item copies: code, name, selling price, VAT id and percent. Read from the
+// table, so that a list of goods narrowed by typing never hides the goods chosen.
+std::vector<QVariant> DaneTowaru(db::Connection& c, const QVariant& id) {
+    const auto w = c.rows(
+        QStringLiteral("SELECT TTowary.KodTowaru, TTowary.Nazwa, TTowary.CenaSprzedazy, "
+                       "TTowary.VatID, VAT.Procent FROM TTowary "
+                       "LEFT JOIN VAT ON TTowary.VatID = VAT.IDVat WHERE TTowary.IDTowaru = :id"),
+        {{QStringLiteral("id"), id}});
+    return w.empty() ? std::vector<QVariant>{} : w[0];
+}
+
+void KopiujTowar(DataSet& pozycja, const std::vector<QVariant>& towar) {
+    const char* const pola[] = {"KodTowaru", "Towar", "CenaNetto", "VATID", "VAT"};
+    for (size_t i = 0; i < std::size(pola); ++i)
+        pozycja.fieldByName(QString::fromLatin1(pola[i])).setValue(towar[i]);
+}
+
+}  // namespace
+
 void TModul_bazy::WybierzTowar(DataSet& pozycja) {
     const Field& id = pozycja.fieldByName(QStringLiteral("IDTowaru"));
     if (id.isNull()) return;
-    if (!ADSTowary->active()) ADSTowary->open();
-    const QVariant klucz = id.rawValue();
-    auto towar = [&](const char* pole) {
-        return ADSTowary->lookup(QStringLiteral("IDTowaru"), klucz, QString::fromLatin1(pole));
-    };
-    if (!towar("IDTowaru").isValid()) return;
-    pozycja.fieldByName(QStringLiteral("KodTowaru")).setValue(towar("KodTowaru"));
-    pozycja.fieldByName(QStringLiteral("Towar")).setValue(towar("Nazwa"));
-    pozycja.fieldByName(QStringLiteral("CenaNetto")).setValue(towar("CenaSprzedazy"));
-    pozycja.fieldByName(QStringLiteral("VATID")).setValue(towar("VatID"));
-    pozycja.fieldByName(QStringLiteral("VAT")).setValue(towar("Procent"));
+    const std::vector<QVariant> towar = DaneTowaru(ADOConReparant, id.rawValue());
+    if (!towar.empty()) KopiujTowar(pozycja, towar);
+}
+
+bool TModul_bazy::DopelnijTowar(DataSet& pozycja) {
+    const Field& id = pozycja.fieldByName(QStringLiteral("IDTowaru"));
+    if (id.isNull()) return false;
+    const std::vector<QVariant> towar = DaneTowaru(ADOConReparant, id.rawValue());
+    if (towar.empty()) return false;
+    // Goods taken in this edit without their values (they were missing then) take them now; an
+    // item that keeps its goods keeps its price and the code it was priced with.
+    const bool nowyTowar = pozycja.state() == db::DataSetState::Insert ||
+                           id.oldValue().toLongLong() != id.asLargeInt();
+    if (nowyTowar &&
+        pozycja.fieldByName(QStringLiteral("KodTowaru")).asString() != towar[0].toString())
+        KopiujTowar(pozycja, towar);
+    return true;
 }
 
 // A new place's code: its taxpayer's code shortened to leave room for the taxpayer's next
@@ -514,9 +543,16 @@ void TModul_bazy::UstawPolaWyliczane() {
 
     for (const char* pole : {"CenaBrutto", "Zysk"})
         ADSTowary->addCalculatedField(QString::fromLatin1(pole), FieldType::Currency);
-    Dolacz(ADSTowary->onCalcFields, [](DataSet& ds) {
+    Dolacz(ADSTowary->onCalcFields, [this](DataSet& ds) {
         const double sprzedaz = Liczba(ds, QStringLiteral("CenaSprzedazy"));
-        const double stawka = std::nearbyint(Liczba(ds, QStringLiteral("Procent")));
+        // The rate of the VAT chosen: a new or changed item has no joined percent yet.
+        QVariant procent;
+        const Field* vat = ds.findField(QStringLiteral("VatID"));
+        if (vat && !vat->isNull() && ADSVat->active())
+            procent = ADSVat->lookup(QStringLiteral("IDVat"), vat->rawValue(), QStringLiteral("Procent"));
+        const double stawka = std::nearbyint(procent.isValid() && !procent.isNull()
+                                                 ? procent.toDouble()
+                                                 : Liczba(ds, QStringLiteral("Procent")));
         ds.fieldByName(QStringLiteral("CenaBrutto"))
             .setAsCurrency(Currency(sprzedaz * (100.0 + stawka) / 100.0));
         ds.fieldByName(QStringLiteral("Zysk"))

@@ -201,6 +201,9 @@ private:
     void UstawAnulowanieZrodel();
     void NadajKluczLosowy(db::DataSet& ds);
     void WybierzTowar(db::DataSet& pozycja);
+    // Before an item is posted: false when it has no goods or its goods do not exist; goods taken
+    // in this edit without their code, name, price and VAT take them now.
+    bool DopelnijTowar(db::DataSet& pozycja);
     void NadajKodMiejsca(db::DataSet& miejsce);
     int NastepnyNumerMiejsca(qint64 firmaId);
     void UsunZaleznePozycjeZlecenia(db::DataSet& zlecenie);

@@ -277,6 +277,10 @@ void TQVDBLookupCombo::CloseUp(bool accept) {
     TQVPopupDataList* l = FDataList;
     if (accept && FUseFilter && FDelayFilterTime > 0 && l->DelayFilter().aktywny()) l->DoFilter();
     l->StopDelayFilter();
+    // A typed text that left no row in the list takes nothing: the row the list last stood on
+    // is not what the box shows.
+    DataSet* d = ListDataSet();
+    if (FUseFilter && l->FFilteredSet && d && d->active() && d->isEmpty()) accept = false;
     FListVisible = false;
     if (window()->isVisible()) setFocus(Qt::PopupFocusReason);
     l->hide();

@@ -282,6 +282,64 @@ TEST_F(RegulyTest, PozycjaBezTowaruOdrzucanaPustePolaUzupelniane) {
     }
 }
 
+// The goods an item takes come with their code, name, price and VAT whatever the goods list
+// shows (narrowed by a typed text to nothing, or goods another workstation adds later); a price
+// typed afterwards stays.
+TEST_F(RegulyTest, PozycjaBierzeTowarZJegoDanymi) {
+    auto& mb = m();
+    mb.OtworzBazy({mb.ADSZlecKas, mb.ADSPozDZlec, mb.ADSTowary});
+    DataSet& poz = *mb.ADSPozDZlec;
+    auto pozycja = [&] {
+        return QStringLiteral("%1 %2 %3 %4 %5")
+            .arg(pole(&poz, "KodTowaru").asString(), pole(&poz, "Towar").asString())
+            .arg(pole(&poz, "CenaNetto").asFloat())
+            .arg(pole(&poz, "VATID").asInteger())
+            .arg(pole(&poz, "VAT").asFloat());
+    };
+    mb.ADSTowary->setFilter(QStringLiteral("KodTowaru LIKE '%Szuflada%'"));
+    mb.ADSTowary->setFiltered(true);
+    ASSERT_TRUE(mb.ADSTowary->isEmpty());
+    poz.append();
+    pole(&poz, "IDTowaru").setAsInteger(1);
+    EXPECT_EQ(pozycja(), QStringLiteral("T1 Rolka papieru 2.5 1 22"));
+    pole(&poz, "CenaNetto").setAsFloat(3);
+    poz.post();
+    EXPECT_EQ(pozycja(), QStringLiteral("T1 Rolka papieru 3 1 22"));
+    poz.edit();
+    pole(&poz, "Ilosc").setAsFloat(2);
+    poz.post();
+    EXPECT_EQ(pozycja(), QStringLiteral("T1 Rolka papieru 3 1 22"));
+
+    // Goods taken before they could be read take their values when the item is posted.
+    poz.append();
+    pole(&poz, "IDTowaru").setAsInteger(7);
+    sql(QStringLiteral("INSERT INTO TTowary (IDTowaru, KodTowaru, Nazwa, VatID, CenaSprzedazy) "
+                       "VALUES (7, 'SZ1', 'Szuflada', 1, 40)"));
+    poz.post();
+    EXPECT_EQ(pozycja(), QStringLiteral("SZ1 Szuflada 40 1 22"));
+    EXPECT_TRUE(ui.okna().empty());
+}
+
+// An item is stored only with goods that exist: goods that are not there are refused like none.
+TEST_F(RegulyTest, PozycjaZNieistniejacymTowaremOdrzucana) {
+    auto& mb = m();
+    mb.OtworzBazy({mb.ADSZlecKas, mb.ADSPozDZlec});
+    DataSet& poz = *mb.ADSPozDZlec;
+    for (const bool nowa : {true, false}) {
+        SCOPED_TRACE(nowa ? "nowa pozycja" : "zmieniona pozycja");
+        ui.wyczysc();
+        if (nowa)
+            poz.append();
+        else
+            poz.edit();
+        pole(&poz, "IDTowaru").setAsInteger(99);
+        EXPECT_THROW(poz.post(), Przerwanie);
+        EXPECT_EQ(ui.teksty(), QStringList{U("Kod towaru nie może być pusty")});
+        EXPECT_TRUE(poz.editing());
+        poz.cancel();
+    }
+}
+
 // --- Calculated fields -------------------------------------------------------------------------
 
 TEST_F(RegulyTest, AdresMiejscaZLokalemPocztaITelefonami) {

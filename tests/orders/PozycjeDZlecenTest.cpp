@@ -598,3 +598,52 @@ TEST_F(PoleTowaru, NowyTowarZKlawiaturyTrafiaDoNowejPozycji) {
                   .toString(),
               U("Głowica 1.0, Mechanizm 1.0"));
 }
+
+// A text in the goods box that matches no goods takes no goods, whichever key closes the list and
+// whether the filter waits: the clerk's keys leave no item with goods but without their code,
+// name, price and VAT, and the order is saved with its discount and its whole items.
+TEST_F(PoleTowaru, TekstBezTowaruNieDajePozycjiBezDanychTowaru) {
+    const struct {
+        const char* opis;
+        UstawienieWyszukiwania ustawienie;
+    } przypadki[] = {{"filtrowanie", {true, 0}}, {"filtrowanie z opóźnieniem", {true, 700}}};
+    for (const auto& c : przypadki) {
+        SCOPED_TRACE(c.opis);
+        inne().execute(QStringLiteral("DELETE FROM PozDZlec WHERE newIDZlecenia = 1001"));
+        inne().execute(QStringLiteral("UPDATE zlec_kasy SET Rabat = NULL WHERE newID = 1001"));
+        z().requery();
+        test::UstawieniaList ustawienia({{ListaWyszukiwania::Towary, c.ustawienie}});
+        otworzOkno();
+        dodaj(kZwykly);  // row 1: goods posted
+        siatka()->setFocus();
+        ui.wyczysc();
+
+        test::kliknij(Qt::Key_Insert);
+        test::napisz(QStringLiteral("Szuflada"));
+        ASSERT_TRUE(pole() && pole()->ListVisible());
+        test::nacisnij(Qt::Key_Up, Qt::AltModifier);
+        ASSERT_NE(pole(), nullptr);
+        EXPECT_FALSE(pole()->ListVisible());
+        EXPECT_TRUE(p().fieldByName(QStringLiteral("IDTowaru")).isNull());
+        EXPECT_EQ(pole()->Value(), QString());
+        test::nacisnij(Qt::Key_Return);  // an item without goods is refused
+        test::kliknij(Qt::Key_F6);
+        test::napisz(QStringLiteral("5"));
+        test::nacisnij(Qt::Key_Return);
+        test::kliknij(Qt::Key_Return, Qt::ControlModifier);
+
+        EXPECT_EQ(ui.teksty(), QStringList{U("Kod towaru nie może być pusty")});
+        EXPECT_EQ(okno->result(), QDialog::Accepted);
+        EXPECT_EQ(inne()
+                      .scalar(QStringLiteral(
+                          "SELECT group_concat(IDTowaru || ' ' || KodTowaru || ' ' || Towar || ' ' "
+                          "|| CenaNetto || ' ' || VATID || ' ' || VAT, ', ') FROM PozDZlec "
+                          "WHERE newIDZlecenia = 1001"))
+                      .toString(),
+                  QStringLiteral("15 ROL Rolka 2 1 22.0"));
+        EXPECT_EQ(
+            inne().scalar(QStringLiteral("SELECT Rabat FROM zlec_kasy WHERE newID = 1001")).toDouble(),
+            5.0);
+        okno.reset();
+    }
+}

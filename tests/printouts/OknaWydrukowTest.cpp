@@ -12,6 +12,7 @@
 #include "Czytniki.h"
 #include "OknoTestowe.h"
 #include "Wydruki.h"
+#include "core/db/DzienSerial.h"
 #include "core/moduly/OknaListy.h"
 #include "printouts/Rejestracja.h"
 #include "printouts/WydrDodat.h"
@@ -220,6 +221,28 @@ TEST_F(OknaWydrukowTest, WniosekOOdczytBezProtokoluNicNieZapisuje) {
     EXPECT_EQ(modul->ADOConReparant.scalar("SELECT IDPwodu || ':' || Powod FROM TProtokolOdczytu").toString(),
               "3:awaria zasilacza");
     EXPECT_EQ(wiersze().size(), przed.size());
+}
+
+// The read-out request's dates show what the protocol holds: empty ones show empty, as the request
+// prints them, and a date entered is the one written.
+TEST_F(OknaWydrukowTest, DatyWnioskuOOdczytPokazaneJakZapisane) {
+    const auto zapisana = [&](const char* kolumna) {
+        return modul->ADOConReparant.scalar(
+            QStringLiteral("SELECT %1 FROM TProtokolOdczytu WHERE KasaID = 1").arg(kolumna));
+    };
+    ASSERT_TRUE(modul->ADSKasy->locate("Id", 1));
+    ASSERT_FALSE(db::JestData(zapisana("DataZakDzialnosci")));
+    ASSERT_FALSE(db::JestData(zapisana("tProtOdczytuDataKoncaModulu")));
+    TFormWydruki okno(1);
+    okno.WybierzPozycje(TFormWydruki::WniosekOOdczyt);
+    auto* koniec = k<db::DateEdit>(okno, "deDataZakonDzialalnosci");
+    auto* pelny = k<db::DateEdit>(okno, "deDataZapelModulu");
+    EXPECT_EQ(koniec->text(), QString());
+    EXPECT_EQ(pelny->text(), QString());
+    koniec->setDate(QDate(2026, 3, 2));
+    okno.WybierzPozycje(TFormWydruki::KartaKasy);
+    EXPECT_EQ(zapisana("DataZakDzialnosci").toDouble(), db::DoSerialu(QDate(2026, 3, 2)));
+    EXPECT_FALSE(db::JestData(zapisana("tProtOdczytuDataKoncaModulu")));
 }
 
 TEST_F(OknaWydrukowTest, WniosekOOdczytToProtokolKasyOknaNieBiezacegoWiersza) {

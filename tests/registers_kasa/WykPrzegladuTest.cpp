@@ -1,15 +1,18 @@
 // The inspection window, its rule and the correction dialog on the module's test database.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
 
 #include "OknaKasy.h"
 #include "core/db/DzienSerial.h"
+#include "core/db/FormatyWyswietlania.h"
 #include "core/moduly/RegulyKasy.h"
 #include "core/moduly/TdmKasaData.h"
 #include "registers/PoprDanePrzeglKasy.h"
@@ -152,6 +155,55 @@ TEST_F(WykPrzegladu, BezMiejscaInstalacji) {
     ASSERT_TRUE(okno->WykonajClick());
     EXPECT_EQ(kolumna("IloscRap", 2).toInt(), 7);
     EXPECT_EQ(kolumna("PozostIloscRap", 2).toInt(), 1823);
+}
+
+// A register without a count date: "Data aktualizacji" shows none and none is written; the fill
+// date needs a count date; a count date set by the clerk is shown and written. What the group
+// shows is what the register keeps.
+TEST_F(WykPrzegladu, DataAktualizacjiPokazanaJakZapisana) {
+    enum class Krok { Nic, Liczba, Dzisiaj };
+    const struct {
+        const char* opis;
+        Krok krok;
+        bool pustaData;
+    } przypadki[] = {{"nic nie zmienione", Krok::Nic, true},
+                     {"liczba raportów wpisana", Krok::Liczba, true},
+                     {"data dzisiejsza ustawiona", Krok::Dzisiaj, false}};
+    con().execute(QStringLiteral("UPDATE TMInstal SET DniWTygodniu = 5 WHERE Id = 1"));
+    const auto pokazana = [](const QVariant& v) {
+        return db::JestData(v) ? db::DataZSerialu(v.toDouble()).toString(db::FormatDatyWyswietlanej())
+                               : QString();
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        con().execute(QStringLiteral(
+            "UPDATE kasy SET IloscRap = 5, IloscRapNaDobe = 1, DataWpisuIlosciRap = NULL, "
+            "DataWyliczRap = NULL WHERE Id = 1"));
+        otworz(1);
+        QApplication::setActiveWindow(okno);
+        auto* data = okno->findChild<QLineEdit*>(QStringLiteral("DateEditDataWpisu"));
+        auto* zapelnienie = okno->findChild<QLabel*>(QStringLiteral("LabelDataZapelnienia"));
+        auto* liczba = okno->findChild<QSpinBox*>(QStringLiteral("SpinIloscRap"));
+        ASSERT_TRUE(data && zapelnienie && liczba);
+        EXPECT_EQ(data->text(), QString());
+        if (p.krok == Krok::Liczba) {
+            liczba->setFocus();
+            liczba->selectAll();
+            QTest::keyClicks(liczba, QStringLiteral("1000"));
+            EXPECT_EQ(okno->raporty().pozostale, okno->raporty().pojemnosc - 1000);
+        }
+        if (p.krok == Krok::Dzisiaj)
+            okno->findChild<QAbstractButton*>(QStringLiteral("BtnDataWpisuDzisiaj"))->click();
+        EXPECT_EQ(data->text().isEmpty(), p.pustaData);
+        const QString pokazanaData = data->text(), pokazaneZapelnienie = zapelnienie->text();
+        liczba->setFocus();
+        QTest::keyClick(liczba, Qt::Key_Return, Qt::ControlModifier);
+        ASSERT_EQ(okno->result(), QDialog::Accepted);
+        EXPECT_EQ(pokazana(kolumna("DataWpisuIlosciRap")), pokazanaData);
+        EXPECT_EQ(pokazana(kolumna("DataWyliczRap")), pokazaneZapelnienie);
+        EXPECT_EQ(pokazaneZapelnienie.isEmpty(), p.pustaData);
+        delete okno.data();
+    }
 }
 
 // The registry entry: the printouts follow when asked; Cancel answers 0 and drops the row.

@@ -408,6 +408,65 @@ TEST_F(Towary, PassingThroughThePriceEditorsKeepsATypedPrice) {
     });
 }
 
+// A new item saved with "Towar" shown chosen is stored as goods: the list showing only parts
+// shows it.
+TEST_F(Towary, ANewItemShownAsGoodsIsStoredAsGoods) {
+    utils.UstawNr(kNrTowary, 56);
+    otworzListe();
+    bool towarWybrany = false;
+    nowy([&](QDialog& d) {
+        QApplication::setActiveWindow(&d);
+        towarWybrany = dziecko<QRadioButton>(&d, "RadioButtonTowar")->isChecked();
+        auto* nazwa = dziecko<QWidget>(&d, "DBMemoNazwa");
+        nazwa->setFocus(Qt::TabFocusReason);
+        napisz(QStringLiteral("Szuflada kasowa"));
+        kliknij(Qt::Key_Return, Qt::ControlModifier);
+        return d.result();
+    });
+    EXPECT_TRUE(towarWybrany);
+    EXPECT_EQ(wartosc(QStringLiteral("SELECT Typ FROM TTowary WHERE KodTowaru = '0057'")), 0);
+    dziecko<QCheckBox>(lista, "CheckBoxUslugaFiltr")->click();
+    EXPECT_EQ(lista->statusBar()->panelText(2), "Widok - tylko części");
+    EXPECT_TRUE(kody().contains(QStringLiteral("0057")));
+}
+
+// "Cena brutto" and "Zysk" follow the prices while the clerk types them, before the item is saved,
+// with the rate of the VAT chosen: on an item being corrected and on a new one.
+TEST_F(Towary, GrossPriceAndProfitFollowTheTypedPrices) {
+    const double vat = wartosc(QStringLiteral("SELECT Procent FROM VAT WHERE IDVat = 8")).toDouble();
+    ASSERT_GT(vat, 0);
+    const auto kwota = [](double v) { return QLocale(QLocale::Polish).toString(v, 'f', 2); };
+    const auto sprawdz = [&](QDialog& d) {
+        QApplication::setActiveWindow(&d);
+        const auto wpisz = [&](const char* pole, const QString& t) {
+            auto* e = dziecko<QLineEdit>(&d, pole);
+            e->setFocus(Qt::TabFocusReason);
+            e->selectAll();
+            napisz(t);
+            nacisnij(Qt::Key_Tab);
+        };
+        const auto pokazane = [&] {
+            return dziecko<QLabel>(&d, "DBTextCenaBrutto")->text() + QLatin1Char('|') +
+                   dziecko<QLabel>(&d, "DBTextZysk")->text();
+        };
+        wpisz("DBEditCenaKatalogowa", QStringLiteral("150"));
+        EXPECT_EQ(pokazane(), kwota(150 * (100 + vat) / 100) + QLatin1Char('|') + kwota(0));
+        wpisz("DBEditMarza", QStringLiteral("10"));
+        EXPECT_EQ(pokazane(), kwota(165 * (100 + vat) / 100) + QLatin1Char('|') + kwota(15));
+    };
+    {
+        SCOPED_TRACE("poprawiany");
+        poprawRolke([&](TFormTowar& okno, db::DataSet&) { sprawdz(okno); });
+    }
+    SCOPED_TRACE("nowy");
+    nowy([&](QDialog& d) {
+        EXPECT_EQ(modul->ADSTowary->fieldByName(QStringLiteral("VatID")).asInteger(), 8);
+        sprawdz(d);
+        static_cast<TFormTowar&>(d).cancelRecord();
+        return d.result();
+    });
+}
+
 // --- Import
 
 // A workbook with the table Towary over a header and rows.

@@ -129,6 +129,41 @@ TEST_F(FiltrTest, EnterPrzedUplywemCzasuStosujeOczekujacyFiltr) {
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
+// A typed text that leaves no row takes nothing, whichever key closes the list to take its row,
+// and whether the filter ran while typing or only when the list closes.
+TEST_F(FiltrTest, TekstBezWierszyNicNieWybiera) {
+    const struct {
+        const char* opis;
+        int opoznienie;
+        int klawisz;
+        Qt::KeyboardModifiers mods;
+    } przypadki[] = {
+        {"Alt+Up", 0, Qt::Key_Up, Qt::AltModifier},
+        {"Alt+Down", 0, Qt::Key_Down, Qt::AltModifier},
+        {"Enter", 0, Qt::Key_Return, Qt::NoModifier},
+        {"Alt+Up, filtr oczekujący", 1000, Qt::Key_Up, Qt::AltModifier},
+        {"Enter, filtr oczekujący", 1000, Qt::Key_Return, Qt::NoModifier},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        TQVDBLookupCombo* c = comboZFiltrem(p.opoznienie);
+        const QString przed = c->Text();
+        wpisz(c, QStringLiteral("ła"));  // one row left, the list stands on it
+        if (p.opoznienie > 0) reczny(c->DataList()->DelayFilter()).odpal();
+        ASSERT_EQ(widoczne(), (std::vector<int>{3}));
+        wpisz(c, QStringLiteral("qq"));  // then none
+        klawisz(c, p.klawisz, p.mods);
+        EXPECT_FALSE(c->ListVisible());
+        EXPECT_EQ(podatnikKasy().toInt(), 1);
+        EXPECT_EQ(c->Value(), QStringLiteral("1"));
+        EXPECT_EQ(c->Text(), przed);
+        EXPECT_FALSE(firmy.filtered());
+        EXPECT_EQ(wierszeSiatki(), 4);
+        delete c;
+    }
+    EXPECT_TRUE(ui.okna().empty());
+}
+
 TEST_F(FiltrTest, ApostrofyIPolskieLiteryFiltrujaDoslownie) {
     struct Przypadek {
         QString tekst;

@@ -138,6 +138,30 @@ TEST_F(ZbiorTest, KolumnyZlaczoneIWyliczaneNigdyNieZapisywane) {
     EXPECT_EQ(sql(QStringLiteral("SELECT NrFabryczny FROM kasy WHERE Id = 1")).toString(), QStringLiteral("F-777"));
 }
 
+// While a record is edited, a change tells the calculated fields it moved, so what shows them
+// follows; a change that moves none tells only its own field.
+TEST_F(ZbiorTest, ZmianaZglaszaPrzeliczonePola) {
+    auto ds = zbior(QStringLiteral("SELECT * FROM kasy ORDER BY Id"));
+    ds->setUniqueTable(QStringLiteral("kasy"));
+    ds->addCalculatedField(QStringLiteral("Wyliczone"), FieldType::String, 20);
+    ds->onCalcFields = [](DataSet& d) {
+        d.fieldByName(QStringLiteral("Wyliczone"))
+            .setAsString(d.fieldByName(QStringLiteral("NrFabryczny")).asString() + QStringLiteral("*"));
+    };
+    ds->open();
+    QStringList zgloszone;
+    QObject::connect(ds.get(), &DataSet::recordChanged, ds.get(),
+                     [&](Field* f) { zgloszone << (f ? f->fieldName() : QStringLiteral("*")); });
+    ds->edit();
+    zgloszone.clear();
+    ds->fieldByName(QStringLiteral("NrFabryczny")).setAsString(QStringLiteral("F-777"));
+    EXPECT_EQ(zgloszone, (QStringList{QStringLiteral("NrFabryczny"), QStringLiteral("Wyliczone")}));
+    zgloszone.clear();
+    ds->fieldByName(QStringLiteral("Uwagi")).setAsString(QStringLiteral("bez wpływu"));
+    EXPECT_EQ(zgloszone, QStringList{QStringLiteral("Uwagi")});
+    ds->cancel();
+}
+
 TEST_F(ZbiorTest, NowyKluczPoZapisieIDomyslneWartosci) {
     auto ds = zbior(QStringLiteral("SELECT * FROM kasy"));
     ds->open();
