@@ -218,7 +218,7 @@ bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int 
     // A value the field refuses, or a refused post when moving to the row, is shown, not thrown
     // through the view.
     bool zapisane = false;
-    Bezpiecznie([&] {
+    const bool bezBledu = Bezpiecznie([&] {
         if (d->currentRow() != index.row()) d->setRecNo(index.row() + 1);
         if (!src_->edit()) return;
         try {
@@ -233,6 +233,7 @@ bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int 
         }
         zapisane = true;
     });
+    if (!bezBledu) ++refusals_;
     return zapisane;
 }
 
