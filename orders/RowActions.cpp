@@ -7,6 +7,8 @@
 #include "core/Wyjatki.h"
 #include "core/db/DataSet.h"
 #include "shell/Uprawnienia.h"
+#include "shell/db/Kontrolki.h"
+#include "shell/db/Typing.h"
 #include "shell/list/FocusShortcuts.h"
 
 namespace rpr {
@@ -57,7 +59,7 @@ QList<QAction*> addRowActions(QWidget* owner, QToolBar* bar, std::function<db::D
             case RowOp::Edit:
             case RowOp::Post: requireRight(action, Right::Edit); break;
             case RowOp::Delete: requireRight(action, Right::Delete); break;
-            case RowOp::Cancel:
+            case RowOp::Cancel: db::setDiscardsTyping(action); break;
             case RowOp::Refresh: break;
         }
         owner->addAction(action);

@@ -17,12 +17,15 @@
 #include "core/Wyjatki.h"
 #include "core/db/DzienSerial.h"
 #include "core/db/Wartosc.h"
+#include "shell/db/Typing.h"
 
 namespace rpr::db {
 
 // --- FieldLink ----------------------------------------------------------------------------
 
-FieldLink::FieldLink(QWidget* control) : QObject(control), control_(control) {}
+FieldLink::FieldLink(QWidget* control) : QObject(control), control_(control) {
+    commitTypingBeforeActions();
+}
 
 void FieldLink::readFormReadOnly() {
     if (formReadOnlyRead_) return;  // the form's own setting, read before a load first changes it
@@ -610,6 +613,7 @@ private:
 };
 
 DBGrid::DBGrid(QWidget* parent) : QTableView(parent), model_(new DataSetModel(this)) {
+    commitTypingBeforeActions();
     setModel(model_);
     widths_ = new ColumnWidths(this, model_);
     setSelectionBehavior(QAbstractItemView::SelectRows);
