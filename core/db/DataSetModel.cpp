@@ -25,6 +25,7 @@ const QHash<QString, QString>& slowaTytulow() {
         {QStringLiteral("ost"), QStringLiteral("ostatni")},
         {QStringLiteral("przegladu"), QStringLiteral("przeglądu")},
         {QStringLiteral("przeglad"), QStringLiteral("przegląd")},
+        {QStringLiteral("sprzedaz"), QStringLiteral("sprzedaż")},
         {QStringLiteral("sprzedazy"), QStringLiteral("sprzedaży")},
         {QStringLiteral("uzytkownik"), QStringLiteral("użytkownik")},
         {QStringLiteral("nip"), QStringLiteral("NIP")},

@@ -556,7 +556,7 @@ TEST(CzytelnyTytul, NazwyPolSlowami) {
         {"GodzInstalacji", "Godzina instalacji"}, {"PotwCalosciPlomb", "Potwierdzenie całości plomb"},
         {"WlascicielKasy", "Właściciel kasy"}, {"StanLicznInstm", "Stan licznika przy instalacji"},
         {"NIP", "NIP"},                        {"tKasyDataInstal", "tKasyDataInstal"},
-        {"Kod_1", "Kod_1"},
+        {"Kod_1", "Kod_1"},                    {"Sprzedaz", "Sprzedaż"},
     };
     for (const auto& [pole, tytul] : przypadki)
         EXPECT_EQ(CzytelnyTytul(QString::fromLatin1(pole)), QString::fromUtf8(tytul)) << pole;
