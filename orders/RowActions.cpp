@@ -48,12 +48,13 @@ QList<QAction*> addRowActions(QWidget* owner, QToolBar* bar, std::function<db::D
         action->setObjectName(a.name);
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         list::bindKey(action, a.shortcut);
-        QObject::connect(action, &QAction::triggered, owner, [data, op = a.op, confirmDelete] {
-            Bezpiecznie([&] {
-                if (db::DataSet* ds = data()) runRowOp(*ds, op, confirmDelete);
-            });
+        QObject::connect(action, &QAction::triggered, owner, [owner, data, op = a.op, confirmDelete] {
+            db::DataSet* ds = data();
+            if (!ds || !Bezpiecznie([&] { runRowOp(*ds, op, confirmDelete); })) return;
+            // The row added is typed in its grid.
+            if (op == RowOp::Append && ds->state() == db::DataSetState::Insert) db::focusNewRow(owner->window(), ds);
         });
-        // Each action that writes needs its right.
+        // Each action that writes needs its right; the cancel throws the typing away.
         switch (a.op) {
             case RowOp::Append: requireRight(action, Right::Insert); break;
             case RowOp::Edit:

@@ -60,6 +60,9 @@ void DataSetAction::wykonaj() {
             case Rodzaj::Cancel: ds->cancel(); break;
         }
     });
+    // The row added is typed in its grid.
+    if (rodzaj_ == Rodzaj::Insert && ds->state() == DataSetState::Insert)
+        if (auto* owner = qobject_cast<QWidget*>(parent())) focusNewRow(owner->window(), ds);
 }
 
 }  // namespace rpr::db

@@ -783,4 +783,27 @@ void DBGrid::syncFromDataSet(int row) {
     syncing_ = false;
 }
 
+void focusNewRow(QWidget* window, const DataSet* ds) {
+    if (!window || !ds || !ds->active() || ds->currentRow() < 0) return;
+    for (DBGrid* g : window->findChildren<DBGrid*>()) {
+        if (g->readOnly() || !g->isVisible() || !g->dataSource() || g->dataSource()->dataSet() != ds) continue;
+        const QHeaderView* h = g->horizontalHeader();
+        QModelIndex first;
+        for (int v = 0; v < h->count(); ++v) {
+            const int c = h->logicalIndex(v);
+            if (g->isColumnHidden(c)) continue;
+            const QModelIndex cell = g->model()->index(ds->currentRow(), c);
+            if (!first.isValid()) first = cell;
+            if (cell.flags() & Qt::ItemIsEditable) {
+                first = cell;
+                break;
+            }
+        }
+        if (!first.isValid()) return;
+        g->setFocus(Qt::OtherFocusReason);
+        g->setCurrentIndex(first);
+        return;
+    }
+}
+
 }  // namespace rpr::db

@@ -252,4 +252,8 @@ private:
 // Binds any data-aware control above to a field; false for a control without a field link.
 bool bindField(QWidget* control, DataSource* ds, const QString& field);
 
+// A row just added to `ds` by an action of `window`: the shown grid of the window that edits `ds`
+// in place takes the focus at the row's first cell the clerk types in (in the order shown).
+void focusNewRow(QWidget* window, const DataSet* ds);
+
 }  // namespace rpr::db
