@@ -28,7 +28,7 @@ TFormCechyUrzadzen::TFormCechyUrzadzen(QWidget* parent)
     siatka->setReadOnly(!PrawaUzytkownika.CanEdit);
     siatka->setCanAppend(PrawaUzytkownika.CanInsert);
     using R = db::DataSetAction::Rodzaj;
-    const std::pair<QAbstractButton*, std::pair<const char*, R>> akcje[] = {
+    const std::pair<QToolButton*, std::pair<const char*, R>> akcje[] = {
         {ui_->btnPorzuc, {"AcPorzuc", R::Cancel}},
         {ui_->btnZapisz, {"AcZapisz", R::Post}},
         {ui_->btnUsun, {"AcUsun", R::Delete}},
@@ -37,12 +37,10 @@ TFormCechyUrzadzen::TFormCechyUrzadzen(QWidget* parent)
     for (const auto& [przycisk, opis] : akcje) {
         auto* a = new db::DataSetAction(opis.second, this);
         a->setObjectName(QString::fromLatin1(opis.first));
+        a->setText(przycisk->text());
         a->setDataSource(src);
         addAction(a);
-        connect(przycisk, &QAbstractButton::clicked, a, &QAction::trigger);
-        connect(a, &QAction::changed, przycisk,
-                [a, p = przycisk] { p->setEnabled(a->isEnabled()); });
-        przycisk->setEnabled(a->isEnabled());
+        przycisk->setDefaultAction(a);  // the button is its action: enabled with it, pressed as it
     }
     list::bindKey(findChild<QAction*>(QStringLiteral("AcUsun")), QKeySequence(Qt::CTRL | Qt::Key_Delete));
     list::bindKey(findChild<QAction*>(QStringLiteral("AcPopraw")), QKeySequence(Qt::Key_F2));
@@ -53,6 +51,7 @@ TFormCechyUrzadzen::TFormCechyUrzadzen(QWidget* parent)
     auto ustawienia = OtworzUstawienia(objectName());
     siatka->restoreLayout(*ustawienia);
     list::installEnterAsTab(this);
+    setShownFocus(siatka);  // the items' keys (Ins, F2, Ctrl+Del) work at once
     FormCreate();
 }
 

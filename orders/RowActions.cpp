@@ -7,6 +7,8 @@
 #include "core/Wyjatki.h"
 #include "core/db/DataSet.h"
 #include "shell/Uprawnienia.h"
+#include "shell/db/Kontrolki.h"
+#include "shell/db/Typing.h"
 #include "shell/list/FocusShortcuts.h"
 
 namespace rpr {
@@ -46,18 +48,19 @@ QList<QAction*> addRowActions(QWidget* owner, QToolBar* bar, std::function<db::D
         action->setObjectName(a.name);
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         list::bindKey(action, a.shortcut);
-        QObject::connect(action, &QAction::triggered, owner, [data, op = a.op, confirmDelete] {
-            Bezpiecznie([&] {
-                if (db::DataSet* ds = data()) runRowOp(*ds, op, confirmDelete);
-            });
+        QObject::connect(action, &QAction::triggered, owner, [owner, data, op = a.op, confirmDelete] {
+            db::DataSet* ds = data();
+            if (!ds || !Bezpiecznie([&] { runRowOp(*ds, op, confirmDelete); })) return;
+            // The row added is typed in its grid.
+            if (op == RowOp::Append && ds->state() == db::DataSetState::Insert) db::focusNewRow(owner->window(), ds);
         });
-        // Each action that writes needs its right.
+        // Each action that writes needs its right; the cancel throws the typing away.
         switch (a.op) {
             case RowOp::Append: requireRight(action, Right::Insert); break;
             case RowOp::Edit:
             case RowOp::Post: requireRight(action, Right::Edit); break;
             case RowOp::Delete: requireRight(action, Right::Delete); break;
-            case RowOp::Cancel:
+            case RowOp::Cancel: db::setDiscardsTyping(action); break;
             case RowOp::Refresh: break;
         }
         owner->addAction(action);

@@ -345,6 +345,7 @@ void TFormHistoria::ustawDane() {
         koniec_.IloscRapNaDobe = v;
         WyliczKoniecKasy();
     });
+    u.DateEditDataWpisuEdit->setAllowEmpty(true);  // no date: no estimate
     connect(u.DateEditDataWpisuEdit, &db::DateEdit::dateChanged, this, [this] {
         if (ladowanie_) return;
         koniec_.DataWpisuIlosciRap = ui_->DateEditDataWpisuEdit->isEmptyDate()

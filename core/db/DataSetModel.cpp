@@ -25,6 +25,7 @@ const QHash<QString, QString>& slowaTytulow() {
         {QStringLiteral("ost"), QStringLiteral("ostatni")},
         {QStringLiteral("przegladu"), QStringLiteral("przeglądu")},
         {QStringLiteral("przeglad"), QStringLiteral("przegląd")},
+        {QStringLiteral("sprzedaz"), QStringLiteral("sprzedaż")},
         {QStringLiteral("sprzedazy"), QStringLiteral("sprzedaży")},
         {QStringLiteral("uzytkownik"), QStringLiteral("użytkownik")},
         {QStringLiteral("nip"), QStringLiteral("NIP")},
@@ -218,7 +219,7 @@ bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int 
     // A value the field refuses, or a refused post when moving to the row, is shown, not thrown
     // through the view.
     bool zapisane = false;
-    Bezpiecznie([&] {
+    const bool bezBledu = Bezpiecznie([&] {
         if (d->currentRow() != index.row()) d->setRecNo(index.row() + 1);
         if (!src_->edit()) return;
         try {
@@ -233,6 +234,7 @@ bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int 
         }
         zapisane = true;
     });
+    if (!bezBledu) ++refusals_;
     return zapisane;
 }
 

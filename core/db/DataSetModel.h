@@ -36,6 +36,9 @@ public:
                        int role = Qt::EditRole) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    // How many values setData has refused so far (a value the field refuses, a refused post when
+    // moving to the row): each refusal was shown to the user, or was a silent one.
+    int refusals() const { return refusals_; }
 
 Q_SIGNALS:
     void currentRowChanged(int row);
@@ -48,6 +51,7 @@ private:
     QHash<QString, QString> titles_;  // field name (lower case) -> title
     std::vector<int> cols_;  // field indexes
     bool readOnly_ = false;
+    int refusals_ = 0;
 };
 
 }  // namespace rpr::db

@@ -2,6 +2,8 @@
 
 #include "core/Wyjatki.h"
 #include "core/db/ZajetaBaza.h"
+#include "shell/db/Kontrolki.h"
+#include "shell/db/Typing.h"
 
 namespace rpr::db {
 
@@ -12,6 +14,7 @@ DataSource* DSDummy() {
 
 DataSetAction::DataSetAction(Rodzaj rodzaj, QObject* parent) : QAction(parent), rodzaj_(rodzaj) {
     connect(this, &QAction::triggered, this, &DataSetAction::wykonaj);
+    if (rodzaj == Rodzaj::Cancel) setDiscardsTyping(this);
     odswiez();
 }
 
@@ -57,6 +60,9 @@ void DataSetAction::wykonaj() {
             case Rodzaj::Cancel: ds->cancel(); break;
         }
     });
+    // The row added is typed in its grid.
+    if (rodzaj_ == Rodzaj::Insert && ds->state() == DataSetState::Insert)
+        if (auto* owner = qobject_cast<QWidget*>(parent())) focusNewRow(owner->window(), ds);
 }
 
 }  // namespace rpr::db

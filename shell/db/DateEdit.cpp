@@ -18,6 +18,7 @@
 
 #include "core/UiServices.h"
 #include "core/db/FormatyWyswietlania.h"
+#include "shell/db/Typing.h"
 #include "shell/list/FocusShortcuts.h"
 
 namespace rpr::db {
@@ -117,6 +118,7 @@ QSize TypedEdit::minimumSizeHint() const {
 TypedEdit::TypedEdit(QString format, QString what, QString form, QWidget* parent)
     : QLineEdit(parent), format_(std::move(format)), what_(std::move(what)), form_(std::move(form)) {
     setPlaceholderText(form_);
+    commitTypingBeforeActions();
     connect(this, &QLineEdit::textEdited, this, [this] { refused_.clear(); });
     connect(this, &QLineEdit::returnPressed, this, [this] { acceptText(); });
 }

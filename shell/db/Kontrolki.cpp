@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QComboBox>
 #include <QHeaderView>
 #include <QPointer>
 #include <QSet>
@@ -16,12 +17,15 @@
 #include "core/Wyjatki.h"
 #include "core/db/DzienSerial.h"
 #include "core/db/Wartosc.h"
+#include "shell/db/Typing.h"
 
 namespace rpr::db {
 
 // --- FieldLink ----------------------------------------------------------------------------
 
-FieldLink::FieldLink(QWidget* control) : QObject(control), control_(control) {}
+FieldLink::FieldLink(QWidget* control) : QObject(control), control_(control) {
+    commitTypingBeforeActions();
+}
 
 void FieldLink::readFormReadOnly() {
     if (formReadOnlyRead_) return;  // the form's own setting, read before a load first changes it
@@ -609,6 +613,7 @@ private:
 };
 
 DBGrid::DBGrid(QWidget* parent) : QTableView(parent), model_(new DataSetModel(this)) {
+    commitTypingBeforeActions();
     setModel(model_);
     widths_ = new ColumnWidths(this, model_);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -626,7 +631,94 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent), model_(new DataSetModel(th
             });
 }
 
-void DBGrid::setDataSource(DataSource* ds) { model_->setDataSource(ds); }
+namespace {
+// Set on a cell editor once the grid watches what is typed in it.
+constexpr char kWatched[] = "rpr_typingWatched";
+// Set on a cell editor the user has typed in since it was opened or last written.
+constexpr char kTyped[] = "rpr_typed";
+
+bool typed(const QWidget* editor) { return editor && editor->property(kTyped).toBool(); }
+}  // namespace
+
+void DBGrid::setDataSource(DataSource* ds) {
+    if (DataSource* before = model_->dataSource()) disconnect(before, &DataSource::updateData, this, nullptr);
+    model_->setDataSource(ds);
+    // A post writes the cell being typed in first; a text the field refuses stops the post.
+    if (ds)
+        connect(ds, &DataSource::updateData, this, [this] {
+            if (!commitEditor()) Przerwij();
+        });
+}
+
+bool DBGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    const bool wasOpen = indexWidget(index) != nullptr;
+    if (!QTableView::edit(index, trigger, event)) return false;
+    QWidget* editor = indexWidget(index);
+    if (!editor || editor->property(kWatched).toBool()) return true;
+    watchTyping(editor);
+    // A letter typed on the cell opened the editor and went into it.
+    if (!wasOpen && trigger == AnyKeyPressed && event && event->type() == QEvent::KeyPress &&
+        !static_cast<QKeyEvent*>(event)->text().isEmpty())
+        typedIn(editor);
+    return true;
+}
+
+void DBGrid::watchTyping(QWidget* editor) {
+    editor->setProperty(kWatched, true);
+    const QPointer<QWidget> e = editor;
+    const auto typing = [this, e] {
+        if (e) typedIn(e);
+    };
+    QList<QLineEdit*> lines = editor->findChildren<QLineEdit*>();
+    if (auto* l = qobject_cast<QLineEdit*>(editor)) lines << l;
+    for (QLineEdit* l : lines) connect(l, &QLineEdit::textEdited, this, typing);
+    if (auto* c = qobject_cast<QComboBox*>(editor)) connect(c, &QComboBox::activated, this, typing);
+}
+
+void DBGrid::typedIn(QWidget* editor) {
+    editor->setProperty(kTyped, true);
+    DataSource* src = dataSource();
+    DataSet* d = src ? src->dataSet() : nullptr;
+    if (!d || !d->active() || d->editing() || d->currentRow() != currentIndex().row()) return;
+    Bezpiecznie([src] { src->edit(); });
+}
+
+void DBGrid::commitData(QWidget* editor) {
+    if (!typed(editor)) return;
+    const int refused = model_->refusals();
+    editor->setProperty(kTyped, false);
+    QTableView::commitData(editor);
+    if (model_->refusals() != refused) editor->setProperty(kTyped, true);
+}
+
+bool DBGrid::commitEditor() {
+    QWidget* editor = state() == EditingState ? indexWidget(currentIndex()) : nullptr;
+    if (!typed(editor)) return true;
+    commitData(editor);
+    return !typed(editor);
+}
+
+void DBGrid::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) {
+    const QModelIndex at = currentIndex();
+    const bool typing = typed(at.isValid() ? indexWidget(at) : nullptr) && at.row() >= topLeft.row() &&
+                        at.row() <= bottomRight.row() && at.column() >= topLeft.column() &&
+                        at.column() <= bottomRight.column();
+    if (!typing) {
+        QTableView::dataChanged(topLeft, bottomRight, roles);
+        return;
+    }
+    // The view would load the cells' values into their open editors, over the typing: the cells
+    // around the one being typed in are changed, that one is only drawn again.
+    const auto cells = [&](int fromRow, int fromColumn, int toRow, int toColumn) {
+        if (fromRow <= toRow && fromColumn <= toColumn)
+            QTableView::dataChanged(model_->index(fromRow, fromColumn), model_->index(toRow, toColumn), roles);
+    };
+    cells(topLeft.row(), topLeft.column(), at.row() - 1, bottomRight.column());
+    cells(at.row() + 1, topLeft.column(), bottomRight.row(), bottomRight.column());
+    cells(at.row(), topLeft.column(), at.row(), at.column() - 1);
+    cells(at.row(), at.column() + 1, at.row(), bottomRight.column());
+    viewport()->update(visualRect(at));
+}
 
 void DBGrid::fitTitles() { widths_->fit(); }
 
@@ -689,6 +781,29 @@ void DBGrid::syncFromDataSet(int row) {
         clearSelection();
     }
     syncing_ = false;
+}
+
+void focusNewRow(QWidget* window, const DataSet* ds) {
+    if (!window || !ds || !ds->active() || ds->currentRow() < 0) return;
+    for (DBGrid* g : window->findChildren<DBGrid*>()) {
+        if (g->readOnly() || !g->isVisible() || !g->dataSource() || g->dataSource()->dataSet() != ds) continue;
+        const QHeaderView* h = g->horizontalHeader();
+        QModelIndex first;
+        for (int v = 0; v < h->count(); ++v) {
+            const int c = h->logicalIndex(v);
+            if (g->isColumnHidden(c)) continue;
+            const QModelIndex cell = g->model()->index(ds->currentRow(), c);
+            if (!first.isValid()) first = cell;
+            if (cell.flags() & Qt::ItemIsEditable) {
+                first = cell;
+                break;
+            }
+        }
+        if (!first.isValid()) return;
+        g->setFocus(Qt::OtherFocusReason);
+        g->setCurrentIndex(first);
+        return;
+    }
 }
 
 }  // namespace rpr::db

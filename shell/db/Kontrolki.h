@@ -217,7 +217,21 @@ public:
     QStringList handSizedColumns() const;
     void setHandSizedColumns(const QStringList& fields);
 
+    // Writes what is typed in the open cell editor into its row, as a post of the row does first.
+    // An editor nothing was typed in writes nothing. False when the field refused the text (the
+    // user was told why, or the refusal was a silent one): the editor stays open with it.
+    bool commitEditor();
+
 protected:
+    // A cell editor opened: the first letter typed in it puts the row into edit, as typing in an
+    // editor does, so the row's save and cancel are there at once.
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    // Only an editor the user typed in writes its cell, however it is left.
+    void commitData(QWidget* editor) override;
+    // An editor being typed in keeps its text when its row changes under it (the row put into
+    // edit, another field of it set).
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                     const QList<int>& roles = QList<int>()) override;
     void keyPressEvent(QKeyEvent* e) override;
     // Tab goes along the cells of a grid that takes it; from its last cell (Shift+Tab: its
     // first) it leaves the grid for the next (previous) control instead of starting over.
@@ -227,6 +241,8 @@ protected:
 
 private:
     void syncFromDataSet(int row);
+    void watchTyping(QWidget* editor);
+    void typedIn(QWidget* editor);
     bool canAppend_ = false;
     DataSetModel* model_;
     ColumnWidths* widths_;
@@ -235,5 +251,9 @@ private:
 
 // Binds any data-aware control above to a field; false for a control without a field link.
 bool bindField(QWidget* control, DataSource* ds, const QString& field);
+
+// A row just added to `ds` by an action of `window`: the shown grid of the window that edits `ds`
+// in place takes the focus at the row's first cell the clerk types in (in the order shown).
+void focusNewRow(QWidget* window, const DataSet* ds);
 
 }  // namespace rpr::db

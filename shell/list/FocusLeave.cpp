@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "core/Wyjatki.h"
+#include "shell/db/Typing.h"
 
 namespace rpr::list {
 
@@ -57,6 +58,7 @@ QObject* whenFocusLeaves(QWidget* control, std::function<void()> handler) {
 
 void cancelTakesNoFocus(QAbstractButton* button) {
     button->setFocusPolicy(Qt::TabFocus);
+    db::setDiscardsTyping(button);
 }
 
 }  // namespace rpr::list

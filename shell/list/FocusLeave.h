@@ -17,7 +17,8 @@ namespace rpr::list {
 QObject* whenFocusLeaves(QWidget* control, std::function<void()> handler);
 
 // A button that closes its window without saving: a click on it, or its key, leaves the focus
-// where it is, so the control being typed in is not left on the way out. Tab still stops on it.
+// where it is and commits nothing, so the control being typed in is not left on the way out.
+// Tab still stops on it.
 void cancelTakesNoFocus(QAbstractButton* button);
 
 }  // namespace rpr::list

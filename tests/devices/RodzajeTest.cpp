@@ -2,6 +2,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
+#include <QToolButton>
 
 #include "UrzadzeniaFixture.h"
 #include "devices/TFormCechyUrzadzen.h"
@@ -11,6 +13,7 @@
 #include "shell/list/ListGrid.h"
 #include "shell/lookup/QVDBLookupCombo.h"
 #include "shell_lookup/LookupFixture.h"
+#include "support/Klawisze.h"
 #include "support/TestEnv.h"
 
 namespace rpr::test {
@@ -236,6 +239,77 @@ TEST_F(RodzajeTest, CechyBiezacegoRodzaju) {
     ASSERT_EQ(siatka->model()->rowCount(), 3);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(siatka->model()->index(i, 0).data().toInt(), i + 1);
     delete c.data();
+}
+
+// The checklist of kind 2 shown as a clerk sees it.
+class CechyTest : public RodzajeTest {
+protected:
+    QPointer<TFormCechyUrzadzen> cechy;
+    list::ListGrid* siatka = nullptr;
+
+    void SetUp() override {
+        ASSERT_TRUE(m().ADSRodzUrzadz->locate(QStringLiteral("ID"), 2));
+        cechy = new TFormCechyUrzadzen(okno);
+        cechy->show();
+        QApplication::setActiveWindow(cechy);
+        siatka = cechy->findChild<list::ListGrid*>(QStringLiteral("JvDBGridCechy"));
+        ASSERT_NE(siatka, nullptr);
+    }
+    void TearDown() override { delete cechy.data(); }
+    QToolButton* przycisk(const char* nazwa) {
+        auto* b = cechy->findChild<QToolButton*>(QString::fromLatin1(nazwa));
+        EXPECT_NE(b, nullptr) << nazwa;
+        return b;
+    }
+    void komorka(int wiersz, const char* pole) {
+        siatka->setCurrentIndex(
+            siatka->model()->index(wiersz, siatka->dataSetModel()->columnOf(QString::fromLatin1(pole))));
+    }
+};
+
+// The window opens on its grid: Ins adds an item at once and its first cell takes the typing;
+// "Zapisz" clicked with the cell still open saves what it shows.
+TEST_F(CechyTest, NowaCechaWpisanaIZapisana) {
+    EXPECT_EQ(QApplication::focusWidget(), siatka);
+    kliknij(Qt::Key_Insert);
+    ASSERT_EQ(m().ADSCechyUrz->state(), db::DataSetState::Insert);
+    EXPECT_EQ(QApplication::focusWidget(), siatka);
+    EXPECT_EQ(siatka->fieldAt(siatka->currentIndex().column()), QStringLiteral("Cecha"));
+    napisz(QStringLiteral("Ekran"));
+    QTest::mouseClick(przycisk("btnZapisz"), Qt::LeftButton);
+    EXPECT_EQ(wartosc(QStringLiteral("SELECT count(*) FROM CechyPrzeglUrzadz WHERE RodzajID = 2 "
+                                     "AND Cecha = 'Ekran'")).toInt(),
+              1);
+    EXPECT_EQ(wartosc(QStringLiteral("SELECT count(*) FROM CechyPrzeglUrzadz WHERE coalesce(Cecha, '') = ''"))
+                  .toInt(),
+              0);
+}
+
+// Typing in an item's cell makes "Zapisz" and "Porzuć" ready before the cell is left.
+TEST_F(CechyTest, PisanieWKomorceWlaczaZapisz) {
+    EXPECT_FALSE(przycisk("btnZapisz")->isEnabled());
+    komorka(0, "Cecha");
+    napisz(QStringLiteral("x"));
+    EXPECT_TRUE(przycisk("btnZapisz")->isEnabled());
+    EXPECT_TRUE(przycisk("btnPorzuc")->isEnabled());
+    QTest::mouseClick(przycisk("btnPorzuc"), Qt::LeftButton);
+    EXPECT_EQ(wartosc(QStringLiteral("SELECT count(*) FROM CechyPrzeglUrzadz WHERE Cecha LIKE '%x'"))
+                  .toInt(),
+              0);
+}
+
+// A description cell opened and left untouched writes nothing when the window closes: the empty
+// description stays empty.
+TEST_F(CechyTest, NieruszonyOpisNicNiePisze) {
+    komorka(0, "Opis");
+    const QPoint srodek = siatka->visualRect(siatka->currentIndex()).center();
+    QTest::mouseClick(siatka->viewport(), Qt::LeftButton, {}, srodek);
+    QTest::mouseDClick(siatka->viewport(), Qt::LeftButton, {}, srodek);
+    ASSERT_NE(siatka->indexWidget(siatka->currentIndex()), nullptr);
+    QTest::mouseClick(cechy->findChild<QPushButton*>(QStringLiteral("btnZamknij")), Qt::LeftButton);
+    EXPECT_TRUE(cechy.isNull() || !cechy->isVisible());
+    EXPECT_EQ(wartosc(QStringLiteral("SELECT count(*) FROM CechyPrzeglUrzadz WHERE Opis IS NOT NULL")).toInt(),
+              0);
 }
 
 }  // namespace

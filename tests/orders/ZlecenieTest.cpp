@@ -13,7 +13,9 @@
 #include "core/UiServices.h"
 #include "orders/Zlecenie.h"
 #include "shell/WindowRegistry.h"
+#include "shell/db/Kontrolki.h"
 #include "shell/lookup/QVDBLookupCombo.h"
+#include "support/Klawisze.h"
 #include "support/StatementCount.h"
 
 using namespace rpr;
@@ -425,6 +427,30 @@ TEST_F(ZlecenieWyboryTest, ZapisZElementamiIWydruk) {
                   QStringLiteral("Kabel"));
         EXPECT_EQ(wydruki, drukuj ? std::vector<int>{klucz} : std::vector<int>{});
     }
+}
+
+// "Nowy" of the delivered items gives the new item the focus in its first cell: what the clerk
+// types there is written with the order, though the cell was never left.
+TEST_F(ZlecenieWyboryTest, NowyElementPisanyWSiatce) {
+    okno = std::make_unique<TFormZlecenie>();
+    QTimer::singleShot(0, okno.get(), [this] {
+        QApplication::setActiveWindow(okno.get());
+        okno->findChild<QAction*>(QStringLiteral("AcDostNowy"))->trigger();
+        auto* siatka = okno->findChild<db::DBGrid*>(QStringLiteral("DBGridCoDostarczono"));
+        ASSERT_NE(siatka, nullptr);
+        EXPECT_EQ(QApplication::focusWidget(), siatka);
+        EXPECT_EQ(siatka->dataSetModel()->fieldAt(siatka->currentIndex().column())->fieldName(),
+                  QStringLiteral("CoDostarczono"));
+        test::napisz(QStringLiteral("Zasilacz"));
+        ustaw("KasaID", 1);
+        kliknij("BitBtnZapisz");
+    });
+    okno->ExecuteForm(0, false);
+    EXPECT_EQ(inne()
+                  .scalar(QStringLiteral("SELECT CoDostarczono FROM TDostElementy WHERE newIDZlecenia = %1")
+                              .arg(z().fieldByName(QStringLiteral("newID")).asInteger()))
+                  .toString(),
+              QStringLiteral("Zasilacz"));
 }
 
 // A write that fails after the number was taken: the order and its delivered items are rolled

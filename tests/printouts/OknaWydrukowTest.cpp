@@ -2,12 +2,17 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QMenu>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
 
 #include "Czytniki.h"
 #include "OknoTestowe.h"
@@ -24,6 +29,7 @@
 #include "shell/ToggleSwitch.h"
 #include "shell/WindowRegistry.h"
 #include "shell/db/DateEdit.h"
+#include "support/Klawisze.h"
 #include "support/StatementCount.h"
 
 namespace rpr::test {
@@ -419,6 +425,35 @@ TEST_F(OknaWydrukowTest, ZestawieniePrzegladowPoprzedniegoMiesiaca) {
     ASSERT_TRUE(DMRaporty->CoDrukowac(&okno));
     EXPECT_TRUE(DMRaporty->ADSPrzeglady->commandText().endsWith(
         " WHERE HistPrzegladow.ReparantID = :ReparantID"));
+}
+
+// A date typed into "Do daty" and the export to PDF chosen from "Eksport" with the focus still in
+// the date: the export takes the typed date, as the preview does.
+TEST_F(OknaWydrukowTest, EksportBierzeWpisanaDate) {
+    TFormWydrDodatk okno;
+    okno.show();
+    QApplication::setActiveWindow(&okno);
+    k<QCheckBox>(okno, "ChBoxOdDatyDoDaty")->click();
+    auto* doDaty = k<rpr::db::DateEdit>(okno, "DataDO");
+    doDaty->setFocus();
+    doDaty->selectAll();
+    napisz(QStringLiteral("15.02.2026"));
+    ui.pliki = {QDir(dir.path()).filePath("zestawienie.pdf")};
+    QTimer wybor;  // the export menu runs a loop of its own: its PDF entry is chosen there
+    wybor.setInterval(0);
+    QObject::connect(&wybor, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        wybor.stop();
+        for (QAction* a : menu->actions())
+            if (a->text() == "Eksport do PDF") menu->setActiveAction(a);
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    wybor.start();
+    QTest::mouseClick(k<QToolButton>(okno, "btnEksport"), Qt::LeftButton);
+    EXPECT_FALSE(wybor.isActive()) << "no export menu";
+    EXPECT_EQ(DMRaporty->ADSPrzeglady->parameter("DataDo").toDouble(), db::DoSerialu(QDate(2026, 2, 15)));
+    EXPECT_TRUE(QFileInfo::exists(QDir(dir.path()).filePath("zestawienie.pdf")));
 }
 
 TEST_F(OknaWydrukowTest, FirmyZAktywnymiKasamiIZmienne) {

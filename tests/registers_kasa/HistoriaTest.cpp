@@ -17,6 +17,7 @@
 #include "OknaKasy.h"
 #include "core/UiServices.h"
 #include "core/Uprawnienia.h"
+#include "core/db/DzienSerial.h"
 #include "registers/EdytujDatyPrzegladow.h"
 #include "registers/Historia.h"
 #include "shell/db/Kontrolki.h"
@@ -375,6 +376,22 @@ TEST_F(Historia, DniOtwarciaIZapisKoncaKasy) {
               QStringLiteral("2/1"));
     EXPECT_EQ(wartosc(QStringLiteral("SELECT PozostIloscRap FROM kasy WHERE Id = 1")).toInt(),
               1800);
+}
+
+// The date of the count is typed in its editor: the estimate starts from it and "Zapisz" stores it.
+TEST_F(Historia, DataWpisuWpisanaLiczyIZapisuje) {
+    otworz(1, false, TFormHistoria::Wyliczenia);
+    QApplication::setActiveWindow(okno);
+    auto* data = w<QLineEdit>("DateEditDataWpisuEdit");
+    data->setFocus();
+    data->selectAll();
+    napisz(QStringLiteral("01.03.2026"));
+    EXPECT_EQ(data->text(), QStringLiteral("01.03.2026"));
+    nacisnij(Qt::Key_Tab);
+    EXPECT_EQ(okno->wyliczenia().DataWpisuIlosciRap, db::DoSerialu(QDate(2026, 3, 1)));
+    okno->ZapiszWyliczenia();
+    EXPECT_EQ(wartosc(QStringLiteral("SELECT DataWpisuIlosciRap FROM kasy WHERE Id = 1")).toDouble(),
+              db::DoSerialu(QDate(2026, 3, 1)));
 }
 
 TEST_F(Historia, ZleceniaIPrzebieg) {

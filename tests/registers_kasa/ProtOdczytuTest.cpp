@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
 
 #include "OknaKasy.h"
 #include "core/Uprawnienia.h"
@@ -11,6 +13,7 @@
 #include "registers/ProtOdczytu.h"
 #include "registers/Zlikwiduj.h"
 #include "shell/db/DateEdit.h"
+#include "shell/db/Kontrolki.h"
 #include "shell/list/ModalRun.h"
 #include "support/Klawisze.h"
 
@@ -159,6 +162,37 @@ TEST_F(ProtOdczytu, ZLikwidacjiBezWydruku) {
     EXPECT_FALSE(uruchom("TFormZlikwiduj", 1).toBool());
     EXPECT_TRUE(wydruki.isEmpty());
     EXPECT_EQ(wartosc(QStringLiteral("SELECT Status FROM kasy WHERE Id = 1")).toInt(), 1);
+}
+
+// "Nowy" of the lines clicked while the notes have the focus: the new line takes the focus in its
+// letter, so the letter typed next goes into the line and not into the notes. The lines' titles
+// are words.
+TEST_F(ProtOdczytu, NowaLiniaBierzeFokusWLiterze) {
+    wProtokole = [&](TFormProtOdczytu& p) {
+        p.show();
+        QApplication::setActiveWindow(&p);
+        w<QTabWidget>(p, "PageControl")->setCurrentWidget(w<QWidget>(p, "TabSheetRozliczenie2013"));
+        auto* siatka = w<db::DBGrid>(p, "DBGridLinie");
+        QStringList tytuly;
+        for (int c = 0; c < siatka->model()->columnCount(); ++c)
+            tytuly << siatka->model()->headerData(c, Qt::Horizontal).toString();
+        EXPECT_EQ(tytuly, (QStringList{QStringLiteral("Litera stawki"), QStringLiteral("Stawka"),
+                                       QStringLiteral("Sprzedaż"), QStringLiteral("Wartość podatku")}));
+        w<QWidget>(p, "DBMemoUwagi")->setFocus();
+        QTest::mouseClick(w<QToolButton>(p, "ButtonNowy"), Qt::LeftButton);
+        EXPECT_EQ(QApplication::focusWidget(), siatka);
+        EXPECT_EQ(siatka->currentIndex().column(), 0);
+        napisz(QStringLiteral("b"));
+        rpr::test::kliknij(Qt::Key_S, Qt::ControlModifier);
+        return p.result();
+    };
+    EXPECT_TRUE(uruchom("TFormProtOdczytu", 2).toBool());
+    EXPECT_EQ(wartosc(QStringLiteral("SELECT count(*) FROM TProtOdSzczeg WHERE newIDProtokolu = "
+                                     "(SELECT newID FROM TProtokolOdczytu WHERE KasaID = 2) "
+                                     "AND LiteraStawki = 'B' AND Stawka = 7")).toInt(), 1);
+    EXPECT_EQ(wartosc(QStringLiteral("SELECT coalesce(Uwagi, '') FROM TProtokolOdczytu WHERE KasaID = 2"))
+                  .toString(),
+              QString());
 }
 
 TEST_F(ProtOdczytu, StawkaZwIStarszeDane) {

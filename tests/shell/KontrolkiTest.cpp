@@ -12,11 +12,13 @@
 #include <QVBoxLayout>
 #include <functional>
 
+#include "core/Wyjatki.h"
 #include "core/db/DataSet.h"
 #include "core/db/FormatyWyswietlania.h"
 #include "shell/db/Kontrolki.h"
 #include "shell/list/ListGrid.h"
 #include "support/FixtureDb.h"
+#include "support/Klawisze.h"
 #include "support/QtGtest.h"
 #include "support/ScriptedUi.h"
 
@@ -280,6 +282,90 @@ TEST_F(KontrolkiTest, PoleZTabeliZlaczonejTylkoDoOdczytu) {
     EXPECT_FALSE(uwagi.isReadOnly());
 }
 
+// A grid and a button to leave it for, shown and active; the second row current.
+struct SiatkaWOknie {
+    QWidget okno;
+    DBGrid* siatka = new DBGrid(&okno);
+    QPushButton* przycisk = new QPushButton(QStringLiteral("Dalej"), &okno);
+    explicit SiatkaWOknie(DataSource* src) {
+        auto* uklad = new QVBoxLayout(&okno);
+        uklad->addWidget(siatka);
+        uklad->addWidget(przycisk);
+        siatka->setDataSource(src);
+        siatka->setReadOnly(false);
+        okno.show();
+        QApplication::setActiveWindow(&okno);
+        src->dataSet()->setRecNo(2);
+        siatka->setFocus();
+    }
+    // Goes to the row's cell of the field.
+    void komorka(int wiersz, const char* pole) {
+        siatka->setCurrentIndex(
+            siatka->model()->index(wiersz, siatka->dataSetModel()->columnOf(QString::fromLatin1(pole))));
+    }
+    QWidget* edytor() const { return siatka->indexWidget(siatka->currentIndex()); }
+};
+
+// A cell editor opened and left without a letter typed writes nothing: an empty field stays empty
+// (no '' over it), the row is not put into edit.
+TEST_F(KontrolkiTest, KomorkaBezPisaniaNicNieZapisuje) {
+    SiatkaWOknie w(&src);
+    ds.setRecNo(3);
+    w.komorka(2, "Nip");
+    QTest::keyClick(w.siatka, Qt::Key_F2);
+    ASSERT_NE(w.edytor(), nullptr);
+    w.przycisk->setFocus();  // the cell is left
+    EXPECT_EQ(w.edytor(), nullptr);
+    EXPECT_EQ(ds.state(), DataSetState::Browse);
+    EXPECT_TRUE(ds.fieldByName(QStringLiteral("Nip")).isNull());
+}
+
+// The first letter typed in a cell puts its row into edit, while the editor is still open; the
+// row's post writes the cell's text, though the editor was never left.
+TEST_F(KontrolkiTest, PisanieWKomorceToEdycjaWierszaIJegoZapis) {
+    SiatkaWOknie w(&src);
+    w.komorka(1, "Nazwa");
+    test::napisz(QStringLiteral("Ł"));
+    ASSERT_NE(w.edytor(), nullptr);
+    EXPECT_EQ(ds.state(), DataSetState::Edit);
+    test::napisz(QStringLiteral("ąka"));
+    ds.post();
+    EXPECT_EQ(sql(QStringLiteral("SELECT Nazwa FROM TFirmy WHERE Id = 2")).toString(), QStringLiteral("Łąka"));
+    // Written, the open editor has nothing more to write: leaving it changes nothing.
+    w.przycisk->setFocus();
+    EXPECT_EQ(ds.state(), DataSetState::Browse);
+}
+
+// A cell's text the field refuses stops the row's post: the message once, the editor stays with
+// the text, the row in edit.
+TEST_F(KontrolkiTest, OdrzuconyTekstKomorkiZatrzymujeZapisWiersza) {
+    SiatkaWOknie w(&src);
+    w.komorka(1, "USID");
+    test::napisz(QStringLiteral("abc"));
+    EXPECT_THROW(ds.post(), Przerwanie);
+    ASSERT_EQ(ui.okna().size(), 1u);
+    EXPECT_TRUE(ui.okna()[0].tekst.contains(QStringLiteral("nie pasuje do pola")));
+    auto* edytor = qobject_cast<QLineEdit*>(w.edytor());
+    ASSERT_NE(edytor, nullptr);
+    EXPECT_EQ(edytor->text(), QStringLiteral("abc"));
+    EXPECT_EQ(ds.state(), DataSetState::Edit);
+    ds.cancel();
+}
+
+// A grid of one column: the row put into edit by the first letter does not load the field's value
+// over the letter.
+TEST_F(KontrolkiTest, JednaKolumnaZachowujePierwszaLitere) {
+    SiatkaWOknie w(&src);
+    w.siatka->dataSetModel()->setColumns({QStringLiteral("Nazwa")});
+    w.komorka(1, "Nazwa");
+    test::napisz(QStringLiteral("Xy"));
+    auto* edytor = qobject_cast<QLineEdit*>(w.edytor());
+    ASSERT_NE(edytor, nullptr);
+    EXPECT_EQ(edytor->text(), QStringLiteral("Xy"));
+    ds.post();
+    EXPECT_EQ(sql(QStringLiteral("SELECT Nazwa FROM TFirmy WHERE Id = 2")).toString(), QStringLiteral("Xy"));
+}
+
 TEST_F(KontrolkiTest, ZlaWartoscWSiatceToKomunikatNieWyjatek) {
     DBGrid siatka;
     siatka.setDataSource(&src);
@@ -470,7 +556,7 @@ TEST(CzytelnyTytul, NazwyPolSlowami) {
         {"GodzInstalacji", "Godzina instalacji"}, {"PotwCalosciPlomb", "Potwierdzenie całości plomb"},
         {"WlascicielKasy", "Właściciel kasy"}, {"StanLicznInstm", "Stan licznika przy instalacji"},
         {"NIP", "NIP"},                        {"tKasyDataInstal", "tKasyDataInstal"},
-        {"Kod_1", "Kod_1"},
+        {"Kod_1", "Kod_1"},                    {"Sprzedaz", "Sprzedaż"},
     };
     for (const auto& [pole, tytul] : przypadki)
         EXPECT_EQ(CzytelnyTytul(QString::fromLatin1(pole)), QString::fromUtf8(tytul)) << pole;
