@@ -626,6 +626,10 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent), model_(new DataSetModel(th
             });
 }
 
+// The column sizer watches the grid's parts, which go only after the grid has stopped being one:
+// it goes first.
+DBGrid::~DBGrid() { delete widths_; }
+
 void DBGrid::setDataSource(DataSource* ds) { model_->setDataSource(ds); }
 
 void DBGrid::fitTitles() { widths_->fit(); }

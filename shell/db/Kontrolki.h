@@ -200,6 +200,7 @@ class DBGrid : public QTableView {
     Q_OBJECT
 public:
     explicit DBGrid(QWidget* parent = nullptr);
+    ~DBGrid() override;
     void setDataSource(DataSource* ds);
     DataSource* dataSource() const { return model_->dataSource(); }
     DataSetModel* dataSetModel() const { return model_; }
