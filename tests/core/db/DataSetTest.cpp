@@ -80,8 +80,11 @@ TEST_F(ZbiorTest, KolejnoscZdarzen) {
     EXPECT_EQ(d.zabierz(), QStringLiteral("BeforePost AfterPost BeforeScroll AfterScroll"));
     ds->insert();
     EXPECT_EQ(d.zabierz(), QStringLiteral("BeforeInsert BeforeScroll OnNewRecord AfterInsert AfterScroll"));
+    ds->cancel();  // the new record given up for a stored one: a scroll
+    EXPECT_EQ(d.zabierz(), QStringLiteral("BeforeCancel BeforeScroll AfterCancel AfterScroll"));
+    ds->edit();
     ds->cancel();
-    EXPECT_EQ(d.zabierz(), QStringLiteral("BeforeCancel AfterCancel"));
+    EXPECT_EQ(d.zabierz(), QStringLiteral("BeforeEdit AfterEdit BeforeCancel AfterCancel"));
     ds->deleteRecord();
     EXPECT_EQ(d.zabierz(), QStringLiteral("BeforeDelete BeforeScroll AfterDelete AfterScroll"));
     ds->close();
