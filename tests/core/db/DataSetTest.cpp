@@ -876,6 +876,23 @@ TEST_F(ZbiorTest, PolaWyliczaneWidzaSwojWiersz) {
     EXPECT_EQ(ds->fieldByName(QStringLiteral("Lp")).asInteger(), 4);
 }
 
+// A computed text longer than its field (a name of 6,037 characters written by another tool) is
+// cut to the field's size; a stored column still refuses a text too long for it.
+TEST_F(ZbiorTest, ZaDlugiTekstWyliczonyUcietyZapisanyOdrzucony) {
+    const QString nazwa(6037, QLatin1Char('N'));
+    auto ds = zbior(QStringLiteral("SELECT Id, Kodfirmy, Nazwa FROM TFirmy ORDER BY Id"));
+    ds->addCalculatedField(QStringLiteral("Adres"), FieldType::String, 255);
+    ds->onCalcFields = [&](DataSet& d) {
+        d.fieldByName(QStringLiteral("Adres")).setAsString(nazwa + QStringLiteral("\r\nul. Długa 1"));
+    };
+    ds->open();
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("Adres")).asString(), nazwa.left(255));
+    EXPECT_EQ(ds->rowDisplayText(1, ds->fieldByName(QStringLiteral("Adres")).index()), nazwa.left(255));
+    ds->edit();
+    EXPECT_THROW(ds->fieldByName(QStringLiteral("Kodfirmy")).setAsString(nazwa), Wyjatek);
+    ds->cancel();
+}
+
 // Texts come back as stored: plain ASCII, Polish letters, a letter after ASCII, a character
 // outside the basic plane and an empty text.
 TEST_F(ZbiorTest, TekstyOdczytaneJakZapisane) {
