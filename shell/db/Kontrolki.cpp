@@ -437,6 +437,12 @@ DBText::DBText(QWidget* parent) : QLabel(parent), link_(this) {
     });
 }
 
+QSize DBText::minimumSizeHint() const {
+    constexpr int kFewCharacters = 10;
+    const QSize s = QLabel::minimumSizeHint();
+    return {std::min(s.width(), fontMetrics().averageCharWidth() * kFewCharacters), s.height()};
+}
+
 // --- DBGrid -------------------------------------------------------------------------------
 
 // The widths of a grid's columns: each opens as wide as its title and the text of the rows the
