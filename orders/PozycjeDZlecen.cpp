@@ -33,6 +33,15 @@ namespace {
 db::DataSet& pozycje() {
     return *Modul_bazy->ADSPozDZlec;
 }
+// "Data zdarzenia" left: the item with goods is posted, one without goods dropped.
+void zakonczDateZdarzenia(db::DBDateEdit& data) {
+    if (!pozycje().editing()) return;
+    data.updateRecord();
+    if (pozycje().fieldByName(QStringLiteral("IDTowaru")).isNull())
+        pozycje().cancel();
+    else
+        pozycje().post();
+}
 db::DataSet& zlecenie() {
     return *Modul_bazy->ADSZlecKas;
 }
@@ -151,10 +160,13 @@ TFormPozycjeDZlecen::TFormPozycjeDZlecen(QWidget* parent)
 
     // Enter in the discount moves on; the grid, the goods box and "Data zdarzenia" keep their own.
     list::installEnterAsTab(this, {ui_->DBEditRabat});
-    // "Data zdarzenia": entering it edits the item; leaving it posts the item when it has goods,
-    // else drops the edit.
-    ui_->DBDateEditDataWpisania->installEventFilter(this);
-    list::whenFocusLeaves(ui_->DBDateEditDataWpisania, [this] { DataZdarzeniaExit(); });
+    // "Data zdarzenia": entering it edits the item; leaving it, or the window closing with the
+    // focus in it, posts the item when it has goods, else drops the edit.
+    db::DBDateEdit* data = ui_->DBDateEditDataWpisania;
+    data->installEventFilter(this);
+    list::whileFocused(
+        data, [] { if (!pozycje().isEmpty() && !pozycje().editing()) pozycje().edit(); },
+        [data] { zakonczDateZdarzenia(*data); });
     wczytajUstawienia();
 
     nazwy_ = std::make_unique<list::NamedWindow>(this);
@@ -252,10 +264,6 @@ bool TFormPozycjeDZlecen::eventFilter(QObject* o, QEvent* e) {
         if (e->type() == QEvent::KeyPress && klawiszPozycji(towar, static_cast<QKeyEvent*>(e)))
             return true;
     }
-    if (o == ui_->DBDateEditDataWpisania && e->type() == QEvent::FocusIn)
-        Bezpiecznie([] {
-            if (!pozycje().isEmpty() && !pozycje().editing()) pozycje().edit();
-        });
     return Tforma_bazowa::eventFilter(o, e);
 }
 
@@ -282,12 +290,7 @@ bool TFormPozycjeDZlecen::klawiszPozycji(TQVDBLookupCombo* towar, QKeyEvent* e) 
 }
 
 void TFormPozycjeDZlecen::DataZdarzeniaExit() {
-    if (!pozycje().editing()) return;
-    ui_->DBDateEditDataWpisania->updateRecord();
-    if (pozycje().fieldByName(QStringLiteral("IDTowaru")).isNull())
-        pozycje().cancel();
-    else
-        pozycje().post();
+    zakonczDateZdarzenia(*ui_->DBDateEditDataWpisania);
 }
 
 void TFormPozycjeDZlecen::NowaPozycjaClick() {

@@ -49,11 +49,12 @@ KoloryWiersza KolorZlecenia(int status, const QDate& przyjete, const QDate& dzis
         else if (przyjete < dzis.addDays(-7))
             k.tekst = kFioletowy;
     }
-    // The selected row is drawn in the selection colours, a finished order's too.
     k.wyroznienie = zaznaczona;
+    // A finished order among the open ones is grey, also when selected.
     if (niezakonczone && zakonczone && (status == 1 || status == 3)) {
         k.tekst = kSzaryTekst;
         k.tlo = kSzareTlo;
+        k.wyroznienie = false;
     }
     return k;
 }

@@ -27,8 +27,8 @@ StatusyListy ParametryStatusow(bool kasy, bool niezakonczone, bool zakonczone);
 struct KoloryWiersza {
     QColor tekst;
     QColor tlo;
-    // Selected cell, whatever its colours above: the highlight colours (grid focused) or the
-    // inactive-caption colours.
+    // Selected cell: the highlight colours (grid focused) or the inactive-caption colours in
+    // place of the colours above.
     bool wyroznienie = false;
 };
 KoloryWiersza KolorZlecenia(int status, const QDate& przyjete, const QDate& dzis,

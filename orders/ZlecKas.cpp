@@ -309,10 +309,12 @@ TFormZlecKas::TFormZlecKas(QWidget* parent)
         const QVariant data = z.rowValue(row, z.fieldByName(QStringLiteral("DataPrzZlec")).index());
         const QDate przyjete =
             data.isNull() || data.toDouble() == 0 ? QDate() : db::DataZSerialu(data.toDouble());
+        // Asked as for a selected row: what the selection does not cover stands over it.
         const KoloryWiersza w = KolorZlecenia(status, przyjete, ui().now().date(),
-                                              niezak_->isChecked(), zak_->isChecked(), false);
+                                              niezak_->isChecked(), zak_->isChecked(), true);
         k.text = w.tekst;
         k.background = w.tlo;
+        k.overSelection = !w.wyroznienie;
     };
     // Actions on the current order follow whether there is one.
     connect(&dataSet(), &db::DataSet::dataSetChanged, this, [this] { WlaczAkcjeZlecenia(); });

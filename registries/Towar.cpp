@@ -87,9 +87,13 @@ TFormTowar::TFormTowar(QWidget* parent)
         });
     list::whenFocusLeaves(ui_->DBEditKodTowaru, [this] { KodTowaruExit(); });
     list::whenFocusLeaves(ui_->JvDBLookupComboRodzajKasy, [this] { RodzajKasyExit(); });
-    for (QWidget* w : {static_cast<QWidget*>(ui_->JvDBLookupComboRodzajKasy),
-                       static_cast<QWidget*>(ui_->DBRadioGroupTyp)})
-        w->installEventFilter(this);
+    // The models are narrowed to the producer while the box is visited, and all of them come back
+    // when it is left or the window closes with the focus in it.
+    list::whileFocused(ui_->JvDBLookupComboRodzajKasy, [this] { RodzajKasyEnter(); },
+                       [] {
+                           if (Modul_bazy) Modul_bazy->ADSTypKasyAll->setFiltered(false);
+                       });
+    ui_->DBRadioGroupTyp->installEventFilter(this);
     setUpRecord(src, ui_->btnZapisz, ui_->btnAnuluj);
     domyslneNowego();
     kod_ = pole("KodTowaru").asString();
@@ -139,12 +143,9 @@ void TFormTowar::showEvent(QShowEvent* e) {
 }
 
 bool TFormTowar::eventFilter(QObject* o, QEvent* e) {
-    if (e->type() == QEvent::FocusIn) {
-        if (o == ui_->JvDBLookupComboRodzajKasy) Bezpiecznie([&] { RodzajKasyEnter(); });
-        if (o == ui_->DBRadioGroupTyp)
-            (ui_->RadioButtonUsluga->isChecked() ? ui_->RadioButtonUsluga : ui_->RadioButtonTowar)
-                ->setFocus();
-    }
+    if (e->type() == QEvent::FocusIn && o == ui_->DBRadioGroupTyp)
+        (ui_->RadioButtonUsluga->isChecked() ? ui_->RadioButtonUsluga : ui_->RadioButtonTowar)
+            ->setFocus();
     return RecordWindow::eventFilter(o, e);
 }
 
@@ -233,7 +234,6 @@ void TFormTowar::RodzajKasyExit() {
         const QVariant p = modele.lookup(QStringLiteral("ID"), k, QStringLiteral("ProducentID"));
         if (!p.isNull()) pole("ProducentID").setValue(p);
     }
-    modele.setFiltered(false);
 }
 
 void TFormTowar::RodzajChange() {

@@ -34,7 +34,9 @@ public:
     bool KodTowaruExit();
     // The producer lookup clicked (new items take the producer's discount and warranty).
     void ProducentClick();
-    // Entering and leaving the model lookup.
+    // Entering the model lookup narrows the models to the chosen producer; leaving it with a
+    // model chosen sets the producer to the model's. The whole list comes back on leaving it, and
+    // on closing the window with the focus in it.
     void RodzajKasyEnter();
     void RodzajKasyExit();
     // The special kind chosen or cleared.

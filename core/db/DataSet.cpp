@@ -1950,7 +1950,10 @@ void DataSet::post() {
 void DataSet::cancel() {
     if (!editing()) return;
     if (beforeCancel) beforeCancel(*this);
-    if (state_ == DataSetState::Insert) {
+    // A new record given up leaves it for a stored one: a scroll, as the toolkit reports it.
+    const bool wstawianie = state_ == DataSetState::Insert;
+    if (wstawianie && beforeScroll) beforeScroll(*this);
+    if (wstawianie) {
         Row* r = editRow_;
         auto it = std::find(view_.begin(), view_.end(), r);
         if (it != view_.end()) view_.erase(it);
@@ -1965,6 +1968,7 @@ void DataSet::cancel() {
     setState(DataSetState::Browse);
     if (afterCancel) afterCancel(*this);
     notifyDataSet();
+    if (wstawianie && afterScroll) afterScroll(*this);
 }
 
 void DataSet::checkBrowseMode() {

@@ -144,6 +144,31 @@ int DataSetModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant DataSetModel::data(const QModelIndex& index, int role) const {
+    // Views read cells while they paint: nothing may escape into the painting, and no box may
+    // open inside it.
+    try {
+        return cellData(index, role);
+    } catch (...) {
+        reportLater(std::current_exception());
+    }
+    return {};
+}
+
+void DataSetModel::reportLater(std::exception_ptr failure) const {
+    QString text;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& e) {
+        text = QString::fromUtf8(e.what());
+    } catch (...) {
+    }
+    if (reported_.contains(text)) return;
+    reported_.insert(text);
+    QMetaObject::invokeMethod(const_cast<DataSetModel*>(this), [failure] { ObsluzWyjatek(failure); },
+                              Qt::QueuedConnection);
+}
+
+QVariant DataSetModel::cellData(const QModelIndex& index, int role) const {
     DataSet* d = dataSet();
     Field* f = fieldAt(index.column());
     if (!d || !f || !index.isValid()) return {};

@@ -3,7 +3,9 @@
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
+#include <exception>
 
 #include "core/db/DataSource.h"
 
@@ -28,6 +30,8 @@ public:
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
+    // A cell that cannot be read is empty; its failure goes to the exception handler after the
+    // view's painting, once for each text.
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     // A column title in place of the field's label (kept by field name across resets).
@@ -46,12 +50,15 @@ Q_SIGNALS:
 private:
     void reset();
     void rebuildColumns();
+    QVariant cellData(const QModelIndex& index, int role) const;
+    void reportLater(std::exception_ptr failure) const;
     QPointer<DataSource> src_;
     QStringList names_;
     QHash<QString, QString> titles_;  // field name (lower case) -> title
     std::vector<int> cols_;  // field indexes
     bool readOnly_ = false;
     int refusals_ = 0;
+    mutable QSet<QString> reported_;  // failures of reading cells, reported once
 };
 
 }  // namespace rpr::db

@@ -155,7 +155,17 @@ QVariant Field::toStored(const QVariant& v) const {
     }
 }
 
-void Field::setValue(const QVariant& v) { ds_->setFieldValue(*this, toStored(v)); }
+void Field::setValue(const QVariant& v) {
+    // A computed text keeps what fits, as the toolkit's text fields do; a stored one is refused
+    // as the database refuses it.
+    const bool tekst = type_ == FieldType::String || type_ == FieldType::Memo;
+    if (calculated() && tekst && size_ > 0 && v.typeId() == QMetaType::QString &&
+        v.toString().size() > size_) {
+        ds_->setFieldValue(*this, v.toString().left(size_));
+        return;
+    }
+    ds_->setFieldValue(*this, toStored(v));
+}
 
 void Field::setAsString(const QString& s) {
     if (s.isEmpty() && type_ != FieldType::String && type_ != FieldType::Memo)

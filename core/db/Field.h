@@ -54,6 +54,7 @@ public:
     // The value of the current record, typed by the field's type: QDateTime for dates
     // (null for no date), bool, Currency, qlonglong, double, QString, QByteArray.
     QVariant value() const;
+    // A text longer than the field's size is refused, or cut to the size in a computed field.
     void setValue(const QVariant& v);
     // The stored value (day serials for dates, 0/1 for booleans).
     QVariant rawValue() const;

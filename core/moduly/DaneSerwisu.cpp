@@ -111,7 +111,9 @@ void ZapiszHasloUzytkownika(DataSet& uzytkownicy, const QString& haslo) {
 bool SprawdzHasloUzytkownika(DataSet& uzytkownicy, const QString& haslo) {
     const QString zapisane = uzytkownicy.fieldByName(QStringLiteral("Password")).rawValue().toString();
     if (SprawdzHaslo(haslo, zapisane)) return true;
-    if (!SprawdzHasloSzyfrem(haslo, zapisane)) return false;
+    // No password stored (a user added without one) is the empty password.
+    const bool bezHasla = zapisane.isEmpty() && haslo.isEmpty();
+    if (!bezHasla && !SprawdzHasloSzyfrem(haslo, zapisane)) return false;
     ZapiszHasloUzytkownika(uzytkownicy, haslo);
     return true;
 }

@@ -34,8 +34,9 @@ void ZaproponujUrzadZNip(TModul_bazy& modul, db::DataSet& serwis);
 void ZapiszHasloUzytkownika(db::DataSet& uzytkownicy, const QString& haslo);
 
 // Whether `haslo` is the password of the current user row. A password still kept in the string
-// cipher's form (older data) is accepted when it matches, and is then replaced by its salted
-// hash and posted, so the cipher text never serves a second login.
+// cipher's form (older data) is accepted when it matches, and a row without a password (null or
+// empty) takes the empty one; either is then replaced by its salted hash and posted, so the cipher
+// text never serves a second login.
 bool SprawdzHasloUzytkownika(db::DataSet& uzytkownicy, const QString& haslo);
 
 }  // namespace rpr

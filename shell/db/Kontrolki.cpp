@@ -441,6 +441,12 @@ DBText::DBText(QWidget* parent) : QLabel(parent), link_(this) {
     });
 }
 
+QSize DBText::minimumSizeHint() const {
+    constexpr int kFewCharacters = 10;
+    const QSize s = QLabel::minimumSizeHint();
+    return {std::min(s.width(), fontMetrics().averageCharWidth() * kFewCharacters), s.height()};
+}
+
 // --- DBGrid -------------------------------------------------------------------------------
 
 // The widths of a grid's columns: each opens as wide as its title and the text of the rows the
@@ -630,6 +636,10 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent), model_(new DataSetModel(th
                 if (!Bezpiecznie([&] { d->setRecNo(current.row() + 1); })) syncFromDataSet(d->currentRow());
             });
 }
+
+// The column sizer watches the grid's parts, which go only after the grid has stopped being one:
+// it goes first.
+DBGrid::~DBGrid() { delete widths_; }
 
 namespace {
 // Set on a cell editor once the grid watches what is typed in it.

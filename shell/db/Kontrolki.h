@@ -180,7 +180,9 @@ private:
     bool dirty_ = false;
 };
 
-// Shows the field's display text.
+// Shows the field's display text. A stored text may be of any length: the label asks for the
+// room of its text but makes do with the room of a few characters, so a long value is wrapped or
+// cut and never widens its window.
 class DBText : public QLabel {
     Q_OBJECT
 public:
@@ -188,6 +190,7 @@ public:
     FieldLink& link() { return link_; }
     void setDataSource(DataSource* ds) { link_.setDataSource(ds); }
     void setDataField(const QString& f) { link_.setFieldName(f); }
+    QSize minimumSizeHint() const override;
 
 private:
     FieldLink link_;
@@ -200,6 +203,7 @@ class DBGrid : public QTableView {
     Q_OBJECT
 public:
     explicit DBGrid(QWidget* parent = nullptr);
+    ~DBGrid() override;
     void setDataSource(DataSource* ds);
     DataSource* dataSource() const { return model_->dataSource(); }
     DataSetModel* dataSetModel() const { return model_; }

@@ -16,6 +16,14 @@ namespace rpr::list {
 // application's exception handler. Returns the watch: deleting it stops it.
 QObject* whenFocusLeaves(QWidget* control, std::function<void()> handler);
 
+// For a control whose entering sets up something outside it (a shared list narrowed to it, a
+// record put into edit): runs `enter` when the focus comes into `control` from elsewhere, and
+// `undo` once it goes again: left for another control as above, or the window closing or hiding
+// (or being deleted while shown) with the focus still in it. Activation lost to another window or
+// a pop-up is no leaving. `undo` may run while the window is being deleted, so it reaches only
+// what outlives the window's own members (datasets, the control itself). Returns the watch.
+QObject* whileFocused(QWidget* control, std::function<void()> enter, std::function<void()> undo);
+
 // A button that closes its window without saving: a click on it, or its key, leaves the focus
 // where it is and commits nothing, so the control being typed in is not left on the way out.
 // Tab still stops on it.

@@ -115,7 +115,7 @@ CellColours ListGrid::coloursAt(const QModelIndex& index, bool selected) const {
     if (isMatch && isMatch(index.row(), field, index.data(Qt::DisplayRole).toString()))
         c.text = matchColour();
     if (cellColours) cellColours(index.row(), field, c);
-    if (selected) {
+    if (selected && !c.overSelection) {
         if (hasFocus()) {
             c.background = palette().color(QPalette::Active, QPalette::Highlight);
             c.text = palette().color(QPalette::Active, QPalette::HighlightedText);

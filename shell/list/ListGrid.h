@@ -29,6 +29,8 @@ inline ListColumn column(const char* field, const char* title, bool hidden = fal
 struct CellColours {
     QColor text;
     QColor background;
+    // A list's colours that stand also when the row is selected, in place of the selection's.
+    bool overSelection = false;
 };
 
 // The grid of a list window: declared columns, title clicks, the sort arrow, the stored column
@@ -52,7 +54,8 @@ public:
     CellColours unfocusedSelection;
 
     // The colours a cell is drawn with: matches in blue, the list's hook, then the selected row
-    // (the highlight colours while the grid has the focus, else unfocusedSelection).
+    // (the highlight colours while the grid has the focus, else unfocusedSelection) unless the
+    // hook's colours stand over the selection.
     CellColours coloursAt(const QModelIndex& index, bool selected) const;
 
     // A column whose cells are edited by a control of its own (a lookup combo bound to the

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -115,6 +116,27 @@ TEST_F(OknaProducentowTest, ElzabFileOfTheTickedSectionsAndItsErrors) {
     EXPECT_FALSE(pominiete.contains(QStringLiteral("<ksiazka")));
     EXPECT_FALSE(pominiete.contains(QStringLiteral("sn=\"S-")));
     EXPECT_FALSE(c<QPlainTextEdit>(&okno, "memErrorLog")->toPlainText().isEmpty());
+}
+
+// A taxpayer's name of 100 characters in one word neither widens the ELZAB window nor pushes its
+// buttons out of it: the address under the grid is cut.
+TEST_F(OknaProducentowTest, ElzabWindowKeepsItsWidthForALongName) {
+    const auto otwarte = [&] {
+        TfrmElzabXMLExport okno(nullptr, 1, 45300, 45400);
+        okno.show();
+        QApplication::processEvents();
+        for (const char* b : {"btnZamknij", "btnEksportXML"}) {
+            QWidget* w = c<QWidget>(&okno, b);
+            EXPECT_TRUE(okno.rect().contains(QRect(w->mapTo(&okno, QPoint()), w->size()))) << b;
+        }
+        return std::pair{okno.width(), c<QLabel>(&okno, "fAdres")->text()};
+    };
+    const int zwykla = otwarte().first;
+    const QString nazwa(100, QLatin1Char('W'));
+    con().execute(QStringLiteral("UPDATE TFirmy SET NazwaFirmy = :n"), db::Params{{QStringLiteral("n"), nazwa}});
+    const auto [szerokosc, adres] = otwarte();
+    ASSERT_TRUE(adres.startsWith(nazwa));
+    EXPECT_EQ(szerokosc, zwykla);
 }
 
 TEST_F(OknaProducentowTest, EmarFileOfTheTickedKindsAndOptionsKept) {

@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QRadioButton>
 #include <QHeaderView>
+#include <QLabel>
 #include <QTabWidget>
 #include <QTableView>
 
@@ -174,6 +175,25 @@ TEST_F(TransferDProdTest, NovitusMiesciSieW965) {
     const int wiersz = std::max(1, siatka->verticalHeader()->defaultSectionSize());
     EXPECT_GE(siatka->viewport()->height() / wiersz, 10);
     EXPECT_GT(siatka->height(), c<QTabWidget>("AdvToolBarPager1")->height());
+}
+
+// A taxpayer whose stored name is longer than the address (6,037 characters, written by another
+// tool): "Pokaż kasy" shows the address cut to its column, without a box, and the window does not
+// grow for it.
+TEST_F(TransferDProdTest, DlugaNazwaFirmyUcietaBezKomunikatu) {
+    const QString nazwa(6037, QLatin1Char('N'));
+    con().execute(QStringLiteral("UPDATE TFirmy SET NazwaFirmy = :n"), db::Params{{QStringLiteral("n"), nazwa}});
+    wybierz(1);
+    okno->show();
+    QCoreApplication::processEvents();
+    const int szerokosc = okno->width();
+    pokaz();
+    ASSERT_FALSE(dmBazy_KS->adsKasySprz->isEmpty());
+    okno->grab();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ui.okna().empty()) << ui.teksty().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(c<QLabel>("FirmaAdres")->text(), nazwa.left(255));
+    EXPECT_EQ(okno->width(), szerokosc);
 }
 
 TEST_F(TransferDProdTest, WpisWRejestrze) {

@@ -66,8 +66,8 @@ TEST(KolorZleceniaTest, ZalegleIZakonczone) {
         {0, 20, true, true, false, brak, brak, false},  // "zakończone" ticked: no overdue colours
         {0, 10, true, true, true, brak, brak, true},
         {1, 20, true, true, false, szary, tlo, false},
-        {1, 20, true, true, true, szary, tlo, true},  // selected: the selection colours
-        {3, 2, true, true, true, szary, tlo, true},
+        {1, 20, true, true, true, szary, tlo, false},  // also when selected
+        {3, 2, true, true, true, szary, tlo, false},
         {1, 20, false, true, false, brak, brak, false},  // only "zakończone": plain
     };
     for (const auto& p : przypadki) {

@@ -148,14 +148,28 @@ TEST_F(ZlecKasTest, ZakonczenieIWznowienie) {
     }
 }
 
-TEST_F(ZlecKasTest, ZakonczoneSzareGdyObaPola) {
+// With both boxes ticked a finished order is drawn grey on light grey, also when selected, in a
+// focused grid or not; a selected open order takes the selection colours.
+TEST_F(ZlecKasTest, ZakonczoneSzareGdyObaPolaTakzeZaznaczone) {
     okno->zakonczone()->click();
+    QApplication::setActiveWindow(okno);
+    list::ListGrid* g = okno->grid();
     db::DataSet& z = okno->dataSet();
-    ASSERT_TRUE(z.locate(QStringLiteral("newID"), 1002));
-    list::CellColours k;
-    okno->grid()->cellColours(z.recNo() - 1, QStringLiteral("nr"), k);
-    EXPECT_EQ(k.background, QColor(0xF2, 0xF2, 0xF2));
-    EXPECT_EQ(k.text, QColor(0x65, 0x65, 0x65));
+    const auto kolory = [&](int newID) {
+        EXPECT_TRUE(z.locate(QStringLiteral("newID"), newID));
+        return g->coloursAt(g->model()->index(z.recNo() - 1, 0), true);
+    };
+    for (const bool fokus : {true, false}) {
+        SCOPED_TRACE(fokus ? "siatka z fokusem" : "siatka bez fokusu");
+        (fokus ? static_cast<QWidget*>(g) : okno->zakonczone())->setFocus();
+        ASSERT_EQ(g->hasFocus(), fokus);
+        const list::CellColours zakonczone = kolory(1002);
+        EXPECT_EQ(zakonczone.background, QColor(0xF2, 0xF2, 0xF2));
+        EXPECT_EQ(zakonczone.text, QColor(0x65, 0x65, 0x65));
+        const list::CellColours otwarte = kolory(1001);
+        EXPECT_EQ(otwarte.background, fokus ? g->palette().color(QPalette::Active, QPalette::Highlight)
+                                            : g->unfocusedSelection.background);
+    }
 }
 
 TEST_F(ZlecKasTest, MinionyRokWylaczaNoweZleceniaMimoPraw) {

@@ -523,6 +523,26 @@ TEST_F(Firmy, DetailsEditedInPlaceArePostedOrCancelled) {
               QKeySequence(Qt::CTRL | Qt::Key_S));
 }
 
+// Ins and then Esc in the new "Firma": the count shows the stored taxpayers again.
+TEST_F(Firmy, ACancelledNewTaxpayerIsNotCounted) {
+    ZarejestrujListeFirm();
+    okno->show();
+    QApplication::setActiveWindow(okno);
+    okno->grid()->setFocus();
+    ASSERT_EQ(okno->statusBar()->panelText(1), QStringLiteral("8"));
+    modalnie = [](QDialog& d) {
+        QApplication::setActiveWindow(&d);
+        kliknij(Qt::Key_Escape);
+        return d.result();
+    };
+    kliknij(Qt::Key_Insert);
+    ASSERT_EQ(pokazanych, 1);
+    EXPECT_FALSE(firmy().editing());
+    EXPECT_EQ(ile(QStringLiteral("TFirmy")), 8);
+    EXPECT_EQ(okno->statusBar()->panelText(1), QStringLiteral("8"));
+    WindowRegistry::global().unregister(QStringLiteral("TFormFirma"));
+}
+
 TEST_F(Firmy, CancelledPicksGiveZeroAndAnEmptyCode) {
     ZarejestrujListeFirm();
     modalnie = [](QDialog& d) {

@@ -356,6 +356,41 @@ TEST_F(Towary, TheSpecialKindNamesTheItemAndMakesItAService) {
     });
 }
 
+// Entering the model box narrows the models to the item's producer; they all come back when the
+// box is left and when the record closes with the focus in it, by Esc or by "Anuluj".
+TEST_F(Towary, TheModelsAreNarrowedOnlyWhileTheModelBoxIsVisited) {
+    const struct {
+        const char* way;
+        std::function<void(QDialog&)> act;
+    } ways[] = {
+        {"Tab", [](QDialog&) { kliknij(Qt::Key_Tab); }},
+        {"Esc", [](QDialog&) { kliknij(Qt::Key_Escape); }},
+        {"\"Anuluj\"",
+         [](QDialog& d) { QTest::mouseClick(dziecko<QPushButton>(&d, "btnAnuluj"), Qt::LeftButton); }},
+    };
+    db::DataSet& modele = *modul->ADSTypKasyAll;
+    const int wszystkie = ile(QStringLiteral("kasy_typ"));
+    const int producenta = ile(QStringLiteral("kasy_typ WHERE ProducentID = 1"));
+    ASSERT_LT(producenta, wszystkie);
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.way);
+        poprawRolke([&](TFormTowar& okno, db::DataSet&) {
+            QDialog& d = okno;
+            QApplication::setActiveWindow(&d);
+            dziecko<QWidget>(&d, "JvDBLookupComboProducent")->setFocus(Qt::TabFocusReason);
+            ASSERT_FALSE(modele.filtered());
+            kliknij(Qt::Key_Tab);
+            ASSERT_EQ(d.focusWidget(), dziecko<QWidget>(&d, "JvDBLookupComboRodzajKasy"));
+            EXPECT_TRUE(modele.filtered());
+            EXPECT_EQ(modele.recordCount(), producenta);
+            w.act(d);
+            EXPECT_FALSE(modele.filtered());
+            EXPECT_EQ(modele.recordCount(), wszystkie);
+        });
+        delete lista.data();
+    }
+}
+
 TEST_F(Towary, LeavingThePriceEditorsRecomputes) {
     poprawRolke([&](TFormTowar& okno, db::DataSet& ds) {
         QDialog& d = okno;

@@ -1,5 +1,6 @@
 // Leaving a control: the focus going to another control of its window runs the handler; the
-// window closing, hiding or losing its activation does not.
+// window closing, hiding or losing its activation does not. A visit, whose entering set something
+// up, is undone also when the window goes with the focus in it.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <functional>
+#include <memory>
 
 #include "shell/list/FocusLeave.h"
 
@@ -100,6 +102,90 @@ TEST(FocusLeave, HandlerMayKeepTheFocus) {
     QTest::mouseClick(w.other, Qt::LeftButton);
     EXPECT_EQ(w.leavings, 2);
     EXPECT_EQ(QApplication::focusWidget(), w.left);
+}
+
+// A control whose entering sets something up outside it (a shared list narrowed to it) and whose
+// leaving takes it back.
+struct Visit {
+    std::unique_ptr<QDialog> dialog = std::make_unique<QDialog>();
+    QLineEdit* box = new QLineEdit(dialog.get());
+    QLineEdit* other = new QLineEdit(dialog.get());
+    QPushButton* cancel = new QPushButton(QStringLiteral("Anuluj"), dialog.get());
+    int entries = 0;
+    int undos = 0;
+
+    Visit() {
+        auto* layout = new QVBoxLayout(dialog.get());
+        for (QWidget* w : {static_cast<QWidget*>(box), static_cast<QWidget*>(other),
+                           static_cast<QWidget*>(cancel)})
+            layout->addWidget(w);
+        cancel->setAutoDefault(false);
+        QObject::connect(cancel, &QPushButton::clicked, dialog.get(), &QDialog::reject);
+        rpr::list::cancelTakesNoFocus(cancel);
+        rpr::list::whileFocused(box, [this] { ++entries; }, [this] { ++undos; });
+        dialog->show();
+        QApplication::setActiveWindow(dialog.get());
+        other->setFocus(Qt::TabFocusReason);
+        entries = undos = 0;  // the window's showing put the focus in the box first
+        box->setFocus(Qt::TabFocusReason);
+    }
+};
+
+TEST(FocusLeave, AVisitIsUndoneWhenLeftAndWhenItsWindowGoes) {
+    const struct {
+        const char* way;
+        std::function<void(Visit&)> act;
+        bool undone;
+    } ways[] = {
+        {"Tab", [](Visit& v) { QTest::keyClick(v.box, Qt::Key_Tab); }, true},
+        {"a click on another control",
+         [](Visit& v) { QTest::mouseClick(v.other, Qt::LeftButton); }, true},
+        {"Esc", [](Visit& v) { QTest::keyClick(v.box, Qt::Key_Escape); }, true},
+        {"a click on \"Anuluj\"", [](Visit& v) { QTest::mouseClick(v.cancel, Qt::LeftButton); },
+         true},
+        {"the window hidden", [](Visit& v) { v.dialog->hide(); }, true},
+        {"the window deleted while shown", [](Visit& v) { v.dialog.reset(); }, true},
+        {"another window activated",
+         [](Visit& v) {
+             QWidget another;
+             another.show();
+             QApplication::setActiveWindow(&another);
+             QApplication::setActiveWindow(v.dialog.get());
+         },
+         false},
+        {"a pop-up menu",
+         [](Visit& v) {
+             QMenu menu;
+             menu.addAction(QStringLiteral("Kopiuj"));
+             menu.popup(v.box->mapToGlobal(QPoint()));
+             menu.close();
+         },
+         false},
+    };
+    for (const auto& c : ways) {
+        Visit v;
+        ASSERT_EQ(v.entries, 1) << c.way;
+        c.act(v);
+        EXPECT_EQ(v.undos, c.undone ? 1 : 0) << c.way;
+        EXPECT_EQ(v.entries, 1) << c.way;
+        if (c.undone) continue;
+        // Still the same visit: leaving the control now ends it once.
+        EXPECT_EQ(QApplication::focusWidget(), v.box) << c.way;
+        QTest::keyClick(v.box, Qt::Key_Tab);
+        EXPECT_EQ(v.undos, 1) << c.way;
+    }
+}
+
+// Entering again starts a new visit; a window closed after the control was left undoes nothing more.
+TEST(FocusLeave, EachVisitIsUndoneOnce) {
+    Visit v;
+    QTest::keyClick(v.box, Qt::Key_Tab);
+    v.box->setFocus(Qt::BacktabFocusReason);
+    EXPECT_EQ(v.entries, 2);
+    QTest::keyClick(v.box, Qt::Key_Tab);
+    EXPECT_EQ(v.undos, 2);
+    v.dialog->hide();
+    EXPECT_EQ(v.undos, 2);
 }
 
 }  // namespace

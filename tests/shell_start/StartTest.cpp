@@ -279,11 +279,12 @@ TEST_F(StartTest, HasloWpisanePoBlednymZastepujeJe) {
 }
 
 // A password of older data, kept as the cipher's text, lets its user in once more and is
-// replaced by its salted hash on that login; a wrong one changes nothing.
+// replaced by its salted hash on that login; a user stored without a password (one added on the
+// users page) logs in with the empty one; a wrong one changes nothing.
 TEST_F(StartTest, HasloWPostaciSzyfruPrzyjeteIZastapioneSkrotem) {
     struct Przypadek {
         const char* opis;
-        QString zapisane;
+        QVariant zapisane;
         QString wpisane;
         bool wchodzi;
     };
@@ -292,6 +293,9 @@ TEST_F(StartTest, HasloWPostaciSzyfruPrzyjeteIZastapioneSkrotem) {
         {"bez hasła", Zaszyfruj(QString()), QString(), true},
         {"złe hasło", Zaszyfruj(QStringLiteral("Tajne 1")), QStringLiteral("tajne 1"), false},
         {"zapis nie do odszyfrowania", QStringLiteral("AAAA"), QString(), false},
+        {"brak hasła", QVariant(), QString(), true},
+        {"puste hasło", QString(QLatin1String("")), QString(), true},
+        {"brak hasła, wpisane hasło", QVariant(), QStringLiteral("Tajne 1"), false},
     };
     polozBazy();
     ASSERT_TRUE(UtworzModulyStartowe(Edycja::Zave(), instancja));
@@ -317,7 +321,7 @@ TEST_F(StartTest, HasloWPostaciSzyfruPrzyjeteIZastapioneSkrotem) {
             EXPECT_TRUE(teraz.startsWith(QStringLiteral("pbkdf2-sha256$"))) << teraz.toStdString();
             EXPECT_TRUE(SprawdzHaslo(p.wpisane, teraz));
         } else {
-            EXPECT_EQ(teraz, p.zapisane);
+            EXPECT_EQ(teraz, p.zapisane.toString());
         }
         delete login;
     }

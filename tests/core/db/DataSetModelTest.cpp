@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
+#include <QCoreApplication>
+#include <QTableView>
 
 #include "core/Wyjatki.h"
 #include "core/db/DataSet.h"
@@ -8,6 +10,7 @@
 #include "core/db/DataSource.h"
 #include "support/FixtureDb.h"
 #include "support/QtGtest.h"
+#include "support/ScriptedUi.h"
 
 using namespace rpr;
 using namespace rpr::db;
@@ -83,4 +86,25 @@ TEST_F(ModelZbioruTest, KolumnaZlaczonaNieJestEdytowalna) {
     const Qt::ItemFlags nr = model.flags(model.index(0, model.columnOf(QStringLiteral("NrFabryczny"))));
     EXPECT_FALSE(nazwa & Qt::ItemIsEditable);
     EXPECT_TRUE(nr & Qt::ItemIsEditable);
+}
+
+// A cell that cannot be read draws empty; the failure is shown once, after the grid has been
+// drawn, however often the grid draws it again.
+TEST_F(ModelZbioruTest, NieudanaKomorkaPustaABladRazPoRysowaniu) {
+    test::ScriptedUi ui;
+    ds.addCalculatedField(QStringLiteral("Opis"), FieldType::String, 50);
+    ds.onCalcFields = [](DataSet&) { throw Wyjatek(QStringLiteral("Nie można wyliczyć opisu.")); };
+    ds.open();
+    const QModelIndex komorka = model.index(0, model.columnOf(QStringLiteral("Opis")));
+    EXPECT_EQ(model.data(komorka), QVariant());
+    QTableView siatka;
+    siatka.setModel(&model);
+    siatka.resize(400, 200);
+    for (int i = 0; i < 3; ++i) siatka.grab();
+    EXPECT_TRUE(ui.okna().empty());
+    QCoreApplication::processEvents();
+    siatka.grab();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(ui.okna().size(), 1u);
+    EXPECT_EQ(ui.okna()[0].tekst, QStringLiteral("Nie można wyliczyć opisu."));
 }

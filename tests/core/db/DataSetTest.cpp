@@ -80,8 +80,11 @@ TEST_F(ZbiorTest, KolejnoscZdarzen) {
     EXPECT_EQ(d.zabierz(), QStringLiteral("BeforePost AfterPost BeforeScroll AfterScroll"));
     ds->insert();
     EXPECT_EQ(d.zabierz(), QStringLiteral("BeforeInsert BeforeScroll OnNewRecord AfterInsert AfterScroll"));
+    ds->cancel();  // the new record given up for a stored one: a scroll
+    EXPECT_EQ(d.zabierz(), QStringLiteral("BeforeCancel BeforeScroll AfterCancel AfterScroll"));
+    ds->edit();
     ds->cancel();
-    EXPECT_EQ(d.zabierz(), QStringLiteral("BeforeCancel AfterCancel"));
+    EXPECT_EQ(d.zabierz(), QStringLiteral("BeforeEdit AfterEdit BeforeCancel AfterCancel"));
     ds->deleteRecord();
     EXPECT_EQ(d.zabierz(), QStringLiteral("BeforeDelete BeforeScroll AfterDelete AfterScroll"));
     ds->close();
@@ -895,6 +898,23 @@ TEST_F(ZbiorTest, PolaWyliczaneWidzaSwojWiersz) {
     ds->last();
     EXPECT_EQ(ds->fieldByName(QStringLiteral("Opis")).asString(), QStringLiteral("ABC/ABC"));
     EXPECT_EQ(ds->fieldByName(QStringLiteral("Lp")).asInteger(), 4);
+}
+
+// A computed text longer than its field (a name of 6,037 characters written by another tool) is
+// cut to the field's size; a stored column still refuses a text too long for it.
+TEST_F(ZbiorTest, ZaDlugiTekstWyliczonyUcietyZapisanyOdrzucony) {
+    const QString nazwa(6037, QLatin1Char('N'));
+    auto ds = zbior(QStringLiteral("SELECT Id, Kodfirmy, Nazwa FROM TFirmy ORDER BY Id"));
+    ds->addCalculatedField(QStringLiteral("Adres"), FieldType::String, 255);
+    ds->onCalcFields = [&](DataSet& d) {
+        d.fieldByName(QStringLiteral("Adres")).setAsString(nazwa + QStringLiteral("\r\nul. Długa 1"));
+    };
+    ds->open();
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("Adres")).asString(), nazwa.left(255));
+    EXPECT_EQ(ds->rowDisplayText(1, ds->fieldByName(QStringLiteral("Adres")).index()), nazwa.left(255));
+    ds->edit();
+    EXPECT_THROW(ds->fieldByName(QStringLiteral("Kodfirmy")).setAsString(nazwa), Wyjatek);
+    ds->cancel();
 }
 
 // Texts come back as stored: plain ASCII, Polish letters, a letter after ASCII, a character
