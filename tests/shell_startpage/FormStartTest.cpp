@@ -358,8 +358,9 @@ TEST_F(StronaTest, StronaZRejestruCzytaWatekWersjiGlownegoOkna) {
 TEST_F(StronaTest, ObrazkiBezPlikowZIkonAkcji) {
     int i = 0;
     for (const char* n : Akcje) {
+        ++i;
         QPixmap p(48, 48);
-        p.fill(QColor(30 * ++i, 200 - 20 * i, 77));  // colours no style icon has
+        p.fill(QColor(30 * i, 200 - 20 * i, 77));  // colours no style icon has
         glowne.findChild<QAction*>(QString::fromLatin1(n))->setIcon(QIcon(p));
     }
     const auto kolorAkcji = [this](const char* n) {
