@@ -298,6 +298,7 @@ QGroupBox* ListWindow::addDetailPanel(const QString& name, const QString& title,
             d->setObjectName(QStringLiteral("DBEdit") + e.field);
             d->setDataSource(src_);
             d->setDataField(e.field);
+            if (!e.inputMask.isEmpty()) d->setInputMask(e.inputMask);
             if (e.upperCase) forceUpperCase(d);
             w = d;
         }
