@@ -74,8 +74,7 @@ private:
 ListGrid::ListGrid(QWidget* parent) : db::DBGrid(parent) {
     setItemDelegate(new ListGridDelegate(this));
     setReadOnly(true);
-    // The active caption and inactive caption text of the classic desktop.
-    unfocusedSelection = {QColor(0, 0, 0), QColor(153, 180, 209)};
+    unfocusedSelection = inactiveSelection();
     horizontalHeader()->setSectionsClickable(true);
     horizontalHeader()->setSectionsMovable(true);
     horizontalHeader()->setHighlightSections(false);

@@ -113,4 +113,9 @@ inline QColor matchColour() {
     return QColor(0, 0, 255);
 }
 
+// The selected row of an unfocused grid or list: the classic desktop's inactive caption colours.
+inline CellColours inactiveSelection() {
+    return {QColor(0, 0, 0), QColor(153, 180, 209)};
+}
+
 }  // namespace rpr::list
