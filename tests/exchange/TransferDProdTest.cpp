@@ -253,8 +253,6 @@ TEST_F(TransferDProdTest, PustyProducentWracaPoWyjsciu) {
     EXPECT_EQ(okno->ProducentID(), 2);
 }
 
-}  // namespace
-
 // The manufacturer box drops down 400 wide with the titles over the code and the name, so the
 // name is not cut off at the box's width.
 TEST_F(TransferDProdTest, ProducentRozwijaSieZNazwa) {
@@ -274,3 +272,5 @@ TEST_F(TransferDProdTest, ProducentRozwijaSieZNazwa) {
     test::kliknij(Qt::Key_Escape);
     EXPECT_FALSE(combo->ListVisible());
 }
+
+}  // namespace
