@@ -175,7 +175,7 @@ void KodPocztowy_Zestaw(benchmark::State& s) {
     DodajKody();
     std::mt19937 los(7);
     for (auto _ : s)
-        benchmark::DoNotOptimize(list::findPostalCode(modul().ADOConReparant, kod(los)));
+        benchmark::DoNotOptimize(findPostalCode(modul().ADOConReparant, kod(los)));
 }
 BENCHMARK(KodPocztowy_Zestaw)->Unit(benchmark::kMicrosecond);
 
@@ -187,12 +187,15 @@ void KodPocztowy_SurowySQLite(benchmark::State& s) {
     sqlite3_prepare_v2(modul().ADOConReparant.handle(),
                        "SELECT Kody.Id, Kody.KodPocztowy, Kody.Miasto, Kody.GminaID, Gminy.PowiatID, "
                        "Powiaty.WojewodztwoID FROM Kody LEFT JOIN Gminy ON Gminy.ID = Kody.GminaID "
-                       "LEFT JOIN Powiaty ON Powiaty.ID = Gminy.PowiatID WHERE KodPocztowy = ?1",
+                       "LEFT JOIN Powiaty ON Powiaty.ID = Gminy.PowiatID WHERE KodPocztowy IN (?1, ?2) "
+                       "ORDER BY KodPocztowy = ?1 DESC, Kody.Id LIMIT 1",
                        -1, &st, nullptr);
     for (auto _ : s) {
         const QByteArray k = kod(los).toUtf8();
+        const QByteArray cyfry = QByteArray(k).remove(2, 1);
         sqlite3_reset(st);
         sqlite3_bind_text(st, 1, k.constData(), static_cast<int>(k.size()), SQLITE_STATIC);
+        sqlite3_bind_text(st, 2, cyfry.constData(), static_cast<int>(cyfry.size()), SQLITE_STATIC);
         benchmark::DoNotOptimize(Krokuj(st));
     }
     sqlite3_finalize(st);

@@ -244,13 +244,6 @@ TFormListaUrzadzen::~TFormListaUrzadzen() {
     if (OtwartaListaUrzadzen() == this) UstawListeUrzadzen(nullptr);
 }
 
-void TFormListaUrzadzen::pokazLiczbe() {
-    if (statusBar())
-        statusBar()->setPanelText(
-            1, db::FormatujLiczbe(dataSet().active() ? dataSet().recordCount() : 0,
-                                  QStringLiteral("#,##0")));
-}
-
 WarunkiFiltraUrzadzen TFormListaUrzadzen::warunki() const {
     WarunkiFiltraUrzadzen w;
     w.tekst = searchBox() ? searchBox()->text() : QString();
@@ -277,7 +270,6 @@ void TFormListaUrzadzen::UstawStatus() {
         ds.requery();
         if (id.isValid()) ds.locate(QStringLiteral("ID"), id);
     }
-    pokazLiczbe();
 }
 
 void TFormListaUrzadzen::PokazKartoteke() {
@@ -288,7 +280,6 @@ void TFormListaUrzadzen::PokazKartoteke() {
     ui_->btLikwidacjaEdit->setDefaultAction(action(QStringLiteral("AcLikwidacjaEdit")));
     UstawStatus();
     ds.open();
-    pokazLiczbe();
 }
 
 void TFormListaUrzadzen::PokazDoPrzegladu() {
@@ -304,7 +295,6 @@ void TFormListaUrzadzen::PokazDoPrzegladu() {
     ui_->btLikwidacjaEdit->setDefaultAction(action(QStringLiteral("AcWykPrzegladEdit")));
     UstawParametryDoPrzegladu();
     if (!ds.active()) ds.open();
-    pokazLiczbe();
 }
 
 void TFormListaUrzadzen::UstawParametryDoPrzegladu() {
@@ -338,7 +328,6 @@ void TFormListaUrzadzen::UstawStrone(int s) {
     const QString sort = s == StronaDoPrzegladu ? sortDoPrzegladu_ : sortKartoteki_;
     if (!sort.isEmpty()) Bezpiecznie([&] { dataSet().setSort(sort); });
     Bezpiecznie([&] { dataSet().first(); });
-    pokazLiczbe();
 }
 
 bool TFormListaUrzadzen::filtrWlaczony() const {
@@ -390,7 +379,6 @@ int TFormListaUrzadzen::biezace() {
 
 void TFormListaUrzadzen::AcInsertUrzadzenieExecute() {
     WindowRegistry::global().run(QStringLiteral("TFormUrzadzenie"), nullptr, {0, false});
-    pokazLiczbe();
 }
 
 void TFormListaUrzadzen::ActionPoprawUrzadzenieExecute() {
@@ -406,7 +394,6 @@ void TFormListaUrzadzen::AcDeleteUrzadzenieExecute() {
                             QStringLiteral("Usuwanie kasy")) != mrYes)
         return;
     deleteCurrentRow(QString::fromUtf8("Usunięcie urządzenia się nie powiodło!!!"));
-    pokazLiczbe();
 }
 
 void TFormListaUrzadzen::AcLikwidacjaEditExecute() {
@@ -420,7 +407,6 @@ void TFormListaUrzadzen::AcLikwidacjaEditExecute() {
                                  {id, QStringLiteral("RadioButtonProtLikwidacji")});
     Modul_bazy->ADSUrzadzenia->requery();
     dataSet().locate(QStringLiteral("ID"), id);
-    pokazLiczbe();
 }
 
 void TFormListaUrzadzen::acPrzywrocEditExecute() {
@@ -432,14 +418,12 @@ void TFormListaUrzadzen::acPrzywrocEditExecute() {
     UstawStatusUrzadzenia(id, 1, QDateTime());
     dataSet().requery();
     dataSet().locate(QStringLiteral("ID"), id);
-    pokazLiczbe();
 }
 
 void TFormListaUrzadzen::AcWykPrzegladEditExecute() {
     const int id = biezace();
     if (id == 0) return;
     WindowRegistry::global().run(QStringLiteral("TFormWykPrzegladUrzadzenia"), this, {id});
-    pokazLiczbe();
 }
 
 void TFormListaUrzadzen::AcHistorieExecute() {

@@ -60,7 +60,6 @@ protected:
 private:
     // The current device's ID; 0 with the error balloon when the list is empty.
     int biezace();
-    void pokazLiczbe();
     void zapiszPanel(db::DataSet* ds, bool zapisz);
     std::unique_ptr<Ui::ListaUrzadzenPanele> ui_;
     QString sqlKartoteki_;

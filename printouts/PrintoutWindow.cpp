@@ -6,8 +6,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMenu>
+#include <QRadioButton>
 
 #include "core/Funkcje.h"
 #include "core/UiServices.h"
@@ -19,6 +21,7 @@
 #include "printouts/engine/ui/Printing.h"
 #include "shell/Uprawnienia.h"
 #include "shell/WindowRegistry.h"
+#include "shell/list/FocusMark.h"
 #include "shell/list/FocusShortcuts.h"
 #include "ui_PrintoutWindow.h"
 
@@ -115,6 +118,7 @@ QWidget* PrintoutWindow::ownPage() const {
 }
 
 void PrintoutWindow::finishCreate() {
+    for (QListWidget* l : findChildren<QListWidget*>()) list::markFocusBySelection(l);
     FormCreate();
     applyDesignerState();
     if (!settings_.settingsKey.isEmpty())
@@ -139,6 +143,20 @@ void PrintoutWindow::showEvent(QShowEvent* e) {
             move(w->frameGeometry().center() - rect().center());
             break;
         }
+}
+
+QWidget* PrintoutWindow::shownFocus() const {
+    const QWidget* page = ui_->pcWydruki->currentWidget();
+    for (QWidget* w = nextInFocusChain(); w != this; w = w->nextInFocusChain()) {
+        if (!page->isAncestorOf(w) || !w->isEnabled() || !w->isVisibleTo(this) ||
+            !(w->focusPolicy() & Qt::TabFocus))
+            continue;
+        if (auto* r = qobject_cast<QRadioButton*>(w); r && r->autoExclusive())
+            for (QRadioButton* b : r->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
+                if (b->isChecked() && b->isEnabled() && b->isVisibleTo(this)) return b;
+        return w;
+    }
+    return Tforma_bazowa::shownFocus();
 }
 
 // The designer and new templates made from the empty one need the report designer.

@@ -85,6 +85,9 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     // Centred on the main window.
     void showEvent(QShowEvent* e) override;
+    // The showing puts the focus on the choice of a printout: the shown page's first control
+    // (the list of printouts), a radio button's chosen one.
+    QWidget* shownFocus() const override;
 
 private:
     QAction* action(const char* name, const QString& caption);

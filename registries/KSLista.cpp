@@ -1,6 +1,5 @@
 #include "registries/KSLista.h"
 
-#include <QHeaderView>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -11,6 +10,7 @@
 #include "registries/KSInterwSerwisu.h"
 #include "shell/WindowRegistry.h"
 #include "shell/list/LayoutStore.h"
+#include "shell/list/ListGrid.h"
 #include "shell/list/ModalRun.h"
 #include "shell/list/RecordWindow.h"
 #include "ui_KSLista.h"
@@ -61,6 +61,9 @@ TfrmKSLista::TfrmKSLista(QWidget* parent)
                                QStringLiteral("ReparantID"), QStringLiteral("ID"),
                                QStringLiteral("Reparant"));
     ui_->grdZmiany->setDataSource(Zrodlo(this, adsZmianyKS));
+    // The notes take the width the date leaves; the mark that chose them is not shown.
+    ui_->grdZmiany->setColumns({list::ListColumn{QStringLiteral("NotaKS"), {}, false, false, true},
+                                list::ListColumn{QStringLiteral("DataZmiany")}});
     ui_->grdPrzeglady->setDataSource(Zrodlo(this, ADSHPrzegl));
     ui_->grdPrzeglady->dataSetModel()->setColumns(
         {QStringLiteral("DataWykonania"), QStringLiteral("tHistPrzeglStanKasy"), QStringLiteral("Reparant")});
@@ -70,7 +73,8 @@ TfrmKSLista::TfrmKSLista(QWidget* parent)
     zlecenia->setColumns({QStringLiteral("nr"), QStringLiteral("DataRozPZlec")});
     zlecenia->setColumnTitle(QStringLiteral("nr"), QStringLiteral("Nr"));
     zlecenia->setColumnTitle(QStringLiteral("DataRozPZlec"), QStringLiteral("Rozpoczęto"));
-    for (db::DBGrid* g : {ui_->grdZmiany, ui_->grdPrzeglady, ui_->grdZlecenia}) g->setReadOnly(true);
+    for (db::DBGrid* g : std::initializer_list<db::DBGrid*>{ui_->grdZmiany, ui_->grdPrzeglady, ui_->grdZlecenia})
+        g->setReadOnly(true);
     list::bindFieldsByName(ui_->pgInterwencje, Modul_bazy->DSListaZlecen);
     for (int i : {0, 1, 3, 4}) ui_->AdvOfficePager1->setTabEnabled(i, false);
     connect(ui_->AdvOfficePager1, &QTabWidget::currentChanged, this, [this](int i) { PokazStrone(i); });
@@ -98,10 +102,6 @@ void TfrmKSLista::PokazStrone(int strona) {
         }
         else
             ADSHPrzegl->close();
-        if (strona == kStronaZmian && adsZmianyKS->active()) {
-            ui_->grdZmiany->setColumnHidden(2, true);  // the mark itself
-            ui_->grdZmiany->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-        }
     });
     (void)kStronaInterwencji;
 }

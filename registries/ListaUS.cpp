@@ -10,6 +10,7 @@
 #include "registries/US.h"
 #include "shell/Uprawnienia.h"
 #include "shell/list/ListRegistration.h"
+#include "shell/list/PostalCodes.h"
 #include "ui_ListaUS.h"
 
 namespace rpr {
@@ -69,8 +70,11 @@ TFormListaUS::TFormListaUS(QWidget* parent)
                                          {"Email:", "tUsEmail"},
                                          {"Naczelnik:", "tUsNaczelnik"},
                                          {"US KOD", "tUsKod_US"},
-                                         {"ID bazy Novitus S.A.", "NovitusID"}})
-        edytory << list::DetailEditor{QString::fromUtf8(etykieta), QString::fromUtf8(pole)};
+                                         {"ID bazy Novitus S.A.", "NovitusID"}}) {
+        list::DetailEditor e{QString::fromUtf8(etykieta), QString::fromUtf8(pole)};
+        if (e.field == QLatin1String("KodPocztowy")) e.inputMask = list::kPostalCodeMask;
+        edytory << e;
+    }
     addDetailPanel(QStringLiteral("PanelDaneOgolne"), QStringLiteral("Dane ogólne"), edytory);
 
     auto* panel = new QGroupBox(this);

@@ -11,6 +11,7 @@
 #include "core/moduly/TModul_bazy.h"
 #include "shell/Uprawnienia.h"
 #include "shell/list/ListRegistration.h"
+#include "shell/list/PostalCodes.h"
 
 namespace rpr {
 
@@ -90,7 +91,9 @@ OpisSlownika SlownikKodow() {
     OpisSlownika o = Opis("FormKody", "Kody", " Kartoteka kodów pocztowych", Modul_bazy->ADSKody,
                           "KodPocztowy", Modul_bazy->ADSGminy, "Gmina");
     o.tytulKolumny = QStringLiteral("Kod pocztowy");
-    o.edytory = {{QStringLiteral("Kod pocztowy:"), QStringLiteral("KodPocztowy"), true},
+    list::DetailEditor kod{QStringLiteral("Kod pocztowy:"), QStringLiteral("KodPocztowy"), true};
+    kod.inputMask = list::kPostalCodeMask;
+    o.edytory = {kod,
                  {QStringLiteral("Miasto:"), QStringLiteral("Miasto"), true},
                  {QStringLiteral("Gmina:"), QStringLiteral("GminaID"), false, Modul_bazy->DSGminy,
                   QStringLiteral("ID"), QStringLiteral("Gmina"), QStringLiteral("Wybierz gminę")}};

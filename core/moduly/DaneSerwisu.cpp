@@ -3,6 +3,7 @@
 #include "core/Funkcje.h"
 #include "core/Globalne.h"
 #include "core/Hasla.h"
+#include "core/PostalCodes.h"
 #include "core/Szyfr.h"
 #include "core/Wyjatki.h"
 #include "core/moduly/TModul_bazy.h"
@@ -75,20 +76,15 @@ void UzupelnijAdresZKodu(TModul_bazy& modul, DataSet& serwis) {
     Field& gmina = serwis.fieldByName(QStringLiteral("GminaID"));
     if (!Puste(miasto) && !BezKlucza(woj) && !BezKlucza(pow) && !BezKlucza(gmina)) return;
     const QString kod = serwis.fieldByName(QStringLiteral("KodPocztowy")).asString();
-    Zapytaj(modul,
-            QStringLiteral(
-                "SELECT Kody.Id, Kody.KodPocztowy, Kody.Miasto, Kody.GminaID, Gminy.PowiatID, "
-                "Powiaty.WojewodztwoID FROM Kody LEFT JOIN Gminy ON Gminy.ID = Kody.GminaID "
-                "LEFT JOIN Powiaty ON Powiaty.ID = Gminy.PowiatID WHERE KodPocztowy = :wartosc"),
-            kod, [&](DataSet& w) {
-                if (!serwis.editing()) serwis.edit();
-                const QVariant m = w.fieldValue(QStringLiteral("Miasto"));
-                if (Puste(miasto)) miasto.setValue(m);
-                if (Puste(poczta)) poczta.setValue(m);
-                if (BezKlucza(woj)) woj.setValue(w.fieldValue(QStringLiteral("WojewodztwoID")));
-                if (BezKlucza(pow)) pow.setValue(w.fieldValue(QStringLiteral("PowiatID")));
-                if (BezKlucza(gmina)) gmina.setValue(w.fieldValue(QStringLiteral("GminaID")));
-            });
+    Klepsydra k;
+    const PostalPlace p = findPostalCode(modul.ADOConReparant, kod);
+    if (!p.found) return;
+    if (!serwis.editing()) serwis.edit();
+    if (Puste(miasto)) miasto.setValue(p.town);
+    if (Puste(poczta)) poczta.setValue(p.town);
+    if (BezKlucza(woj)) woj.setValue(p.voivodeshipId);
+    if (BezKlucza(pow)) pow.setValue(p.districtId);
+    if (BezKlucza(gmina)) gmina.setValue(p.communeId);
 }
 
 void ZaproponujUrzadZNip(TModul_bazy& modul, DataSet& serwis) {

@@ -98,7 +98,9 @@ TFormTransferDProd::TFormTransferDProd(QWidget* owner)
     combo.setLookupField(QStringLiteral("Id"));
     combo.setLookupDisplay(QStringLiteral("KodProducenta;Nazwa"));
     combo.setDisplayFieldsHeader(true);
-    combo.setDropDownLookupWidth(QStringLiteral("400"));
+    // The list 400 wide: the code's column, then the name in the rest.
+    combo.setDropDownWidth(400);
+    combo.setDropDownLookupWidth(QStringLiteral("120;"));
     if (const db::Field* id = prod.findField(QStringLiteral("Id")); id && !prod.isEmpty())
         combo.setKeyValue(id->value());
     ZastosujUstawieniaWyszukiwania(combo, ListaWyszukiwania::Producenci);

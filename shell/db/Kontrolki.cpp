@@ -137,7 +137,10 @@ void DBEdit::loadValue() {
     const bool display = f && (f->dataType() == FieldType::DateTime || !link_.canEdit() ||
                                (formattedNumber() && !hasFocus()));
     const QString t = !f ? QString() : display ? f->displayText() : f->text();
-    if (text() != t) setText(t);
+    if (text() != t) {
+        setText(t);
+        if (const int b = firstBlank(); b >= 0) setCursorPosition(b);
+    }
     setMaxLength(f && f->size() > 0 ? f->size() : 32767);
     setReadOnly(!f || !link_.canEdit());
 }
@@ -183,14 +186,18 @@ void DBEdit::focusOutEvent(QFocusEvent* e) {
     QLineEdit::focusOutEvent(e);
 }
 
-void DBEdit::mousePressEvent(QMouseEvent* e) {
-    QLineEdit::mousePressEvent(e);
-    if (inputMask().isEmpty() || hasSelectedText() || e->button() != Qt::LeftButton) return;
+int DBEdit::firstBlank() const {
+    if (inputMask().isEmpty()) return -1;
     const qsizetype sep = inputMask().lastIndexOf(QLatin1Char(';'));
     const QChar blank = sep >= 0 && sep + 1 < inputMask().size() ? inputMask().at(sep + 1) : QLatin1Char(' ');
-    const QString shown = displayText();
-    const qsizetype first = shown.indexOf(blank);
-    if (first >= 0 && cursorPosition() > first) setCursorPosition(static_cast<int>(first));
+    return static_cast<int>(displayText().indexOf(blank));
+}
+
+void DBEdit::mousePressEvent(QMouseEvent* e) {
+    QLineEdit::mousePressEvent(e);
+    if (hasSelectedText() || e->button() != Qt::LeftButton) return;
+    const int first = firstBlank();
+    if (first >= 0 && cursorPosition() > first) setCursorPosition(first);
 }
 
 // --- DBMemo -------------------------------------------------------------------------------

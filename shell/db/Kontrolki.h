@@ -71,8 +71,12 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
 
 private:
+    // A value loaded into a masked editor leaves the caret at the first empty place, so what is
+    // typed next fills the mask from there.
     void loadValue();
     bool formattedNumber() const;
+    // The mask's first empty place, or -1 (no mask, or nothing left to type).
+    int firstBlank() const;
     FieldLink link_;
     bool dirty_ = false;
 };

@@ -74,8 +74,7 @@ private:
 ListGrid::ListGrid(QWidget* parent) : db::DBGrid(parent) {
     setItemDelegate(new ListGridDelegate(this));
     setReadOnly(true);
-    // The active caption and inactive caption text of the classic desktop.
-    unfocusedSelection = {QColor(0, 0, 0), QColor(153, 180, 209)};
+    unfocusedSelection = inactiveSelection();
     horizontalHeader()->setSectionsClickable(true);
     horizontalHeader()->setSectionsMovable(true);
     horizontalHeader()->setHighlightSections(false);
@@ -101,12 +100,21 @@ void ListGrid::fitShownColumns() {
     unfitted_ = false;
 }
 
-// The header forgets hidden columns on a reset; they are hidden again before the grid fits the
-// widths of its shown columns.
+// The header forgets hidden and filling columns on a reset; they are set again before the grid
+// fits the widths of its shown columns.
 void ListGrid::reset() {
     DBGrid::reset();
-    for (int c = 0; c < model()->columnCount(); ++c)
-        if (const ListColumn* d = declared(fieldAt(c))) setColumnHidden(c, d->hidden);
+    applyDeclared();
+}
+
+void ListGrid::applyDeclared() {
+    QHeaderView* h = horizontalHeader();
+    for (int c = 0; c < model()->columnCount(); ++c) {
+        const ListColumn* d = declared(fieldAt(c));
+        if (!d) continue;
+        hideColumn(c, d->hidden);
+        if (d->fill) h->setSectionResizeMode(c, QHeaderView::Stretch);
+    }
 }
 
 CellColours ListGrid::coloursAt(const QModelIndex& index, bool selected) const {
@@ -188,8 +196,7 @@ void ListGrid::setColumns(const QList<ListColumn>& columns) {
     dataSetModel()->setColumns(names);
     // Declared after the reset, so that an open dataset's columns take the declared hiding.
     columns_ = columns;
-    for (int c = 0; c < model()->columnCount(); ++c)
-        if (const ListColumn* d = declared(fieldAt(c))) hideColumn(c, d->hidden);
+    applyDeclared();
     fitShownColumns();
 }
 
@@ -250,12 +257,9 @@ void ListGrid::restoreLayout(QSettings& s) {
         const int w = i < widths.size() ? widths[i].toInt() : 0;
         if (w > 0) h->resizeSection(c, w);
     }
-    for (int c = 0; c < model()->columnCount(); ++c) {
-        if (ListColumn* d = declared(fieldAt(c))) {
-            d->hidden = hidden.contains(d->field, Qt::CaseInsensitive);
-            hideColumn(c, d->hidden);
-        }
-    }
+    for (int c = 0; c < model()->columnCount(); ++c)
+        if (ListColumn* d = declared(fieldAt(c))) d->hidden = hidden.contains(d->field, Qt::CaseInsensitive);
+    applyDeclared();
     // The stored widths the grid had chosen stay its own, to widen as the rows need.
     setHandSizedColumns(handSized);
     unfitted_ = false;

@@ -18,6 +18,7 @@ struct ListColumn {
     QString title;
     bool hidden = false;
     bool readOnly = false;  // shown, never edited in the grid
+    bool fill = false;      // takes the width the other columns leave free in the grid
 };
 
 // A column from a Latin-1 field name and a UTF-8 title.
@@ -100,6 +101,8 @@ protected:
 private:
     ListColumn* declared(const QString& field);
     void hideColumn(int column, bool hide);
+    // The declared hiding and filling again on the header's columns (lost with a reset).
+    void applyDeclared();
     void fitShownColumns();
     QList<ListColumn> columns_;
     bool unfitted_ = false;  // a column was shown since the widths were last fitted
@@ -111,6 +114,11 @@ private:
 // Blue: the font of matching cells.
 inline QColor matchColour() {
     return QColor(0, 0, 255);
+}
+
+// The selected row of an unfocused grid or list: the classic desktop's inactive caption colours.
+inline CellColours inactiveSelection() {
+    return {QColor(0, 0, 0), QColor(153, 180, 209)};
 }
 
 }  // namespace rpr::list

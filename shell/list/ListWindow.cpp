@@ -240,6 +240,11 @@ void ListWindow::build() {
         status_->setObjectName(d_.statusBarName);
         main->addWidget(status_);
     }
+    // The count follows the rows shown: a filter, a refresh, another statement.
+    if (status_ && d_.countPanel >= 0) {
+        connect(src_, &db::DataSource::dataSetChanged, this, &ListWindow::showCount);
+        connect(src_, &db::DataSource::dataSetReplaced, this, &ListWindow::showCount);
+    }
 }
 
 QVariant ListWindow::rowValue(int row, const QString& field) {
@@ -298,6 +303,7 @@ QGroupBox* ListWindow::addDetailPanel(const QString& name, const QString& title,
             d->setObjectName(QStringLiteral("DBEdit") + e.field);
             d->setDataSource(src_);
             d->setDataField(e.field);
+            if (!e.inputMask.isEmpty()) d->setInputMask(e.inputMask);
             if (e.upperCase) forceUpperCase(d);
             w = d;
         }
@@ -438,6 +444,7 @@ void ListWindow::updateSearchButton() {
 
 void ListWindow::searchTextChanged() {
     updateSearchButton();
+    grid_->viewport()->update();  // the cells marked by the text follow it
     if (filterMode()) {
         timer_->stop();
         timer_->start(kFilterDelayMs);
@@ -452,6 +459,7 @@ void ListWindow::refuseSearch(const QString& text) {
         box_->clear();
     }
     updateSearchButton();
+    grid_->viewport()->update();
     ui().beep();
     setState(text);
 }
@@ -523,6 +531,7 @@ void ListWindow::runFilter() {
             ds.setFilter(filter);
             ds.setFiltered(true);
         }
+        grid_->viewport()->update();
         if (d_.filterText ? filter.isEmpty() : text.isEmpty()) {
             setState(QStringLiteral("Filtrowanie wyłączone"));
         } else {
@@ -543,6 +552,7 @@ void ListWindow::setFilterMode(bool filter) {
         box_->clear();
     }
     updateSearchButton();
+    grid_->viewport()->update();
     if (filter) {
         setState(QStringLiteral("Filtrowanie wyłączone"));
     } else {

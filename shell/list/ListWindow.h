@@ -61,8 +61,9 @@ struct ListAction {
     bool whileEditing = false;
 };
 
-// An editor of a list's detail panel: a line edit of the field, or with `lookup` set a lookup
-// combo of that list (its key field and the fields it shows; the text of the empty choice).
+// An editor of a list's detail panel: a line edit of the field (typed through `inputMask` when
+// set), or with `lookup` set a lookup combo of that list (its key field and the fields it shows;
+// the text of the empty choice).
 struct DetailEditor {
     QString label;
     QString field;
@@ -71,6 +72,7 @@ struct DetailEditor {
     QString lookupKey;
     QString lookupDisplay;
     QString emptyText;
+    QString inputMask;
 };
 
 // Everything a list window declares; the rest is the kit's.

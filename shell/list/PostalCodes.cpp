@@ -5,24 +5,6 @@
 
 namespace rpr::list {
 
-PostalPlace findPostalCode(db::Connection& conn, const QString& code) {
-    const auto rows = conn.rows(
-        QStringLiteral(
-            "SELECT Kody.Id, Kody.KodPocztowy, Kody.Miasto, Kody.GminaID, Gminy.PowiatID, "
-            "Powiaty.WojewodztwoID FROM Kody LEFT JOIN Gminy ON Gminy.ID = Kody.GminaID "
-            "LEFT JOIN Powiaty ON Powiaty.ID = Gminy.PowiatID WHERE KodPocztowy = :kod"),
-        {{QStringLiteral("kod"), code}});
-    PostalPlace p;
-    if (rows.empty()) return p;
-    const auto& r = rows.front();
-    p.found = true;
-    p.town = r[2].toString();
-    p.communeId = r[3];
-    p.districtId = r[4];
-    p.voivodeshipId = r[5];
-    return p;
-}
-
 bool fillFromPostalCode(db::DataSet& ds, const QString& code, const PostalTargets& targets) {
     const std::pair<QString, int> all[] = {{targets.town, 0},
                                            {targets.postOffice, 0},

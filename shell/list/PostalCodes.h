@@ -1,22 +1,17 @@
 #pragma once
 
 #include <QString>
-#include <QVariant>
+
+#include "core/PostalCodes.h"
 
 namespace rpr::db {
-class Connection;
 class DataSet;
 }  // namespace rpr::db
 
 namespace rpr::list {
 
-// A postal code's town and regions, from the postal-code dictionary.
-struct PostalPlace {
-    bool found = false;
-    QString town;
-    QVariant communeId, districtId, voivodeshipId;
-};
-PostalPlace findPostalCode(db::Connection& conn, const QString& code);
+// What a postal-code editor is typed through.
+inline const QString kPostalCodeMask = QStringLiteral("00-000;_");
 
 // The fields of an address that a postal code may fill (empty name: not filled).
 struct PostalTargets {

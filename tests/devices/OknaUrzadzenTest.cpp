@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QSplitter>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -29,10 +30,12 @@
 #include "shell/WindowRegistry.h"
 #include "shell/db/DateEdit.h"
 #include "shell/db/Kontrolki.h"
+#include "shell/list/ListGrid.h"
 #include "shell/list/ModalRun.h"
 #include "shell/list/StatusPanels.h"
 #include "shell/lookup/QVDBLookupCombo.h"
 #include "support/InneStanowisko.h"
+#include "support/Klawisze.h"
 #include "support/StatementCount.h"
 #include "support/TestEnv.h"
 
@@ -239,6 +242,62 @@ TEST_F(ListaUrzadzenTest, FiltrRodzajuZostajePoAnulowaniu) {
     EXPECT_TRUE(c<QLineEdit>("EdMiasto")->text().isEmpty());
     EXPECT_EQ(okno->dataSet().filter(), QStringLiteral("RodzajID = 2"));
     EXPECT_EQ(widoczne(), QStringList{QStringLiteral("A-2")});
+}
+
+// A kind chosen in the box restricts the list at once, and the count says how many it shows.
+TEST_F(ListaUrzadzenTest, LiczbaZaRodzajem) {
+    okno->show();
+    QApplication::setActiveWindow(okno);
+    EXPECT_EQ(okno->statusBar()->panelText(1), QStringLiteral("2"));
+    auto* rodzaj = c<TQVDBLookupCombo>("JvDBLookupComboRUrzadzenia");
+    rodzaj->setFocus();
+    napisz(QStringLiteral("Druk"));
+    nacisnij(Qt::Key_Return);
+    ASSERT_EQ(widoczne(), QStringList{QStringLiteral("A-2")});
+    EXPECT_EQ(okno->statusBar()->panelText(1), QStringLiteral("1"));
+    okno->grid()->setFocus();
+    kliknij(Qt::Key_F8);
+    EXPECT_EQ(okno->statusBar()->panelText(1), QStringLiteral("1"));  // the kind stays
+}
+
+// The rows the search drew in blue are drawn again when the text no longer matches them, though
+// the current row stays.
+TEST_F(ListaUrzadzenTest, ZnalezioneWierszeZaTekstem) {
+    sql(QStringLiteral("INSERT INTO TUrzadzenia (ID, ModelID, NrSeryjny, FirmaID, Status) VALUES "
+                       "(4, 1, 'W-2', 1, 1)"));
+    okno->refresh();
+    okno->show();
+    QApplication::setActiveWindow(okno);
+    list::ListGrid* grid = okno->grid();
+    struct Malowanie : QObject {
+        QRegion region;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint) region += static_cast<QPaintEvent*>(e)->region();
+            return false;
+        }
+    } malowanie;
+    grid->viewport()->installEventFilter(&malowanie);
+    grid->setFocus();
+    napisz(QStringLiteral("W"));
+    QCoreApplication::processEvents();
+    db::DataSet& ds = okno->dataSet();
+    const auto wiersz = [&](const char* nr) {
+        const int f = ds.fieldByName(QStringLiteral("NrSeryjny")).index();
+        for (int i = 0; i < ds.recordCount(); ++i)
+            if (ds.rowValue(i, f).toString() == QLatin1String(nr)) return i;
+        return -1;
+    };
+    const int kolumna = 0;
+    ASSERT_EQ(grid->fieldAt(kolumna), QStringLiteral("NrSeryjny"));
+    const QModelIndex w2 = grid->model()->index(wiersz("W-2"), kolumna);
+    ASSERT_TRUE(w2.isValid());
+    EXPECT_EQ(grid->coloursAt(w2, false).text, list::matchColour());
+    malowanie.region = QRegion();
+    napisz(QStringLiteral("-1"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ds.fieldByName(QStringLiteral("NrSeryjny")).asString(), QStringLiteral("W-1"));
+    EXPECT_NE(grid->coloursAt(w2, false).text, list::matchColour());
+    EXPECT_TRUE(malowanie.region.intersects(grid->visualRect(w2)));
 }
 
 TEST_F(ListaUrzadzenTest, LikwidacjaPrzywrocenieIUsuniecie) {

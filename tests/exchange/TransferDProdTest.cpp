@@ -273,4 +273,24 @@ TEST_F(TransferDProdTest, PustyProducentWracaPoWyjsciu) {
     EXPECT_EQ(okno->ProducentID(), 2);
 }
 
+// The manufacturer box drops down 400 wide with the titles over the code and the name, so the
+// name is not cut off at the box's width.
+TEST_F(TransferDProdTest, ProducentRozwijaSieZNazwa) {
+    okno->show();
+    QApplication::setActiveWindow(okno.get());
+    auto* combo = c<TQVDBLookupCombo>("JvDBLookupComboKodProducenta");
+    combo->setFocus();
+    ASSERT_TRUE(combo->hasFocus());
+    test::kliknij(Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(combo->ListVisible());
+    TQVPopupDataList* lista = combo->DataList();
+    EXPECT_EQ(lista->width(), 400);
+    const auto kolumny = lista->ColumnLayout(lista->width(), true);
+    ASSERT_EQ(kolumny.size(), 2u);
+    EXPECT_GE(kolumny[1].szerokosc, 200);
+    EXPECT_EQ(lista->FirstRowTexts().size(), 2);
+    test::kliknij(Qt::Key_Escape);
+    EXPECT_FALSE(combo->ListVisible());
+}
+
 }  // namespace

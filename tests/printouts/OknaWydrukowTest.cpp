@@ -102,6 +102,29 @@ TEST_F(OknaWydrukowTest, LicznikJednejKasyToKasaOknaNieBiezacyWiersz) {
     EXPECT_EQ(Licznik(1, "tKasyLiczbaZgloszSerw"), 1);
 }
 
+// The window opens with the focus on its list of printouts: Down chooses the next one at once,
+// and the list's selected row shows where the keys go (the highlight only while it has the focus).
+TEST_F(OknaWydrukowTest, OtwieraSieNaLiscieWydrukow) {
+    TFormWydruki okno(1);
+    okno.show();
+    QApplication::setActiveWindow(&okno);
+    auto* lista = k<QListWidget>(okno, "AdvVerticalPolyList1");
+    ASSERT_EQ(QApplication::focusWidget(), lista);
+    kliknij(Qt::Key_Down);
+    EXPECT_EQ(okno.pozycja(), TFormWydruki::ZawiadomieniePodatnika);
+    const auto tlo = [lista] {
+        const QRect r = lista->visualItemRect(lista->currentItem());
+        return lista->viewport()->grab().toImage().pixelColor(r.right() - 2, r.center().y());
+    };
+    const QColor zFokusem = tlo();
+    kliknij(Qt::Key_Tab);
+    ASSERT_NE(QApplication::focusWidget(), lista);
+    EXPECT_NE(tlo(), zFokusem);
+    kliknij(Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), lista);
+    EXPECT_EQ(tlo(), zFokusem);
+}
+
 TEST_F(OknaWydrukowTest, ZawiadomieniePodatnikaZaznaczonychKasPodnosiKazda) {
     modul->ADOConReparant.execute("UPDATE kasy SET Wybrana = 1 WHERE Id IN (1, 2)");
     TFormWydruki okno(1);

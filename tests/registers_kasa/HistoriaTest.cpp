@@ -5,10 +5,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 #include <functional>
@@ -495,6 +499,17 @@ TEST_F(Historia, CtrlEnterWymieniaZKazdegoMiejscaIZKlawiaturyNumerycznej) {
         EXPECT_TRUE(okno->isVisible());
     }
     WindowRegistry::global().unregister(QStringLiteral("TFormWymianaModulu"));
+}
+
+// At the size it opens with, the inspections grid shows each of its columns whole beside the
+// inspection's editors: none cut at the grid's edge, none behind its scroll bar.
+TEST_F(Historia, PrzegladyCaleWRozmiarzeOtwarcia) {
+    otworz(1, false, TFormHistoria::Przeglady);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(modul->ADSHPrzegl->isEmpty());
+    auto* siatka = w<QTableView>("DBGridPrzeglady");
+    EXPECT_LE(siatka->horizontalHeader()->length(), siatka->viewport()->width());
+    EXPECT_FALSE(siatka->horizontalScrollBar()->isVisible());
 }
 
 TEST_F(Historia, LiczbyWydrukowZgloszen) {

@@ -324,6 +324,25 @@ TEST_F(Firmy, PostalCodeFillsOnlyTheEmptyFieldsAndTheTownAnEmptyPostOffice) {
     EXPECT_EQ(firmy().fieldByName(QStringLiteral("Poczta")).asString(), QStringLiteral("Radom"));
 }
 
+// A code that older data keep without the mask ("95060") is found by its digits when the clerk
+// types it, through the mask, into the record.
+TEST_F(Firmy, PostalCodeStoredWithoutTheMaskIsFoundByItsDigits) {
+    con().execute(QStringLiteral("INSERT INTO Kody (Id, KodPocztowy, Miasto, GminaID) VALUES "
+                                 "(90002, '95060', 'Brzeziny', 9002)"));
+    naFirmie(3);
+    TFormFirma& f = rekord();
+    firmy().fieldByName(QStringLiteral("Miasto")).setValue(QVariant());
+    auto* kod = dziecko<QLineEdit>(&f, "DBEditKodPocztowy");
+    QApplication::setActiveWindow(&f);
+    kod->setFocus(Qt::TabFocusReason);
+    kod->home(false);
+    QTest::keyClicks(kod, QStringLiteral("95060"));
+    kliknij(Qt::Key_Tab);
+    EXPECT_EQ(firmy().fieldByName(QStringLiteral("KodPocztowy")).asString(), QStringLiteral("95-060"));
+    EXPECT_EQ(firmy().fieldByName(QStringLiteral("Miasto")).asString(), QStringLiteral("Brzeziny"));
+    EXPECT_EQ(firmy().fieldByName(QStringLiteral("GminaID")).asInteger(), 9002);
+}
+
 TEST_F(Firmy, CopyTwiceWithoutNumberingIsRefusedWithNumberingEachCopyGetsTheNextCode) {
     for (bool autoNumery : {false, true}) {
         StandInPreferences pref({{QStringLiteral("ChBAutoMIEdit"), autoNumery}});

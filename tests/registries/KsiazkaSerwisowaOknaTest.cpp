@@ -1,5 +1,8 @@
+#include <QApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDate>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -10,6 +13,7 @@
 #include "core/db/FormatyWyswietlania.h"
 #include "registries/KSInterwSerwisu.h"
 #include "registries/KSLista.h"
+#include "support/Klawisze.h"
 
 using namespace rpr;
 using namespace rpr::test;
@@ -173,6 +177,41 @@ TEST_F(Ksiazka, StronyKsiazkiIPopraw) {
     k->PoprawClick();
     EXPECT_EQ(pokazanych, 1);
     delete k;
+}
+
+// The notes of the changes take the width the date leaves them, also when the book opens again
+// after the clerk looked at another page: a note that fits is shown whole, and the mark that
+// chose the rows is no column.
+TEST_F(Ksiazka, NotyZmianNaSzerokoscSiatki) {
+    const QString nota = U("Zmiana miejsca użytkowania. Od daty 15.03.2023. Nowy adres: Sklep "
+                           "ogrodniczy nr 6, Kwiatowa 95, 60-827 Poznań.");
+    con().execute(QStringLiteral("INSERT INTO tHistMI (tHistMIKasaID, tHistMIDataZmiany, tHistMIDoKS, "
+                                 "tHistMINotaKS) VALUES (1, 45000, -1, :n)"),
+                  db::Params{{QStringLiteral("n"), nota}});
+    modul->ADSKasy->open();
+    ASSERT_TRUE(modul->ADSKasy->locate(QStringLiteral("Id"), 1));
+    for (const char* otwarcie : {"first", "again"}) {
+        SCOPED_TRACE(otwarcie);
+        auto* k = new TfrmKSLista;
+        frmKSLista = k;
+        k->show();
+        QApplication::setActiveWindow(k);
+        QCoreApplication::processEvents();
+        auto* siatka = dziecko<QTableView>(k, "grdZmiany");
+        QHeaderView* h = siatka->horizontalHeader();
+        ASSERT_EQ(siatka->model()->columnCount(), 2);
+        EXPECT_EQ(siatka->model()->index(0, 0).data().toString(), nota);
+        EXPECT_GE(siatka->columnWidth(0), siatka->fontMetrics().horizontalAdvance(nota));
+        EXPECT_EQ(h->length(), siatka->viewport()->width());
+        // The inspections page (the one before, past the disabled first pages), then the book
+        // closes.
+        siatka->setFocus();
+        kliknij(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(dziecko<QTabWidget>(k, "AdvOfficePager1")->currentIndex(), 6);
+        kliknij(Qt::Key_Escape);
+        EXPECT_FALSE(k->isVisible());
+        delete k;
+    }
 }
 
 // The orders page shows the paper form's start and end of the intervention: dates, times and

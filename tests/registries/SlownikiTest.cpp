@@ -11,6 +11,7 @@
 #include "registries/Slowniki.h"
 #include "registries/VAT.h"
 #include "shell/WindowRegistry.h"
+#include "support/Klawisze.h"
 
 using namespace rpr;
 using namespace rpr::test;
@@ -91,6 +92,22 @@ TEST_F(Slowniki, FiltrKodowPoSekundzie) {
     }
     w.action(QStringLiteral("AcAnulujFiltr"))->trigger();
     EXPECT_EQ(kody().size(), 5);
+}
+
+// "Nowy" puts the focus in the code, which the clerk types through its mask from the first place;
+// the town follows, and the code is saved as "00-000".
+TEST_F(Slowniki, NowyKodWpisanyWMasce) {
+    TFormSlownik& w = otworz(&SlownikKodow);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.action(QStringLiteral("AcDSInsert"))->trigger();
+    ASSERT_EQ(QApplication::focusWidget(), w.findChild<QLineEdit*>(QStringLiteral("DBEditKodPocztowy")));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("95060"));
+    kliknij(Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("brzeziny"));
+    w.action(QStringLiteral("AcDSPost"))->trigger();
+    EXPECT_TRUE(kody().contains(QStringLiteral("95-060"))) << kody().join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(ile(QStringLiteral("Kody WHERE KodPocztowy = '95-060' AND Miasto = 'BRZEZINY'")), 1);
 }
 
 TEST_F(Slowniki, GminyPiszczaNaBrakujacyPoczatek) {

@@ -27,7 +27,7 @@ protected:
             "INSERT INTO Powiaty (ID, Powiat, WojewodztwoID) VALUES (21, 'krakowski', 6);"
             "INSERT INTO Gminy (ID, Gmina, PowiatID) VALUES (31, 'Zielonki', 21);"
             "INSERT INTO Kody (Id, KodPocztowy, Miasto, GminaID) VALUES (1, '32-087', 'Zielonki', "
-            "31);"
+            "31), (2, '32088', 'Bibice', 31);"
             "DELETE FROM us;"
             "INSERT INTO us (Id, Kod, Nazwa) VALUES (40, 'US-40', 'Pierwszy'), (41, 'US-41', "
             "'Drugi');"
@@ -83,6 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PrzypadekKodu{"ZnanyZMiastem", "32-087", "Bibice", false, "Bibice", 21},
                       PrzypadekKodu{"ZnanyBezMiasta", "32-087", "", false, "Zielonki", 21},
                       PrzypadekKodu{"WszystkoWybrane", "32-087", "Bibice", true, "Bibice", 2},
+                      // stored by older data without the mask: found by its digits
+                      PrzypadekKodu{"ZapisanyBezMaski", "32-088", "", false, "Bibice", 21},
                       PrzypadekKodu{"Nieznany", "99-999", "", false, "", 0},
                       PrzypadekKodu{"ZApostrofem", "32'08", "", false, "", 0}),
     [](const auto& i) { return std::string(i.param.nazwa); });

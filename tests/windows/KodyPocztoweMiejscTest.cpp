@@ -1,15 +1,18 @@
-// The postal code of an installation place, and of the taxpayer beside it in the lists' details,
-// is typed through the mask "00-000" wherever it is edited.
+// The postal code of an installation place, of the taxpayer beside it in the lists' details, of
+// the postal-code dictionary and of a tax office is typed through the mask "00-000" wherever it
+// is edited.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTest>
+#include <functional>
 
 #include "OknaNaFirmie.h"
 #include "core/moduly/TModul_bazy.h"
 #include "registries/MInstalacji.h"
+#include "registries/US.h"
 #include "shell/WindowRegistry.h"
 #include "shell/db/Kontrolki.h"
 
@@ -22,6 +25,7 @@ protected:
     bool zave() const override { return true; }
     void TearDown() override {
         delete FormMInstalacji.data();
+        delete FormUS.data();
         test::OknaZGlownymOknem::TearDown();
     }
     // The place window on a place of the first taxpayer, in edit.
@@ -35,6 +39,19 @@ protected:
         FormMInstalacji->Przygotuj();
         FormMInstalacji->show();
         return FormMInstalacji;
+    }
+    // The tax office record on the first office, in edit.
+    static QWidget* oknoUrzedu() {
+        TModul_bazy& m = *Modul_bazy;
+        m.OtworzBazy({m.ADSUs});
+        m.ADSUs->first();
+        m.ADSUs->edit();
+        FormUS = new TFormUS;
+        FormUS->show();
+        return FormUS;
+    }
+    static QWidget* lista(const char* nazwa) {
+        return WindowRegistry::global().embed(QString::fromLatin1(nazwa));
     }
     // Brings the page holding `w` to the front in every pager above it.
     static void naWierzch(QWidget* w) {
@@ -51,20 +68,26 @@ protected:
 }  // namespace
 
 TEST_F(KodyPocztoweMiejsc, WpisywaneWMasce) {
+    // A dictionary row to edit, as older data stored it.
+    Modul_bazy->ADOConReparant.execute(
+        QStringLiteral("INSERT INTO Kody (KodPocztowy, Miasto) VALUES ('95060', 'BRZEZINY')"));
     const struct {
-        const char* okno;  // embedded list; empty: the place window
+        const char* opis;
+        std::function<QWidget*()> okno;
         const char* edycja;
     } przypadki[] = {
-        {"", "DBEditKodPocztowy"},
-        {"TFrmListaKasTC", "DBEditKodPocztowyMInst"},
-        {"TFrmListaKasTC", "DBEditKodPocztowyFirmy"},
-        {"TFormListaUrzadzen", "DBEditMInstKodPocztowy"},
-        {"TFormListaUrzadzen", "DBEditFirmaKodPocztowy"},
+        {"place", &oknoMiejsca, "DBEditKodPocztowy"},
+        {"registers", [] { return lista("TFrmListaKasTC"); }, "DBEditKodPocztowyMInst"},
+        {"registers", [] { return lista("TFrmListaKasTC"); }, "DBEditKodPocztowyFirmy"},
+        {"devices", [] { return lista("TFormListaUrzadzen"); }, "DBEditMInstKodPocztowy"},
+        {"devices", [] { return lista("TFormListaUrzadzen"); }, "DBEditFirmaKodPocztowy"},
+        {"postal codes", [] { return lista("TFormKody"); }, "DBEditKodPocztowy"},
+        {"tax offices", [] { return lista("TFormListaUS"); }, "DBEditKodPocztowy"},
+        {"tax office", &oknoUrzedu, "DBEditKodPocztowy"},
     };
     for (const auto& p : przypadki) {
-        SCOPED_TRACE(p.edycja);
-        QWidget* okno = *p.okno ? WindowRegistry::global().embed(QString::fromLatin1(p.okno))
-                                : oknoMiejsca();
+        SCOPED_TRACE(std::string(p.opis) + ": " + p.edycja);
+        QWidget* okno = p.okno();
         ASSERT_TRUE(okno);
         QCoreApplication::processEvents();
         auto* kod = okno->findChild<db::DBEdit*>(QString::fromLatin1(p.edycja));
