@@ -124,10 +124,15 @@ EnterAsTab* enterAsTabRule(QWidget* form, const QString& name) {
     return filter;
 }
 
+bool isMemo(const QWidget* w) {
+    return qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QTextEdit*>(w);
+}
+
 void takeEnterAsTab(QWidget* w, EnterAsTab* filter) {
-    if (isEditor(w) || qobject_cast<QAbstractButton*>(w) || qobject_cast<db::DBGrid*>(w))
+    if (isEditor(w) || qobject_cast<QAbstractButton*>(w) || qobject_cast<db::DBGrid*>(w) ||
+        (isMemo(w) && w->property("enterMovesOn").toBool()))
         w->installEventFilter(filter);
-    // Enter makes a new line in a memo, and Tab leaves it.
+    // Tab leaves a memo; Enter makes a new line there unless the memo moves on.
     if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) memo->setTabChangesFocus(true);
     if (auto* memo = qobject_cast<QTextEdit*>(w)) memo->setTabChangesFocus(true);
 }
