@@ -16,6 +16,7 @@
 #include "shell/WindowRegistry.h"
 #include "shell/list/FocusShortcuts.h"
 #include "shell/list/ModalRun.h"
+#include "shell/list/RecordWindow.h"
 #include "ui_Fiskalizacja.h"
 
 namespace rpr {
@@ -50,6 +51,7 @@ TFormFiskalizacja::TFormFiskalizacja(QWidget* parent, qint64 kasaId)
     connect(ui_->ButtonUfiskalnij, &QPushButton::clicked, this, [this] { ButtonUfiskalnijClick(); });
     connect(ui_->ButtonAnuluj, &QPushButton::clicked, this, &QDialog::reject);
     list::bindKey(ui_->ButtonUfiskalnij, QKeySequence(Qt::CTRL | Qt::Key_Return));
+    list::installEnterAsTab(this);
     // What each action and button writes decides the right it needs, whatever its name.
     requireRights(this, {{"ButtonUfiskalnij", Right::Edit}});
     // Every input holds what the window writes: without the right it only shows them.

@@ -16,6 +16,7 @@
 #include "shell/list/FocusLeave.h"
 #include "shell/list/FocusShortcuts.h"
 #include "shell/list/ModalRun.h"
+#include "shell/list/RecordWindow.h"
 #include "ui_WymianaModulu.h"
 
 namespace rpr {
@@ -76,6 +77,7 @@ TFormWymianaModulu::TFormWymianaModulu(QWidget* parent)
     connect(ui_->ButtonAnuluj, &QPushButton::clicked, this, &QDialog::reject);
     list::cancelTakesNoFocus(ui_->ButtonAnuluj);
     list::bindKey(ui_->ButtonWymien, QKeySequence(Qt::CTRL | Qt::Key_Return));
+    list::installEnterAsTab(this);
     // What each action and button writes decides the right it needs, whatever its name.
     requireRights(this, {{"ButtonWymien", Right::Edit}});
     // Every input holds what the window writes: without the right it only shows them.

@@ -9,8 +9,10 @@
 #include "core/moduly/SerwisanciKasy.h"
 #include "registries/Reparanci.h"
 #include "shell/Uprawnienia.h"
+#include "shell/list/FocusShortcuts.h"
 #include "shell/list/ListGrid.h"
 #include "shell/list/ModalRun.h"
+#include "shell/list/RecordWindow.h"
 #include "ui_AddRpr.h"
 #include "ui_RmvRpr.h"
 #include "ui_WybReparantow.h"
@@ -37,6 +39,12 @@ void PokazReparanta(Forma& f, db::DataSet& reparanci) {
     if (reparanci.fieldByName(QStringLiteral("lgNrLegitymacji")).asString().isEmpty())
         f.LabelLegitymacja->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
     f.DateTimePicker1->setDate(ui().now().date());
+}
+
+// Enter moves on from the date and the choice; Ctrl+Enter saves as "Zapisz" does.
+void KlawiszeDialogu(QWidget* okno, QPushButton* zapisz) {
+    list::installEnterAsTab(okno);
+    list::bindKey(zapisz, QKeySequence(Qt::CTRL | Qt::Key_Return));
 }
 
 // The dialog shows the technician current when it is created: a new one for every use.
@@ -182,6 +190,7 @@ TfrmAddRpr::TfrmAddRpr(SerwisanciKasy& dane, QWidget* parent)
     }
     connect(ui_->btnZapisz, &QPushButton::clicked, this, [this] { btnZapiszClick(); });
     connect(ui_->btnAnuluj, &QPushButton::clicked, this, &QDialog::reject);
+    KlawiszeDialogu(this, ui_->btnZapisz);
 }
 
 TfrmAddRpr::~TfrmAddRpr() = default;
@@ -203,6 +212,7 @@ TfrmRmvRpr::TfrmRmvRpr(SerwisanciKasy& dane, QWidget* parent)
     Bezpiecznie([this] { PokazReparanta(*ui_, *dane_.fqReparanci); });
     connect(ui_->btnZapisz, &QPushButton::clicked, this, [this] { btnZapiszClick(); });
     connect(ui_->btnAnuluj, &QPushButton::clicked, this, &QDialog::reject);
+    KlawiszeDialogu(this, ui_->btnZapisz);
 }
 
 TfrmRmvRpr::~TfrmRmvRpr() = default;

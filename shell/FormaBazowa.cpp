@@ -1,12 +1,10 @@
 #include "shell/FormaBazowa.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QShowEvent>
@@ -143,29 +141,6 @@ int Tforma_bazowa::runModally(const std::function<int()>& run) {
 
 int Tforma_bazowa::exec() {
     return runModally([this] { return QDialog::exec(); });
-}
-
-bool isPlainEnter(const QKeyEvent* e) {
-    return (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
-           !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-}
-
-bool isPressedButton(const QWidget* w) {
-    auto* b = qobject_cast<const QAbstractButton*>(w);
-    return b && !b->isCheckable();
-}
-
-bool enterPressesFocusedButton(QWidget* window, const QKeyEvent* e) {
-    if (!isPlainEnter(e)) return false;
-    auto* b = qobject_cast<QAbstractButton*>(window->focusWidget());
-    if (!b || !b->isEnabled()) return false;
-    b->click();
-    return true;
-}
-
-void Tforma_bazowa::keyPressEvent(QKeyEvent* e) {
-    if (isPressedButton(focusWidget()) && enterPressesFocusedButton(this, e)) return;
-    QDialog::keyPressEvent(e);
 }
 
 void Tforma_bazowa::showEvent(QShowEvent* e) {

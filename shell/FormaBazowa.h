@@ -5,7 +5,6 @@
 #include <QPointer>
 #include <functional>
 
-class QKeyEvent;
 class QPushButton;
 class QStackedWidget;
 class QFrame;
@@ -51,9 +50,6 @@ protected:
     void setShownFocus(QWidget* w) { shownFocus_ = w; }
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
-    // Enter on a focused button presses it (the buttons are not the dialog's default ones); on a
-    // check box it ticks nothing, and a default button set on purpose answers.
-    void keyPressEvent(QKeyEvent* e) override;
     // The preferences window hides instead of being freed.
     bool zwalniajPoZamknieciu_ = true;
 
@@ -65,16 +61,6 @@ private:
     bool inModalRun_ = false;
     bool freeAfterRun_ = false;
 };
-
-// Enter or keypad Enter without Ctrl or Alt.
-bool isPlainEnter(const QKeyEvent* e);
-
-// A button that Enter presses in a dialog: not a check box, a radio button or another button that
-// holds a state (an input, which Enter leaves as it is).
-bool isPressedButton(const QWidget* w);
-
-// A plain Enter on the enabled button that has the focus in `window` presses it; true if it did.
-bool enterPressesFocusedButton(QWidget* window, const QKeyEvent* e);
 
 // Loads every picture control's PNG from the picture folder beside the program.
 void WczytajObrazy(QWidget* forma);

@@ -14,8 +14,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "shell/FormaBazowa.h"
-
 namespace rpr {
 
 namespace {
@@ -161,11 +159,6 @@ int Ribbon::currentPage() const {
 
 void Ribbon::setCurrentPage(int index) {
     if (index >= 0 && index < tabs_->count()) tabs_->setCurrentIndex(index);
-}
-
-// Enter on a focused button presses it, as Space does.
-void Ribbon::keyPressEvent(QKeyEvent* event) {
-    if (!enterPressesFocusedButton(this, event)) QWidget::keyPressEvent(event);
 }
 
 void Ribbon::beginKeyboardAccess() {

@@ -66,7 +66,6 @@ Q_SIGNALS:
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     // Watches the application's keys for F10 and a lone Alt in the ribbon's window, and the
     // arrows while a control of the ribbon has the focus.
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QDir>
-#include <QKeyEvent>
 
 #include "core/Funkcje.h"
 #include "core/Globalne.h"
@@ -24,6 +23,7 @@
 #include "shell/list/FocusShortcuts.h"
 #include "shell/list/LayoutStore.h"
 #include "shell/list/ModalRun.h"
+#include "shell/list/RecordWindow.h"
 #include "shell/lookup/UstawieniaWyszukiwania.h"
 #include "shell/start/Sciezki.h"
 #include "ui_TransferDProd.h"
@@ -105,7 +105,6 @@ TFormTransferDProd::TFormTransferDProd(QWidget* owner)
         combo.setKeyValue(id->value());
     ZastosujUstawieniaWyszukiwania(combo, ListaWyszukiwania::Producenci);
     combo.OnChange = [this] { JvDBLookupComboKodProducentaChange(); };
-    combo.installEventFilter(this);
     list::whenFocusLeaves(&combo, [this] { JvDBLookupComboKodProducentaExit(); });
 
     const auto [od, doDnia] = eksport::OkresPoczatkowy(ui().now().date());
@@ -171,6 +170,9 @@ TFormTransferDProd::TFormTransferDProd(QWidget* owner)
                 liczniki();
             });
 
+    // Enter moves on from the manufacturer (taking the highlighted row of its open list) and the
+    // dates, as in every dialog.
+    list::installEnterAsTab(this);
     Przechowanie(this).restore();
     list::LayoutStore(this, kSekcja, {true}).restore();
     JvDBLookupComboKodProducentaChange();
@@ -251,21 +253,6 @@ void TFormTransferDProd::JvDBLookupComboKodProducentaChange() {
     ui_->tbRZS->setVisible(p.rzs);
     ui_->tbElzab->setVisible(p.elzab);
     ui_->tbEmar->setVisible(p.emar);
-}
-
-bool TFormTransferDProd::eventFilter(QObject* o, QEvent* e) {
-    auto* combo = ui_->JvDBLookupComboKodProducenta;
-    if (o == combo && e->type() == QEvent::KeyPress) {
-        // Enter takes the highlighted row of an open list and moves on; the window never sees it.
-        auto* k = static_cast<QKeyEvent*>(e);
-        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
-            !(k->modifiers() & Qt::ControlModifier)) {
-            if (combo->ListVisible()) combo->CloseUp(true);
-            focusNextChild();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(o, e);
 }
 
 void TFormTransferDProd::JvDBLookupComboKodProducentaExit() {

@@ -48,7 +48,6 @@ public:
     void done(int r) override;
 
 protected:
-    bool eventFilter(QObject* o, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
 

@@ -1,5 +1,6 @@
 #include "shell/app/SafeApplication.h"
 
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QContextMenuEvent>
@@ -42,15 +43,20 @@ QToolButton* dropDownButton(QObject* o) {
     return hasMenu ? b : nullptr;
 }
 
-// The keys every window answers alike: the pop-up menu's and the drop-down buttons'. A key that
-// comes while a pop-up is open is the pop-up's (the desktop may have opened the menu already).
+// The keys every window answers alike: the pop-up menu's and the buttons'. A key that comes
+// while a pop-up is open is the pop-up's (the desktop may have opened the menu already).
 bool commonKey(QObject* receiver, QKeyEvent* e) {
     if (e->type() == QEvent::KeyRelease || QApplication::activePopupWidget()) return false;
     auto* w = qobject_cast<QWidget*>(receiver);
     if (!w) return false;
+    // Asked first whether a shortcut may take it, the key stays the button's.
     if (QToolButton* b = dropDownButton(w); b && isDropDownKey(e)) {
-        // Asked first whether a shortcut may take it, the key stays the button's.
         if (e->type() == QEvent::KeyPress) b->showMenu();
+        e->accept();
+        return true;
+    }
+    if (isPressedButton(w) && w->isEnabled() && w->window()->focusWidget() == w && isPlainEnter(e)) {
+        if (e->type() == QEvent::KeyPress) static_cast<QAbstractButton*>(w)->click();
         e->accept();
         return true;
     }
@@ -95,6 +101,18 @@ bool isContextMenuKey(const QKeyEvent* e) {
     const Qt::KeyboardModifiers m = e->modifiers() & ~Qt::KeypadModifier;
     return (e->key() == Qt::Key_Menu && m == Qt::NoModifier) ||
            (e->key() == Qt::Key_F10 && m == Qt::ShiftModifier);
+}
+
+bool isPlainEnter(const QKeyEvent* e) {
+    return (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
+           !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+}
+
+bool isPressedButton(const QWidget* w) {
+    auto* b = qobject_cast<const QAbstractButton*>(w);
+    if (!b) return false;
+    auto* t = qobject_cast<const QToolButton*>(w);
+    return !b->isCheckable() || (t && t->defaultAction());
 }
 
 bool isDropDownKey(const QKeyEvent* e) {

@@ -88,7 +88,9 @@ void DualListDialog::moveToRight(const QList<QVariant>& v) {
 void DualListDialog::moveSelected(bool toRight, bool all) {
     QListWidget* from = toRight ? ui_->SrcList : ui_->DstList;
     QListWidget* to = toRight ? ui_->DstList : ui_->SrcList;
-    moveItems(from, to, [all](QListWidgetItem* i) { return all || i->isSelected(); });
+    // With nothing selected the current item moves: the one the keyboard shows.
+    QListWidgetItem* current = from->selectedItems().isEmpty() ? from->currentItem() : nullptr;
+    moveItems(from, to, [all, current](QListWidgetItem* i) { return all || i->isSelected() || i == current; });
 }
 
 }  // namespace rpr::list

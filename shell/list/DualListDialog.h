@@ -17,8 +17,9 @@ struct DualListItem {
     QVariant value;
 };
 
-// Two sorted lists whose items move between them ("Ok" / "Anuluj"). Items carry their value as
-// data, so the caller never parses the shown text.
+// Two sorted lists whose items move between them ("Ok" / "Anuluj"): ">" and "<" move the
+// selected items of their list, or with none selected its current item. Items carry their value
+// as data, so the caller never parses the shown text.
 class DualListDialog : public QDialog {
     Q_OBJECT
 public:

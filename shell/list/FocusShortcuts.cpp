@@ -139,6 +139,15 @@ QObject* keyTarget(const QAction* key) {
     return key ? key->property(kTarget).value<QObject*>() : nullptr;
 }
 
+void keyGivesWay(QAction* action, QAction* over) {
+    const QList<QKeySequence> own = action->shortcuts();
+    const auto follow = [action = QPointer<QAction>(action), over, own] {
+        if (action) action->setShortcuts(over->isEnabled() && over->isVisible() ? QList<QKeySequence>() : own);
+    };
+    QObject::connect(over, &QAction::changed, action, follow);
+    follow();
+}
+
 void shortcutsFollowFocus(QWidget* widget, QList<FocusShortcut> own, QList<FocusShortcut> others) {
     widget->installEventFilter(new FocusWatch(widget, std::move(own), std::move(others)));
 }

@@ -37,6 +37,11 @@ QObject* keyTarget(const QAction* key);
 // The sequences a bound key answers: the key, and for Return its keypad twin.
 QList<QKeySequence> keySequences(const QKeySequence& key);
 
+// Two enabled actions of one window on one key are ambiguous, and neither acts. While `over` is
+// enabled and shown, `action` gives up the keys it has now to it; they come back when `over` is
+// disabled or hidden.
+void keyGivesWay(QAction* action, QAction* over);
+
 // An action and the shortcut it has while its grid holds the focus.
 struct FocusShortcut {
     QAction* action;

@@ -71,6 +71,8 @@ bool isEnter(int key) {
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
+constexpr char kWhileEditing[] = "rpr_whileEditing";
+
 }  // namespace
 
 ListWindow::ListWindow(QWidget* parent) : Tforma_bazowa(parent) {}
@@ -262,8 +264,14 @@ QAction* ListWindow::addListAction(const ListAction& a) {
     act->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     if (a.run) connect(act, &QAction::triggered, this, [run = a.run] { Bezpiecznie(run); });
     if (a.whileEditing) {
+        // Enabled only while the row is edited, whatever else enables it meanwhile (the rights
+        // granting theirs as the window is built); the rights may still deny it then.
         const auto follow = [this, act] { act->setEnabled(dataSet().editing()); };
         connect(src_, &db::DataSource::stateChanged, act, follow);
+        connect(act, &QAction::enabledChanged, this, [this, act](bool on) {
+            if (on && !dataSet().editing()) act->setEnabled(false);
+        });
+        act->setProperty(kWhileEditing, true);
         follow();
     }
     addAction(act);
@@ -327,6 +335,15 @@ QAction* ListWindow::action(const QString& name) const {
 }
 
 void ListWindow::finishCreate() {
+    // The row being edited takes a key it shares with picking (Esc drops the edit, not the pick).
+    for (QAction* editing : findChildren<QAction*>(QString(), Qt::FindDirectChildrenOnly))
+        if (editing->property(kWhileEditing).toBool())
+            for (QAction* picking : {pick_, pickCancel_})
+                for (const QKeySequence& k : editing->shortcuts())
+                    if (picking->shortcuts().contains(k)) {
+                        keyGivesWay(picking, editing);
+                        break;
+                    }
     db::DataSet& ds = dataSet();
     if (d_.openOnCreate && !ds.active()) ds.open();
     if (!d_.initialSort.isEmpty()) ds.setSort(d_.initialSort);

@@ -22,6 +22,7 @@
 #include "core/db/Connection.h"
 #include "core/db/ZajetaBaza.h"
 #include "shell/Uprawnienia.h"
+#include "shell/app/SafeApplication.h"
 #include "shell/db/Kontrolki.h"
 #include "shell/list/FocusLeave.h"
 #include "shell/list/FocusShortcuts.h"
@@ -51,13 +52,8 @@ public:
         if (!w || !form_) return false;
         // A grid whose rows are edited takes Enter itself.
         if (auto* g = qobject_cast<db::DBGrid*>(w); g && !g->readOnly()) return false;
-        // A focused button is pressed by Enter.
-        if (passedByEnter(w)) {
-            auto* b = qobject_cast<QAbstractButton*>(w);
-            if (!b || !b->isEnabled()) return false;
-            b->click();
-            return true;
-        }
+        // A focused button is pressed by Enter (the application's rule for every window).
+        if (passedByEnter(w)) return false;
         // An open list takes Enter itself (a plain combo), or accepts its row and then moves on.
         if (auto* c = qobject_cast<QComboBox*>(w); c && c->view() && c->view()->isVisible())
             return false;
@@ -128,10 +124,15 @@ EnterAsTab* enterAsTabRule(QWidget* form, const QString& name) {
     return filter;
 }
 
+bool isMemo(const QWidget* w) {
+    return qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QTextEdit*>(w);
+}
+
 void takeEnterAsTab(QWidget* w, EnterAsTab* filter) {
-    if (isEditor(w) || qobject_cast<QAbstractButton*>(w) || qobject_cast<db::DBGrid*>(w))
+    if (isEditor(w) || qobject_cast<QAbstractButton*>(w) || qobject_cast<db::DBGrid*>(w) ||
+        (isMemo(w) && w->property("enterMovesOn").toBool()))
         w->installEventFilter(filter);
-    // Enter makes a new line in a memo, and Tab leaves it.
+    // Tab leaves a memo; Enter makes a new line there unless the memo moves on.
     if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) memo->setTabChangesFocus(true);
     if (auto* memo = qobject_cast<QTextEdit*>(w)) memo->setTabChangesFocus(true);
 }

@@ -23,7 +23,9 @@ namespace rpr::list {
 
 // Enter in an input control of the form (an editor, a check box, a choice, a grid that only shows
 // its rows; not a multi-line memo) moves the focus to the next input control that Tab reaches,
-// passing by buttons and page tabs, and is consumed. Enter on a focused button presses it. Tab
+// passing by buttons and page tabs, and is consumed. A memo the form marks with the property
+// "enterMovesOn" (a name or an address typed on one line) is left by Enter the same way and takes
+// no line break from it; other memos make a new line. Enter on a focused button presses it. Tab
 // leaves the form's memos and read-only grids. Installed on every control the form has now.
 void installEnterAsTab(QWidget* form);
 // The same rule for the given controls of `form` alone, where the form's other controls keep keys

@@ -1,11 +1,14 @@
 // The technicians of a register: the frame on a fixture register, its dialogs and the cards edited
 // from it.
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 
 #include "OknaRejestrow.h"
+#include "core/db/DzienSerial.h"
 #include "core/moduly/SerwisanciKasy.h"
 #include "registries/Legitymacje.h"
 #include "registries/Reparanci.h"
@@ -112,6 +115,46 @@ TEST_F(Ramka, TechnicianWithoutACardIsAssignedAndStruckOffByTheCheckBox) {
     Q_EMIT g->clicked(g->model()->index(dane.fqReparanci->recNo() - 1, 0));
     EXPECT_EQ(biezace(1, 3), 0);
     EXPECT_EQ(pokazanych, 2);
+}
+
+// The clerk's keys in the two dialogs: the date typed, Enter on to the manager ("Dopisz", where
+// the next typing chooses him) or staying in the dialog's only input ("Wykreśl"), Ctrl+Enter saves.
+TEST_F(Ramka, EnterLeavesTheDateAndCtrlEnterSaves) {
+    const struct {
+        const char* opis;
+        qint64 reparant;
+        const char* akcja;
+        const char* data;
+        const char* dalej;  // the control Enter moves on to
+        int biezacych;      // his current assignments afterwards
+    } przypadki[] = {
+        {"Dopisz reparanta", 3, "AcDopiszReparanta", "10.03.2026", "cbKierownik", 1},
+        {"Wykreśl reparanta", 1, "AcWykreslReparanta", "16.03.2026", "DateTimePicker1", 0},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        naReparanta(p.reparant);
+        bool zamkniete = false;
+        modalnie = [&](QDialog& d) {
+            QApplication::setActiveWindow(&d);
+            auto* data = dziecko<rpr::db::DateEdit>(&d, "DateTimePicker1");
+            data->setFocus(Qt::TabFocusReason);
+            data->selectAll();
+            QTest::keyClicks(data, QString::fromLatin1(p.data));
+            QTest::keyClick(data, Qt::Key_Return);
+            EXPECT_EQ(QApplication::focusWidget()->objectName(), QLatin1String(p.dalej));
+            EXPECT_EQ(data->text(), QLatin1String(p.data));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ControlModifier);
+            zamkniete = !d.isVisible();
+            return d.result();
+        };
+        ramka().akcja(QString::fromLatin1(p.akcja))->trigger();
+        EXPECT_TRUE(zamkniete) << "Ctrl+Enter saved";
+        EXPECT_EQ(biezace(1, p.reparant), p.biezacych);
+    }
+    EXPECT_EQ(ile(QStringLiteral("sks_SerwKas WHERE sksReparantID = 3 AND sksDataPrzydzielenia = %1")
+                      .arg(db::DoSerialu(QDate(2026, 3, 10)))),
+              1);
 }
 
 TEST_F(Ramka, CardAddedThroughTheEntitlementsShowsAtOnce) {

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QContextMenuEvent>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <vector>
@@ -180,5 +183,61 @@ TEST(SafeApplication, KlawiszeOtwierajaMenuPrzyciskuRozwijanego) {
             EXPECT_EQ(menu.menu, b.przycisk.second);
             EXPECT_EQ(menu.entries, QStringList{QStringLiteral("Formularz likwidacji")});
             EXPECT_EQ(klikniec, 0);
+        }
+}
+
+// Enter (the keypad's too) on a focused button of any window presses it once, as Space does: a
+// button of a toolbar reached by Tab (a toggle one too), a push button of a plain dialog whose
+// window binds Enter to another button. A check box holds a state: Enter ticks nothing, and the window's Enter acts.
+TEST(SafeApplication, EnterNaPrzyciskuZFokusemGoNaciska) {
+    QDialog okno;
+    auto* uklad = new QVBoxLayout(&okno);
+    auto* pasek = new QToolBar(&okno);
+    auto* eksport = pasek->addAction(QStringLiteral("Eksportuj XML dla Elzab"));
+    auto* przyciskPaska = qobject_cast<QToolButton*>(pasek->widgetForAction(eksport));
+    przyciskPaska->setFocusPolicy(Qt::TabFocus);
+    // A toggle button (a list's button on the ribbon): pressed too.
+    auto* lista = pasek->addAction(QStringLiteral("Producenci"));
+    lista->setCheckable(true);
+    auto* przyciskListy = qobject_cast<QToolButton*>(pasek->widgetForAction(lista));
+    przyciskListy->setFocusPolicy(Qt::TabFocus);
+    auto* zwykly = new QPushButton(QStringLiteral("Pokaż"), &okno);
+    auto* anuluj = new QPushButton(QStringLiteral("Anuluj"), &okno);
+    auto* zapisz = new QPushButton(QStringLiteral("Zapisz"), &okno);
+    auto* pole = new QCheckBox(QStringLiteral("Sprzedaż kasy"), &okno);
+    for (QWidget* w : std::initializer_list<QWidget*>{pasek, zwykly, anuluj, zapisz, pole}) uklad->addWidget(w);
+    // The window's Enter saves wherever the focus is, but on another button.
+    auto* klawiszZapisu = new QAction(&okno);
+    klawiszZapisu->setShortcut(Qt::Key_Return);
+    okno.addAction(klawiszZapisu);
+    QObject::connect(klawiszZapisu, &QAction::triggered, zapisz, &QPushButton::click);
+    QStringList nacisniete;
+    for (QAction* a : {eksport, lista})
+        QObject::connect(a, &QAction::triggered, [&nacisniete, a] { nacisniete << a->text(); });
+    for (QPushButton* b : {zwykly, anuluj, zapisz})
+        QObject::connect(b, &QPushButton::clicked, [&nacisniete, b] { nacisniete << b->text(); });
+    okno.show();
+    QApplication::setActiveWindow(&okno);
+    const struct {
+        const char* opis;
+        QWidget* przycisk;
+        QStringList nacisniete;
+    } przypadki[] = {
+        {"a toolbar's button", przyciskPaska, {QStringLiteral("Eksportuj XML dla Elzab")}},
+        {"a toggle button", przyciskListy, {QStringLiteral("Producenci")}},
+        {"a push button", zwykly, {QStringLiteral("Pokaż")}},
+        {"another push button", anuluj, {QStringLiteral("Anuluj")}},
+        {"a check box", pole, {QStringLiteral("Zapisz")}},
+    };
+    for (const auto& p : przypadki)
+        for (const auto& [klawisz, mods] : {std::pair{Qt::Key_Return, Qt::KeyboardModifiers()},
+                                            std::pair{Qt::Key_Enter, Qt::KeyboardModifiers(Qt::KeypadModifier)}}) {
+            SCOPED_TRACE(std::string(p.opis) + (klawisz == Qt::Key_Enter ? ", keypad" : ""));
+            nacisniete.clear();
+            p.przycisk->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(p.przycisk->hasFocus());
+            QTest::keyClick(p.przycisk, klawisz, mods);
+            EXPECT_EQ(nacisniete, p.nacisniete);
+            EXPECT_FALSE(pole->isChecked());
         }
 }

@@ -46,9 +46,11 @@ INSERT INTO Kody VALUES (1, '20-001', 'Lublin', 311), (2, '99-999', 'Bez gminy',
 // The fixture list: clients, searched by code, name, street and town.
 class ListaKlientow : public list::ListWindow {
 public:
+    // `akcje` adds the list's own actions before the window is finished.
     explicit ListaKlientow(db::DataSet* ds,
                            const std::function<void(list::ListDeclaration&)>& zmiany = {},
-                           QWidget* parent = nullptr)
+                           QWidget* parent = nullptr,
+                           const std::function<void(ListaKlientow&)>& akcje = {})
         : ListWindow(parent) {
         list::ListDeclaration d;
         d.name = QStringLiteral("FormListaKlientow");
@@ -81,8 +83,10 @@ public:
         d.storeSettings = true;
         if (zmiany) zmiany(d);
         declare(std::move(d));
+        if (akcje) akcje(*this);
         finishCreate();
     }
+    using list::ListWindow::addListAction;
     using list::ListWindow::onGridDoubleClick;
     int pokazano = 0;
     int zamknieto = 0;

@@ -9,6 +9,7 @@
 #include "ListFixture.h"
 #include "core/Ustawienia.h"
 #include "shell/list/ColumnChoiceDialog.h"
+#include "shell/Uprawnienia.h"
 #include "shell/list/ModalRun.h"
 #include <QAction>
 
@@ -107,6 +108,40 @@ TEST_F(Pick, CallerGetsAFreshInstanceItOwns) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(osadzona.isNull()) << "the embedded list frees itself on close";
     EXPECT_EQ(globalna.data(), nowa);
+}
+
+// A list whose row is edited in place has its own "Zapisz" and "Porzuć" (Esc), bound to the edit
+// right as the window is built: while the row is only browsed they are off, so Esc closes the
+// picker without a choice; while the row is edited Esc drops the edit and the picker stays.
+TEST_F(Pick, EscClosesThePickerUnlessTheRowIsEdited) {
+    PrawaUzytkownika = {true, true, true, true, true, true, true};
+    delete okno.data();
+    okno = new ListaKlientow(&klienci, {}, nullptr, [](ListaKlientow& l) {
+        for (const auto& [nazwa, klawisz] : {std::pair{"AcDSPostKlienci", QKeySequence(Qt::CTRL | Qt::Key_S)},
+                                            std::pair{"AcDSCancelKlienci", QKeySequence(Qt::Key_Escape)}}) {
+            const QString n = QString::fromLatin1(nazwa);
+            l.addListAction({n, n, klawisz, [&l, n] {
+                                 if (n.contains(QLatin1String("Cancel"))) l.dataSet().cancel();
+                                 else l.dataSet().post();
+                             }, true});
+            requireRight(l.action(n), Right::Edit);
+        }
+    });
+    ZastosujUprawnienia(okno);  // as the window's creation applies them
+    EXPECT_FALSE(okno->action(QStringLiteral("AcDSCancelKlienci"))->isEnabled()) << "the row is only browsed";
+    okno->beginPick(QStringLiteral("Kod"), QStringLiteral("ZAK04"));
+    okno->show();
+    QApplication::setActiveWindow(okno);
+    okno->grid()->setFocus();
+    klienci.edit();
+    klienci.fieldByName(QStringLiteral("Nazwa")).setAsString(QStringLiteral("Zmieniona"));
+    QTest::keyClick(okno->grid(), Qt::Key_Escape);
+    EXPECT_TRUE(okno->isVisible()) << "Esc dropped the edit";
+    EXPECT_FALSE(klienci.editing());
+    EXPECT_EQ(klienci.fieldByName(QStringLiteral("Nazwa")).asString(), QStringLiteral("Zakopiańska"));
+    QTest::keyClick(okno->grid(), Qt::Key_Escape);
+    EXPECT_FALSE(okno->isVisible()) << "Esc closed the picker";
+    EXPECT_EQ(okno->pickedId(), 0);
 }
 
 TEST_F(Pick, EmbeddedListIsNotClosedByEscape) {

@@ -2,14 +2,17 @@
 
 #include <algorithm>
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QPointer>
 #include <QTimer>
+#include <QToolButton>
 #include <QVariant>
 
 #include "core/moduly/TModul_bazy.h"
 #include "shell/WindowRegistry.h"
+#include "shell/list/FocusShortcuts.h"
 #include "shell/list/ModalRun.h"
 
 namespace rpr::test {
@@ -253,5 +256,36 @@ void walkRegisteredWindows(QWidget* mainWindow, const std::function<void(const W
 }
 
 QStringList windowsNotWalked() { return notWalked(); }
+
+namespace {
+
+// Where a key of `a` acts: the control it was added to, when it acts there only.
+QWidget* placeOfKey(QAction* a, QWidget* window) {
+    if (a->shortcutContext() != Qt::WidgetWithChildrenShortcut && a->shortcutContext() != Qt::WidgetShortcut)
+        return nullptr;
+    for (QObject* o : a->associatedObjects()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w || w == window || qobject_cast<QToolButton*>(w) || w->inherits("QToolBar") || w->inherits("QMenu"))
+            continue;
+        if (w->focusPolicy() != Qt::NoFocus && w->isVisibleTo(window)) return w;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+std::vector<WindowKey> windowKeys(QWidget* window) {
+    std::vector<WindowKey> keys;
+    for (QAction* a : window->findChildren<QAction*>()) {
+        QObject* target = list::keyTarget(a) ? list::keyTarget(a) : a;
+        QWidget* where = placeOfKey(a, window);
+        for (const QKeySequence& k : a->shortcuts())
+            if (!k.isEmpty() && std::none_of(keys.begin(), keys.end(), [&](const WindowKey& b) {
+                    return b.key == k && b.where == where;
+                }))
+                keys.push_back({k, where, target});
+    }
+    return keys;
+}
 
 }  // namespace rpr::test

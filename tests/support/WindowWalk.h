@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QKeySequence>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <vector>
 
 namespace rpr::test {
 
@@ -28,5 +31,17 @@ void walkRegisteredWindows(QWidget* mainWindow, const std::function<void(const W
 
 // The entries the last walk did not show, each as "name (entry): reason".
 QStringList windowsNotWalked();
+
+// A key a window declares: where it acts (a control whose own key it is; none: anywhere in the
+// window) and the button or action it stands for (none: a key of no action of the window).
+struct WindowKey {
+    QKeySequence key;
+    QPointer<QWidget> where;
+    QPointer<QObject> target;
+};
+
+// Every key the actions of `window` carry (a key bound to a button stands for the button), each
+// once for each place it acts in.
+std::vector<WindowKey> windowKeys(QWidget* window);
 
 }  // namespace rpr::test

@@ -1,15 +1,19 @@
 // Enter as Tab through every record window of both programs, on a generated company: from the
 // window's first control (and from the first control of each page of its pages), Enter moves
 // through the input controls, reaches every one that Tab reaches, stops on no button and no page
-// tab, opens no window and changes no value. A memo and a grid are left with Tab, as a user leaves
-// them.
+// tab, opens no window and changes no value. A memo that holds a name or an address is left with
+// Enter too, and keeps no line break from it; other memos and a grid are left with Tab, as a user
+// leaves them. Every dialog a clerk types into takes Enter so, and Enter on every focused button of
+// every window presses it.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAction>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
@@ -18,18 +22,22 @@
 #include <QPointer>
 #include <QRadioButton>
 #include <QSet>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolButton>
 
 #include "OknaNaFirmie.h"
 #include "core/moduly/TModul_bazy.h"
 #include "shell/GlowneForm.h"
 #include "shell/WindowRegistry.h"
+#include "shell/app/SafeApplication.h"
 #include "shell/db/Kontrolki.h"
+#include "shell/list/ListWindow.h"
 #include "shell/list/ModalRun.h"
 #include "shell/lookup/QVDBLookupCombo.h"
 #include "support/WindowWalk.h"
@@ -45,8 +53,21 @@ struct Walked {
 
 class EnterWalk : public test::OknaNaFirmie {
 protected:
-    Walked walk(QWidget* window, QWidget* scope);
+    Walked walk(const QString& name, QWidget* window, QWidget* scope);
 };
+
+// The memos Enter leaves as it leaves a line: a name or an address typed on one line, or the text
+// of a dialog whose every editor Enter leaves.
+const QMultiHash<QString, QString>& memosMovingOn() {
+    static const QMultiHash<QString, QString> m = {
+        {QStringLiteral("TFormFirma"), QStringLiteral("DBMemoNazwaFirmy")},
+        {QStringLiteral("TFormTowar"), QStringLiteral("DBMemoNazwa")},
+        {QStringLiteral("TFormPreferencje"), QStringLiteral("DBMemoNazwaFirmyEdit")},
+        {QStringLiteral("TFormLikwidacjaUrzadzenia"), QStringLiteral("MemoPrzLikwidacji")},
+        {QStringLiteral("TFormZlecenieUrzadzen"), QStringLiteral("DBMemo1Edit")},
+    };
+    return m;
+}
 
 QString nameOf(const QWidget* w) {
     if (!w) return QStringLiteral("(none)");
@@ -54,17 +75,18 @@ QString nameOf(const QWidget* w) {
                                      : w->objectName();
 }
 
-// Enter makes a new line in a memo, and edits or posts in a grid whose rows are edited.
-bool leftWithTab(const QWidget* w) {
+// Enter makes a new line in a memo (but those of `movingOn`), and edits or posts in a grid whose
+// rows are edited.
+bool leftWithTab(const QWidget* w, const QStringList& movingOn) {
     if (auto* g = qobject_cast<const db::DBGrid*>(w)) return !g->readOnly();
+    if (movingOn.contains(w->objectName())) return false;
     return qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QTextEdit*>(w) ||
            qobject_cast<const QAbstractItemView*>(w);
 }
 
 // A button that is pressed, or a page tab: no input of the record.
 bool noInput(const QWidget* w) {
-    auto* b = qobject_cast<const QAbstractButton*>(w);
-    return (b && !b->isCheckable()) || qobject_cast<const QTabBar*>(w);
+    return isPressedButton(w) || qobject_cast<const QTabBar*>(w);
 }
 
 // The controls Tab stops on, in the window's focus chain; a control's own parts belong to it.
@@ -136,8 +158,8 @@ void tabThrough(QWidget* window, QWidget* scope, QWidget* first) {
 // grid whose rows are edited is left with Tab, and so is a button that Tab came to; a button
 // Enter came to gets the next Enter. What Enter did wrong goes to `out`, with the inputs it never
 // reached; `opened` gathers the windows opened meanwhile.
-void enterThrough(QWidget* window, QWidget* scope, QWidget* first, Walked& out,
-                  QStringList& opened) {
+void enterThrough(QWidget* window, QWidget* scope, QWidget* first, const QStringList& movingOn,
+                  Walked& out, QStringList& opened) {
     const QList<QWidget*> stops = stopsIn(window, scope);
     QSet<QWidget*> reached;
     const QPointer<QWidget> o = window;
@@ -155,7 +177,7 @@ void enterThrough(QWidget* window, QWidget* scope, QWidget* first, Walked& out,
         out.trail << nameOf(stop);
         if (byEnter && noInput(stop))
             out.problems << QStringLiteral("Enter stopped on ") + nameOf(stop);
-        byEnter = !leftWithTab(stop) && (byEnter || !noInput(stop));
+        byEnter = !leftWithTab(stop, movingOn) && (byEnter || !noInput(stop));
         QWidget* target =
             QApplication::activePopupWidget() ? QApplication::activePopupWidget() : focused;
         QTest::keyClick(target, byEnter ? Qt::Key_Return : Qt::Key_Tab);
@@ -176,6 +198,22 @@ void enterThrough(QWidget* window, QWidget* scope, QWidget* first, Walked& out,
             out.problems << QStringLiteral("Enter never reached ") + nameOf(s);
 }
 
+// Whether `window` has a control a clerk types a line into (an editor, a date, a number).
+bool typesALine(QWidget* window) {
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(window) || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus)) continue;
+        auto* line = qobject_cast<QLineEdit*>(w);
+        auto* number = qobject_cast<QAbstractSpinBox*>(w);
+        if (!(line && !line->isReadOnly()) && !(number && !number->isReadOnly())) continue;
+        bool part = false;  // a combo's, a spin box's or a grid's own editor
+        for (QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
+            part = part || qobject_cast<QComboBox*>(p) || qobject_cast<QAbstractSpinBox*>(p) ||
+                   qobject_cast<TQVLookupControl*>(p) || qobject_cast<QAbstractItemView*>(p);
+        if (!part) return true;
+    }
+    return false;
+}
+
 // Where the window takes Enter as Tab: the widget the rule was installed on.
 QWidget* enterAsTabScope(QWidget* window) {
     QObject* rule = window->findChild<QObject*>(QStringLiteral("enterAsTab"));
@@ -186,7 +224,7 @@ QWidget* enterAsTabScope(QWidget* window) {
 
 // Presses Tab, then Enter, through `window` from its first control (and the first control of each
 // of its other pages) and says what Enter did wrong, with the trail it went.
-Walked EnterWalk::walk(QWidget* window, QWidget* scope) {
+Walked EnterWalk::walk(const QString& name, QWidget* window, QWidget* scope) {
     sqlite3* baza = Modul_bazy->ADOConReparant.handle();
     QStringList opened;
     // A window Enter opens is refused at once; one that runs its own loop is closed.
@@ -240,7 +278,7 @@ Walked EnterWalk::walk(QWidget* window, QWidget* scope) {
         const QStringList before = values(window);
         const size_t shownBoxes = ui.pokazane.size();
         const int changes = sqlite3_total_changes(baza);
-        enterThrough(window, scope, first, out, opened);
+        enterThrough(window, scope, first, memosMovingOn().values(name), out, opened);
         for (size_t i = shownBoxes; i < ui.pokazane.size(); ++i) {
             const auto& p = ui.pokazane[i];
             if (p.rodzaj != QLatin1String("balloon") && p.rodzaj != QLatin1String("beep"))
@@ -264,16 +302,23 @@ TEST_P(EnterWalk, EnterThroughEveryRecordWindowOpensNothingAndChangesNothing) {
     const auto visit = [&](const QString& name, QWidget* window, QWidget* scope) {
         visiting = true;
         walked << name;
-        const Walked out = walk(window, scope);
+        const Walked out = walk(name, window, scope);
         visiting = false;
         EXPECT_EQ(out.problems, QStringList())
             << name.toStdString() << ": Enter went "
             << out.trail.join(QStringLiteral(" > ")).toStdString();
     };
+    // Dialogs a clerk types into where Enter does not move on. A list opened modally has the list
+    // kit's keys, and a window that takes Enter as Tab in chosen controls keys of its own in the
+    // others.
+    QStringList withoutRule;
     test::walkRegisteredWindows(glowne, [&](const test::WalkedWindow& w) {
-        if (visiting) return;  // a window the walk opened meanwhile: refused there
-        QWidget* scope = w.entry == QLatin1String("modal") ? enterAsTabScope(w.window) : nullptr;
-        if (scope) visit(w.name, w.window, scope);
+        if (visiting || w.entry != QLatin1String("modal")) return;  // visiting: refused there
+        if (QWidget* scope = enterAsTabScope(w.window))
+            visit(w.name, w.window, scope);
+        else if (!qobject_cast<list::ListWindow*>(w.window) &&
+                 !w.window->findChild<QObject*>(QStringLiteral("enterAsTabInSome")) && typesALine(w.window))
+            withoutRule << w.window->objectName();
     });
     // The dialogs that other windows open: from their list, by the action that opens them.
     struct Opened {
@@ -298,6 +343,7 @@ TEST_P(EnterWalk, EnterThroughEveryRecordWindowOpensNothingAndChangesNothing) {
                 ADD_FAILURE() << nameOf(w).toStdString() << " takes no Enter as Tab";
         });
     }
+    EXPECT_EQ(withoutRule, QStringList()) << "dialogs a clerk types into that take no Enter as Tab";
     // Among them the record windows of a clerk's day and every dialog whose inputs take Enter
     // as Tab.
     QStringList expected = {
@@ -308,7 +354,9 @@ TEST_P(EnterWalk, EnterThroughEveryRecordWindowOpensNothingAndChangesNothing) {
         QStringLiteral("TfrmInicjKasy"),       QStringLiteral("TFormProtOdczytu"),
         QStringLiteral("TFormZlikwiduj"),      QStringLiteral("TfrmZamianySeryjne"),
         QStringLiteral("TFormZakZlecKas"),     QStringLiteral("TFormPreferencje"),
-        QStringLiteral("TfrmKSInterwSerwisu"), QStringLiteral("TFormImportTowarow")};
+        QStringLiteral("TfrmKSInterwSerwisu"), QStringLiteral("TFormImportTowarow"),
+        QStringLiteral("TFormWymianaModulu"),  QStringLiteral("TFormFiskalizacja"),
+        QStringLiteral("TFormTransferDProd")};
     if (GetParam())
         expected << QStringLiteral("TFormZlecenieUrzadzen") << QStringLiteral("TFormUrzadzenie")
                  << QStringLiteral("TFormWykPrzegladUrzadzenia")
@@ -317,6 +365,69 @@ TEST_P(EnterWalk, EnterThroughEveryRecordWindowOpensNothingAndChangesNothing) {
                  << QStringLiteral("TFormNowyModelUrzadzenia")
                  << QStringLiteral("TFormCechyUrzadzen");
     for (const QString& n : expected) EXPECT_TRUE(walked.contains(n)) << n.toStdString();
+    delete glowne;
+}
+
+namespace {
+
+// The focusable buttons of `scope` (a window, or a list the main window holds) that Enter on
+// them does not press: a focused enabled button holding no state or standing for an action (a
+// toggle one too), shown on any page. The button (and a tool button's action) stays mute meanwhile, so that
+// its work (a window, a save, the window's close) is not done: a group of its own, whose signal a
+// mute button still sends, tells the press.
+QStringList buttonsEnterMisses(QWidget* scope) {
+    QWidget* window = scope->window();
+    QStringList missed;
+    QList<QPair<QTabWidget*, int>> pages{{nullptr, -1}};
+    for (QTabWidget* t : scope->findChildren<QTabWidget*>())
+        for (int i = 0; i < t->count(); ++i)
+            if (i != t->currentIndex() && t->isTabEnabled(i)) pages.append({t, i});
+    QSet<QAbstractButton*> tried;
+    for (const auto& [tabs, page] : pages) {
+        const int before = tabs ? tabs->currentIndex() : -1;
+        if (tabs) tabs->setCurrentIndex(page);
+        for (QAbstractButton* b : scope->findChildren<QAbstractButton*>()) {
+            auto* t = qobject_cast<QToolButton*>(b);
+            const bool dropsDown = t && (t->menu() || (t->defaultAction() && t->defaultAction()->menu()));
+            if (tried.contains(b) || !isPressedButton(b) || dropsDown || b->group() || !b->isEnabled() ||
+                !b->isVisibleTo(window) || !(b->focusPolicy() & Qt::TabFocus) || b->window() != window)
+                continue;
+            tried << b;
+            QButtonGroup group;
+            group.setExclusive(false);
+            group.addButton(b);
+            int pressed = 0;
+            QObject::connect(&group, &QButtonGroup::buttonClicked, [&] { ++pressed; });
+            {
+                QAction* action = t ? t->defaultAction() : nullptr;
+                const QSignalBlocker mute(b), muteAction(action);
+                const bool checked = b->isChecked(), actionChecked = action && action->isChecked();
+                QApplication::setActiveWindow(window);
+                b->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(b, Qt::Key_Return);
+                b->setChecked(checked);  // a toggle button as it was
+                if (action) action->setChecked(actionChecked);
+            }
+            group.removeButton(b);
+            if (pressed != 1) missed << QStringLiteral("%1 \"%2\"").arg(nameOf(b), b->text().simplified());
+        }
+        if (tabs) tabs->setCurrentIndex(before);
+    }
+    return missed;
+}
+
+}  // namespace
+
+TEST_P(EnterWalk, EnterOnEveryFocusedButtonPressesIt) {
+    auto* glowne = pokazGlowneOkno();
+    int windows = 0;
+    const auto check = [&](const QString& name, QWidget* scope) {
+        ++windows;
+        EXPECT_EQ(buttonsEnterMisses(scope), QStringList()) << name.toStdString();
+    };
+    check(QStringLiteral("the main window"), glowne);
+    test::walkRegisteredWindows(glowne, [&](const test::WalkedWindow& w) { check(w.name, w.window); });
+    EXPECT_GT(windows, 40);
     delete glowne;
 }
 

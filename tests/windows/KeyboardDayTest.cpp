@@ -620,8 +620,11 @@ TEST_P(KeyboardWalkDnia, TheClerksDayFromTheCompanyDataToTheOrders) {
                          [&] { key(Qt::Key_Return, Qt::ControlModifier); }});
         steps.push_back({"FormZlecenieUrzadzen", "the description, saved", [&] {
                              expectFocus("JvDBLookupComboUrzadzeniaEdit");
-                             if (reach("DBMemo1Edit", Qt::Key_Return))
+                             if (reach("DBMemo1Edit", Qt::Key_Return)) {
                                  type(QStringLiteral("Nie drukuje etykiet"));
+                                 key(Qt::Key_Return);  // on, with no line break left behind
+                                 expectFocus("JvDBLookupCombo1Edit");
+                             }
                              key(Qt::Key_Return, Qt::ControlModifier);  // to "Zapisz"
                              expectFocus("ButtonZapiszEdit");
                              key(Qt::Key_Return);

@@ -13,6 +13,11 @@
 // it serves, a drop-down button's menu by Enter, Space and Alt+Down. Every window the first walk
 // opens is looked at the same way.
 //
+// KeyboardWalk.ZadenKlawiszNieJestDwuznaczny presses every key the actions of every registered
+// window carry (lists, dialogs and pickers; a list also while its row is edited), where each acts,
+// and sees Qt take none of them as ambiguous; every list opened to pick closes on Esc without a
+// choice.
+//
 // A clerk's whole day with the keyboard only is KeyboardDayTest.cpp.
 #include <gtest/gtest.h>
 
@@ -24,6 +29,7 @@
 #include <QAbstractItemView>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -32,14 +38,17 @@
 #include <QWidgetAction>
 #include <functional>
 #include <iostream>
+#include <memory>
 
 #include "OknaNaFirmie.h"
+#include "core/Wyjatki.h"
 #include "shell/GlowneForm.h"
 #include "shell/Ribbon.h"
 #include "shell/FormaBazowa.h"
 #include "shell/list/ListWindow.h"
 #include "shell/lookup/QVDBLookupCombo.h"
 #include "support/PopupMenus.h"
+#include "support/WindowWalk.h"
 
 using namespace rpr;
 
@@ -103,6 +112,7 @@ const std::vector<Lista>& listy() {
            nullptr,
            {Miejsce(kIns), Miejsce(kF2),
             {kF5, Co::Okno, "FormListaUS", "RxDBLookupComboUSEdit", {{kCtrlEnter, Co::Wybiera}}},
+            {kF5, Co::Okno, "FormListaUS", "RxDBLookupComboUSEdit", {{kEsc, Co::Zamyka}}},
             {kEsc, Co::Zamyka}}},
           {kCtrlDel, Co::Pyta},
           {kCtrlDel, Co::Pyta, nullptr, "EdWyszukaj"},
@@ -200,6 +210,7 @@ const std::vector<Klawisz>& oknaWstazki() {
         {QKeySequence(), Co::Okno, "frmNowaKasa", "AcInsertKase"},
         {QKeySequence(), Co::Okno, "FormZlecenie", "AcPrzZlecKasInsert",
          {{K(Qt::Key_F3), Co::Okno, "FormListaFirm", "JvDBLookupComboPodatnik", {{kCtrlEnter, Co::Wybiera}}},
+          {K(Qt::Key_F3), Co::Okno, "FormListaFirm", "JvDBLookupComboPodatnik", {{kEsc, Co::Zamyka}}},
           {K(Qt::Key_F3), Co::Okno, "FormObjawy", "DBMemoOpis"},
           {kEsc, Co::Zamyka}}},
         {QKeySequence(), Co::Okno, "TOProgramieForm", "AcOProgramie"},
@@ -624,6 +635,108 @@ TEST_P(KeyboardWalk, KazdaAkcjaPaskowIWstazkiZKlawiatury) {
         if (lista) lista->close();
         QCoreApplication::processEvents();
     }
+    for (const QString& p : problemy) std::cout << "keyboard: " << p.toStdString() << "\n";
+    EXPECT_EQ(problemy, QStringList());
+}
+
+namespace {
+
+// Qt's warnings about a key that two enabled actions carry where it was pressed.
+QStringList* g_dwuznaczne = nullptr;
+QtMessageHandler g_innyKomunikat = nullptr;
+
+void zbierzDwuznaczne(QtMsgType typ, const QMessageLogContext& kontekst, const QString& tekst) {
+    if (g_dwuznaczne && tekst.contains(QLatin1String("Ambiguous shortcut overload"))) {
+        *g_dwuznaczne << tekst;
+        return;
+    }
+    if (g_innyKomunikat) g_innyKomunikat(typ, kontekst, tekst);
+}
+
+// A key no shortcut took reaches no control.
+class BezKlawiszy : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* e) override {
+        return e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease;
+    }
+};
+
+// Presses every key the actions of `okno` carry, each where it acts (else where the focus is),
+// and names those Qt took as ambiguous. Nothing a key stands for runs: the window's actions and
+// buttons are mute meanwhile (a checkable action keeps its state).
+QStringList dwuznaczneKlawisze(QWidget* okno) {
+    QWidget* gora = okno->window();
+    std::vector<std::unique_ptr<QSignalBlocker>> cisza;
+    std::vector<std::pair<QPointer<QAction>, bool>> zaznaczone;
+    for (QAction* a : gora->findChildren<QAction*>()) {
+        cisza.push_back(std::make_unique<QSignalBlocker>(a));
+        if (a->isCheckable()) zaznaczone.emplace_back(a, a->isChecked());
+    }
+    for (QAbstractButton* b : gora->findChildren<QAbstractButton*>())
+        cisza.push_back(std::make_unique<QSignalBlocker>(b));
+    BezKlawiszy bez;
+    qApp->installEventFilter(&bez);
+    QStringList dwuznaczne;
+    g_dwuznaczne = &dwuznaczne;
+    g_innyKomunikat = qInstallMessageHandler(zbierzDwuznaczne);
+    QStringList wynik;
+    const QPointer<QWidget> fokus = gora->focusWidget();
+    for (const test::WindowKey& k : test::windowKeys(okno)) {
+        QWidget* gdzie = k.where ? k.where.data() : fokus.data();
+        if (gdzie && gdzie->isVisible() && gdzie->isEnabled()) gdzie->setFocus(Qt::OtherFocusReason);
+        QApplication::setActiveWindow(gora);
+        QWidget* cel = gora->focusWidget() ? gora->focusWidget() : gora;
+        dwuznaczne.clear();
+        QTest::keyClick(cel, static_cast<Qt::Key>(k.key[0].key()), k.key[0].keyboardModifiers());
+        if (!dwuznaczne.isEmpty())
+            wynik << QStringLiteral("%1 in %2").arg(k.key.toString(), cel->objectName());
+    }
+    qInstallMessageHandler(g_innyKomunikat);
+    g_dwuznaczne = nullptr;
+    qApp->removeEventFilter(&bez);
+    for (const auto& [a, c] : zaznaczone)
+        if (a) a->setChecked(c);
+    if (fokus) fokus->setFocus(Qt::OtherFocusReason);
+    wynik.removeDuplicates();
+    return wynik;
+}
+
+}  // namespace
+
+TEST_P(KeyboardWalk, ZadenKlawiszNieJestDwuznaczny) {
+    QStringList odwiedzone;
+    test::walkRegisteredWindows(glowne, [&](const test::WalkedWindow& w) {
+        const QString gdzie = w.name + QStringLiteral(" (") + w.entry + QLatin1Char(')');
+        odwiedzone << w.entry;
+        for (const QString& k : dwuznaczneKlawisze(w.window))
+            problemy << gdzie + QStringLiteral(": ambiguous ") + k;
+        // While the list's row is edited in place its own keys (Esc: "Porzuć") act.
+        if (auto* lista = qobject_cast<list::ListWindow*>(w.window)) {
+            db::DataSet& ds = lista->dataSet();
+            if (ds.active() && !ds.isEmpty() && !ds.editing() && ds.canModify() && Bezpiecznie([&] { ds.edit(); })) {
+                for (const QString& k : dwuznaczneKlawisze(w.window))
+                    problemy << gdzie + QStringLiteral(", its row edited: ambiguous ") + k;
+                Bezpiecznie([&] { ds.cancel(); });
+            }
+        }
+        if (w.entry == QLatin1String("list") || w.entry == QLatin1String("modal")) return;
+        // A list opened to pick: Esc where the showing put the focus closes it without a choice.
+        const QPointer<QWidget> okno = w.window;
+        auto* d = qobject_cast<QDialog*>(w.window);
+        int wynik = -1;
+        const QMetaObject::Connection koniec =
+            d ? QObject::connect(d, &QDialog::finished, d, [&wynik](int r) { wynik = r; }) : QMetaObject::Connection();
+        QApplication::setActiveWindow(w.window);
+        QTest::keyClick(fokus() ? fokus() : w.window, Qt::Key_Escape);
+        if (koniec) QObject::disconnect(koniec);
+        if (okno && okno->isVisible())
+            problemy << gdzie + QStringLiteral(": Esc left it open (focus on %1)").arg(nazwa(fokus()));
+        else if (wynik != QDialog::Rejected)
+            problemy << gdzie + QStringLiteral(": Esc made a choice");
+        else if (auto* lista = qobject_cast<list::ListWindow*>(okno.data()); lista && lista->pickedId().toLongLong() != 0)
+            problemy << gdzie + QStringLiteral(": Esc picked ") + lista->pickedId().toString();
+    });
+    EXPECT_TRUE(odwiedzone.contains(QStringLiteral("Execute"))) << "no list was opened to pick";
     for (const QString& p : problemy) std::cout << "keyboard: " << p.toStdString() << "\n";
     EXPECT_EQ(problemy, QStringList());
 }

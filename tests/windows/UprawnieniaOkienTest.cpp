@@ -255,50 +255,25 @@ const QKeySequence kKlawiszeKazdegoOkna[] = {
     QKeySequence(Qt::CTRL | Qt::Key_Return),
 };
 
-// A key of a window: the control it is pressed in (none: the window's focused control) and
-// the action or button it stands for (none: a key the window does not declare).
-struct KlawiszOkna {
-    QKeySequence klawisz;
-    QPointer<QWidget> gdzie;
-    QPointer<QObject> cel;
-};
-
-// Where a key of `a` acts: the control it was added to, when it acts there only.
-QWidget* miejsceKlawisza(QAction* a, QWidget* okno) {
-    if (a->shortcutContext() != Qt::WidgetWithChildrenShortcut && a->shortcutContext() != Qt::WidgetShortcut)
-        return nullptr;
-    for (QObject* o : a->associatedObjects()) {
-        auto* w = qobject_cast<QWidget*>(o);
-        if (!w || w == okno || qobject_cast<QToolButton*>(w) || w->inherits("QToolBar") || w->inherits("QMenu"))
-            continue;
-        if (w->focusPolicy() != Qt::NoFocus && w->isVisibleTo(okno)) return w;
-    }
-    return nullptr;
-}
-
 // Every key the window declares (its actions' and shortcuts' keys), then the keys every window
 // gets; the keys that close a dialog (Esc, saving) last.
-std::vector<KlawiszOkna> klawiszeOkna(QWidget* okno) {
-    std::vector<KlawiszOkna> k;
-    const auto dodaj = [&](const QKeySequence& s, QWidget* gdzie, QObject* cel) {
+std::vector<test::WindowKey> klawiszeOkna(QWidget* okno) {
+    std::vector<test::WindowKey> k = test::windowKeys(okno);
+    const auto dodaj = [&](const QKeySequence& s) {
         if (s.isEmpty()) return;
-        for (const KlawiszOkna& b : k)
-            if (b.klawisz == s && b.gdzie == gdzie) return;
-        k.push_back({s, gdzie, cel});
+        for (const test::WindowKey& b : k)
+            if (b.key == s && !b.where) return;
+        k.push_back({s, nullptr, nullptr});
     };
-    for (QAction* a : okno->findChildren<QAction*>()) {
-        QObject* cel = list::keyTarget(a) ? list::keyTarget(a) : a;
-        for (const QKeySequence& s : a->shortcuts()) dodaj(s, miejsceKlawisza(a, okno), cel);
-    }
-    for (QShortcut* s : okno->findChildren<QShortcut*>()) dodaj(s->key(), nullptr, nullptr);
-    for (const QKeySequence& s : kKlawiszeKazdegoOkna) dodaj(s, nullptr, nullptr);
+    for (QShortcut* s : okno->findChildren<QShortcut*>()) dodaj(s->key());
+    for (const QKeySequence& s : kKlawiszeKazdegoOkna) dodaj(s);
     const auto zamyka = [](const QKeySequence& s) {
         return s == QKeySequence(Qt::Key_Escape) ? 2
                : s == QKeySequence(Qt::CTRL | Qt::Key_Return) || s == QKeySequence(Qt::CTRL | Qt::Key_S) ? 1
                                                                                                      : 0;
     };
     std::stable_sort(k.begin(), k.end(),
-                     [&](const KlawiszOkna& a, const KlawiszOkna& b) { return zamyka(a.klawisz) < zamyka(b.klawisz); });
+                     [&](const test::WindowKey& a, const test::WindowKey& b) { return zamyka(a.key) < zamyka(b.key); });
     return k;
 }
 
@@ -332,20 +307,20 @@ QStringList klawiszeZapisaly(QWidget* okno, const TPrawaUzytkownika& p, bool bez
     const QPointer<QWidget> o = okno;
     const QPointer<QWidget> fokus = okno->focusWidget();
     ZamykajInneOkna zamykaj(okno);
-    for (const KlawiszOkna& k : klawiszeOkna(okno)) {
+    for (const test::WindowKey& k : klawiszeOkna(okno)) {
         if (!o || !o->isVisible()) break;  // a key closed it
-        QWidget* gdzie = k.gdzie ? k.gdzie.data() : fokus.data();
+        QWidget* gdzie = k.where ? k.where.data() : fokus.data();
         if (gdzie && gdzie->isEnabled() && gdzie->isVisible()) gdzie->setFocus();
         QApplication::setActiveWindow(o->window());
         QWidget* cel = o->window()->focusWidget() ? o->window()->focusWidget() : o.data();
         const int przed = sqlite3_total_changes(baza);
-        QTest::keyClick(cel, static_cast<Qt::Key>(k.klawisz[0].key()), k.klawisz[0].keyboardModifiers());
+        QTest::keyClick(cel, static_cast<Qt::Key>(k.key[0].key()), k.key[0].keyboardModifiers());
         if (sqlite3_total_changes(baza) == przed) continue;
-        bool wolno = !bezPraw && k.cel;
-        if (k.cel)
-            for (Prawo r : potrzebne(k.cel)) wolno = wolno && ma(p, r);
+        bool wolno = !bezPraw && k.target;
+        if (k.target)
+            for (Prawo r : potrzebne(k.target)) wolno = wolno && ma(p, r);
         if (!wolno)
-            wynik << QStringLiteral("%1 (%2)").arg(k.klawisz.toString(), k.cel ? k.cel->objectName() : QString());
+            wynik << QStringLiteral("%1 (%2)").arg(k.key.toString(), k.target ? k.target->objectName() : QString());
     }
     return wynik;
 }
