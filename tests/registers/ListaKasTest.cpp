@@ -805,6 +805,28 @@ TEST_F(ListaKas, TheFilePageComesBackUnreadUnlessTheDatabaseChanged) {
     }
 }
 
+// No statement runs twice with the same values while the list opens and reads its rows, or goes
+// to its due page and back.
+TEST_F(ListaKas, NoStatementRunsTwiceWithTheSameValuesWhileTheListOpens) {
+    ASSERT_TRUE(okno);
+    delete okno.data();
+    for (db::DataSet* ds : {Modul_bazy->ADSKasy, Modul_bazy->ADSFirmyAll, Modul_bazy->ADSTypKasyAll}) ds->close();
+    StatementCount odczyty(con().handle());
+    okno = static_cast<TFrmListaKasTC*>(
+        WindowRegistry::global().open(QStringLiteral("TFrmListaKasTC"), nullptr));
+    ASSERT_TRUE(okno);
+    okno->resize(1200, 800);
+    okno->show();
+    QPixmap ekran(okno->size());
+    okno->render(&ekran);
+    for (int i = 0; i < 1000 && !Modul_bazy->ADSFirmyAll->active(); ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(odczyty.repeated(), QStringList()) << "opening";
+    StatementCount strony(con().handle());
+    strona("pglpKasyDPrzegladu");
+    strona("pglpKasyAktywne");
+    EXPECT_EQ(strony.repeated(), QStringList()) << "the due page and back";
+}
+
 // All taxpayers and all models, which the first screen does not show, are read once the grid
 // has been painted, not before, in steps while the event loop is idle.
 TEST_F(ListaKas, AllTaxpayersAndModelsAreReadAfterTheFirstPaint) {
