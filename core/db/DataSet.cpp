@@ -10,7 +10,11 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#ifdef Q_OS_LINUX
+#include <sys/mman.h>
+#endif
 
 #include "core/Wyjatki.h"
 #include "core/db/DataSource.h"
@@ -852,6 +856,37 @@ private:
 // a few of them (a list and the datasets it opens may read at the same time).
 constexpr qint64 kKrokNs = 5'000'000;
 
+namespace {
+// The blocks of the rows' arenas: a large block is given in huge pages where the system has them,
+// so that filling it with rows takes a few page faults rather than one per 4 KiB.
+class ArenaBlocks : public std::pmr::memory_resource {
+    static constexpr size_t kHuge = size_t(2) << 20;
+    void* do_allocate(size_t bytes, size_t alignment) override {
+#ifdef Q_OS_LINUX
+        if (bytes >= kHuge && alignment <= kHuge) {
+            void* p = std::aligned_alloc(kHuge, (bytes + kHuge - 1) / kHuge * kHuge);
+            if (!p) throw std::bad_alloc();
+            madvise(p, bytes, MADV_HUGEPAGE);  // only advice: without huge pages it is a plain block
+            return p;
+        }
+#endif
+        return std::pmr::new_delete_resource()->allocate(bytes, alignment);
+    }
+    void do_deallocate(void* p, size_t bytes, size_t alignment) override {
+#ifdef Q_OS_LINUX
+        if (bytes >= kHuge && alignment <= kHuge) return std::free(p);
+#endif
+        std::pmr::new_delete_resource()->deallocate(p, bytes, alignment);
+    }
+    bool do_is_equal(const std::pmr::memory_resource& o) const noexcept override { return this == &o; }
+};
+
+std::unique_ptr<std::pmr::monotonic_buffer_resource> newArena() {
+    static ArenaBlocks bloki;
+    return std::make_unique<std::pmr::monotonic_buffer_resource>(64 * 1024, &bloki);
+}
+}  // namespace
+
 // A reading kept by close() (or read by openWhenRead) for the next opening.
 struct DataSet::KeptReading {
     QString sql;
@@ -941,7 +976,7 @@ void DataSet::fetch(bool mayTakeKept) {
     }
     bool wKrokach = false;
     if (!wzieta) {
-        arena_ = std::make_unique<std::pmr::monotonic_buffer_resource>(64 * 1024);
+        arena_ = newArena();
         wKrokach = readFirstRows();
         if (!wKrokach) {
             readRows(st, rows_);
@@ -1044,7 +1079,7 @@ void DataSet::openWhenRead() {
     } catch (const Wyjatek&) {
         r->porzadkowane = false;  // the opening reports an unknown sort field
     }
-    arena_ = std::make_unique<std::pmr::monotonic_buffer_resource>(64 * 1024);
+    arena_ = newArena();
     InSteps::zacznij(*this, std::move(r));
 }
 
@@ -1280,7 +1315,7 @@ bool DataSet::readRows(Statement& st, std::vector<Row*>& into, qint64 budgetNs) 
 }
 
 DataSet::Row* DataSet::newRow() {
-    if (!arena_) arena_ = std::make_unique<std::pmr::monotonic_buffer_resource>(64 * 1024);
+    if (!arena_) arena_ = newArena();
     void* p = arena_->allocate(sizeof(Row), alignof(Row));
     Row* r = new (p) Row(arena_.get());
     r->id = nowyIdWiersza();
