@@ -30,8 +30,14 @@
 namespace rpr::bench {
 
 // RPR_BENCH_KOPIE names a folder where the company of each scale is kept once generated and
-// copied from on later runs (the same seed gives the same rows).
+// copied from on later runs (the same seed gives the same rows); RPR_BENCH_FIRMA a company to
+// copy (a benchmark's own child processes get the company of their parent).
 inline void ZbudujDuzaFirme(const QString& sciezka) {
+    const QString firma = qEnvironmentVariable("RPR_BENCH_FIRMA");
+    if (!firma.isEmpty() && QFile::copy(firma, sciezka)) {
+        QFile::setPermissions(sciezka, QFile::ReadOwner | QFile::WriteOwner);
+        return;
+    }
     const double skala = SkalaBenchmarku();
     const QString kopie = qEnvironmentVariable("RPR_BENCH_KOPIE");
     const QString kopia = kopie.isEmpty() ? QString()

@@ -10,9 +10,13 @@
 //   each closed with Cancel, with the list's refresh and repaint;
 // - the printouts of the order list ("Drukuj", Ctrl+P) and of the register list ("Wydruki");
 // - the order list's year switch, in a list already open.
-// "WszystkieKasy_SurowySQLite" is the yardstick the order windows are held to: every register
-// (active and liquidated) stepped with the raw C API into plain cells, in the same fresh state.
+// "WszystkieKasy_SurowySQLite" is the yardstick the order list is held to: every register
+// (active and liquidated) stepped with the raw C API into plain cells, in the same fresh state;
+// "WszyscyPodatnicy_SurowySQLite" the order dialog's: every taxpayer, the same way.
 // "This year" is the company's year with the most orders.
+//
+// Each case is timed twice: repeated (`<case>_Okno`, after one untimed run in this process) and
+// first (`<case>_PierwszeOkno`, in a fresh process after the login, Pierwsze.h).
 //
 // A window case is one function returning a PrzypadekOkna and one line in kPrzypadki: its name,
 // what the user did before (untimed), what is timed (building, showing and painting a window, or
@@ -29,6 +33,7 @@
 
 #include "DuzaFirma.h"
 #include "OknaMain.h"
+#include "Pierwsze.h"
 #include "Zapytania.h"
 #include "core/UiServices.h"
 #include "core/moduly/TDMUtils.h"
@@ -232,8 +237,9 @@ const std::function<PrzypadekOkna()> kPrzypadki[] = {
     ListaUrzadzen,    ListaZlecen,     EdycjaZlecenia, NoweZlecenie, ZamkniecieEdycji,
     ZamkniecieNowego, WydrukiZlecenia, WydrukiKasy};
 
+// The repeated opening: after one untimed run, what a process does once (fonts, styles, the
+// window's first layout) is done; the first opening is `<case>_PierwszeOkno` (Pierwsze.h).
 void Okno(benchmark::State& s, const PrzypadekOkna& p) {
-    // Once untimed: what a process does once (fonts, styles) is done before a user's first click.
     p.przed();
     p.dzialanie();
     okna().zamknij();
@@ -285,9 +291,9 @@ void Surowe(benchmark::State& s, const PrzypadekOkna& p) {
     s.counters["powtorzone"] = powtorzone;  // statements the window ran again with the same values
 }
 
-// The yardstick: every register, active and liquidated, read in a fresh state.
-void WszystkieKasy_SurowySQLite(benchmark::State& s) {
-    const QByteArray sql = modul().ADSKasy->commandText().toUtf8();
+// Every row of a dataset's statement read raw in a fresh state, the statuses bound to 1 and 2.
+void WszystkieWierszeSurowo(benchmark::State& s, db::DataSet& ds) {
+    const QByteArray sql = ds.commandText().toUtf8();
     size_t n = 0;
     for (auto _ : s) {
         s.PauseTiming();
@@ -303,7 +309,18 @@ void WszystkieKasy_SurowySQLite(benchmark::State& s) {
     }
     s.counters["wiersze"] = static_cast<double>(n);
 }
+
+// The yardstick of the order list: every register, active and liquidated.
+void WszystkieKasy_SurowySQLite(benchmark::State& s) {
+    WszystkieWierszeSurowo(s, *modul().ADSKasy);
+}
 BENCHMARK(WszystkieKasy_SurowySQLite)->Unit(benchmark::kMillisecond)->Iterations(kPrzebiegi);
+
+// The yardstick of the order dialog: every taxpayer, with the statement of the taxpayer box's list.
+void WszyscyPodatnicy_SurowySQLite(benchmark::State& s) {
+    WszystkieWierszeSurowo(s, *modul().ADSFirmyAll);
+}
+BENCHMARK(WszyscyPodatnicy_SurowySQLite)->Unit(benchmark::kMillisecond)->Iterations(kPrzebiegi);
 
 // The parameters a dataset holds.
 QVariantMap Parametry(db::DataSet& ds) {
@@ -312,20 +329,32 @@ QVariantMap Parametry(db::DataSet& ds) {
     return p;
 }
 
-// The order list open on this year; timed: another year chosen in the box, the list repainted;
-// alternating between the two years with the most orders.
-void ZmianaRoku_Okno(benchmark::State& s) {
+// The order list open on this year, both years in its box.
+TFormZlecKas& ListaZObuLatami() {
     ListaNaPierwszymZleceniu();
     TFormZlecKas& w = *okna().lista;
     const auto [a, b] = DwaLata();
     for (const int rok : {a, b})
         if (w.rok()->findText(QString::number(rok)) < 0) w.rok()->addItem(QString::number(rok));
+    return w;
+}
+
+// Another year chosen in the box, the list repainted.
+void WybierzRok(TFormZlecKas& w, int rok) {
+    w.rok()->setCurrentText(QString::number(rok));
+    w.ComboBoxRokChange(true);
+    pomaluj(w);
+}
+
+// Timed: another year chosen, the list repainted; alternating between the two years with the
+// most orders.
+void ZmianaRoku_Okno(benchmark::State& s) {
+    TFormZlecKas& w = ListaZObuLatami();
+    const auto [a, b] = DwaLata();
     bool pierwszy = true;
     for (auto _ : s) {
         Zliczane z;
-        w.rok()->setCurrentText(QString::number(pierwszy ? b : a));
-        w.ComboBoxRokChange(true);
-        pomaluj(w);
+        WybierzRok(w, pierwszy ? b : a);
         pierwszy = !pierwszy;
     }
     s.counters["zlecenia"] = w.dataSet().recordCount();
@@ -370,8 +399,12 @@ BENCHMARK(ZmianaRoku_SurowySQLite)->Unit(benchmark::kMillisecond);
 void Zarejestruj() {
     static ZegarFirmy zegar;
     UstawUiServices(&zegar);
+    RejestrujPierwsze(QStringLiteral("ZmianaRoku"),
+                      {[] { ListaZObuLatami(); }, [] { WybierzRok(*okna().lista, DwaLata().second); },
+                       [] { okna().zamknij(); }});
     for (const auto& f : kPrzypadki) {
         const PrzypadekOkna p = f();
+        RejestrujPierwsze(p.nazwa, {p.przed, p.dzialanie, [] { okna().zamknij(); }});
         // A few runs each: every run starts from a fresh state, which takes longer than most runs.
         benchmark::RegisterBenchmark((p.nazwa + QStringLiteral("_Okno")).toStdString().c_str(),
                                      [p](benchmark::State& s) { Okno(s, p); })

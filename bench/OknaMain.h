@@ -2,13 +2,15 @@
 
 // The entry of a benchmark of windows over the large generated company: an offscreen widget
 // application, the company generated before anything is timed, the data module freed before
-// the application goes.
+// the application goes; or, started with "--pierwsze=<case>", the child process of a first
+// opening (Pierwsze.h).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <functional>
 
 #include "DuzaFirma.h"
+#include "Pierwsze.h"
 
 namespace rpr::bench {
 
@@ -23,6 +25,11 @@ inline int UruchomBenchmarkiOkien(int argc, char** argv,
     QApplication app(argc, argv);
     modul();
     if (przygotuj) przygotuj();
+    // A child process of a first opening runs its case alone.
+    if (const int pierwsze = UruchomPierwsze(argc, argv); pierwsze >= 0) {
+        zwolnijModul();
+        return pierwsze;
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -3,12 +3,16 @@
 // a six-column filter. Each beside a fair peer: the raw SQLite C API running the reading statements
 // the window ran (Zapytania.h) or reading the same rows into memory, the same stable sort on the
 // same keys, and a plain loop filtering the rows held in memory.
-// RPR_BENCH_SKALA scales the company (1 = 50,000 registers).
+// RPR_BENCH_SKALA scales the company (1 = 50,000 registers). Each window case is also timed as the
+// first opening a clerk waits for, in a fresh process after the login (`<case>_PierwszeOkno`,
+// Pierwsze.h); going back from the due page to the file page (nothing changed since the file
+// page's rows were read) is set beside the raw step of the file page's statement.
 //
 // The opening also reports what the register dataset holds per row (`bajty_na_wiersz` of the heap,
 // `rss_na_wiersz` of resident memory) and the peak resident size of the process (`szczyt_MB`).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <time.h>
 
 #include <numeric>
 
@@ -23,6 +27,7 @@
 
 #include "DuzaFirma.h"
 #include "OknaMain.h"
+#include "Pierwsze.h"
 #include "Zapytania.h"
 #include "core/db/DzienSerial.h"
 #include "core/db/TekstPL.h"
@@ -137,11 +142,26 @@ void Otwarcie_Okno(benchmark::State& s) {
 }
 BENCHMARK(Otwarcie_Okno)->Unit(benchmark::kMillisecond);
 
-// The same opening until every register is in (the rest read while the event loop is idle);
-// `najdluzej_ms`: the longest the event loop was held by one pass meanwhile (input waits that long).
+// The main thread's CPU time so far.
+double CzasWatkuNs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e9 + double(t.tv_nsec);
+}
+
+// Whether what the list opens after its first screen is open (read in steps meanwhile).
+bool zPoPierwszymEkranie() {
+    return modul().ADSFirmyAll->active() && modul().ADSTypKasyAll->active();
+}
+
+// The same opening until every register is in, and what the list opens after its first screen
+// (all read while the event loop is idle); `najdluzej_ms`: the longest the event loop was held by
+// one pass meanwhile (input waits that long), `najdluzej_cpu_ms` the longest pass's CPU time (a
+// loaded machine stretches the wall time of a pass without it).
 void Otwarcie_OknoWszystkieWiersze(benchmark::State& s) {
     int wiersze = 0;
     qint64 najdluzej = 0;
+    double najdluzejCpu = 0;
     for (auto _ : s) {
         s.PauseTiming();
         zamknijZbiory();
@@ -150,11 +170,15 @@ void Otwarcie_OknoWszystkieWiersze(benchmark::State& s) {
         {
             Zliczane z;
             l = okno(false);
+            // The window's own first paint (its exposure) belongs to the opening, not to a step.
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::X11ExcludeTimers);
             QElapsedTimer krok;
-            while (!l->dataSet().allRowsRead()) {
+            while (!l->dataSet().allRowsRead() || !zPoPierwszymEkranie()) {
                 krok.start();
+                const double cpu = CzasWatkuNs();
                 QCoreApplication::processEvents();
                 najdluzej = std::max(najdluzej, krok.nsecsElapsed());
+                najdluzejCpu = std::max(najdluzejCpu, CzasWatkuNs() - cpu);
             }
         }
         s.PauseTiming();
@@ -164,6 +188,7 @@ void Otwarcie_OknoWszystkieWiersze(benchmark::State& s) {
     }
     s.counters["kasy"] = wiersze;
     s.counters["najdluzej_ms"] = najdluzej / 1e6;
+    s.counters["najdluzej_cpu_ms"] = najdluzejCpu / 1e6;
 }
 BENCHMARK(Otwarcie_OknoWszystkieWiersze)->Unit(benchmark::kMillisecond);
 
@@ -175,7 +200,7 @@ void OtwarcieSurowo(benchmark::State& s, bool wszystkie) {
     std::unique_ptr<TFrmListaKasTC> l;
     const std::vector<Zapytanie> zapytania = Zapisane(modul().ADOConReparant.handle(), [&] {
         l = okno(false);
-        while (wszystkie && !l->dataSet().allRowsRead()) QCoreApplication::processEvents();
+        while (wszystkie && (!l->dataSet().allRowsRead() || !zPoPierwszymEkranie())) QCoreApplication::processEvents();
     });
     const QString sortowany = l->dataSet().commandText(), sort = l->dataSet().sort();
     l.reset();
@@ -263,6 +288,37 @@ void DoPrzegladu_SurowySQLite(benchmark::State& s) {
     s.counters["kasy"] = static_cast<double>(n);
 }
 BENCHMARK(DoPrzegladu_SurowySQLite)->Unit(benchmark::kMillisecond);
+
+// --- Back to the file page from the due page (nothing changed since its rows were read)
+
+void PowrotDoKartoteki_Okno(benchmark::State& s) {
+    auto l = okno();
+    int wiersze = 0;
+    for (auto _ : s) {
+        s.PauseTiming();
+        l->UstawStrone(TFrmListaKasTC::StronaDoPrzegladu);
+        s.ResumeTiming();
+        {
+            Zliczane z;
+            l->UstawStrone(TFrmListaKasTC::StronaKartoteki);
+            maluj(*l);
+        }
+        wiersze = l->dataSet().recordCount();
+    }
+    s.counters["kasy"] = wiersze;
+}
+BENCHMARK(PowrotDoKartoteki_Okno)->Unit(benchmark::kMillisecond);
+
+// The raw step of the file page's statement: its rows read and sorted on the window's sort key.
+void PowrotDoKartoteki_SurowySQLite(benchmark::State& s) {
+    size_t n = 0;
+    for (auto _ : s) {
+        Zliczane z;
+        n = surowoKartoteka();
+    }
+    s.counters["kasy"] = static_cast<double>(n);
+}
+BENCHMARK(PowrotDoKartoteki_SurowySQLite)->Unit(benchmark::kMillisecond);
 
 // --- A title click on NazwaFirmy, alternating ascending and descending
 
@@ -428,13 +484,58 @@ void Filtr_PetlaZwykla(benchmark::State& s) {
 }
 BENCHMARK(Filtr_PetlaZwykla)->Unit(benchmark::kMillisecond);
 
+// --- First openings (Pierwsze.h): each case once in a fresh process after the login
+
+std::unique_ptr<TFrmListaKasTC>& oknoPierwsze() {
+    static std::unique_ptr<TFrmListaKasTC> l;
+    return l;
+}
+
+void RejestrujPierwszeListy() {
+    const auto zOknem = [](std::function<void(TFrmListaKasTC&)> przed, std::function<void(TFrmListaKasTC&)> krok) {
+        return PierwszyPrzypadek{[przed] {
+                                     oknoPierwsze() = okno();
+                                     if (przed) przed(*oknoPierwsze());
+                                 },
+                                 [krok] {
+                                     krok(*oknoPierwsze());
+                                     maluj(*oknoPierwsze());
+                                 },
+                                 [] { oknoPierwsze().reset(); }};
+    };
+    const auto zamknij = [] { oknoPierwsze().reset(); };
+    RejestrujPierwsze(QStringLiteral("Otwarcie"), {zamknijZbiory, [] { oknoPierwsze() = okno(false); }, zamknij});
+    RejestrujPierwsze(QStringLiteral("OtwarcieWszystkieWiersze"),
+                      {zamknijZbiory,
+                       [] {
+                           oknoPierwsze() = okno(false);
+                           while (!oknoPierwsze()->dataSet().allRowsRead() || !zPoPierwszymEkranie())
+                               QCoreApplication::processEvents();
+                       },
+                       zamknij});
+    RejestrujPierwsze(QStringLiteral("DoPrzegladu"),
+                      zOknem({}, [](TFrmListaKasTC& l) { l.UstawStrone(TFrmListaKasTC::StronaDoPrzegladu); }));
+    RejestrujPierwsze(QStringLiteral("PowrotDoKartoteki"),
+                      zOknem([](TFrmListaKasTC& l) { l.UstawStrone(TFrmListaKasTC::StronaDoPrzegladu); },
+                             [](TFrmListaKasTC& l) { l.UstawStrone(TFrmListaKasTC::StronaKartoteki); }));
+    RejestrujPierwsze(QStringLiteral("Sortowanie"),
+                      zOknem({}, [](TFrmListaKasTC& l) { l.sortByField(QStringLiteral("NazwaFirmy")); }));
+    RejestrujPierwsze(QStringLiteral("Filtr"), zOknem([](TFrmListaKasTC& l) { l.setFilterMode(true); },
+                                                      [](TFrmListaKasTC& l) {
+                                                          l.searchBox()->setText(kFraza);
+                                                          l.runFilter();
+                                                      }));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     QTemporaryDir ustawienia;
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, ustawienia.path());
     std::unique_ptr<test::StandInPreferences> preferencje;
-    return UruchomBenchmarkiOkien(argc, argv, [&] {
+    const int wynik = UruchomBenchmarkiOkien(argc, argv, [&] {
         preferencje = std::make_unique<test::StandInPreferences>(PreferencjeListy());
+        RejestrujPierwszeListy();
     });
+    return wynik;
 }

@@ -52,7 +52,8 @@ inline std::vector<Zapytanie> CzytajaceRaz(sqlite3* db, const std::vector<Zapyta
     powtorzone = 0;
     for (const Zapytanie& z : zapytania) {
         if (byly.contains(z.pelne)) {
-            ++powtorzone;
+            // A pragma is the connection asking about the file, not a statement reading data.
+            if (!z.pelne.startsWith("PRAGMA")) ++powtorzone;
             continue;
         }
         byly.insert(z.pelne);

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""The order windows of the real program timed under an X server (Xvfb), from the key or click to
-the program's main thread idle again (the window built, shown and painted).
+"""The order windows and the register list of the real program timed under an X server (Xvfb),
+from the key or click to the program's main thread idle again (the window built, shown and painted,
+a list's rows all in).
 
     Xvfb :81 -screen 0 1280x1024x24 &
     DISPLAY=:81 bench/okna_xvfb.py --program build/bin/ReparantRira --firma /tmp/rpr_firmy/firma_1.mdb
@@ -9,7 +10,9 @@ Each run starts the ZAVE program in a home folder of its own holding a copy of t
 newest year's orders moved to this year, so that the order list shows them), logs in as Nikt, then:
 "Zlecenia kas" on the ribbon (the order list opened first after the login), F2 (the order dialog
 on the list's order), Esc (its closing with the list's refresh), Ins (a new order), Esc, Ctrl+P
-("Drukuj") and Esc. Prints the machine's load at each start and, per action, the median wall time
+("Drukuj") and Esc; then Ctrl+K ("Tabela kas": the register list until all its rows and what it
+opens after its first screen are in), "Kasy do przeglądu" on the ribbon (its due page) and Ctrl+K
+again (back to the file page, nothing changed meanwhile). Prints the machine's load at each start and, per action, the median wall time
 until the program's main thread was last busy and the median CPU time it took (from
 /proc/PID/schedstat). Needs xdotool.
 """
@@ -21,6 +24,9 @@ import statistics
 import subprocess
 import tempfile
 import time
+
+# Where the ribbon's "Kasy do przeglądu" stands in the main window (as "Zlecenia kas" at 110, 65).
+DO_PRZEGLADU = ("220", "65")
 
 
 def main():
@@ -93,6 +99,10 @@ def main():
                 ("Esc after Ins", lambda: xd("key", "Escape")),
                 ("Ctrl+P (Drukuj)", lambda: xd("key", "ctrl+p")),
                 ("Esc (Drukuj closed)", lambda: xd("key", "Escape")),
+                ("Ctrl+K (Tabela kas, all its rows in)", lambda: xd("key", "ctrl+k")),
+                ("Kasy do przeglądu (the due page)",
+                 lambda: (xd("mousemove", "--window", glowne, *DO_PRZEGLADU), xd("click", "1"))),
+                ("Ctrl+K (back to the file page)", lambda: xd("key", "ctrl+k")),
             ]
             for nazwa, krok in kroki:
                 wyniki.setdefault(nazwa, []).append(do_bezczynnosci(p.pid, krok))

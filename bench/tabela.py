@@ -10,8 +10,10 @@ Runs each program once per scale, one at a time, with the machine's load (/proc/
 each program's start, and prints a Markdown table: the median real times of ours and of the
 reference, their ratio, the median CPU times and their ratio; then every operation over 1.5x its
 reference at any scale with its fixed cost (the intercept of a straight line through its times at
-the scales, ours and the reference's); then the order windows against every register read raw, and
-"Drukuj" at the largest scale. The generated companies are kept in --kopie between runs; the JSON
+the scales, ours and the reference's); then the targets (the order windows against every register
+or every taxpayer read raw, the register list's return to its file page and its rows read in steps,
+with the longest hold of the event loop), and "Drukuj" at the largest scale. Every window case
+appears twice: repeated ("_Okno") and first in a fresh process after the login ("_PierwszeOkno"). The generated companies are kept in --kopie between runs; the JSON
 of each run stays in --wyniki, and --bez-uruchamiania prints the table again from it (after
 rerunning some programs with --tylko).
 """
@@ -64,6 +66,7 @@ PARY = [
     ("rpr_bench_okno_listy_kas", "Otwarcie_Okno", "Otwarcie_SurowySQLite"),
     ("rpr_bench_okno_listy_kas", "Otwarcie_OknoWszystkieWiersze", "Otwarcie_SurowySQLiteWszystkieWiersze"),
     ("rpr_bench_okno_listy_kas", "DoPrzegladu_Okno", "DoPrzegladu_SurowySQLite"),
+    ("rpr_bench_okno_listy_kas", "PowrotDoKartoteki_Okno", "PowrotDoKartoteki_SurowySQLite"),
     ("rpr_bench_okno_listy_kas", "Sortowanie_Okno", "Sortowanie_StabilneKlucze"),
     ("rpr_bench_okno_listy_kas", "Filtr_Okno", "Filtr_PetlaZwykla"),
     ("rpr_bench_novitus", "Czynnosci_Nasze", "Czynnosci_SQLitePetla"),
@@ -75,10 +78,27 @@ PARY = [
     "ListaUrzadzen", "ListaZlecen", "DialogZlecenia", "NoweZlecenie", "ZamkniecieDialogu",
     "ZamkniecieNowego", "WydrukiZlecenia", "WydrukiKasy")]
 
-# The order windows' targets: at most this share of every register read raw.
-MIARA = ("rpr_bench_okna", "WszystkieKasy_SurowySQLite/iterations:5")
-CELE = [("ListaZlecen_Okno/iterations:5", 0.3), ("DialogZlecenia_Okno/iterations:5", 0.5),
-        ("NoweZlecenie_Okno/iterations:5", 0.5)]
+# Every window case's first opening, in a fresh process after the login, beside the same reference
+# as its repeated opening.
+PIERWSZE = "_PierwszeOkno/iterations:1/manual_time"
+PARY += [(program, nasz.split("/")[0].replace("_Okno", "") + PIERWSZE, ref) for program, nasz, ref in PARY
+         if program in ("rpr_bench_okna", "rpr_bench_okno_listy_kas") and "_Okno" in nasz]
+
+# Targets: (program, ours, reference, at most this ratio).
+RAZY_KASY = ("rpr_bench_okna", "WszystkieKasy_SurowySQLite/iterations:5")
+RAZY_FIRMY = ("rpr_bench_okna", "WszyscyPodatnicy_SurowySQLite/iterations:5")
+CELE = [
+    ("rpr_bench_okna", "ListaZlecen_Okno/iterations:5", RAZY_KASY[1], 0.3),
+    ("rpr_bench_okna", "ListaZlecen" + PIERWSZE, RAZY_KASY[1], 0.3),
+    ("rpr_bench_okna", "DialogZlecenia_Okno/iterations:5", RAZY_FIRMY[1], 0.5),
+    ("rpr_bench_okna", "DialogZlecenia" + PIERWSZE, RAZY_FIRMY[1], 0.5),
+    ("rpr_bench_okna", "NoweZlecenie_Okno/iterations:5", RAZY_KASY[1], 0.5),
+    ("rpr_bench_okno_listy_kas", "PowrotDoKartoteki_Okno", "PowrotDoKartoteki_SurowySQLite", 0.3),
+    ("rpr_bench_okno_listy_kas", "PowrotDoKartoteki" + PIERWSZE, "PowrotDoKartoteki_SurowySQLite", 0.3),
+    ("rpr_bench_okno_listy_kas", "Otwarcie_OknoWszystkieWiersze", "Otwarcie_SurowySQLiteWszystkieWiersze", 1.5),
+]
+# The longest hold of the event loop while the register list reads its rows in steps (ms).
+KROK = ("rpr_bench_okno_listy_kas", "Otwarcie_OknoWszystkieWiersze", "najdluzej_ms", 50.0)
 DRUKUJ, DRUKUJ_LIMIT_MS = "WydrukiZlecenia_Okno/iterations:5", 500.0
 
 
@@ -117,7 +137,9 @@ def uruchom(program, skala, arg):
                 if not jedna and b.get("aggregate_name") != "median":
                     continue
                 skala_czasu = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b.get("time_unit", "ns")]
-                mediany[b["run_name"]] = (b["real_time"] * skala_czasu, b["cpu_time"] * skala_czasu)
+                # A first opening's CPU time is its child process's (the counter cpu_ms).
+                cpu = b["cpu_ms"] if "cpu_ms" in b else b["cpu_time"] * skala_czasu
+                mediany[b["run_name"]] = (b["real_time"] * skala_czasu, cpu, b)
     except (OSError, ValueError, KeyError):
         print(f"  no results from {program}", file=sys.stderr)
     return mediany, obciazenie
@@ -190,20 +212,26 @@ def main():
         f = lambda v: "—" if v is None else f"{v:.1f}"
         print(f"| {program[10:]} | {nasz} / {ref} | {najgorszy:.2f} | {f(sn)} | {f(sr)} |")
 
-    if MIARA[0] in programy:
-        print("\nThe order windows against every register read raw:\n")
-        print("| operation | scale | ours ms | every register raw ms | share | target |")
-        print("|---|---|---|---|---|---|")
+    cele = [c for c in CELE if c[0] in programy]
+    if cele:
+        print("\nTargets (ours against the reference, at most the ratio given):\n")
+        print("| operation | reference | scale | ours ms | reference ms | ratio | target |")
+        print("|---|---|---|---|---|---|---|")
         for skala in skale:
-            m = czas(MIARA[0], MIARA[1], skala)
-            for nazwa, cel in CELE:
-                n = czas(MIARA[0], nazwa, skala)
-                if m and n:
-                    print(f"| {nazwa} | {skala} | {n[0]:.1f} | {m[0]:.1f} | {n[0] / m[0]:.2f} | ≤ {cel} |")
-        n = czas(MIARA[0], DRUKUJ, skale[-1])
+            for program, nasz, ref, cel in cele:
+                n, r = czas(program, nasz, skala), czas(program, ref, skala)
+                if n and r:
+                    print(f"| {nasz} | {ref} | {skala} | {n[0]:.1f} | {r[0]:.1f} | {n[0] / r[0]:.2f} | ≤ {cel} |")
+    if KROK[0] in programy:
+        for skala in skale:
+            n = czas(KROK[0], KROK[1], skala)
+            if n and KROK[2] in n[2]:
+                print(f"\n{KROK[1]} at scale {skala}: the event loop held at most {n[2][KROK[2]]:.1f} ms "
+                      f"by one step (limit {KROK[3]:.0f} ms).")
+    if RAZY_KASY[0] in programy:
+        n = czas(RAZY_KASY[0], DRUKUJ, skale[-1])
         if n:
             print(f"\n{DRUKUJ} at scale {skale[-1]}: {n[0]:.1f} ms (limit {DRUKUJ_LIMIT_MS:.0f} ms).")
-
 
 if __name__ == "__main__":
     main()

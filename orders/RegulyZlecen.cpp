@@ -105,10 +105,7 @@ void StatusyKas::Otworz() {
 }
 
 bool StatusyKas::JestKasa() const {
-    if (kasy_.active()) return !kasy_.isEmpty();
-    return kasy_.connection()
-        ->scalar(QStringLiteral("SELECT EXISTS (%1)").arg(kasy_.commandText()), kasy_.parameters())
-        .toBool();
+    return kasy_.active() ? !kasy_.isEmpty() : kasy_.anyRow();
 }
 
 StatusyKas::~StatusyKas() {

@@ -53,9 +53,8 @@ TFormZlecenie::TFormZlecenie(QWidget* wlasciciel)
     TModul_bazy& m = *Modul_bazy;
     // Every status of register while the dialog works; the registers and all taxpayers are read
     // when their box needs them.
-    m.OtworzBazy({m.ADSZlecKas, m.ADSSerw, m.ADSProducent,
-                  m.ADSFirmZlKas, m.ADSLogZlKas, m.ADSKasyF, m.ADSCoDostarczono, m.ADSKasyDZlec,
-                  m.ADSMInstaDZlec});
+    m.OtworzBazy({m.ADSZlecKas, m.ADSSerw, m.ADSProducent, m.ADSFirmZlKas, m.ADSLogZlKas,
+                  m.ADSCoDostarczono, m.ADSKasyDZlec, m.ADSMInstaDZlec});
     db::bindField(ui_->DBEditUlicaKasy, m.DSMInstaDZlec, QStringLiteral("UlicaNr"));
     db::bindField(ui_->DBEditMiastoKasy, m.DSMInstaDZlec, QStringLiteral("Miasto"));
     db::bindField(ui_->DBEditzlNrSeryjny, m.DSZlecKasy, QStringLiteral("zlNrSeryjny"));
@@ -71,11 +70,14 @@ TFormZlecenie::TFormZlecenie(QWidget* wlasciciel)
     list::bindLookup(ui_->JvDBLookupComboReparant, m.DSZlecKasy, QStringLiteral("ReparantID"),
                      m.DSSerw, QStringLiteral("ID"), QStringLiteral("Reparant"),
                      S("Reparant nieprzydzielony"));
-    // The taxpayers and the registers are read when their box needs its list.
+    // The taxpayers and the registers are read when their box needs its list; meanwhile each box
+    // shows the order's own taxpayer and register, read as one row each.
     ui_->JvDBLookupComboPodatnik->OnListNeeded = [this] {
         if (dziala_) Bezpiecznie([] { Modul_bazy->OtworzBazy({Modul_bazy->ADSFirmyAll}); });
     };
     ui_->JvDBLookupComboKasy->OnListNeeded = [this] { Bezpiecznie([this] { kasyPotrzebne(); }); };
+    ui_->JvDBLookupComboPodatnik->setKeyRow(m.DSFirmZlKas);
+    ui_->JvDBLookupComboKasy->setKeyRow(m.DSKasyDZlec, [this](db::DataSet& kasa) { return kasaNaLiscie(kasa); });
     ui_->JvDBLookupComboKasy->setToolTip(PodpowiedzKasy());
     ui_->JvDBLookupComboKasy->installEventFilter(this);
     list::whenFocusLeaves(ui_->JvDBLookupComboKasy, [this] { KasaExit(); });
@@ -187,10 +189,8 @@ void TFormZlecenie::UstawListeKas() {
     TQVDBLookupCombo* kasy = ui_->JvDBLookupComboKasy;
     const QVariant podatnik = ui_->JvDBLookupComboPodatnik->KeyValue();
     const bool zPodatnika = !pusty(podatnik);
-    if (zPodatnika) {
-        if (!m.ADSFirmyAll->active()) m.ADSFirmyAll->open();
-        m.ADSFirmyAll->locate(QStringLiteral("Id"), podatnik.toLongLong());
-    }
+    // Taxpayers' registers already read follow the chosen taxpayer; unread, they wait for the box.
+    if (zPodatnika && (m.ADSFirmyAll->active() || m.ADSKasyF->active())) kasyPodatnika();
     db::DataSource* zrodlo = zPodatnika ? m.DSKasyF : m.DSKasy;
     if (kasy->LookupSource() != zrodlo) {
         kasy->setLookupSource(zrodlo);
@@ -198,12 +198,11 @@ void TFormZlecenie::UstawListeKas() {
                                           : QStringLiteral("NrUnikatowy;Status;NrSeryjny;Nazwa;NazwaFirmy"));
     }
     db::DataSet* lista = zrodlo->dataSet();
-    // The box shows its register from its list; an unread list is empty when no register is.
+    // An unread list is asked only whether it has a register.
     db::DataSet& z = zlecenia();
-    if (z.active() && !pusty(z.fieldByName(QStringLiteral("KasaID")).rawValue())) kasyPotrzebne();
-    const bool brak =
-        lista && (lista->active() ? lista->isEmpty()
-                                  : zrodlo == m.DSKasy && statusyKas_ && !statusyKas_->JestKasa());
+    const bool brak = lista->active() ? lista->isEmpty()
+                      : zPodatnika    ? !m.ADSKasyF->anyRow({{QStringLiteral("ID"), podatnik}})
+                                      : statusyKas_ && !statusyKas_->JestKasa();
     if (brak) {
         kasy->setDisplayEmpty(S("Brak kas"));
         if (z.active() && !z.fieldByName(QStringLiteral("KasaID")).isNull() && dziala_)
@@ -213,6 +212,7 @@ void TFormZlecenie::UstawListeKas() {
         kasy->setDisplayEmpty(S("Wybierz kasę"));
         kasy->setEnabled(PrawaUzytkownika.CanInsert && PrawaUzytkownika.CanEdit);
     }
+    if (!lista->active()) kasy->ShowKey();  // the statuses selected may list the order's register now
 }
 
 void TFormZlecenie::PodatnikChange() {
@@ -257,6 +257,7 @@ void TFormZlecenie::WybierzKase() {
     db::DataSet& z = zlecenia();
     const QVariant podatnik = z.fieldByName(QStringLiteral("PodatnikID")).rawValue();
     const bool zPodatnika = !pusty(podatnik);
+    if (zPodatnika) kasyPodatnika();  // the search window lists them
     const QVariant id = WindowRegistry::global().run(
         QStringLiteral("TFormSzukajKasy"), this,
         {z.fieldByName(QStringLiteral("KasaID")).rawValue(), zPodatnika ? podatnik : QVariant(),
@@ -278,13 +279,40 @@ void TFormZlecenie::ustawCzas(const char* pole) {
 
 void TFormZlecenie::kasyPotrzebne() {
     TModul_bazy& m = *Modul_bazy;
-    if (!dziala_ || !statusyKas_ || m.ADSKasy->active() ||
-        ui_->JvDBLookupComboKasy->LookupSource() != m.DSKasy)
-        return;
+    if (!dziala_ || !statusyKas_) return;
     Klepsydra k;
+    if (ui_->JvDBLookupComboKasy->LookupSource() == m.DSKasyF) {
+        kasyPodatnika();
+        return;
+    }
+    if (m.ADSKasy->active() || ui_->JvDBLookupComboKasy->LookupSource() != m.DSKasy) return;
     statusyKas_->Otworz();
     const QVariant kasa = zlecenia().fieldByName(QStringLiteral("KasaID")).rawValue();
     if (!pusty(kasa)) m.ADSKasy->locate(QStringLiteral("id"), kasa);
+}
+
+void TFormZlecenie::kasyPodatnika() {
+    TModul_bazy& m = *Modul_bazy;
+    const QVariant podatnik = ui_->JvDBLookupComboPodatnik->KeyValue();
+    if (pusty(podatnik)) return;
+    m.OtworzBazy({m.ADSFirmyAll});
+    m.ADSFirmyAll->locate(QStringLiteral("Id"), podatnik.toLongLong());
+    m.OtworzBazy({m.ADSKasyF});
+}
+
+bool TFormZlecenie::kasaNaLiscie(db::DataSet& kasa) const {
+    TModul_bazy& m = *Modul_bazy;
+    const db::Field* f = kasa.findField(QStringLiteral("PodatnikID"));
+    if (ui_->JvDBLookupComboKasy->LookupSource() == m.DSKasyF) {
+        const QVariant podatnik = ui_->JvDBLookupComboPodatnik->KeyValue();
+        return f && !pusty(podatnik) && f->asLargeInt() == podatnik.toLongLong();
+    }
+    // Every register of the statuses the register dataset selects.
+    const db::Field* status = kasa.findField(QStringLiteral("Status"));
+    if (!status || status->isNull()) return false;
+    const int s = status->asInteger();
+    return s == m.ADSKasy->parameter(QStringLiteral("Status")).toInt() ||
+           s == m.ADSKasy->parameter(QStringLiteral("Status2")).toInt();
 }
 
 bool TFormZlecenie::eventFilter(QObject* o, QEvent* e) {

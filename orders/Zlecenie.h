@@ -11,6 +11,9 @@ class TFormZlecenie;
 
 namespace rpr {
 
+namespace db {
+class DataSet;
+}
 class RegulyZlecen;
 class StatusyKas;
 
@@ -60,8 +63,12 @@ protected:
 
 private:
     void ustawCzas(const char* pole);
-    // The register box lists every register: they are read when the box needs its list.
+    // The register box needs its list: every register, or the taxpayer's registers.
     void kasyPotrzebne();
+    // The taxpayer list read and standing on the chosen taxpayer, its registers with it.
+    void kasyPodatnika();
+    // Whether the register box's list holds the register of that row.
+    bool kasaNaLiscie(db::DataSet& kasa) const;
     std::unique_ptr<Ui::TFormZlecenie> ui_;
     std::unique_ptr<RegulyZlecen> reguly_;
     std::unique_ptr<StatusyKas> statusyKas_;

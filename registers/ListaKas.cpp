@@ -94,10 +94,16 @@ qint64 Klucz(db::DataSet& ds, const char* pole) {
                                         : 0;
 }
 
-// What the list opens for the windows it leads to, once its first screen is painted.
-void otworzPoPierwszymEkranie() {
+// What the list opens for the windows it leads to: once its first screen is painted, read in
+// steps while the clerk already reads and types; at once when a window needs them sooner.
+void otworzPoPierwszymEkranie(bool teraz) {
     TModul_bazy& m = *Modul_bazy;
-    m.OtworzBazy({m.ADSFirmyAll, m.ADSTypKasyAll});
+    if (teraz) {
+        m.OtworzBazy({m.ADSFirmyAll, m.ADSTypKasyAll});
+        return;
+    }
+    for (db::DataSet* ds : {static_cast<db::DataSet*>(m.ADSFirmyAll), static_cast<db::DataSet*>(m.ADSTypKasyAll)})
+        ds->openWhenRead();
 }
 
 QList<list::ListColumn> KolumnyDoPrzegladu() {
@@ -136,8 +142,10 @@ TFrmListaKasTC::TFrmListaKasTC(QWidget* parent)
         sortDoPrzegladu_ = s->value(QStringLiteral("SortDoPrzegladu"), sortDoPrzegladu_).toString();
     }
     sqlKartoteki_ = m.ADSKasy->commandText();
-    // A screen of registers first, the rest while the clerk already reads and types.
+    // A screen of registers first, the rest while the clerk already reads and types; a page's
+    // registers kept while the other page shows, for coming back to them unchanged.
     m.ADSKasy->setFirstRows(kPierwszyEkran);
+    m.ADSKasy->setKeptReadings(2);
     list::ListDeclaration d;
     d.name = QStringLiteral("FrmListaKasTC");
     d.caption = QStringLiteral("Lista Kas");
@@ -327,7 +335,7 @@ TFrmListaKasTC::TFrmListaKasTC(QWidget* parent)
         ui_->prawyPanel->sizeHint().expandedTo(ui_->prawyPanel->minimumSize()).width() +
         ui_->prawyScroll->verticalScrollBar()->sizeHint().width());
 
-    afterFirstPaint([] { otworzPoPierwszymEkranie(); });
+    afterFirstPaint([] { otworzPoPierwszymEkranie(false); });
     FrmListaKasTC = this;
     wczytajUstawienia();
     otworzKasy();
@@ -343,6 +351,7 @@ TFrmListaKasTC::TFrmListaKasTC(QWidget* parent)
 TFrmListaKasTC::~TFrmListaKasTC() {
     if (strona_ == StronaDoPrzegladu) Bezpiecznie([&] { PokazKartoteke(); });
     dataSet().setFirstRows(0);
+    dataSet().setKeptReadings(0);
 }
 
 int TFrmListaKasTC::strona() const { return strona_; }
@@ -881,7 +890,7 @@ void TFrmListaKasTC::PokazHistorie(int tag) {
 void TFrmListaKasTC::AcEdFirmeExecute() {
     TModul_bazy& m = *Modul_bazy;
     const qint64 podatnik = Klucz(dataSet(), "PodatnikID");
-    otworzPoPierwszymEkranie();
+    otworzPoPierwszymEkranie(true);
     if (podatnik == 0 || !m.ADSFirmyAll->locate(QStringLiteral("Id"), podatnik)) return;
     WindowRegistry::global().run(QStringLiteral("TFormFirma"), nullptr);
     m.ADSFirmyAll->requery();
@@ -892,7 +901,7 @@ void TFrmListaKasTC::AcMiejscInstalExecute() {
     TModul_bazy& m = *Modul_bazy;
     const qint64 podatnik = Klucz(dataSet(), "PodatnikID");
     const qint64 miejsce = Klucz(dataSet(), "MInstalacjiID");
-    otworzPoPierwszymEkranie();
+    otworzPoPierwszymEkranie(true);
     if (podatnik == 0 || miejsce == 0 || !m.ADSFirmyAll->locate(QStringLiteral("Id"), podatnik))
         return;
     if (!m.ADSMInstalF->active()) m.ADSMInstalF->open();

@@ -339,7 +339,8 @@ void Connection::open(const QString& path, Tryb tryb, Blokada blokada, int busyM
                            SQLITE_BUSY);
     }
 
-    qtName_ = QStringLiteral("rpr_%1").arg(g_licznikPolaczen.fetchAndAddOrdered(1));
+    opening_ = g_licznikPolaczen.fetchAndAddOrdered(1) + 1;
+    qtName_ = QStringLiteral("rpr_%1").arg(opening_ - 1);
     {
         QSqlDatabase baza = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), qtName_);
         baza.setDatabaseName(path);
@@ -542,6 +543,13 @@ std::vector<std::vector<QVariant>> Connection::rows(const QString& sql, const Pa
 
 qint64 Connection::lastInsertId() const { return sqlite3_last_insert_rowid(db_); }
 int Connection::changes() const { return sqlite3_changes(db_); }
+
+Connection::ChangeStamp Connection::changeStamp() {
+    if (!db_) return {};
+    Statement st = prepare(QStringLiteral("PRAGMA data_version"));
+    const qint64 wersja = st.step() ? sqlite3_column_int64(st.get(), 0) : 0;
+    return {opening_, sqlite3_total_changes64(db_), wersja};
+}
 
 // --- Transactions -------------------------------------------------------------------------
 

@@ -106,6 +106,18 @@ public:
     int changes() const;
     Statement prepare(const QString& sql);
 
+    // What has been written to the file so far: a later stamp equal to an earlier one means
+    // nothing was written since, by this connection (its count of changed rows) nor by any other
+    // of this program or of another workstation (SQLite's data version), and the connection was
+    // not opened again.
+    struct ChangeStamp {
+        int opening = 0;
+        qint64 changes = 0;
+        qint64 dataVersion = 0;
+        bool operator==(const ChangeStamp&) const = default;
+    };
+    ChangeStamp changeStamp();
+
     // Transactions; nested levels use savepoints. A rollback re-queries every dataset that
     // wrote inside the rolled-back level.
     enum class TransMode { Immediate, Exclusive };
@@ -168,6 +180,7 @@ private:
     sqlite3* db_ = nullptr;
     QString path_;
     QString qtName_;
+    int opening_ = 0;  // this opening among every connection's openings
     bool readOnly_ = false;
     // Waiting for another workstation's lock: tried again every few milliseconds until the time
     // is up, so a busy processor does not make a waiter miss the lock for long.

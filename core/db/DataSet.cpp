@@ -10,7 +10,11 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#ifdef Q_OS_LINUX
+#include <sys/mman.h>
+#endif
 
 #include "core/Wyjatki.h"
 #include "core/db/DataSource.h"
@@ -369,17 +373,20 @@ DataSet::DataSet(QObject* parent) : QObject(parent) {}
 
 DataSet::~DataSet() {
     clearRows();
+    setKeptReadings(0);
 }
 
 // --- Source -------------------------------------------------------------------------------
 
 void DataSet::setConnection(Connection* c) {
-    if (active()) close();
+    close();
+    for (auto& k : kept_) dropKeptReading(*k);
+    kept_.clear();
     conn_ = c;
 }
 
 void DataSet::setCommandText(const QString& sql) {
-    if (active()) close();
+    close();
     sql_ = sql;
 }
 
@@ -699,15 +706,243 @@ void DataSet::buildFields(void* stmtPtr) {
             if (Field* f = findField(d.name)) d.setup(*f);
 }
 
+// The sort of a view: a key per row and sort field worked out once (texts as their Polish weights
+// in one buffer, so a comparison reads two short runs of integers), and the rows' order from them.
+// While rows come in steps, each step's rows get their keys and are merged into the order of the
+// rows before them, so that all rows in need no sort of their own.
+class DataSet::InSteps {
+public:
+    enum Rodzaj : quint8 { Pusty, Liczba, Tekst };
+    struct Klucz {
+        double liczba;
+        quint32 poczatek, dlugosc;  // the text's weights in `wagi`
+        Rodzaj rodzaj;
+    };
+    struct Klucze {
+        std::vector<SortKey> pola;
+        std::vector<char> daty;  // whether each sort field holds dates
+        std::vector<Klucz> klucze;  // a row's keys one after another
+        std::vector<quint32> wagi;
+        size_t wiersze() const { return pola.empty() ? 0 : klucze.size() / pola.size(); }
+    };
+    // No keys yet, for a view sorted by these fields.
+    static Klucze dla(const DataSet& ds, const std::vector<SortKey>& pola) {
+        Klucze k;
+        k.pola = pola;
+        for (const SortKey& p : pola) k.daty.push_back(ds.fields_[size_t(p.field)]->dataType() == FieldType::DateTime);
+        return k;
+    }
+    // The steps begin: one each time the event loop is idle, until the rows are all in.
+    static void zacznij(DataSet& ds, std::unique_ptr<Rest> reszta);
+    // Whether rows read in steps can be ordered as they come: sorted, by data fields alone.
+    static bool wKrokach(const DataSet& ds) {
+        return !ds.sortKeys_.empty() && std::all_of(ds.sortKeys_.begin(), ds.sortKeys_.end(), [&ds](const SortKey& p) {
+                   return p.field < ds.dataFieldCount_;
+               });
+    }
+    // Appends the keys of the rows from `od` on.
+    static void dopisz(Klucze& k, const std::vector<Row*>& wiersze, size_t od) {
+        const size_t n = k.pola.size();
+        k.klucze.resize(wiersze.size() * n);
+        for (size_t i = od; i < wiersze.size(); ++i)
+            for (size_t j = 0; j < n; ++j) k.klucze[i * n + j] = klucz(k, wiersze[i]->v, j);
+    }
+    // Rows a and b compared by every sort field, each in its direction.
+    static int porownaj(const Klucze& k, size_t a, size_t b) {
+        const size_t n = k.pola.size();
+        for (size_t j = 0; j < n; ++j) {
+            const int c = porownajKlucze(k, k.klucze[a * n + j], k.klucze[b * n + j]);
+            if (c != 0) return k.pola[j].desc ? -c : c;
+        }
+        return 0;
+    }
+    // The positions of the rows in their sorted order, ties in the order they came.
+    static std::vector<quint32> porzadek(const Klucze& k) {
+        const size_t n = k.wiersze();
+        std::vector<quint32> w(n);
+        for (size_t i = 0; i < n; ++i) w[i] = static_cast<quint32>(i);
+        if (k.pola.size() == 1 && std::none_of(k.klucze.begin(), k.klucze.end(),
+                                               [](const Klucz& kl) { return kl.rodzaj == Liczba; })) {
+            // One text column: the rows without a value go first (last when descending), the
+            // others sorted on their weights alone.
+            const quint32* wagi = k.wagi.data();
+            const bool malejaco = k.pola[0].desc;
+            std::vector<quint32> puste, teksty;
+            for (quint32 i : w) (k.klucze[i].rodzaj == Pusty ? puste : teksty).push_back(i);
+            std::stable_sort(teksty.begin(), teksty.end(), [&](quint32 a, quint32 b) {
+                const Klucz& x = k.klucze[a];
+                const Klucz& y = k.klucze[b];
+                const int c = PorownajKluczePL(wagi + x.poczatek, x.dlugosc, wagi + y.poczatek, y.dlugosc);
+                return malejaco ? c > 0 : c < 0;
+            });
+            w = malejaco ? teksty : puste;
+            const std::vector<quint32>& dalej = malejaco ? puste : teksty;
+            w.insert(w.end(), dalej.begin(), dalej.end());
+            return w;
+        }
+        std::stable_sort(w.begin(), w.end(), [&k](quint32 a, quint32 b) { return porownaj(k, a, b) < 0; });
+        return w;
+    }
+    // The rows read in steps, ordered as they come: each step's rows sorted into a run of their
+    // own after the runs before, a run merged with the one before it while that one is not
+    // longer (so that a row takes part in few merges); `koniec` merges them all.
+    struct Serie {
+        std::vector<quint32> porzadek;  // the runs one after another
+        std::vector<size_t> poczatki;   // where each run begins
+    };
+    static void dolacz(const Klucze& k, Serie& s, size_t od, bool koniec) {
+        const auto mniejszy = [&k](quint32 a, quint32 b) { return porownaj(k, a, b) < 0; };
+        std::vector<quint32>& p = s.porzadek;
+        if (od < k.wiersze()) {
+            s.poczatki.push_back(p.size());
+            for (size_t i = od; i < k.wiersze(); ++i) p.push_back(static_cast<quint32>(i));
+            std::stable_sort(p.begin() + std::ptrdiff_t(s.poczatki.back()), p.end(), mniejszy);
+        }
+        const auto dlugosc = [&s, &p](size_t i) {
+            return (i + 1 < s.poczatki.size() ? s.poczatki[i + 1] : p.size()) - s.poczatki[i];
+        };
+        while (s.poczatki.size() >= 2 &&
+               (koniec || dlugosc(s.poczatki.size() - 2) <= dlugosc(s.poczatki.size() - 1))) {
+            const size_t srodek = s.poczatki.back();
+            s.poczatki.pop_back();
+            std::inplace_merge(p.begin() + std::ptrdiff_t(s.poczatki.back()), p.begin() + std::ptrdiff_t(srodek),
+                               p.end(), mniejszy);
+        }
+    }
+
+private:
+    // Texts and numbers as they are held; dates and other values as variants.
+    static Klucz klucz(Klucze& k, const Wartosci& w, size_t j) {
+        Klucz kl{0.0, 0, 0, Pusty};
+        const int pole = k.pola[j].field;
+        const bool data = k.daty[j];
+        QStringView tekst;
+        if (!data && w.brak(pole)) return kl;
+        if (!data && w.widok(pole, tekst)) return tekstowy(k, tekst);
+        if (!data && w.liczba(pole, kl.liczba)) {
+            kl.rodzaj = Liczba;
+            return kl;
+        }
+        const QVariant v = w.wartosc(pole);
+        if (data ? BrakDaty(v) : Pusta(v)) return kl;  // no value (no date) sorts first
+        if (const QString* t = JakoTekst(v)) return tekstowy(k, *t);
+        kl.rodzaj = Liczba;
+        kl.liczba = v.toDouble();
+        return kl;
+    }
+    static Klucz tekstowy(Klucze& k, QStringView tekst) {
+        Klucz kl{0.0, static_cast<quint32>(k.wagi.size()), 0, Tekst};
+        DopiszKluczPL(tekst, k.wagi);
+        kl.dlugosc = static_cast<quint32>(k.wagi.size() - kl.poczatek);
+        return kl;
+    }
+    static int porownajKlucze(const Klucze& k, const Klucz& x, const Klucz& y) {
+        if (x.rodzaj == Pusty || y.rodzaj == Pusty) return int(x.rodzaj != Pusty) - int(y.rodzaj != Pusty);
+        if (x.rodzaj == Liczba && y.rodzaj == Liczba) return x.liczba < y.liczba ? -1 : (x.liczba > y.liczba ? 1 : 0);
+        const quint32* w = k.wagi.data();
+        if (x.rodzaj == Tekst && y.rodzaj == Tekst)
+            return PorownajKluczePL(w + x.poczatek, x.dlugosc, w + y.poczatek, y.dlugosc);
+        // A text against a number: the number's text in the same order.
+        std::vector<quint32> liczba;
+        const Klucz& l = x.rodzaj == Liczba ? x : y;
+        const Klucz& t = x.rodzaj == Liczba ? y : x;
+        DopiszKluczPL(QString::number(l.liczba), liczba);
+        const int c = PorownajKluczePL(liczba.data(), liczba.size(), w + t.poczatek, t.dlugosc);
+        return x.rodzaj == Liczba ? c : -c;
+    }
+};
+
+// A step of a reading in steps: short enough that a key typed meanwhile waits for no more than
+// a few of them (a list and the datasets it opens may read at the same time).
+constexpr qint64 kKrokNs = 5'000'000;
+
+namespace {
+// The blocks of the rows' arenas: a large block is given in huge pages where the system has them,
+// so that filling it with rows takes a few page faults rather than one per 4 KiB.
+class ArenaBlocks : public std::pmr::memory_resource {
+    static constexpr size_t kHuge = size_t(2) << 20;
+    void* do_allocate(size_t bytes, size_t alignment) override {
+#ifdef Q_OS_LINUX
+        if (bytes >= kHuge && alignment <= kHuge) {
+            void* p = std::aligned_alloc(kHuge, (bytes + kHuge - 1) / kHuge * kHuge);
+            if (!p) throw std::bad_alloc();
+            madvise(p, bytes, MADV_HUGEPAGE);  // only advice: without huge pages it is a plain block
+            return p;
+        }
+#endif
+        return std::pmr::new_delete_resource()->allocate(bytes, alignment);
+    }
+    void do_deallocate(void* p, size_t bytes, size_t alignment) override {
+#ifdef Q_OS_LINUX
+        if (bytes >= kHuge && alignment <= kHuge) return std::free(p);
+#endif
+        std::pmr::new_delete_resource()->deallocate(p, bytes, alignment);
+    }
+    bool do_is_equal(const std::pmr::memory_resource& o) const noexcept override { return this == &o; }
+};
+
+std::unique_ptr<std::pmr::monotonic_buffer_resource> newArena() {
+    static ArenaBlocks bloki;
+    return std::make_unique<std::pmr::monotonic_buffer_resource>(64 * 1024, &bloki);
+}
+}  // namespace
+
+// A reading kept by close() (or read by openWhenRead) for the next opening.
+struct DataSet::KeptReading {
+    QString sql;
+    QVariantList params;
+    Connection::ChangeStamp stamp;
+    std::unique_ptr<std::pmr::monotonic_buffer_resource> arena;
+    std::vector<Row*> rows;
+    std::vector<FieldType> types;  // of the data fields, as the reading found them
+    std::vector<SortKey> sortKeys;  // the order of `sorted`
+    std::vector<Row*> sorted;       // every row in the view's order (empty: not kept)
+};
+
 // The statement of all rows while they are read in steps, and the rows read of it so far (in the
 // dataset's arena); a step runs each time the event loop is idle.
 struct DataSet::Rest {
     Statement st;
     std::vector<Row*> rows;
     bool failed = false;  // a step failed: the next readRest reads everything again
+    bool koniec = false;  // the statement gave its last row
+    // Begun by openWhenRead: the dataset is closed, and opens with these rows when all are in.
+    bool whenRead = false;
+    QVariantList params;
+    Connection::ChangeStamp stamp;
+    // The rows' keys and order by the dataset's sort, as far as read (none: unsorted).
+    bool porzadkowane = false;
+    InSteps::Klucze klucze;
+    InSteps::Serie serie;
+    // Keys and order for the rows read since the last call.
+    void uporzadkuj() {
+        if (!porzadkowane) return;
+        const size_t bylo = klucze.wiersze();
+        InSteps::dopisz(klucze, rows, bylo);
+        InSteps::dolacz(klucze, serie, bylo, false);
+    }
+    // All the rows in their order (empty: not ordered).
+    std::vector<Row*> wKolejnosci() {
+        std::vector<Row*> w;
+        if (!porzadkowane || serie.porzadek.size() != rows.size()) return w;
+        InSteps::dolacz(klucze, serie, klucze.wiersze(), true);
+        w.reserve(rows.size());
+        for (quint32 i : serie.porzadek) w.push_back(rows[i]);
+        return w;
+    }
 };
 
-void DataSet::fetch() {
+void DataSet::InSteps::zacznij(DataSet& ds, std::unique_ptr<Rest> reszta) {
+    ds.rest_ = std::move(reszta);
+    if (!ds.restTimer_) {
+        ds.restTimer_ = new QTimer(&ds);
+        QObject::connect(ds.restTimer_, &QTimer::timeout, &ds, [&ds] { ds.readSomeRows(); });
+    }
+    ds.restTimer_->start(0);
+    ds.conn_->noteReader(&ds);
+}
+
+void DataSet::fetch(bool mayTakeKept) {
     if (!conn_ || !conn_->isOpen())
         throw Wyjatek(QStringLiteral("%1: brak połączenia z bazą danych.").arg(objectName()));
     if (master_) refreshMasterParams();
@@ -716,7 +951,6 @@ void DataSet::fetch() {
     bindParams(st);
     buildFields(st.get());
     clearRows();
-    arena_ = std::make_unique<std::pmr::monotonic_buffer_resource>(64 * 1024);
     // A reading that fails half-way leaves no rows rather than some of them.
     struct Porzadek {
         DataSet& ds;
@@ -732,11 +966,23 @@ void DataSet::fetch() {
     } porzadek{*this};
     // The sort string names fields; their places may differ after a new reading.
     sortKeys_ = sortText_.trimmed().isEmpty() ? std::vector<SortKey>{} : kluczeSortowania(sortText_);
-    const bool wKrokach = readFirstRows();
-    if (!wKrokach) {
-        readRows(st, rows_);
-        for (int i = 0; i < dataFieldCount_; ++i)
-            if (fields_[i]->dataType() == FieldType::Unknown) fields_[i]->type_ = FieldType::String;
+    readStamp_ = {};
+    // What the rows are read with: a kept reading is taken back, and a detail kept, by it.
+    bool wzieta = false;
+    if (keptReadings_ > 0 || !kept_.empty() || master_) {
+        readParams_ = boundValues();
+        readStamp_ = conn_->changeStamp();
+        wzieta = mayTakeKept && takeKeptReading();
+    }
+    bool wKrokach = false;
+    if (!wzieta) {
+        arena_ = newArena();
+        wKrokach = readFirstRows();
+        if (!wKrokach) {
+            readRows(st, rows_);
+            for (int i = 0; i < dataFieldCount_; ++i)
+                if (fields_[i]->dataType() == FieldType::Unknown) fields_[i]->type_ = FieldType::String;
+        }
     }
     writeTable_.clear();
     keyColumn_.clear();
@@ -745,14 +991,11 @@ void DataSet::fetch() {
     ++version_;
     ++contentVersion_;
     if (!wKrokach) return;
-    rest_ = std::make_unique<Rest>();
-    rest_->st = std::move(st);
-    if (!restTimer_) {
-        restTimer_ = new QTimer(this);
-        connect(restTimer_, &QTimer::timeout, this, [this] { readSomeRows(); });
-    }
-    restTimer_->start(0);
-    conn_->noteReader(this);
+    auto r = std::make_unique<Rest>();
+    r->st = std::move(st);
+    r->porzadkowane = InSteps::wKrokach(*this);
+    if (r->porzadkowane) r->klucze = InSteps::dla(*this, sortKeys_);
+    InSteps::zacznij(*this, std::move(r));
 }
 
 bool DataSet::readFirstRows() {
@@ -792,17 +1035,79 @@ bool DataSet::readFirstRows() {
 void DataSet::readSomeRows() {
     if (!rest_ || rest_->failed) return;
     try {
-        if (!readRows(rest_->st, rest_->rows, 10'000'000)) return;
+        rest_->koniec = readRows(rest_->st, rest_->rows, kKrokNs);
     } catch (const std::exception&) {
         // Tried again, and reported, when the rows are needed.
         for (Row* r : rest_->rows) destroyRow(r);
         rest_->rows.clear();
         rest_->st = Statement();
         rest_->failed = true;
+        rest_->porzadkowane = false;
         restTimer_->stop();
+        if (rest_->whenRead) dropRest();  // the dataset opens as it would without the steps
         return;
     }
-    takeRest(std::move(endSteps()->rows));
+    rest_->uporzadkuj();
+    if (!rest_->koniec) return;
+    if (rest_->whenRead) {
+        // Called from the event loop: a failure to open is reported, not thrown through it.
+        Bezpiecznie([this] { finishWhenRead(); });
+        return;
+    }
+    const std::unique_ptr<Rest> reszta = endSteps();
+    keptOrder_ = reszta->wKolejnosci();
+    takeRest(std::move(reszta->rows));
+}
+
+void DataSet::openWhenRead() {
+    if (active() || rest_) return;
+    if (!conn_ || !conn_->isOpen())
+        throw Wyjatek(QStringLiteral("%1: brak połączenia z bazą danych.").arg(objectName()));
+    if (master_) refreshMasterParams();
+    auto r = std::make_unique<Rest>();
+    r->st = conn_->prepare(sql_);
+    bindParams(r->st);
+    buildFields(r->st.get());
+    r->whenRead = true;
+    r->params = boundValues();
+    r->stamp = conn_->changeStamp();
+    try {
+        // The sort the opening will have, so that the rows are ordered as they come.
+        sortKeys_ = sortText_.trimmed().isEmpty() ? std::vector<SortKey>{} : kluczeSortowania(sortText_);
+        r->porzadkowane = InSteps::wKrokach(*this);
+        if (r->porzadkowane) r->klucze = InSteps::dla(*this, sortKeys_);
+    } catch (const Wyjatek&) {
+        r->porzadkowane = false;  // the opening reports an unknown sort field
+    }
+    arena_ = newArena();
+    InSteps::zacznij(*this, std::move(r));
+}
+
+void DataSet::finishWhenRead() {
+    std::unique_ptr<Rest> r = endSteps();
+    try {
+        if (!r->failed && !r->koniec) readRows(r->st, r->rows);
+        r->uporzadkuj();
+    } catch (const std::exception&) {
+        r->failed = true;
+    }
+    r->st = Statement();
+    if (r->failed) {
+        for (Row* w : r->rows) destroyRow(w);
+        arena_.reset();
+    } else {
+        auto k = std::make_unique<KeptReading>();
+        k->sql = sql_;
+        k->params = std::move(r->params);
+        k->stamp = r->stamp;
+        for (int i = 0; i < dataFieldCount_; ++i) k->types.push_back(fields_[size_t(i)]->dataType());
+        k->sorted = r->wKolejnosci();
+        if (!k->sorted.empty()) k->sortKeys = r->klucze.pola;
+        k->rows = std::move(r->rows);
+        k->arena = std::move(arena_);
+        kept_.push_back(std::move(k));
+    }
+    open();
 }
 
 std::unique_ptr<DataSet::Rest> DataSet::endSteps() {
@@ -813,13 +1118,15 @@ std::unique_ptr<DataSet::Rest> DataSet::endSteps() {
 
 void DataSet::readRest() {
     if (!rest_) return;
+    if (rest_->whenRead) return finishWhenRead();
     std::unique_ptr<Rest> reszta = endSteps();
     try {
         if (reszta->failed) {
             reszta->st = conn_->prepare(sql_);
             bindParams(reszta->st);
         }
-        readRows(reszta->st, reszta->rows);
+        if (!reszta->koniec) readRows(reszta->st, reszta->rows);
+        reszta->uporzadkuj();
     } catch (...) {
         // No rows rather than the first ones alone.
         for (Row* r : reszta->rows) destroyRow(r);
@@ -828,6 +1135,7 @@ void DataSet::readRest() {
         notifyDataSet();
         throw;
     }
+    keptOrder_ = reszta->wKolejnosci();
     takeRest(std::move(reszta->rows));
 }
 
@@ -863,6 +1171,94 @@ void DataSet::dropRest() {
     if (!rest_) return;
     const std::unique_ptr<Rest> reszta = endSteps();
     for (Row* r : reszta->rows) destroyRow(r);
+    if (reszta->whenRead) arena_.reset();
+}
+
+// --- Readings kept while closed ----------------------------------------------------------
+
+void DataSet::setKeptReadings(int n) {
+    keptReadings_ = std::max(n, 0);
+    while (static_cast<int>(kept_.size()) > keptReadings_) {
+        dropKeptReading(*kept_.front());
+        kept_.erase(kept_.begin());
+    }
+}
+
+QVariantList DataSet::boundValues() const {
+    QVariantList w;
+    for (const QString& p : parameterNames()) w << parameter(p);
+    return w;
+}
+
+void DataSet::dropKeptReading(KeptReading& k) {
+    for (Row* r : k.rows) r->~Row();
+    k.rows.clear();
+    k.sorted.clear();
+    k.arena.reset();
+}
+
+// The rows go aside whole and as read: a reading still in steps, or holding changes not yet
+// written, is let go.
+void DataSet::keepReading() {
+    if (keptReadings_ <= 0 || rest_ || state_ != DataSetState::Browse || !arena_ ||
+        lockType != LockType::Optimistic || readStamp_.opening == 0)
+        return;
+    for (const Row* r : rows_)
+        if (r->status != UpdateStatus::Unmodified || r->orig) return;
+    auto k = std::make_unique<KeptReading>();
+    k->sql = sql_;
+    k->params = readParams_;
+    k->stamp = readStamp_;
+    for (int i = 0; i < dataFieldCount_; ++i) k->types.push_back(fields_[size_t(i)]->dataType());
+    if (!filtered_ || (!filtr_ && !onFilterRecord)) {
+        k->sortKeys = sortKeys_;
+        k->sorted = view_;
+    }
+    zapomnijOdczyty();
+    k->rows = std::move(rows_);
+    rows_.clear();
+    k->arena = std::move(arena_);
+    view_.clear();
+    cur_ = -1;
+    kept_.push_back(std::move(k));
+    setKeptReadings(keptReadings_);
+}
+
+bool DataSet::takeKeptReading() {
+    // A reading older than a write stays stale: it goes.
+    for (auto it = kept_.begin(); it != kept_.end();) {
+        if ((*it)->stamp == readStamp_) {
+            ++it;
+            continue;
+        }
+        dropKeptReading(**it);
+        it = kept_.erase(it);
+    }
+    const auto samo = [this](const KeptReading& k) {
+        if (k.sql != sql_ || k.params.size() != readParams_.size() ||
+            static_cast<int>(k.types.size()) != dataFieldCount_)
+            return false;
+        for (qsizetype i = 0; i < k.params.size(); ++i)
+            if (!takieSame(k.params[i], readParams_[i]) || k.params[i].isNull() != readParams_[i].isNull())
+                return false;
+        return true;
+    };
+    const auto it = std::find_if(kept_.begin(), kept_.end(), [&](const auto& k) { return samo(*k); });
+    if (it == kept_.end()) return false;
+    KeptReading& k = **it;
+    for (int i = 0; i < dataFieldCount_; ++i)
+        if (fields_[size_t(i)]->dataType() == FieldType::Unknown) fields_[size_t(i)]->type_ = k.types[size_t(i)];
+    if (hasCalc_)
+        for (Row* r : k.rows) r->calcOk = false;
+    rows_ = std::move(k.rows);
+    arena_ = std::move(k.arena);
+    const bool tenPorzadek =
+        k.sortKeys.size() == sortKeys_.size() &&
+        std::equal(k.sortKeys.begin(), k.sortKeys.end(), sortKeys_.begin(),
+                   [](const SortKey& a, const SortKey& b) { return a.field == b.field && a.desc == b.desc; });
+    keptOrder_ = tenPorzadek ? std::move(k.sorted) : std::vector<Row*>{};
+    kept_.erase(it);
+    return true;
 }
 
 int DataSet::recordCountSoFar() const {
@@ -883,7 +1279,7 @@ bool DataSet::readRows(Statement& st, std::vector<Row*>& into, qint64 budgetNs) 
     if (budgetNs) czas.start();
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     for (quint32 licznik = 1;; ++licznik) {
-        if (budgetNs && licznik % 256 == 0 && czas.nsecsElapsed() >= budgetNs) return false;
+        if (budgetNs && licznik % 64 == 0 && czas.nsecsElapsed() >= budgetNs) return false;
         if (!st.step()) return true;
         Row* r = newRow();
         r->v.resize(razem);
@@ -919,7 +1315,7 @@ bool DataSet::readRows(Statement& st, std::vector<Row*>& into, qint64 budgetNs) 
 }
 
 DataSet::Row* DataSet::newRow() {
-    if (!arena_) arena_ = std::make_unique<std::pmr::monotonic_buffer_resource>(64 * 1024);
+    if (!arena_) arena_ = newArena();
     void* p = arena_->allocate(sizeof(Row), alignof(Row));
     Row* r = new (p) Row(arena_.get());
     r->id = nowyIdWiersza();
@@ -948,8 +1344,9 @@ void DataSet::clearRows() {
 
 void DataSet::open() {
     if (active()) return;
+    if (rest_ && rest_->whenRead) return finishWhenRead();
     doBeforeOpen();
-    fetch();
+    fetch(true);
     if (filtered_ && !filterText_.isEmpty()) filtr_ = std::make_unique<Filtr>(filterText_, *this);
     rebuildView(nullptr);
     bof_ = true;
@@ -962,9 +1359,13 @@ void DataSet::open() {
 }
 
 void DataSet::close() {
-    if (!active()) return;
+    if (!active()) {
+        dropRest();  // a reading begun by openWhenRead goes with its opening
+        return;
+    }
     if (beforeClose) beforeClose(*this);
     modified_ = false;
+    keepReading();
     clearRows();
     filtr_.reset();
     state_ = DataSetState::Inactive;
@@ -1006,11 +1407,20 @@ void DataSet::appendRows(const Params& values) {
         rows_.resize(bylo);
         throw;
     }
+    readStamp_ = {};  // rows of other values than one reading's: not kept on close
     ++version_;
     ++contentVersion_;
     rebuildView(nullptr);
     notifyDataSet();
     first();
+}
+
+bool DataSet::anyRow(const Params& values) {
+    if (!conn_ || !conn_->isOpen())
+        throw Wyjatek(QStringLiteral("%1: brak połączenia z bazą danych.").arg(objectName()));
+    Statement st = conn_->prepare(QStringLiteral("SELECT EXISTS (%1)").arg(sql_));
+    bindParams(st, &values);
+    return st.step() && sqlite3_column_int(st.get(), 0) != 0;
 }
 
 void DataSet::keepRows(const QString& field, const QVariantList& values) {
@@ -1030,6 +1440,7 @@ void DataSet::keepRows(const QString& field, const QVariantList& values) {
             destroyRow(r);
     }
     rows_ = std::move(zostaja);
+    readStamp_ = {};  // rows of other values than one reading's: not kept on close
     ++version_;
     ++contentVersion_;
     rebuildView(nullptr);
@@ -1073,6 +1484,19 @@ bool DataSet::rowVisible(Row* r) {
 }
 
 void DataSet::rebuildView(Row* keep) {
+    // Rows taken back from a kept reading come in the view's order already.
+    if (std::vector<Row*> porzadek = std::move(keptOrder_); !porzadek.empty() &&
+                                                             (!filtered_ || (!filtr_ && !onFilterRecord))) {
+        keptOrder_.clear();
+        view_ = std::move(porzadek);
+        cur_ = 0;
+        if (keep)
+            for (size_t i = 0; i < view_.size(); ++i)
+                if (view_[i] == keep) cur_ = static_cast<int>(i);
+        viewVersion_ = ++version_;
+        return;
+    }
+    keptOrder_.clear();
     view_.clear();
     view_.reserve(rows_.size());
     for (Row* r : rows_)
@@ -1082,123 +1506,18 @@ void DataSet::rebuildView(Row* keep) {
         for (const auto& k : sortKeys_) wyliczane |= k.field >= dataFieldCount_;
         if (wyliczane)
             for (Row* r : view_) ensureCalc(r);
-        // Keys are worked out once per row and column: texts become their Polish weights in
-        // one buffer, so a comparison reads two short runs of integers.
-        enum Rodzaj : quint8 { Pusty, Liczba, Tekst };
-        struct Klucz {
-            double liczba;
-            quint32 poczatek, dlugosc;  // the text's weights in `wagi`
-            Rodzaj rodzaj;
-        };
-        const size_t n = view_.size(), k = sortKeys_.size();
-        std::vector<Klucz> klucze(n * k);
-        std::vector<quint32> wagi;
-        wagi.reserve(n * k * 16);
-        std::vector<char> daty(k);
-        for (size_t j = 0; j < k; ++j) daty[j] = fields_[sortKeys_[j].field]->dataType() == FieldType::DateTime;
-        const auto tekstowy = [&wagi](Klucz& kl, QStringView tekst) {
-            kl.rodzaj = Tekst;
-            kl.poczatek = static_cast<quint32>(wagi.size());
-            DopiszKluczPL(tekst, wagi);
-            kl.dlugosc = static_cast<quint32>(wagi.size() - kl.poczatek);
-        };
-        for (size_t i = 0; i < n; ++i)
-            for (size_t j = 0; j < k; ++j) {
-                const Wartosci& w = view_[i]->v;
-                const int pole = sortKeys_[j].field;
-                Klucz& kl = klucze[i * k + j];
-                kl = {0.0, 0, 0, Pusty};
-                // Texts and numbers as they are held; dates and other values as variants.
-                QStringView tekst;
-                if (!daty[j] && w.brak(pole)) continue;
-                if (!daty[j] && w.widok(pole, tekst)) {
-                    tekstowy(kl, tekst);
-                    continue;
-                }
-                if (!daty[j] && w.liczba(pole, kl.liczba)) {
-                    kl.rodzaj = Liczba;
-                    continue;
-                }
-                const QVariant v = w.wartosc(pole);
-                if (daty[j] ? BrakDaty(v) : Pusta(v)) continue;  // no value (no date) sorts first
-                if (const QString* t = JakoTekst(v)) {
-                    tekstowy(kl, *t);
-                } else {
-                    kl.rodzaj = Liczba;
-                    kl.liczba = v.toDouble();
-                }
-            }
-        const quint32* w = wagi.data();
-        auto porownaj = [w](const Klucz& x, const Klucz& y) {
-            if (x.rodzaj == Pusty || y.rodzaj == Pusty) return int(x.rodzaj != Pusty) - int(y.rodzaj != Pusty);
-            if (x.rodzaj == Liczba && y.rodzaj == Liczba)
-                return x.liczba < y.liczba ? -1 : (x.liczba > y.liczba ? 1 : 0);
-            if (x.rodzaj == Tekst && y.rodzaj == Tekst)
-                return PorownajKluczePL(w + x.poczatek, x.dlugosc, w + y.poczatek, y.dlugosc);
-            // A text against a number: the number's text in the same order.
-            std::vector<quint32> liczba;
-            const Klucz& l = x.rodzaj == Liczba ? x : y;
-            const Klucz& t = x.rodzaj == Liczba ? y : x;
-            DopiszKluczPL(QString::number(l.liczba), liczba);
-            const int c = PorownajKluczePL(liczba.data(), liczba.size(), w + t.poczatek, t.dlugosc);
-            return x.rodzaj == Liczba ? c : -c;
-        };
-        const bool malejaco = sortKeys_[0].desc;
-        std::vector<quint32> kolejnosc;
-        kolejnosc.reserve(n);
-        const bool teksty = k == 1 && std::all_of(klucze.begin(), klucze.end(), [](const Klucz& kl) {
-                                return kl.rodzaj != Liczba;
-                            });
-        if (teksty) {
-            // One text column: the rows without a value go first (last when descending), the
-            // others sorted on their weights alone.
-            struct Tekstu {
-                quint32 poczatek, dlugosc, indeks;
-            };
-            std::vector<Tekstu> t;
-            t.reserve(n);
-            std::vector<quint32> puste;
-            for (size_t i = 0; i < n; ++i) {
-                if (klucze[i].rodzaj == Pusty)
-                    puste.push_back(static_cast<quint32>(i));
-                else
-                    t.push_back({klucze[i].poczatek, klucze[i].dlugosc, static_cast<quint32>(i)});
-            }
-            std::stable_sort(t.begin(), t.end(), [w, malejaco](const Tekstu& a, const Tekstu& b) {
-                const int c = PorownajKluczePL(w + a.poczatek, a.dlugosc, w + b.poczatek, b.dlugosc);
-                return malejaco ? c > 0 : c < 0;
-            });
-            if (!malejaco) kolejnosc = puste;
-            for (const Tekstu& e : t) kolejnosc.push_back(e.indeks);
-            if (malejaco) kolejnosc.insert(kolejnosc.end(), puste.begin(), puste.end());
-        } else {
-            // The first key travels with the row index, so most comparisons stay in this array.
-            struct Element {
-                Klucz pierwszy;
-                quint32 indeks;
-            };
-            std::vector<Element> elementy(n);
-            for (size_t i = 0; i < n; ++i) elementy[i] = {klucze[i * k], static_cast<quint32>(i)};
-            std::stable_sort(elementy.begin(), elementy.end(), [&](const Element& a, const Element& b) {
-                int c = porownaj(a.pierwszy, b.pierwszy);
-                if (c != 0) return malejaco ? c > 0 : c < 0;
-                for (size_t j = 1; j < k; ++j) {
-                    c = porownaj(klucze[a.indeks * k + j], klucze[b.indeks * k + j]);
-                    if (c != 0) return sortKeys_[j].desc ? c > 0 : c < 0;
-                }
-                return false;
-            });
-            for (const Element& e : elementy) kolejnosc.push_back(e.indeks);
-        }
-        std::vector<Row*> posortowane(n);
-        for (size_t i = 0; i < n; ++i) posortowane[i] = view_[kolejnosc[i]];
+        InSteps::Klucze klucze = InSteps::dla(*this, sortKeys_);
+        InSteps::dopisz(klucze, view_, 0);
+        const std::vector<quint32> kolejnosc = InSteps::porzadek(klucze);
+        std::vector<Row*> posortowane(view_.size());
+        for (size_t i = 0; i < view_.size(); ++i) posortowane[i] = view_[kolejnosc[i]];
         view_ = std::move(posortowane);
     }
     cur_ = view_.empty() ? -1 : 0;
     if (keep)
         for (size_t i = 0; i < view_.size(); ++i)
             if (view_[i] == keep) cur_ = static_cast<int>(i);
-    ++version_;
+    viewVersion_ = ++version_;
 }
 
 void DataSet::applyFilterAndSort() {
@@ -1273,6 +1592,9 @@ void DataSet::setSort(const QString& sort) {
                          });
     sortText_ = sort;
     if (takiSam && rest_) return;  // the rows still coming are sorted as they come
+    // A view built by these keys with no row changed since, and no filter to apply again, is
+    // in that order already.
+    if (takiSam && viewVersion_ == version_ && (!filtered_ || (!filtr_ && !onFilterRecord))) return;
     checkBrowseMode();
     readRest();
     sortKeys_ = std::move(klucze);
@@ -2433,6 +2755,20 @@ void DataSet::masterRecordChanged(Field* f) {
         if (!parametr) return;
     }
     if (!master_->dataSet()->active()) return;
+    // Read with the values the master gives now, nothing written to the file since, the rows
+    // would come again as they are: a post, an edit or a re-reading of the master on the same
+    // values keeps them.
+    if (readStamp_.opening != 0 && conn_ && conn_->isOpen()) {
+        DataSet* m = master_->dataSet();
+        const QStringList nazwy = parameterNames();
+        bool tak = nazwy.size() == readParams_.size();
+        for (qsizetype i = 0; i < nazwy.size() && tak; ++i) {
+            const Field* mf = m->findField(nazwy[i]);
+            const QVariant v = mf ? mf->rawValue() : parameter(nazwy[i]);
+            tak = takieSame(v, readParams_[i]) && v.isNull() == readParams_[i].isNull();
+        }
+        if (tak && conn_->changeStamp() == readStamp_) return;
+    }
     // A cache with pending changes stays while the master stands on the same row: a post or a
     // re-reading of the master does not throw the typing away.
     if (lockType == LockType::BatchOptimistic && hasPendingChanges()) {

@@ -84,6 +84,9 @@ public:
     // Keeps only the rows whose `field` holds one of `values` (as read from the database); then
     // as after a requery.
     void keepRows(const QString& field, const QVariantList& values);
+    // Whether the statement gives any row, with `values` in place of the parameters of those names
+    // (the dataset keeps its own); nothing is read into the dataset, open or closed.
+    bool anyRow(const Params& values = {});
 
     // --- Reading in steps
     // With n > 0, open() and requery() first read the n rows that come first by the sort (the
@@ -97,6 +100,17 @@ public:
     void readRest();
     // The records of the view read so far: the grid's rows while the rest is still coming.
     int recordCountSoFar() const;
+    // Reads the rows in steps while the event loop is idle, the dataset still closed, and opens it
+    // with them once all are in, as open() would (or reading them again when something was written
+    // to the file meanwhile). Opening it sooner reads the rest at once. Nothing when it is open.
+    void openWhenRead();
+
+    // --- Readings kept while closed
+    // With n > 0, close() keeps the rows of up to n last readings (all rows read, none changed
+    // in memory); open() with the same statement and parameter values takes them back instead of
+    // reading again, as long as nothing has been written to the file since they were read
+    // (Connection::changeStamp). 0 (the default): close() lets the rows go; kept ones go now.
+    void setKeptReadings(int n);
 
     // --- Navigation
     // Reads the rows still to come first.
@@ -253,7 +267,8 @@ private:
     void bindParams(Statement& st, const Params* instead = nullptr);
     void checkCanModify() const;
     std::vector<int> writeColumns(const QString& table) const;
-    void fetch();
+    // Reads the rows; with `mayTakeKept` a kept reading of the same values is taken instead.
+    void fetch(bool mayTakeKept = false);
     // Appends the statement's rows (its columns are the fields') to `into`; given a time in
     // nanoseconds, stops when it is up. True when the statement has no more rows.
     bool readRows(Statement& st, std::vector<Row*>& into, qint64 budgetNs = 0);
@@ -261,6 +276,11 @@ private:
     bool readFirstRows();
     struct Rest;
     std::unique_ptr<Rest> rest_;
+    // The steps' own helpers (DataSet.cpp).
+    class InSteps;
+    // Reads the rest of a reading begun by openWhenRead, keeps it and opens the dataset with it.
+    void finishWhenRead();
+    quint64 viewVersion_ = ~0ull;  // version_ right after the view was last built (and sorted)
     int firstRows_ = 0;
     QTimer* restTimer_ = nullptr;  // a step of the rest each time the event loop is idle
     void readSomeRows();
@@ -269,6 +289,18 @@ private:
     void takeRest(std::vector<Row*> rows);
     void dropRest();
     void buildFields(void* stmt);
+    // A reading kept by close(), and what it was read with.
+    struct KeptReading;
+    std::vector<std::unique_ptr<KeptReading>> kept_;
+    int keptReadings_ = 0;
+    QVariantList readParams_;  // the parameter values of the rows held, when readings are kept
+    Connection::ChangeStamp readStamp_;
+    std::vector<Row*> keptOrder_;  // the rows taken back in the view's order (empty: none)
+    QVariantList boundValues() const;
+    void keepReading();
+    // Takes back a kept reading of the statement's values when nothing was written since.
+    bool takeKeptReading();
+    void dropKeptReading(KeptReading& k);
     void rebuildView(Row* keep);
     void applyFilterAndSort();
     bool rowVisible(Row* r);

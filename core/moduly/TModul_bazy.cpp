@@ -466,8 +466,12 @@ void TModul_bazy::UtworzZbiory() {
         TqvADODataSet* z = this->*d.zbior;
         if (d.master) z->setMasterSource(this->*d.master);
         const QString sortowanie = QString::fromUtf8(d.sortowanie);
-        if (!sortowanie.isEmpty())
+        if (!sortowanie.isEmpty()) {
+            // The order of every opening, known before the rows come: each opening's rows are
+            // sorted once (and read in steps, ordered as they come).
+            z->setSort(sortowanie);
             z->afterOpen = [sortowanie](DataSet& ds) { ds.setSort(sortowanie); };
+        }
     }
 
     // Design values of the parameters that no master supplies.

@@ -11,6 +11,7 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QStyle>
 #include <QToolButton>
@@ -165,9 +166,22 @@ void TypedEdit::focusOutEvent(QFocusEvent* e) {
 
 // --- DateEdit -----------------------------------------------------------------------------
 
+namespace {
+// The calendar button's arrow: the style reads its image file once, not for every date box.
+QIcon calendarArrow(QStyle* style) {
+    static QPointer<QStyle> of;
+    static QIcon arrow;
+    if (of != style || arrow.isNull()) {
+        of = style;
+        arrow = style->standardIcon(QStyle::SP_ArrowDown);
+    }
+    return arrow;
+}
+}  // namespace
+
 DateEdit::DateEdit(QWidget* parent)
     : TypedEdit(FormatDatyWyswietlanej(), QStringLiteral("data"), QStringLiteral("dd.mm.rrrr"), parent) {
-    QAction* open = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
+    QAction* open = addAction(calendarArrow(style()), QLineEdit::TrailingPosition);
     open->setObjectName(QStringLiteral("calendarButton"));
     open->setToolTip(QStringLiteral("Kalendarz (F4)"));
     connect(open, &QAction::triggered, this, &DateEdit::showCalendar);

@@ -211,11 +211,16 @@ void ListGrid::showSortArrow(const QString& sort,
     const bool desc = lead.endsWith(QLatin1String(" DESC"), Qt::CaseInsensitive);
     lead = lead.section(QLatin1Char(' '), 0, 0).remove(QLatin1Char('[')).remove(QLatin1Char(']'));
     QHeaderView* h = horizontalHeader();
+    // An arrow shown again where it was hidden changes no indicator: its title is fitted here.
+    const bool shown = h->isSortIndicatorShown();
     for (int c = 0; c < model()->columnCount(); ++c) {
         if (!lead.isEmpty() && sortFieldOf(fieldAt(c)).compare(lead, Qt::CaseInsensitive) == 0) {
             // Qt draws AscendingOrder as a down arrow; the lists show up for ASC, down for DESC.
+            const Qt::SortOrder order = desc ? Qt::AscendingOrder : Qt::DescendingOrder;
+            const bool same = h->sortIndicatorSection() == c && h->sortIndicatorOrder() == order;
             h->setSortIndicatorShown(true);
-            h->setSortIndicator(c, desc ? Qt::AscendingOrder : Qt::DescendingOrder);
+            h->setSortIndicator(c, order);
+            if (!shown && same) fitTitles();
             return;
         }
     }

@@ -9,6 +9,7 @@
 #include <QStyleOption>
 
 #include "core/Wyjatki.h"
+#include "core/db/TekstPL.h"
 
 namespace rpr {
 
@@ -99,7 +100,51 @@ void TQVDBLookupCombo::ShowRow(int row) {
     update();
 }
 
+void TQVDBLookupCombo::setKeyRow(db::DataSource* row, std::function<bool(db::DataSet&)> listed) {
+    if (FKeyRow) disconnect(FKeyRow, nullptr, this, nullptr);
+    FKeyRow = row;
+    FKeyRowListed = std::move(listed);
+    if (row) {
+        // The row may come after the key: shown then, with no list read for it.
+        const auto nowy = [this] {
+            if (!ListActive() && !ValueIsEmpty(FValue)) ShowKeyRow();
+        };
+        connect(row, &db::DataSource::dataSetChanged, this, nowy);
+        connect(row, &db::DataSource::scrolled, this, nowy);
+        connect(row, &db::DataSource::recordChanged, this, nowy);
+    }
+    if (!ListActive()) AfterKeyValueChange();
+}
+
+bool TQVDBLookupCombo::ShowKeyRow() {
+    DataSet* d = FKeyRow ? FKeyRow->dataSet() : nullptr;
+    if (FLookupMode || !d || !d->active() || d->isEmpty()) return false;
+    const db::Field* klucz = d->findField(FLookupFieldName);
+    if (!klucz || klucz->isNull()) return false;
+    const bool tekst = klucz->dataType() == db::FieldType::String || klucz->dataType() == db::FieldType::Memo;
+    const bool rowny =
+        tekst ? (FIgnoreCase ? db::RowneBezWielkosci(klucz->text(), FValue) : klucz->text() == FValue)
+              : klucz->rawValue().toDouble() == QString(FValue).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+    if (!rowny || (FKeyRowListed && !FKeyRowListed(*d))) return false;
+    const QStringList nazwy = FLookupDisplay.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    FColumns.clear();
+    const db::Field* wyswietlane = nullptr;
+    for (int i = 0; i < nazwy.size(); ++i) {
+        const db::Field* f = d->findField(nazwy[i].trimmed());
+        FColumns << (f ? f->displayText() : QString());
+        if (f && (i == FLookupDisplayIndex || !wyswietlane)) wyswietlane = f;
+    }
+    if (!wyswietlane) wyswietlane = klucz;
+    FDisplayValue = wyswietlane->displayText();
+    FText = FDisplayAllFields ? FormatRow(FColumns) : FDisplayValue;
+    FAlignment = FieldAlignment(*wyswietlane);
+    RequestPicture(false, FPicture, FTextMargin);
+    update();
+    return true;
+}
+
 void TQVDBLookupCombo::AfterKeyValueChange() {
+    if (!ValueIsEmpty(FValue) && !ListActive() && ShowKeyRow()) return;
     if (!ValueIsEmpty(FValue)) NeedList();
     const int r = ListActive() ? LocateKey() : -1;
     if (r < 0) FDisplayValue.clear();

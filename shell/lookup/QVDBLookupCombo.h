@@ -407,6 +407,15 @@ public:
     std::function<void()> OnDropDown;
     std::function<void()> OnCloseUp;
 
+    // A box whose list is read only when needed (OnListNeeded) shows its key meanwhile from
+    // `row`: a dataset standing on the key's row (a detail of the edited record) whose fields
+    // carry the list's names and show as the list's do, while `listed`, when given, says the list
+    // holds that row. Showing the key then reads no list.
+    void setKeyRow(db::DataSource* row, std::function<bool(db::DataSet&)> listed = {});
+    // Shows the key again, from the list or from the key row (whose `listed` may answer otherwise
+    // now).
+    void ShowKey() { AfterKeyValueChange(); }
+
     // The shown text.
     const QString& Text() const { return FText; }
     // What the box draws now (the typed text or the list's row while the list is open).
@@ -459,6 +468,8 @@ private:
     friend class TQVPopupDataList;
     // Shows a row of the list dataset's view, or DisplayEmpty for -1.
     void ShowRow(int row);
+    // Shows the key from the key row while the list is unread; false when it cannot.
+    bool ShowKeyRow();
     void MoveAndSelect(int delta);
     void ListHidden();
     void CloseQuietly();
@@ -476,6 +487,8 @@ private:
     bool FListVisible = false;
     QString FText;
     QStringList FColumns;
+    QPointer<db::DataSource> FKeyRow;
+    std::function<bool(db::DataSet&)> FKeyRowListed;
     Qt::Alignment FAlignment = Qt::AlignLeft;
     QPixmap FPicture;
     int FTextMargin = 0;

@@ -393,6 +393,47 @@ TEST_F(ZlecKasOknaTest, RozpocznijPytaGdyRozpoczeteAAnulowanieCofa) {
     EXPECT_EQ(okno->dataSet().fieldByName(QStringLiteral("DataRozpZlec")).asFloat(), 46000.0);
 }
 
+// No statement runs twice with the same values while a window opens: the order list, and the
+// order dialog on the list's order (F2) or for a new order (Ins), each from its key to the window
+// shown.
+TEST_F(ZlecKasTest, NoStatementRunsTwiceWithTheSameValuesWhileAWindowOpens) {
+    inne().execute(QStringLiteral(
+        "INSERT INTO zlec_kasy (Id, newID, nr, Rok, Status, PodatnikID, KasaID, DataPrzZlec) "
+        "VALUES (4, 1004, 4, 2026, 0, 2, 3, 46091)"));
+    std::unique_ptr<test::StatementCount> odczyty;
+    QStringList powtorzone;
+    WindowRegistry::global().registerModal(QStringLiteral("TFormZlecenie"), [&](QWidget*, const QVariantList& a) {
+        TFormZlecenie dialog;
+        dialog.Rozpocznij(a.value(0).toInt());
+        dialog.show();
+        powtorzone = odczyty->repeated();
+        odczyty.reset();
+        dialog.hide();
+        dialog.Zakoncz(mrCancel);
+        return QVariant(true);
+    });
+    delete okno.data();
+    modul->ADSZlecKas->close();
+    modul->ADSKasy->close();
+    modul->ADSFirmyAll->close();
+    odczyty = std::make_unique<test::StatementCount>(modul->ADOConReparant.handle());
+    okno = new TFormZlecKas;
+    okno->UstawTryb(true);
+    okno->show();
+    EXPECT_EQ(odczyty->repeated(), QStringList()) << "the order list";
+    ASSERT_TRUE(okno->dataSet().locate(QStringLiteral("newID"), 1004));
+    QApplication::setActiveWindow(okno.data());
+    okno->grid()->setFocus();
+    for (const auto klawisz : {Qt::Key_F2, Qt::Key_Insert}) {
+        SCOPED_TRACE(klawisz);
+        odczyty = std::make_unique<test::StatementCount>(modul->ADOConReparant.handle());
+        powtorzone = {QStringLiteral("the dialog did not open")};
+        QTest::keyClick(QApplication::focusWidget(), klawisz);
+        EXPECT_EQ(powtorzone, QStringList());
+    }
+    WindowRegistry::global().unregister(QStringLiteral("TFormZlecenie"));
+}
+
 // An empty list leaves only the new-order actions: deleting the last order disables the rest
 // until an order shows again.
 TEST_F(ZlecKasTest, PustaListaWylaczaAkcjeZlecenia) {

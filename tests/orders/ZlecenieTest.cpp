@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <optional>
 #include <vector>
 
 #include "BazaZlecen.h"
@@ -44,6 +45,17 @@ protected:
         poleKas()->setFocus();
     }
     int zlecen() { return inne().scalar(QStringLiteral("SELECT COUNT(*) FROM zlec_kasy")).toInt(); }
+    // Two orders more on the liquidated register 3: 1004 of taxpayer 2, 1005 without a taxpayer;
+    // the order list shows this year's open orders.
+    void zleceniaZKasaZlikwidowana() {
+        inne().execute(QStringLiteral(
+            "INSERT INTO zlec_kasy (Id, newID, nr, Rok, Status, PodatnikID, KasaID, DataPrzZlec) VALUES "
+            "(4, 1004, 4, 2026, 0, 2, 3, 46091), (5, 1005, 5, 2026, 0, NULL, 3, 46091)"));
+        z().setParameter(QStringLiteral("Status"), 0);
+        z().setParameter(QStringLiteral("Status2"), 0);
+        z().setParameter(QStringLiteral("Rok"), 2026);
+        z().requery();
+    }
     std::unique_ptr<TFormZlecenie> okno;
 };
 
@@ -101,16 +113,9 @@ TEST_F(ZlecenieTest, KasyCzytaneRazGdyPotrzebneBezOdswiezaniaKontrolek) {
 }
 
 // The taxpayer and register boxes show the order's taxpayer and register, a liquidated register
-// too, reading all taxpayers only for a taxpayer to show and the registers only when the box lists
-// them all (no taxpayer chosen) and holds a register.
+// too, from the order's own taxpayer and register: neither all taxpayers nor the registers are read.
 TEST_F(ZlecenieTest, PolaPokazujaPodatnikaIKaseZleceniaCzytajacGdyPotrzebne) {
-    inne().execute(QStringLiteral(
-        "INSERT INTO zlec_kasy (Id, newID, nr, Rok, Status, PodatnikID, KasaID, DataPrzZlec) VALUES "
-        "(4, 1004, 4, 2026, 0, 2, 3, 46091), (5, 1005, 5, 2026, 0, NULL, 3, 46091)"));
-    z().setParameter(QStringLiteral("Status"), 0);
-    z().setParameter(QStringLiteral("Status2"), 0);
-    z().setParameter(QStringLiteral("Rok"), 2026);
-    z().requery();
+    zleceniaZKasaZlikwidowana();
     const struct {
         int cmdType;
         int newID;
@@ -118,10 +123,10 @@ TEST_F(ZlecenieTest, PolaPokazujaPodatnikaIKaseZleceniaCzytajacGdyPotrzebne) {
         int odczytyFirm;
         const char* kasa;
         int odczytyKas;
-    } przypadki[] = {{1, 1001, "ŻAK", 1, "BCA12345678", 0},
+    } przypadki[] = {{1, 1001, "ŻAK", 0, "BCA12345678", 0},
                      {0, 1001, "Wybierz firmę", 0, "Wybierz kasę", 0},
-                     {1, 1004, "ABC", 1, "XYZ99999999", 0},
-                     {1, 1005, "Wybierz firmę", 0, "XYZ99999999", 1}};
+                     {1, 1004, "ABC", 0, "XYZ99999999", 0},
+                     {1, 1005, "Wybierz firmę", 0, "XYZ99999999", 0}};
     for (const auto& p : przypadki) {
         SCOPED_TRACE(QStringLiteral("%1 %2").arg(p.cmdType).arg(p.newID).toStdString());
         okno.reset();
@@ -138,6 +143,68 @@ TEST_F(ZlecenieTest, PolaPokazujaPodatnikaIKaseZleceniaCzytajacGdyPotrzebne) {
         EXPECT_EQ(poleKas()->Text(), U(p.kasa));
         EXPECT_TRUE(poleKas()->isEnabled());
         EXPECT_EQ(odczyty.count(modul->ADSKasy->commandText()), p.odczytyKas);
+        EXPECT_EQ(odczyty.rows(modul->ADSKasyF->commandText()), 0);
+        okno->hide();
+        okno->Zakoncz(mrCancel);
+    }
+}
+
+// Each box reads its list when the clerk enters it (Tab) or drops it down (a click on it), and
+// shows the same row from the list then: all taxpayers for the taxpayer box; for the register
+// box the taxpayer's registers (all taxpayers read to stand on the taxpayer) or, without a
+// taxpayer, every register.
+TEST_F(ZlecenieTest, ListyPolCzytaneGdyPoleWejscieLubRozwiniecie) {
+    zleceniaZKasaZlikwidowana();
+    const struct {
+        int newID;
+        const char* pole;
+        bool rozwin;  // a click on the box, else Tab into it
+        const char* tekst;
+        int firmy, kasyFirmy, kasy;
+    } przypadki[] = {{1004, "JvDBLookupComboPodatnik", false, "ABC", 2, 0, 0},
+                     {1004, "JvDBLookupComboPodatnik", true, "ABC", 2, 0, 0},
+                     {1004, "JvDBLookupComboKasy", false, "XYZ99999999", 2, 1, 0},
+                     {1004, "JvDBLookupComboKasy", true, "XYZ99999999", 2, 1, 0},
+                     {1005, "JvDBLookupComboKasy", false, "XYZ99999999", 0, 0, 3},
+                     {1005, "JvDBLookupComboKasy", true, "XYZ99999999", 0, 0, 3}};
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(p.newID).arg(QString::fromLatin1(p.pole)).arg(p.rozwin).toStdString());
+        okno.reset();
+        modul->ADSKasy->close();
+        modul->ADSFirmyAll->close();
+        modul->ADSKasyF->close();
+        ASSERT_TRUE(z().locate(QStringLiteral("newID"), p.newID));
+        okno = std::make_unique<TFormZlecenie>();
+        okno->Rozpocznij(1);
+        okno->show();
+        QApplication::setActiveWindow(okno.get());
+        auto* pole = okno->findChild<TQVDBLookupCombo*>(QString::fromLatin1(p.pole));
+        std::optional<test::StatementCount> odczyty;
+        if (p.rozwin) {
+            odczyty.emplace(modul->ADOConReparant.handle());
+            QTest::mouseClick(pole, Qt::LeftButton, {}, pole->ButtonRect().center());
+            EXPECT_TRUE(pole->ListVisible());
+        } else {
+            // From the control beside the box in the Tab order, Tab or Shift+Tab: the taxpayer box
+            // from the one before it, the register box from the one after it (the one before it
+            // is the taxpayer box, which reads its own list).
+            const bool wstecz = pole == poleKas();
+            QWidget* obok = pole;
+            do
+                obok = wstecz ? obok->nextInFocusChain() : obok->previousInFocusChain();
+            while (obok != pole && !(obok->isVisible() && obok->isEnabled() && (obok->focusPolicy() & Qt::TabFocus)));
+            obok->setFocus();
+            odczyty.emplace(modul->ADOConReparant.handle());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, wstecz ? Qt::ShiftModifier : Qt::NoModifier);
+            ASSERT_EQ(QApplication::focusWidget(), pole);
+        }
+        EXPECT_EQ(odczyty->rows(modul->ADSFirmyAll->commandText()), p.firmy);
+        EXPECT_EQ(odczyty->rows(modul->ADSKasyF->commandText()), p.kasyFirmy);
+        EXPECT_EQ(odczyty->rows(modul->ADSKasy->commandText()), p.kasy);
+        EXPECT_EQ(pole->Text(), U(p.tekst));
+        EXPECT_EQ(pole->ListDataSet()->fieldByName(QStringLiteral("Id")).asInteger(),
+                  z().fieldByName(QString::fromLatin1(pole == poleKas() ? "KasaID" : "PodatnikID")).asInteger());
+        if (pole->ListVisible()) pole->CloseUp(false);
         okno->hide();
         okno->Zakoncz(mrCancel);
     }

@@ -24,6 +24,7 @@
 #include "shell/list/ModalRun.h"
 #include "shell/list/StatusPanels.h"
 #include "shell/lookup/QVDBLookupCombo.h"
+#include "support/StatementCount.h"
 
 namespace rpr::test {
 namespace {
@@ -764,8 +765,70 @@ TEST_F(ListaKas, OpeningReadsTheRegistersOnceWithTheStoredStatusBoxes) {
     }
 }
 
+// Back on the file page from the due page, the registers are not read again while nothing was
+// written to the database since they were read; a change by this program or by another workstation
+// reads them again. Either way the page shows its registers by its sort, standing on the first.
+TEST_F(ListaKas, TheFilePageComesBackUnreadUnlessTheDatabaseChanged) {
+    ASSERT_TRUE(okno);
+    okno->resize(1200, 800);
+    okno->show();
+    const QString sql = okno->dataSet().commandText();
+    db::Connection inneStanowisko;
+    inneStanowisko.open(sciezki.plik);
+    const QString zmiana = QStringLiteral("UPDATE kasy SET NrSeryjny = :n WHERE Id = 1");
+    const struct {
+        const char* kto;
+        db::Connection* polaczenie;  // none: nothing written
+        int odczyty;
+    } przypadki[] = {{"nothing changed", nullptr, 0},
+                     {"this program", &con(), 1},
+                     {"another workstation", &inneStanowisko, 1},
+                     {"nothing changed after a change", nullptr, 0}};
+    int n = 0;
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.kto);
+        okno->dataSet().last();
+        strona("pglpKasyDPrzegladu");
+        const QString seryjny = QStringLiteral("S-1/%1").arg(++n);
+        if (p.polaczenie) p.polaczenie->execute(zmiana, db::Params{{QStringLiteral("n"), seryjny}});
+        StatementCount odczyty(con().handle());
+        strona("pglpKasyAktywne");
+        EXPECT_EQ(odczyty.count(sql), p.odczyty);
+        EXPECT_EQ(widoczne(), (QList<qint64>{1, 2, 4}));
+        EXPECT_EQ(okno->grid()->model()->rowCount(), 3);
+        EXPECT_EQ(okno->statusBar()->panelText(2), QStringLiteral("3"));
+        EXPECT_EQ(okno->dataSet().fieldByName(QStringLiteral("ID")).asLargeInt(), 2);  // ABA... first
+        ASSERT_TRUE(okno->dataSet().locate(QStringLiteral("ID"), 1));
+        if (p.polaczenie) {
+            EXPECT_EQ(okno->dataSet().fieldByName(QStringLiteral("NrSeryjny")).asString(), seryjny);
+        }
+    }
+}
+
+// No statement runs twice with the same values while the list opens and reads its rows, or goes
+// to its due page and back.
+TEST_F(ListaKas, NoStatementRunsTwiceWithTheSameValuesWhileTheListOpens) {
+    ASSERT_TRUE(okno);
+    delete okno.data();
+    for (db::DataSet* ds : {Modul_bazy->ADSKasy, Modul_bazy->ADSFirmyAll, Modul_bazy->ADSTypKasyAll}) ds->close();
+    StatementCount odczyty(con().handle());
+    okno = static_cast<TFrmListaKasTC*>(
+        WindowRegistry::global().open(QStringLiteral("TFrmListaKasTC"), nullptr));
+    ASSERT_TRUE(okno);
+    okno->resize(1200, 800);
+    okno->show();
+    QPixmap ekran(okno->size());
+    okno->render(&ekran);
+    for (int i = 0; i < 1000 && !Modul_bazy->ADSFirmyAll->active(); ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(odczyty.repeated(), QStringList()) << "opening";
+    StatementCount strony(con().handle());
+    strona("pglpKasyDPrzegladu");
+    strona("pglpKasyAktywne");
+    EXPECT_EQ(strony.repeated(), QStringList()) << "the due page and back";
+}
+
 // All taxpayers and all models, which the first screen does not show, are read once the grid
-// has been painted, not before.
+// has been painted, not before, in steps while the event loop is idle.
 TEST_F(ListaKas, AllTaxpayersAndModelsAreReadAfterTheFirstPaint) {
     ASSERT_TRUE(okno);
     delete okno.data();
@@ -781,7 +844,14 @@ TEST_F(ListaKas, AllTaxpayersAndModelsAreReadAfterTheFirstPaint) {
     QPixmap ekran(okno->size());
     okno->render(&ekran);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    const auto otwarte = [&] {
+        return std::all_of(std::begin(poEkranie), std::end(poEkranie), [](db::DataSet* ds) { return ds->active(); });
+    };
+    for (int i = 0; i < 1000 && !otwarte(); ++i) QCoreApplication::processEvents();
     for (db::DataSet* ds : poEkranie) EXPECT_TRUE(ds->active()) << ds->objectName().toStdString();
+    EXPECT_EQ(Modul_bazy->ADSFirmyAll->recordCount(),
+              con().scalar(QStringLiteral("SELECT count(*) FROM TFirmy")).toInt());
+    EXPECT_EQ(Modul_bazy->ADSFirmyAll->sort(), QStringLiteral("Kodfirmy"));
 }
 
 // A company of many registers: the first screen comes by the list's sort, the count waits for the

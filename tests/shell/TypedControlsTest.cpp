@@ -349,3 +349,15 @@ TEST(TypedControlsLayout, ASqueezedDateShowsTheWholeDate) {
     const QPoint left(date->contentsRect().left() + 4, date->height() / 2);
     EXPECT_EQ(date->cursorPositionAt(left), 0) << date->width();
 }
+
+// Date boxes share their calendar button's arrow: a form of many dates reads its image once.
+TEST(TypedControlsLayout, DateBoxesShareTheirCalendarArrow) {
+    test::ScriptedUi ui;
+    DateEdit a, b;
+    const auto arrow = [](const DateEdit& d) {
+        const QAction* button = d.findChild<QAction*>(QStringLiteral("calendarButton"));
+        return button ? button->icon().cacheKey() : 0;
+    };
+    ASSERT_NE(arrow(a), 0);
+    EXPECT_EQ(arrow(a), arrow(b));
+}

@@ -8,6 +8,7 @@
 #include "core/db/DataSet.h"
 #include "support/FixtureDb.h"
 #include "support/QtGtest.h"
+#include "support/StatementCount.h"
 
 using namespace rpr;
 using namespace rpr::db;
@@ -190,6 +191,55 @@ TEST_F(CzytanieWKrokach, PonownieLubZamknietyWTrakcie) {
     QCoreApplication::processEvents();
     ds.reset();
     db.conn().execute(QStringLiteral("UPDATE Lista SET Grupa = 0"));
+}
+
+// Opened once read: the dataset stays closed while the event loop reads its rows in steps, then
+// opens on them as open() would have (once, on the first row by its sort). Opening it sooner reads
+// the rest at once; closing it drops the reading; another workstation's write before the rows were
+// read reads them again.
+TEST_F(CzytanieWKrokach, OtwieranyGdyPrzeczytany) {
+    const QString sql = QStringLiteral("SELECT Id, Nazwa, Grupa FROM Lista WHERE Grupa >= :Od");
+    Connection inne;
+    inne.open(db.path());
+    struct Przypadek {
+        const char* nazwa;
+        std::function<void(DataSet&)> potem;  // right after openWhenRead
+        bool otwarty;                          // open at the end
+        int odczyty;                           // runs of the statement
+    };
+    const Przypadek przypadki[] = {
+        {"the idle loop", [](DataSet&) {}, true, 1},
+        {"opened sooner", [](DataSet& ds) { ds.open(); }, true, 1},
+        {"closed", [](DataSet& ds) { ds.close(); }, false, 0},
+        {"another workstation's write",
+         [&](DataSet&) { inne.execute(QStringLiteral("UPDATE Lista SET Nazwa = Nazwa || '.' WHERE Id = 1")); },
+         true, 2},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        DataSet ds;
+        ds.setConnection(&db.conn());
+        ds.setCommandText(sql);
+        ds.setParameter(QStringLiteral("Od"), 0);
+        ds.setSort(QStringLiteral("Nazwa"));
+        int otwarcia = 0;
+        ds.afterOpen = [&](DataSet&) { ++otwarcia; };
+        test::StatementCount odczyty(db.conn().handle());
+        ds.openWhenRead();
+        EXPECT_FALSE(ds.active());
+        p.potem(ds);
+        for (int i = 0; i < 1000 && !ds.allRowsRead(); ++i) QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(ds.active(), p.otwarty);
+        EXPECT_EQ(otwarcia, p.otwarty ? 1 : 0);
+        EXPECT_EQ(odczyty.count(sql), p.odczyty);
+        if (!p.otwarty) continue;
+        EXPECT_EQ(ids(ds), ids(*lista(0)));
+        EXPECT_EQ(ds.recNo(), 1);
+        ASSERT_TRUE(ds.locate(QStringLiteral("Id"), 1));
+        EXPECT_EQ(ds.fieldByName(QStringLiteral("Nazwa")).asString(),
+                  db.conn().scalar(QStringLiteral("SELECT Nazwa FROM Lista WHERE Id = 1")).toString());
+    }
 }
 
 }  // namespace
