@@ -157,10 +157,13 @@ PrzypadekOkna ListaZlecen() {
             [] { return modul().ADSZlecKas; }};
 }
 
-// The order list opened first after the login, on its first order.
+// The order list opened first after the login, on its first order, painted: the clerk sees it
+// before the next key.
 void ListaNaPierwszymZleceniu() {
     Swiezo();
-    OtworzListeZlecen().dataSet().first();
+    TFormZlecKas& lista = OtworzListeZlecen();
+    lista.dataSet().first();
+    pomaluj(lista);
 }
 
 // The order dialog opened from the list on its current order (cmdType 1, F2) or for a new order
