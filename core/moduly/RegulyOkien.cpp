@@ -148,7 +148,9 @@ void TModul_bazy::UstawRegulyOkien() {
     Dolacz(ADSTowary->afterScroll,
            LiczbaRekordow(OknoListy::FormListaTowarow, QStringLiteral("StatusBar1")));
 
-    for (db::TqvADODataSet* z : {ADSKasy, ADSKasyF}) Dolacz(z->afterScroll, PoPrzewinieciuKas);
+    // The register list's actions follow the registers it shows; a taxpayer's registers, read
+    // for another window (an order's taxpayer without registers), leave them as they are.
+    Dolacz(ADSKasy->afterScroll, PoPrzewinieciuKas);
     Dolacz(ADSZlecKas->afterScroll, PoPrzewinieciuZlecen);
     for (db::TqvADODataSet* z : {ADSKasyDZlec, ADSUrzadzDZlec})
         Dolacz(z->afterScroll, PoPrzewinieciuKasyZlecenia);

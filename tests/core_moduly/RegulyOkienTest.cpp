@@ -155,10 +155,22 @@ TEST_F(RegulyOkienTest, AkcjeListyKasIdaZaBiezacaKasa) {
         EXPECT_EQ(lista.wlaczone, p.wlaczone);
         EXPECT_EQ(lista.akcje[QStringLiteral("Zlikwiduj1")], QString::fromLatin1(p.menu));
     }
-    // The taxpayer's registers drive the same list.
+    // A taxpayer's registers read for another window leave the list's actions as its own
+    // register set them: a taxpayer without registers, then one with a liquidated register.
+    PrawaUzytkownika.CanEdit = PrawaUzytkownika.CanPrint = true;
+    modul->ADSKasy->setParameter(QStringLiteral("Status"), 1);
+    modul->ADSKasy->setParameter(QStringLiteral("Status2"), 2);
+    modul->ADSKasy->requery();
+    ASSERT_FALSE(modul->ADSKasy->isEmpty());
+    const auto wlaczone = lista.wlaczone;
+    const QString menu = lista.akcje[QStringLiteral("Zlikwiduj1")];
+    sql(QStringLiteral("INSERT INTO TFirmy (Id, Kodfirmy, NazwaFirmy) VALUES (90, 'BEZKAS', 'Bez kas')"));
     modul->OtworzBazy({modul->ADSFirmyAll, modul->ADSKasyF});
-    ASSERT_TRUE(modul->ADSFirmyAll->locate(QStringLiteral("Id"), 2));
-    EXPECT_EQ(lista.akcje[QStringLiteral("Zlikwiduj1")], QStringLiteral("acPrzywrocEdit"));
+    for (const int podatnik : {90, 2}) {
+        ASSERT_TRUE(modul->ADSFirmyAll->locate(QStringLiteral("Id"), podatnik));
+        EXPECT_EQ(lista.wlaczone, wlaczone) << podatnik;
+        EXPECT_EQ(lista.akcje[QStringLiteral("Zlikwiduj1")], menu) << podatnik;
+    }
 }
 
 // --- Order list ----------------------------------------------------------------------------------
