@@ -10,6 +10,8 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
 
 #include "core/Funkcje.h"
 #include "core/UiServices.h"
@@ -149,8 +151,9 @@ QWidget* PrintoutWindow::shownFocus() const {
     const QWidget* page = ui_->pcWydruki->currentWidget();
     for (QWidget* w = nextInFocusChain(); w != this; w = w->nextInFocusChain()) {
         if (!page->isAncestorOf(w) || !w->isEnabled() || !w->isVisibleTo(this) ||
-            !(w->focusPolicy() & Qt::TabFocus))
-            continue;
+            !(w->focusPolicy() & Qt::TabFocus) || qobject_cast<QTabBar*>(w) ||
+            qobject_cast<QTabWidget*>(w))
+            continue;  // a page's tabs are not the choice of a printout
         if (auto* r = qobject_cast<QRadioButton*>(w); r && r->autoExclusive())
             for (QRadioButton* b : r->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
                 if (b->isChecked() && b->isEnabled() && b->isVisibleTo(this)) return b;

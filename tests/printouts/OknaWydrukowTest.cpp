@@ -125,6 +125,23 @@ TEST_F(OknaWydrukowTest, OtwieraSieNaLiscieWydrukow) {
     EXPECT_EQ(tlo(), zFokusem);
 }
 
+// A window whose printouts are chosen by radio buttons on a page of tabs opens on the chosen one,
+// not on the tabs, and Down chooses the next.
+TEST_F(OknaWydrukowTest, FormularzeZlecenOtwierajaSieNaWyborze) {
+    modul->ADSZlecKas->open();
+    TFormWydrZlecKas okno;
+    okno.show();
+    QApplication::setActiveWindow(&okno);
+    auto* wybrany = qobject_cast<QRadioButton*>(QApplication::focusWidget());
+    ASSERT_TRUE(wybrany);
+    EXPECT_TRUE(wybrany->isChecked());
+    kliknij(Qt::Key_Down);
+    auto* nastepny = qobject_cast<QRadioButton*>(QApplication::focusWidget());
+    ASSERT_TRUE(nastepny);
+    EXPECT_NE(nastepny, wybrany);
+    EXPECT_TRUE(nastepny->isChecked());
+}
+
 TEST_F(OknaWydrukowTest, ZawiadomieniePodatnikaZaznaczonychKasPodnosiKazda) {
     modul->ADOConReparant.execute("UPDATE kasy SET Wybrana = 1 WHERE Id IN (1, 2)");
     TFormWydruki okno(1);
