@@ -323,11 +323,12 @@ QGroupBox* ListWindow::addDetailPanel(const QString& name, const QString& title,
 }
 
 void ListWindow::showCount() {
-    if (!status_ || d_.countPanel < 0) return;
-    const db::DataSet& ds = dataSet();
+    // The source tells of its data set going too: then there is nothing to count.
+    const db::DataSet* ds = src_->dataSet();
+    if (!status_ || d_.countPanel < 0 || !ds) return;
     // While the rows are still coming the count waits for them.
-    status_->setPanelText(d_.countPanel, ds.allRowsRead() ? db::FormatujLiczbe(ds.recordCount(), QStringLiteral("#,##0"))
-                                                          : QString());
+    status_->setPanelText(d_.countPanel, ds->allRowsRead() ? db::FormatujLiczbe(ds->recordCount(), QStringLiteral("#,##0"))
+                                                           : QString());
 }
 
 QAction* ListWindow::action(const QString& name) const {
