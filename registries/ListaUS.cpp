@@ -51,10 +51,10 @@ TFormListaUS::TFormListaUS(QWidget* parent)
     db::DataSet* us = m.ADSUs;
     addListAction({QStringLiteral("AcDSPostUS"), QStringLiteral("Zapisz"), {}, [us] {
                        if (us->editing()) us->post();
-                   }});
+                   }, true});
     addListAction({QStringLiteral("AcDSCancelUS"), QStringLiteral("Anuluj"), {}, [us] {
                        if (us->editing()) us->cancel();
-                   }});
+                   }, true});
     requireRights(this, {{"AcPoprawUS", Right::Edit}, {"AcDSPostUS", Right::Edit}});
     onGridDoubleClick = [this] { AcPoprawUSExecute(); };
 

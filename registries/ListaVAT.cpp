@@ -34,13 +34,13 @@ TfrmListaVAT::TfrmListaVAT(QWidget* parent) : ListWindow(parent) {
                    }});
     addListAction({QStringLiteral("acCancelVat"), QStringLiteral("Anuluj"), {}, [vat] {
                        if (vat->editing()) vat->cancel();
-                   }});
+                   }, true});
     addListAction({QStringLiteral("acDeleteVat"), QStringLiteral("Usuń"), {}, [vat] {
                        UsunBiezacaStawkeVat(*vat);
                    }});
     addListAction({QStringLiteral("acPostVat"), QStringLiteral("Zapisz"), {}, [vat] {
                        if (vat->editing()) vat->post();
-                   }});
+                   }, true});
     addDetailPanel(QStringLiteral("PanelVAT"), QStringLiteral("  Dane VAT:  "),
                    {{QStringLiteral("Nazwa:"), QStringLiteral("Nazwa")},
                     {QStringLiteral("Procent:"), QStringLiteral("Procent")},

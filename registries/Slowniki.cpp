@@ -149,9 +149,10 @@ TFormSlownik::TFormSlownik(const OpisSlownika& opis, QWidget* parent)
     dodaj("AcDSInsert", opis_.nowy, opis_.skrotNowy, &TFormSlownik::Nowy);
     dodaj("AcDSEdit", QStringLiteral("Popraw"), opis_.skrotPopraw, &TFormSlownik::Popraw);
     dodaj("AcDSDelete", QStringLiteral("Usuń"), opis_.skrotUsun, &TFormSlownik::Usun);
-    requireRight(addListAction({QStringLiteral("AcDSPost"), QStringLiteral("Zapisz"), {}, [this] { Zapisz(); }}),
+    // Saving and dropping act on the row being edited, so they are on only while one is.
+    requireRight(addListAction({QStringLiteral("AcDSPost"), QStringLiteral("Zapisz"), {}, [this] { Zapisz(); }, true}),
                  Right::Edit);
-    dodaj("AcDSCancel", QStringLiteral("Anuluj"), QKeySequence(), &TFormSlownik::Anuluj);
+    addListAction({QStringLiteral("AcDSCancel"), QStringLiteral("Anuluj"), {}, [this] { Anuluj(); }, true});
     onGridDoubleClick = [this] { Popraw(); };
     addDetailPanel(QStringLiteral("PanelDanych"), QString(), opis_.edytory);
     pozycja_ = new QLabel(this);

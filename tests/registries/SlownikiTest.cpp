@@ -148,6 +148,50 @@ TEST_F(Slowniki, KazdySlownikOtwieranyPoNazwie) {
     }
 }
 
+// The lists edited in their panel offer "Zapisz" and "Anuluj" only while a row is edited: typing
+// into the panel starts the edit, and saving or dropping it turns them off again.
+TEST_F(Slowniki, ZapiszIAnulujTylkoPrzyEdycjiWiersza) {
+    ZarejestrujSlowniki();
+    ZarejestrujListeVAT();
+    ZarejestrujListeUS();
+    struct Przypadek {
+        const char* klasa;
+        const char* zapisz;
+        const char* anuluj;
+        const char* edytor;
+        db::DataSet* zbior;
+    };
+    for (const Przypadek& p : {Przypadek{"TFormPowiaty", "AcDSPost", "AcDSCancel", "DBEditPowiat", modul->ADSPow},
+                               Przypadek{"TFormGminy", "AcDSPost", "AcDSCancel", "DBEditGmina", modul->ADSGminy},
+                               Przypadek{"TFormKody", "AcDSPost", "AcDSCancel", "DBEditMiasto", modul->ADSKody},
+                               Przypadek{"TfrmListaVAT", "acPostVat", "acCancelVat", "DBEditNazwa", modul->ADSVat},
+                               Przypadek{"TFormListaUS", "AcDSPostUS", "AcDSCancelUS", "DBEditNazwa", modul->ADSUs}}) {
+        SCOPED_TRACE(p.klasa);
+        QPointer<QWidget> w = WindowRegistry::global().open(QString::fromLatin1(p.klasa), nullptr);
+        ASSERT_TRUE(w);
+        w->show();
+        QApplication::setActiveWindow(w);
+        auto* zapisz = w->findChild<QAction*>(QString::fromLatin1(p.zapisz));
+        auto* anuluj = w->findChild<QAction*>(QString::fromLatin1(p.anuluj));
+        ASSERT_TRUE(zapisz && anuluj);
+        EXPECT_FALSE(zapisz->isEnabled()) << "browsing";
+        EXPECT_FALSE(anuluj->isEnabled()) << "browsing";
+        auto* edytor = w->findChild<QLineEdit*>(QString::fromLatin1(p.edytor));
+        ASSERT_TRUE(edytor);
+        edytor->setFocus();
+        QTest::keyClicks(edytor, QStringLiteral("X"));
+        ASSERT_TRUE(p.zbior->editing());
+        EXPECT_TRUE(zapisz->isEnabled()) << "typed";
+        EXPECT_TRUE(anuluj->isEnabled()) << "typed";
+        anuluj->trigger();
+        EXPECT_FALSE(p.zbior->editing());
+        EXPECT_FALSE(zapisz->isEnabled()) << "dropped";
+        EXPECT_FALSE(anuluj->isEnabled()) << "dropped";
+        w->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 namespace {
 
 class StawkiVat : public BazaSlownikow {
