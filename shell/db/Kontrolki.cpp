@@ -137,11 +137,17 @@ void DBEdit::loadValue() {
     const bool display = f && (f->dataType() == FieldType::DateTime || !link_.canEdit() ||
                                (formattedNumber() && !hasFocus()));
     const QString t = !f ? QString() : display ? f->displayText() : f->text();
+    // The length first, and only when it changes: setting it puts the cursor at the text's end.
+    if (const int n = f && f->size() > 0 ? f->size() : 32767; maxLength() != n) setMaxLength(n);
     if (text() != t) {
         setText(t);
-        if (const int b = firstBlank(); b >= 0) setCursorPosition(b);
+        // A masked value is typed from its first blank; one that is only looked at shows its
+        // beginning, as a text too long for the box is read.
+        if (const int b = firstBlank(); b >= 0)
+            setCursorPosition(b);
+        else if (!hasFocus())
+            setCursorPosition(0);
     }
-    setMaxLength(f && f->size() > 0 ? f->size() : 32767);
     setReadOnly(!f || !link_.canEdit());
 }
 

@@ -88,6 +88,24 @@ TEST_F(KontrolkiTest, EdycjaDocieraDoZbioruIZbiorDoKontrolki) {
     EXPECT_EQ(edit.text(), QStringLiteral("Łąka"));
 }
 
+// A value too long for its box shows its beginning while the box is only looked at ("Piotrków
+// Trybunalski", not "otrków Trybunalski"), also after another row's value came in.
+TEST_F(KontrolkiTest, DlugaWartoscPokazanaOdPoczatku) {
+    DBEdit edit;
+    edit.setDataSource(&src);
+    edit.setDataField(QStringLiteral("Nazwa"));
+    edit.setReadOnly(true);
+    edit.resize(edit.fontMetrics().horizontalAdvance(QStringLiteral("Żak S")), edit.height());
+    const auto poczatekWidac = [&] {
+        // The cursor stands before the first letter, and the view shows where it stands.
+        return edit.cursorPosition() == 0 && edit.inputMethodQuery(Qt::ImCursorRectangle).toRect().left() < edit.width() / 4;
+    };
+    EXPECT_TRUE(poczatekWidac()) << edit.cursorPosition();
+    ds.next();
+    ASSERT_EQ(edit.text(), QStringLiteral("ABC Handel"));
+    EXPECT_TRUE(poczatekWidac()) << edit.cursorPosition();
+}
+
 TEST_F(KontrolkiTest, EscPrzywracaIPoleTylkoDoOdczytu) {
     DBEdit edit;
     edit.setDataSource(&src);
