@@ -218,11 +218,7 @@ TFrmListaKasTC::TFrmListaKasTC(QWidget* parent)
         if (auto* r = findChild<QRadioButton*>(QString::fromLatin1(n)))
             connect(r, &QRadioButton::clicked, this, [this] { wlaczWyszukiwanie(true); });
     connect(dataSource(), &db::DataSource::scrolled, this, [this] { pokazStatus(); });
-    // The count follows the rows shown: a filter, a refresh (after a liquidation too), a page.
-    connect(dataSource(), &db::DataSource::dataSetChanged, this, [this] {
-        pokazStatus();
-        showCount();
-    });
+    connect(dataSource(), &db::DataSource::dataSetChanged, this, [this] { pokazStatus(); });
     UstawPodpowiedziKas(grid(), jakichKas());
     grid()->cellColours = [this](int wiersz, const QString& pole, list::CellColours& c) {
         const auto wartosc = [&](const char* p) { return rowValue(wiersz, QString::fromLatin1(p)); };
@@ -388,7 +384,6 @@ void TFrmListaKasTC::ustawParametryStatusu() {
 void TFrmListaKasTC::UstawStatus() {
     ustawParametryStatusu();
     Modul_bazy->ZrobRequery(QStringLiteral("k_Kasy"), QString());
-    showCount();
 }
 
 // The file query with the status boxes' parameters, read once (the grid's sort is applied to
@@ -415,7 +410,6 @@ void TFrmListaKasTC::PokazKartoteke() {
     // The status boxes set the parameters before the one open; the other register sets refresh.
     UstawStatus();
     ds.open();
-    showCount();
 }
 
 void TFrmListaKasTC::PokazDoPrzegladu() {
@@ -476,7 +470,6 @@ void TFrmListaKasTC::UstawStrone(int s) {
     const QString sort = s == StronaDoPrzegladu ? sortDoPrzegladu_ : sortAktywne_;
     if (!sort.isEmpty()) Bezpiecznie([&] { dataSet().setSort(sort); });
     Bezpiecznie([&] { dataSet().first(); });
-    showCount();
 }
 
 void TFrmListaKasTC::PokazPonownie(int strona) {
@@ -513,9 +506,7 @@ bool TFrmListaKasTC::ZnajdzKase() {
     Modul_bazy->Zamknij_bazy();
     Modul_bazy->Otworz_bazy();
     if (ds.active()) ds.requery();
-    const bool jest = ds.locate(QStringLiteral("ID"), iNowaKasaID);
-    showCount();
-    return jest;
+    return ds.locate(QStringLiteral("ID"), iNowaKasaID);
 }
 
 void TFrmListaKasTC::AcPoprawKaseExecute() {
@@ -546,7 +537,6 @@ void TFrmListaKasTC::AcDeleteKaseExecute() {
                             QStringLiteral("Usuwanie kasy")) != mrYes)
         return;
     deleteCurrentRow(QStringLiteral("Usunięcie kasy się nie powiodło!!!"));
-    showCount();
 }
 
 void TFrmListaKasTC::acPrzywrocEditExecute() {
@@ -794,7 +784,6 @@ void TFrmListaKasTC::TylkoZaznaczone() {
     const bool tylko = ui_->chkZaznaczone->isChecked();
     wlaczWyszukiwanie(!tylko);
     runFilter();
-    showCount();
 }
 
 void TFrmListaKasTC::wczytajUstawienia() {

@@ -132,7 +132,7 @@ void ListWindow::build() {
             connect(boxButton_, &QAction::triggered, this, [this] {
                 if (!box_->text().isEmpty()) cancelFilter();
             });
-            updateSearchButton();
+            showSearchText();
         }
         connect(box_, &QLineEdit::textChanged, this, &ListWindow::searchTextChanged);
         timer_ = NowyZegarJednorazowy();
@@ -451,7 +451,9 @@ void ListWindow::setState(const QString& text) {
     if (status_ && d_.statePanel >= 0) status_->setPanelText(d_.statePanel, text);
 }
 
-void ListWindow::updateSearchButton() {
+// The box's button and the cells its text marks follow the text.
+void ListWindow::showSearchText() {
+    if (grid_) grid_->viewport()->update();
     if (!boxButton_) return;
     const bool clear = !box_->text().isEmpty();
     boxButton_->setIcon(style()->standardIcon(clear ? QStyle::SP_LineEditClearButton
@@ -461,8 +463,7 @@ void ListWindow::updateSearchButton() {
 }
 
 void ListWindow::searchTextChanged() {
-    updateSearchButton();
-    grid_->viewport()->update();  // the cells marked by the text follow it
+    showSearchText();
     if (filterMode()) {
         timer_->stop();
         timer_->start(kFilterDelayMs);
@@ -476,8 +477,7 @@ void ListWindow::refuseSearch(const QString& text) {
         const QSignalBlocker b(box_);
         box_->clear();
     }
-    updateSearchButton();
-    grid_->viewport()->update();
+    showSearchText();
     ui().beep();
     setState(text);
 }
@@ -549,7 +549,6 @@ void ListWindow::runFilter() {
             ds.setFilter(filter);
             ds.setFiltered(true);
         }
-        grid_->viewport()->update();
         if (d_.filterText ? filter.isEmpty() : text.isEmpty()) {
             setState(QStringLiteral("Filtrowanie wyłączone"));
         } else {
@@ -569,8 +568,7 @@ void ListWindow::setFilterMode(bool filter) {
         const QSignalBlocker b(box_);
         box_->clear();
     }
-    updateSearchButton();
-    grid_->viewport()->update();
+    showSearchText();
     if (filter) {
         setState(QStringLiteral("Filtrowanie wyłączone"));
     } else {
@@ -587,7 +585,7 @@ void ListWindow::cancelFilter() {
     if (box_) {
         const QSignalBlocker b(box_);
         box_->clear();
-        updateSearchButton();
+        showSearchText();
     }
     if (d_.clearOwnBoxes) d_.clearOwnBoxes();
     runFilter();

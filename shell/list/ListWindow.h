@@ -281,7 +281,7 @@ private:
     bool gridKey(QKeyEvent* k);
     bool titleKey(QKeyEvent* k);
     void setTitleText(const QString& t);
-    void updateSearchButton();
+    void showSearchText();
     bool isMatch(const QString& field, const QString& text) const;
     void formClose(bool ok);
     void saveSettings();
