@@ -153,17 +153,22 @@ PrzypadekOkna ListaUrzadzen() {
 PrzypadekOkna ListaZlecen() {
     return {QStringLiteral("ListaZlecen"),
             Swiezo,
-            [] { pomaluj(OtworzListeZlecen()); },
+            [] {
+                // Until the program is idle: what the list does after its first screen counts.
+                pomaluj(OtworzListeZlecen());
+                QCoreApplication::processEvents();
+            },
             [] { return modul().ADSZlecKas; }};
 }
 
-// The order list opened first after the login, on its first order, painted: the clerk sees it
-// before the next key.
+// The order list opened first after the login, on its first order, painted, and the program idle
+// again: the clerk sees it before the next key.
 void ListaNaPierwszymZleceniu() {
     Swiezo();
     TFormZlecKas& lista = OtworzListeZlecen();
     lista.dataSet().first();
     pomaluj(lista);
+    QCoreApplication::processEvents();
 }
 
 // The order dialog opened from the list on its current order (cmdType 1, F2) or for a new order

@@ -26,6 +26,7 @@
 #include "orders/Objawy.h"
 #include "orders/RegulyZlecen.h"
 #include "orders/RowActions.h"
+#include "orders/Zlecenie.h"
 #include "shell/Uprawnienia.h"
 #include "shell/WindowRegistry.h"
 #include "shell/list/ListRegistration.h"
@@ -324,6 +325,7 @@ TFormZlecKas::TFormZlecKas(QWidget* parent)
     finishCreate();
     UstawTryb(true);
     wczytajSzerokosci();
+    afterFirstPaint([] { prepareOrderDialog(); });
 }
 
 namespace {

@@ -1,7 +1,9 @@
 #include "orders/Zlecenie.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QEvent>
+#include <QPixmap>
 #include <QSettings>
 #include <QToolBar>
 
@@ -169,6 +171,17 @@ TFormZlecenie::TFormZlecenie(QWidget* wlasciciel)
 }
 
 TFormZlecenie::~TFormZlecenie() = default;
+
+void prepareOrderDialog() {
+    static bool prepared = false;
+    if (prepared) return;
+    prepared = true;
+    QDialog form;
+    Ui::TFormZlecenie ui;
+    ui.setupUi(&form);
+    QPixmap picture(form.size());
+    form.render(&picture);
+}
 
 void TFormZlecenie::Rozpocznij(int cmdType) {
     TModul_bazy& m = *Modul_bazy;

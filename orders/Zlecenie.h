@@ -80,4 +80,10 @@ private:
 // Registers the dialog's modal entry "TFormZlecenie" (cmdType, czyPrint).
 void ZarejestrujZlecenie();
 
+// Does once per process, while the order list waits for the clerk, what the dialog's first
+// opening would otherwise do before it shows: its widgets' first construction, the style's pieces
+// and the glyphs of its captions drawn, a picture of its size in memory. On a form bound to no data
+// and never shown: no statement runs and no window appears.
+void prepareOrderDialog();
+
 }  // namespace rpr

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <set>
 
 #include "BazaZlecen.h"
 #include "core/UiServices.h"
@@ -432,6 +433,32 @@ TEST_F(ZlecKasTest, NoStatementRunsTwiceWithTheSameValuesWhileAWindowOpens) {
         EXPECT_EQ(powtorzone, QStringList());
     }
     WindowRegistry::global().unregister(QStringLiteral("TFormZlecenie"));
+}
+
+// After its first screen the list prepares the order dialog's first opening while the clerk looks:
+// nothing is read, no window appears, the list stays on its order with the focus in its grid.
+TEST_F(ZlecKasTest, DialogPreparedAfterTheFirstScreenReadsAndShowsNothing) {
+    QApplication::setActiveWindow(okno.data());
+    okno->grid()->setFocus();
+    const QVariant zlecenie = okno->dataSet().fieldByName(QStringLiteral("newID")).value();
+    // Windows left over from before may go meanwhile; none may come.
+    const QWidgetList przed = QApplication::topLevelWidgets();
+    const std::set<QWidget*> okna(przed.cbegin(), przed.cend());
+    const auto noweOkna = [&okna] {
+        QStringList nowe;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (!okna.count(w)) nowe << w->objectName();
+        return nowe;
+    };
+    test::StatementCount odczyty(modul->ADOConReparant.handle());
+    okno->grid()->viewport()->repaint();
+    QApplication::processEvents();
+    EXPECT_EQ(odczyty.total(), 0);
+    EXPECT_EQ(noweOkna(), QStringList());
+    EXPECT_EQ(okno->dataSet().fieldByName(QStringLiteral("newID")).value(), zlecenie);
+    EXPECT_EQ(QApplication::focusWidget(), okno->grid());
+    prepareOrderDialog();  // once a process: again, nothing
+    EXPECT_EQ(noweOkna(), QStringList());
 }
 
 // An empty list leaves only the new-order actions: deleting the last order disables the rest

@@ -20,6 +20,12 @@ public:
     StatementCount(const StatementCount&) = delete;
     StatementCount& operator=(const StatementCount&) = delete;
 
+    // How many statements ran, of any text.
+    int total() const {
+        int n = 0;
+        for (const int c : counts_) n += c;
+        return n;
+    }
     // How many times the text ran.
     int count(const QString& sql) const { return counts_.value(sql.toUtf8()); }
     // How many rows the text's runs gave.
