@@ -10,6 +10,7 @@
 #include "shell/db/Kontrolki.h"
 #include "shell/db/Typing.h"
 #include "shell/list/FocusShortcuts.h"
+#include "shell/list/WhileEditing.h"
 
 namespace rpr {
 
@@ -54,7 +55,8 @@ QList<QAction*> addRowActions(QWidget* owner, QToolBar* bar, std::function<db::D
             // The row added is typed in its grid.
             if (op == RowOp::Append && ds->state() == db::DataSetState::Insert) db::focusNewRow(owner->window(), ds);
         });
-        // Each action that writes needs its right; the cancel throws the typing away.
+        // Each action that writes needs its right; the cancel throws the typing away. Saving and
+        // dropping act on the row being edited, so they are on only while one is.
         switch (a.op) {
             case RowOp::Append: requireRight(action, Right::Insert); break;
             case RowOp::Edit:
@@ -63,6 +65,8 @@ QList<QAction*> addRowActions(QWidget* owner, QToolBar* bar, std::function<db::D
             case RowOp::Cancel: db::setDiscardsTyping(action); break;
             case RowOp::Refresh: break;
         }
+        if (a.op == RowOp::Post || a.op == RowOp::Cancel)
+            if (db::DataSet* ds = data()) list::enableWhileEditing(action, ds);
         owner->addAction(action);
         if (bar) bar->addAction(action);
         made << action;

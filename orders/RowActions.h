@@ -28,6 +28,7 @@ struct RowAction {
 // The editing actions of a detail grid, added to `bar` and to `owner`; each runs its operation
 // on `data()` under the application's error handler. Delete runs only when `confirmDelete`
 // (if given) says yes; Refresh requeries. A closed or missing dataset makes an action do nothing.
+// Post and Cancel are enabled only while the dataset edits a row.
 QList<QAction*> addRowActions(QWidget* owner, QToolBar* bar,
                               std::function<db::DataSet*()> data,
                               const QList<RowAction>& actions,

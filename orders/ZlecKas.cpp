@@ -35,6 +35,7 @@
 #include "shell/list/SafeLinks.h"
 #include "shell/list/StatusPanels.h"
 #include "shell/list/ToolbarMenu.h"
+#include "shell/list/WhileEditing.h"
 #include "shell/lookup/QVDBLookupCombo.h"
 #include "ui_ZlecKasSzczegoly.h"
 
@@ -203,6 +204,7 @@ TFormZlecKas::TFormZlecKas(QWidget* parent)
     przycisk(ui_->BtAnulujZlec, "AcAnulujZlec", [this] {
         if (dataSet().editing()) dataSet().cancel();
     });
+    for (const char* n : {"AcZapiszZlec", "AcAnulujZlec"}) list::enableWhileEditing(action(QString::fromLatin1(n)), &dataSet());
     przycisk(ui_->BtOdswiezZlec, "AcOdswiezZlec", [this] { OdswiezDataSet(dataSet()); });
     const auto zbiorAkcje = [this](db::TqvADODataSet* TModul_bazy::*zbior, const QString& prefiks,
                                    QList<QToolButton*> przyciski) {

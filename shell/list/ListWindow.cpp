@@ -42,6 +42,7 @@
 #include "shell/list/ListFilter.h"
 #include "shell/list/ModalRun.h"
 #include "shell/list/RecordWindow.h"
+#include "shell/list/WhileEditing.h"
 #include "shell/list/StatusPanels.h"
 #include "shell/list/ToolbarMenu.h"
 #include "shell/lookup/QVDBLookupCombo.h"
@@ -264,15 +265,8 @@ QAction* ListWindow::addListAction(const ListAction& a) {
     act->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     if (a.run) connect(act, &QAction::triggered, this, [run = a.run] { Bezpiecznie(run); });
     if (a.whileEditing) {
-        // Enabled only while the row is edited, whatever else enables it meanwhile (the rights
-        // granting theirs as the window is built); the rights may still deny it then.
-        const auto follow = [this, act] { act->setEnabled(dataSet().editing()); };
-        connect(src_, &db::DataSource::stateChanged, act, follow);
-        connect(act, &QAction::enabledChanged, this, [this, act](bool on) {
-            if (on && !dataSet().editing()) act->setEnabled(false);
-        });
+        enableWhileEditing(act, src_);
         act->setProperty(kWhileEditing, true);
-        follow();
     }
     addAction(act);
     toolbar_->addAction(act);

@@ -435,6 +435,38 @@ TEST_F(ZlecKasTest, NoStatementRunsTwiceWithTheSameValuesWhileAWindowOpens) {
     WindowRegistry::global().unregister(QStringLiteral("TFormZlecenie"));
 }
 
+// The details' "Zapisz" and "Anuluj" (the order's, the taxpayer's, the place's, the log's) are on
+// only while their row is edited, whatever the rights enabled as the list was built.
+TEST_F(ZlecKasTest, ZapiszIAnulujSzczegolowTylkoPrzyEdycji) {
+    struct Przypadek {
+        const char* zapisz;
+        const char* anuluj;
+        db::DataSet* zbior;
+    };
+    for (const Przypadek& p : {Przypadek{"AcZapiszZlec", "AcAnulujZlec", modul->ADSZlecKas},
+                               Przypadek{"AcFirmaZapisz", "AcFirmaAnuluj", modul->ADSFirmZlKas},
+                               Przypadek{"AcMInstalZapisz", "AcMInstalAnuluj", modul->ADSMInstaDZlec},
+                               Przypadek{"AcLogZapisz", "AcLogAnuluj", modul->ADSLogZlKas}}) {
+        SCOPED_TRACE(p.zapisz);
+        QAction* zapisz = okno->action(QString::fromLatin1(p.zapisz));
+        QAction* anuluj = okno->action(QString::fromLatin1(p.anuluj));
+        ASSERT_TRUE(zapisz && anuluj);
+        ASSERT_TRUE(p.zbior->active());
+        EXPECT_FALSE(zapisz->isEnabled()) << "browsing";
+        EXPECT_FALSE(anuluj->isEnabled()) << "browsing";
+        if (p.zbior->isEmpty())
+            p.zbior->append();
+        else
+            p.zbior->edit();
+        EXPECT_TRUE(zapisz->isEnabled()) << "edited";
+        EXPECT_TRUE(anuluj->isEnabled()) << "edited";
+        anuluj->trigger();
+        EXPECT_FALSE(p.zbior->editing());
+        EXPECT_FALSE(zapisz->isEnabled()) << "dropped";
+        EXPECT_FALSE(anuluj->isEnabled()) << "dropped";
+    }
+}
+
 // After its first screen the list prepares the order dialog's first opening while the clerk looks:
 // nothing is read, no window appears, the list stays on its order with the focus in its grid.
 TEST_F(ZlecKasTest, DialogPreparedAfterTheFirstScreenReadsAndShowsNothing) {
