@@ -204,7 +204,8 @@ TFormZlecKas::TFormZlecKas(QWidget* parent)
     przycisk(ui_->BtAnulujZlec, "AcAnulujZlec", [this] {
         if (dataSet().editing()) dataSet().cancel();
     });
-    for (const char* n : {"AcZapiszZlec", "AcAnulujZlec"}) list::enableWhileEditing(action(QString::fromLatin1(n)), &dataSet());
+    for (const char* n : {"AcZapiszZlec", "AcAnulujZlec"})
+        list::enableWhileEditing(action(QString::fromLatin1(n)), &dataSet());
     przycisk(ui_->BtOdswiezZlec, "AcOdswiezZlec", [this] { OdswiezDataSet(dataSet()); });
     const auto zbiorAkcje = [this](db::TqvADODataSet* TModul_bazy::*zbior, const QString& prefiks,
                                    QList<QToolButton*> przyciski) {

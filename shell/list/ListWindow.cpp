@@ -42,9 +42,9 @@
 #include "shell/list/ListFilter.h"
 #include "shell/list/ModalRun.h"
 #include "shell/list/RecordWindow.h"
-#include "shell/list/WhileEditing.h"
 #include "shell/list/StatusPanels.h"
 #include "shell/list/ToolbarMenu.h"
+#include "shell/list/WhileEditing.h"
 #include "shell/lookup/QVDBLookupCombo.h"
 #include "shell/lookup/ZegarJednorazowy.h"
 
