@@ -22,6 +22,7 @@
 #include "shell/Uprawnienia.h"
 #include "shell/list/FocusShortcuts.h"
 #include "shell/list/ToolbarMenu.h"
+#include "shell/list/WhileEditing.h"
 #include "shell/lookup/QVDBLookupCombo.h"
 
 namespace rpr {
@@ -77,12 +78,17 @@ TFormRodzUrzadzen::TFormRodzUrzadzen(QWidget* parent) : ListWindow(parent) {
     // Kinds on the left, models on the right.
     QToolBar* paskRodzajow = findChild<QToolBar*>(QStringLiteral("ToolBar1"));
     db::DataSource* rodzaje = dataSource();
-    akcja(paskRodzajow, QStringLiteral("AcPorzucRodzaj"), QStringLiteral("Porzuć"), {}, [rodzaje] {
-        if (rodzaje->dataSet()->editing()) rodzaje->dataSet()->cancel();
-    });
-    akcja(paskRodzajow, QStringLiteral("AcZapiszRodzaj"), QStringLiteral("Zapisz"), {}, [rodzaje] {
-        if (rodzaje->dataSet()->editing()) rodzaje->dataSet()->post();
-    });
+    // Saving and dropping act on the row being edited, so they are on only while one is.
+    list::enableWhileEditing(
+        akcja(paskRodzajow, QStringLiteral("AcPorzucRodzaj"), QStringLiteral("Porzuć"), {}, [rodzaje] {
+            if (rodzaje->dataSet()->editing()) rodzaje->dataSet()->cancel();
+        }),
+        rodzaje);
+    list::enableWhileEditing(
+        akcja(paskRodzajow, QStringLiteral("AcZapiszRodzaj"), QStringLiteral("Zapisz"), {}, [rodzaje] {
+            if (rodzaje->dataSet()->editing()) rodzaje->dataSet()->post();
+        }),
+        rodzaje);
     akcja(paskRodzajow, QStringLiteral("AcUsunRodzaj"), QStringLiteral("Usuń"),
           QKeySequence(Qt::CTRL | Qt::Key_Delete), [this] { AcUsunRodzajExecute(); });
     akcja(paskRodzajow, QStringLiteral("AcPoprawRodzaj"), QStringLiteral("Popraw"),
@@ -117,12 +123,16 @@ TFormRodzUrzadzen::TFormRodzUrzadzen(QWidget* parent) : ListWindow(parent) {
     db::DataSource* mod = Modul_bazy->DSModUrzR;
     akcja(paskModeli, QStringLiteral("AcOdswiezModel"), QStringLiteral("Odśwież"), {},
           [mod] { mod->dataSet()->requery(); });
-    akcja(paskModeli, QStringLiteral("AcPorzucModel"), QStringLiteral("Porzuć"), {}, [mod] {
-        if (mod->dataSet()->editing()) mod->dataSet()->cancel();
-    });
-    akcja(paskModeli, QStringLiteral("AcZapiszModel"), QStringLiteral("Zapisz"), {}, [mod] {
-        if (mod->dataSet()->editing()) mod->dataSet()->post();
-    });
+    list::enableWhileEditing(
+        akcja(paskModeli, QStringLiteral("AcPorzucModel"), QStringLiteral("Porzuć"), {}, [mod] {
+            if (mod->dataSet()->editing()) mod->dataSet()->cancel();
+        }),
+        mod);
+    list::enableWhileEditing(
+        akcja(paskModeli, QStringLiteral("AcZapiszModel"), QStringLiteral("Zapisz"), {}, [mod] {
+            if (mod->dataSet()->editing()) mod->dataSet()->post();
+        }),
+        mod);
     akcja(paskModeli, QStringLiteral("AcUsunModel"), QStringLiteral("Usuń"), {},
           [this] { AcUsunModelExecute(); });
     akcja(paskModeli, QStringLiteral("AcPoprawModel"), QStringLiteral("Popraw"), {},

@@ -32,6 +32,7 @@
 #include "shell/list/StatusPanels.h"
 #include "shell/list/RecordWindow.h"
 #include "shell/list/SafeLinks.h"
+#include "shell/list/WhileEditing.h"
 #include "shell/lookup/QVDBLookupCombo.h"
 #include "shell/lookup/ZegarJednorazowy.h"
 #include "ui_ListaKasPanele.h"
@@ -615,14 +616,19 @@ void TFrmListaKasTC::budujSzczegoly() {
     };
     przycisk(u.BtAcEdFirme, "AcEdFirme", "Popraw", [this] { AcEdFirmeExecute(); })
         ->setToolTip(QStringLiteral("Popraw inne dane firmy"));
-    przycisk(u.BtAcDSPostFirmy, "AcDSPostFirmy", "Zapisz", zbior(m.ADSFirmy, true));
+    // Saving and dropping act on the row being edited, so they are on only while one is.
+    list::enableWhileEditing(przycisk(u.BtAcDSPostFirmy, "AcDSPostFirmy", "Zapisz", zbior(m.ADSFirmy, true)),
+                             m.ADSFirmy);
     przycisk(u.BtAcDSRefreshFirmy, "AcDSRefreshFirmy", "Odśwież", odswiez(m.ADSFirmy));
-    przycisk(u.BtAcDSCancelFirmy, "AcDSCancelFirmy", "Anuluj", zbior(m.ADSFirmy, false));
+    list::enableWhileEditing(przycisk(u.BtAcDSCancelFirmy, "AcDSCancelFirmy", "Anuluj", zbior(m.ADSFirmy, false)),
+                             m.ADSFirmy);
     przycisk(u.BtAcMiejscInstal, "AcMiejscInstal", "Popraw miejsce instalacji",
              [this] { AcMiejscInstalExecute(); });
-    przycisk(u.BtAcDSPostMInst, "AcDSPostMInst", "Zapisz", zbior(m.ADSMInstal, true));
+    list::enableWhileEditing(przycisk(u.BtAcDSPostMInst, "AcDSPostMInst", "Zapisz", zbior(m.ADSMInstal, true)),
+                             m.ADSMInstal);
     przycisk(u.BtAcDSRefreshMInstal, "AcDSRefreshMInstal", "Odśwież", odswiez(m.ADSMInstal));
-    przycisk(u.BtAcDSCancelMInstal, "AcDSCancelMInstal", "Anuluj", zbior(m.ADSMInstal, false));
+    list::enableWhileEditing(
+        przycisk(u.BtAcDSCancelMInstal, "AcDSCancelMInstal", "Anuluj", zbior(m.ADSMInstal, false)), m.ADSMInstal);
     requireRights(this, {{"AcEdFirme", Right::Edit}, {"AcDSPostFirmy", Right::Edit}, {"AcPoprawKase", Right::Edit},
                          {"AcMiejscInstal", Right::Edit}, {"AcDSPostMInst", Right::Edit}});
 }

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <tuple>
 
 #include "UrzadzeniaFixture.h"
 #include "devices/TFormCechyUrzadzen.h"
@@ -160,6 +161,25 @@ TEST_F(RodzajeTest, DialogModeluWymagaNazwy) {
                   .toInt(),
               2);
     delete d.data();
+}
+
+// "Porzuć" and "Zapisz" of the kinds and of the models are on only while their row is edited.
+TEST_F(RodzajeTest, PorzucIZapiszTylkoPrzyEdycji) {
+    for (const auto& [porzuc, zapisz, zbior] :
+         {std::tuple{"AcPorzucRodzaj", "AcZapiszRodzaj", m().ADSRodzUrzadz},
+          std::tuple{"AcPorzucModel", "AcZapiszModel", m().ADSModUrzR}}) {
+        SCOPED_TRACE(porzuc);
+        QAction* p = okno->findChild<QAction*>(QString::fromLatin1(porzuc));
+        QAction* z = okno->findChild<QAction*>(QString::fromLatin1(zapisz));
+        ASSERT_TRUE(p && z);
+        ASSERT_FALSE(zbior->isEmpty());
+        EXPECT_FALSE(p->isEnabled() || z->isEnabled()) << "browsing";
+        zbior->edit();
+        EXPECT_TRUE(p->isEnabled() && z->isEnabled()) << "edited";
+        p->trigger();
+        EXPECT_FALSE(zbior->editing());
+        EXPECT_FALSE(p->isEnabled() || z->isEnabled()) << "dropped";
+    }
 }
 
 TEST_F(RodzajeTest, UsuniecieRodzajuUsuwaModele) {

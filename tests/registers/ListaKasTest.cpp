@@ -667,8 +667,11 @@ TEST_F(ListaKas, DetailsPostAPhoneToTheTaxpayerAndThePlaceAndCancelLeavesIt) {
         {"DBEditTelefon1MInst", "AcDSPostMInst", "TMInstal", "999"},
     };
     for (const auto& p : przypadki) {
+        EXPECT_FALSE(a(p.akcja)->isEnabled()) << p.akcja << ": nothing edited yet";
         tekst(okno.data(), p.edycja, QStringLiteral("999"));
+        EXPECT_TRUE(a(p.akcja)->isEnabled()) << p.akcja << ": typed";
         a(p.akcja)->trigger();
+        EXPECT_FALSE(a(p.akcja)->isEnabled()) << p.akcja << ": saved or dropped";
         EXPECT_EQ(ile(QStringLiteral("%1 WHERE Telefon1 = '%2'")
                           .arg(QString::fromLatin1(p.tabela), QString::fromLatin1(p.zostaje))),
                   1)
