@@ -639,11 +639,13 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent), model_(new DataSetModel(th
     setSelectionMode(QAbstractItemView::SingleSelection);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     connect(model_, &DataSetModel::currentRowChanged, this, &DBGrid::syncFromDataSet);
+    connect(model_, &QAbstractItemModel::modelAboutToBeReset, this, [this] { resetting_ = true; });
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] { resetting_ = false; });
     connect(model_, &QAbstractItemModel::modelReset, this, &DBGrid::fitTitles);
     connect(model_, &QAbstractItemModel::headerDataChanged, this, &DBGrid::fitTitles);
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current, const QModelIndex&) {
-                if (syncing_ || !current.isValid()) return;
+                if (syncing_ || resetting_ || !current.isValid()) return;
                 DataSet* d = model_->dataSet();
                 if (!d || !d->active() || d->currentRow() == current.row()) return;
                 if (!Bezpiecznie([&] { d->setRecNo(current.row() + 1); })) syncFromDataSet(d->currentRow());

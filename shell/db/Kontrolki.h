@@ -255,6 +255,7 @@ private:
     DataSetModel* model_;
     ColumnWidths* widths_;
     bool syncing_ = false;
+    bool resetting_ = false;  // the rows are read again: the view's own choice of a current row is not the user's
 };
 
 // Binds any data-aware control above to a field; false for a control without a field link.

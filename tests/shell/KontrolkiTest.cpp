@@ -354,6 +354,21 @@ TEST_F(KontrolkiTest, PisanieWKomorceToEdycjaWierszaIJegoZapis) {
     EXPECT_EQ(ds.state(), DataSetState::Browse);
 }
 
+// A row dropped while its cell is being typed in ("Anuluj" of a toolbar) stays the current row: the
+// view's own choice of a row as the rows are read again moves nothing.
+TEST_F(KontrolkiTest, PorzuconyWierszZOtwartaKomorkaZostajeBiezacy) {
+    SiatkaWOknie w(&src);
+    w.komorka(2, "Nazwa");
+    const QString nazwa = ds.fieldByName(QStringLiteral("Nazwa")).asString();
+    test::napisz(QStringLiteral("X"));
+    ASSERT_NE(w.edytor(), nullptr);
+    ASSERT_EQ(ds.state(), DataSetState::Edit);
+    ds.cancel();
+    EXPECT_EQ(ds.recNo(), 3);
+    EXPECT_EQ(w.siatka->currentIndex().row(), 2);
+    EXPECT_EQ(ds.fieldByName(QStringLiteral("Nazwa")).asString(), nazwa);
+}
+
 // A cell's text the field refuses stops the row's post: the message once, the editor stays with
 // the text, the row in edit.
 TEST_F(KontrolkiTest, OdrzuconyTekstKomorkiZatrzymujeZapisWiersza) {
